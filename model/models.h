@@ -1,0 +1,18 @@
+// The radio model table: family, adaptor, system type and band of each model, and the
+// recognition of a model from an image.
+#pragma once
+
+#include <string>
+
+int FamilyOf(int model);
+int BandOf(int model);  // family 1: 1, 2 or 3; 0 otherwise
+// Apply the mappings to Program.ModelNumber.
+void MapFamily();
+void MapAdaptor();  // ends by calling MapSystemType
+void MapSystemType();
+// "DEFLT" + the model number in two digits.
+std::string DefaultFileName();
+// The model recognised in image buffer b (0 when none), and its name.
+int IdentifyModel(int buffer, std::string& name);
+// The first 13 characters of RadioModels item `model`.
+std::string ModelNameOf(int model);

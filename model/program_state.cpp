@@ -1,0 +1,3 @@
+#include "model/program_state.h"
+
+ProgramState Program;

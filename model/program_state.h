@@ -1,0 +1,58 @@
+// Program-wide state of the radio side: one record, owned by the core, read everywhere.
+// Tests reset it with `Program = ProgramState{}`.
+#pragma once
+
+#include <array>
+#include <string>
+
+// Values that belong to the site, read from the site settings file (bexprog.ini) and never
+// written by the program or shown to the user.
+struct SiteSettings {
+  std::string LevelOneCode;        // access code of the command tail for user level 1
+  std::string LevelThreeCode;      // access code for user level 3
+  unsigned ChallengeConstant = 0;  // 16-bit response constant of the challenge
+  std::string TuneUnlockCode;      // second-family tuning unlock code
+  std::string TuneMarker;          // its marker character
+  std::array<std::string, 3> ComDevice{"", "/dev/ttyS0", "/dev/ttyS1"};  // [1], [2]
+  std::array<std::string, 3> PrinterDestination{"", "", ""};  // [1], [2]; "" = default queue
+};
+
+struct ProgramState {
+  std::string CommPort = "1";  // "1" or "2"
+  int ModelNumber = 1;         // 0..29, 0 none
+  std::string ModelName;       // at most 13 characters
+  int Family = 0;              // 0..3
+  bool PortableAdaptor = false;
+  int SystemType = 0;  // 0..2
+  std::string FirmwareCode = "00";
+  std::string RadioSubCode;
+  int UserLevel = 0;        // 0..3, for this run
+  int StoredUserLevel = 0;  // line 4 of the configuration
+  std::string ProgrammerId = "0000";
+  std::string VersionText;
+  int VersionNumber = 0;
+  std::string DataDirectory = "./";
+  int PrinterPort = 1;
+  bool ShowHelpAtStart = true;
+  bool RadioStatus = false;
+  int ImageOrigin = 0;  // 0 none, 1 read from a radio, 2 loaded from a file
+  bool ImageModified = false;
+  std::string Pick;
+  bool MenuHintShown = false;
+  std::string CommandTail;  // leading blanks removed, a-z upper-cased
+
+  // Family-1 settings derived from the working image (RefreshImageSettings).
+  int ChannelCount = 0;     // image byte 62, at most 16
+  int ChannelStepCode = 0;  // bits 1..0 of image byte 56
+
+  // Configuration lines kept as read and written back unchanged.
+  std::string PrinterControl1 = "\x1b@";
+  std::string PrinterControl2 = "\x1b@";
+  std::string ReservedText = "0000";
+  int ReservedNumber = 0;
+  std::array<std::string, 12> TerminalMacros{};
+
+  SiteSettings Site;
+};
+
+extern ProgramState Program;

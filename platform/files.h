@@ -1,0 +1,23 @@
+// File access for the program: where supplied files are found, and safe writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folder of supplied files beside the program: the build tree's share folder when run from
+// the build, the installed share folder otherwise. Ends in "/".
+std::string ShareDirectory();
+// Sets the share folder explicitly (tests, --share option).
+void SetShareDirectory(const std::string& dir);
+// A supplied file (choice list, screen library, forms, help texts, default images, version file,
+// site settings): the working directory's copy when there is one, else the share folder's.
+std::string SuppliedFilePath(const std::string& name);
+
+bool FileExists(const std::string& path);
+// Reads the whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Writes through a temporary file in the same directory, flushed and renamed over the target,
+// so the old file stays whole when the write fails. On failure `error` says why.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Splits text into lines ended by CR LF or LF (a lone trailing CR is dropped).
+std::vector<std::string> SplitLines(const std::string& bytes);

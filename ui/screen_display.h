@@ -1,0 +1,23 @@
+// The screen library file and the display of its screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The loaded library image, in 16-bit words.
+extern std::vector<uint16_t> ScreenLibrary;
+extern std::string LoadedLibraryName;
+
+// Loads Ui.ScreenLibraryName; a missing or damaged library ends the program with the
+// missing-files stop.
+void LoadScreenLibrary();
+// Returns the entry number 1..N of the named screen, or 0.
+int FindScreen(const std::string& name);
+// Draws one screen. option in: -1 force the text mode, -3 force and no shadow, -2 no shadow,
+// 0 ordinary; out: the entry's third word. error out: 0 shown, 1 not found, 2 too many rows.
+void DisplayScreen(std::string& name, int mode, int& option, int& error);
+// Shows Ui.CurrentScreenName and loads its form; stops the program when either is missing.
+void ShowScreen();
+// The missing-files stop: the three lines of choices items 85-87, then the end of the program.
+[[noreturn]] void MissingFilesStop();
