@@ -74,6 +74,15 @@ double ParseNumber(const std::string& text, int& error);
 void NormalizeDate(std::string& text);
 // Shows a help box with the text; an empty text removes the box shown.
 void ShowHelpBox(const std::string& text);
+// Whether a help box is on the screen.
+bool HelpBoxShown();
+// Forgets a help box without restoring the screen under it (a new screen was drawn; tests).
+void ForgetHelpBox();
+// The blank markers stored in the data record for a numeric field left blank.
+constexpr int16_t BlankInt16 = -32767;
+constexpr int32_t BlankInt32 = -2147483647;
+constexpr uint32_t BlankSingleBits = 0xFF7FFFFDu;
+constexpr uint64_t BlankDoubleBits = 0xFFEFFFFFFFFFFFE2ull;
 
 // One step of the form editor: handles at most one key or click and returns at once.
 void EditForm();
