@@ -9,8 +9,16 @@ enum class LoadChoice { All, Channels, Parameters, DefaultReload };
 // Loads a file into the file image and copies the bytes of the choice into the working image;
 // sets Program.RadioStatus. fileModel receives the file's model number (0 when it has none).
 void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel);
+// The directory pick list of radio data files; returns how many there are (0 when none or
+// cancelled) and the chosen base name.
+int ListImageFiles(std::string& chosen);
 void LoadFileDialog();
+// Writes the working image (atomically); false with the reason when it could not be written.
+// A name without ".EEP" becomes its first 8 characters + ".EEP".
+bool WriteImageFile(std::string& name, const std::string& trailer, std::string& error);
 bool WriteImageFile(const std::string& name, const std::string& trailer);
+// A typed base name may hold only letters, digits, "_" and "-".
+bool ValidBaseName(const std::string& name);
 void SaveFileDialog();
 void RefreshImageSettings();
 void DeleteFileDialog();

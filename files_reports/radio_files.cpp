@@ -1,0 +1,384 @@
+// Radio data files: the directory pick list, loading (whole or in part), saving, and the
+// family-1 settings derived from a freshly loaded image.
+#include "files_reports/radio_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+
+namespace {
+
+const std::string PressSpace = " Press spacebar to continue";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool EndsWithEep(const std::string& name) {
+  return name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".EEP";
+}
+
+bool IsDefaultName(const std::string& name) {
+  return Upper(name.substr(0, 5)) == "DEFLT";
+}
+
+std::string Trim(const std::string& text) {
+  size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+// Waits for one key; ReadKey sleeps in poll() while nothing is waiting.
+int WaitKey() {
+  for (;;) {
+    int key = ReadKey();
+    if (key != 0) return key;
+  }
+}
+
+// The file on disk for a path whose ".EEP" may be in any case ("name.eep" from another tool).
+std::string ResolveExtensionCase(const std::string& path) {
+  if (FileExists(path)) return path;
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (const std::string& name : ListRegularFiles(dir)) {
+    if (Upper(name) == Upper(file)) return (slash == std::string::npos ? "" : dir) + name;
+  }
+  return path;
+}
+
+// Bits of `fileByte` selected by `mask` replace those bits of `workByte`.
+int MergeBits(int workByte, int fileByte, int mask) {
+  return (workByte & ~mask) | (fileByte & mask);
+}
+
+void MergeFamilyTwo(LoadChoice choice) {
+  auto value = [](int address, int buffer) {
+    std::string cell = ImageStore[address][buffer];
+    return HexValue(cell) & 0xFF;
+  };
+  auto store = [](int address, int v) { ImageStore[address][WorkingImage] = HexDigits(v, 2); };
+  for (int a : {0, 2, 3}) store(a, MergeBits(value(a, WorkingImage), value(a, FileImage), 0xC0));
+  for (int a = 4; a <= 9; ++a) ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
+  store(15, value(15, WorkingImage) & ~0x03);
+  store(16, MergeBits(value(16, WorkingImage), value(16, FileImage), 0x87));
+  if (choice != LoadChoice::Parameters) return;
+  store(10, MergeBits(value(10, WorkingImage), value(10, FileImage), 0xF0));
+  store(14, MergeBits(value(14, WorkingImage), value(14, FileImage), 0xEF));
+  store(15, MergeBits(value(15, WorkingImage), value(15, FileImage), 0x58) & ~0x03);
+  store(16, MergeBits(value(16, WorkingImage), value(16, FileImage), 0xE7));
+}
+
+// Copies the bytes a load choice reaches from the file image into the working image.
+void CopyLoadedBytes(int family, LoadChoice choice, int lines) {
+  auto copy = [lines](int from, int to) {
+    for (int a = from; a <= to && a < lines; ++a)
+      ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
+  };
+  if (choice == LoadChoice::DefaultReload) return;
+  if (choice == LoadChoice::All) {
+    copy(0, 255);
+    return;
+  }
+  switch (family) {
+    case 1:
+      if (choice == LoadChoice::Channels) copy(63, 238);
+      if (choice == LoadChoice::Parameters) {
+        copy(1, 238);
+        if (Program.SystemType != 0) copy(255, 255);
+      }
+      break;
+    case 2:
+      if (lines >= 17) MergeFamilyTwo(choice);
+      break;
+    case 3:
+      if (choice == LoadChoice::Channels) copy(0, 5);
+      if (choice == LoadChoice::Parameters) {
+        copy(0, 72);
+        copy(74, 255);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int RoundNumber(const std::string& text) {
+  try {
+    size_t used = 0;
+    double v = std::stod(Trim(text), &used);
+    if (used == 0) return 0;
+    return static_cast<int>(std::nearbyint(v));
+  } catch (...) {
+    return 0;
+  }
+}
+
+void DrawPickList(const std::vector<std::string>& names, int selected, int firstColumn) {
+  for (int col = 0; col < 7; ++col) {
+    for (int row = 0; row < 17; ++row) {
+      size_t index = static_cast<size_t>((firstColumn + col) * 17 + row);
+      std::string text = index < names.size() ? names[index] : std::string(8, ' ');
+      uint8_t attr = static_cast<int>(index) == selected ? 0x07 : 0x70;
+      if (index >= names.size()) attr = 0x07;
+      WriteTextAttr(6 + row, 5 + col * 10, text, attr);
+    }
+  }
+}
+
+}  // namespace
+
+std::string ImageFilePath(const std::string& baseName, bool forWriting) {
+  std::string file = EndsWithEep(baseName) ? baseName : baseName + ".EEP";
+  if (IsDefaultName(file)) return forWriting ? file : SuppliedFilePath(file);
+  return Program.DataDirectory + file;
+}
+
+int ListImageFiles(std::string& chosen) {
+  chosen.clear();
+  MoveCursor(4, 1);
+  WriteText("   Current Directory: " + Program.DataDirectory);
+  MoveCursor(5, 1);
+  std::vector<std::string> names;
+  for (const std::string& name : ListRegularFiles(Program.DataDirectory)) {
+    if (!EndsWithEep(name) || name.size() == 4) continue;
+    std::string base = name.substr(0, name.find('.'));
+    base.resize(std::max<size_t>(base.size(), 8), ' ');
+    names.push_back(base);
+  }
+  if (names.empty()) {
+    std::string answer;
+    Prompt(24, "Files not found." + PressSpace, 0, answer);
+    return 0;
+  }
+  std::sort(names.begin(), names.end());
+  int count = static_cast<int>(names.size());
+  int selected = 0;
+  int firstColumn = 0;
+  for (;;) {
+    int column = selected / 17;
+    if (column < firstColumn) firstColumn = column;
+    if (column > firstColumn + 6) firstColumn = column - 6;
+    DrawPickList(names, selected, firstColumn);
+    MoveCursor(6 + selected % 17, 5 + (column - firstColumn) * 10);
+    int key = WaitKey();
+    if (key == Key::Escape) return 0;
+    if (key == Key::Down) {
+      selected = std::min(selected + 1, count - 1);
+    } else if (key == Key::Up) {
+      selected = std::max(selected - 1, 0);
+    } else if (key == Key::Right) {
+      selected = std::min(selected + 17, count - 1);
+    } else if (key == Key::Left) {
+      selected = std::max(selected - 17, 0);
+    } else {
+      std::string name = names[static_cast<size_t>(selected)];
+      name.erase(name.find_last_not_of(' ') + 1);
+      chosen = name;
+      return count;
+    }
+  }
+}
+
+void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
+  std::string file = EndsWithEep(name) ? name : name + ".EEP";
+  std::string path = ResolveExtensionCase(file);
+  std::string answer;
+  if (!FileExists(path)) {
+    Sound(400, 10);
+    Prompt(24, Choice(48) + PressSpace, 0, answer);
+    Program.RadioStatus = false;
+    return;
+  }
+  Program.Family = FamilyOf(Program.ModelNumber);
+  fileModel = 0;
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    Sound(400, 10);
+    Prompt(24, "Cannot read " + path + "." + PressSpace, 0, answer);
+    Program.RadioStatus = false;
+    return;
+  }
+  std::vector<std::string> lines = SplitLines(bytes);
+  int byteLines = static_cast<int>(std::min<size_t>(lines.size(), 256));
+  // Every byte line must be two hex digits before anything reaches an image: unchecked bytes
+  // would otherwise be programmed into a radio.
+  std::vector<std::string> cells(static_cast<size_t>(byteLines));
+  for (int i = 0; i < byteLines; ++i) {
+    std::string cell = Upper(Trim(lines[static_cast<size_t>(i)]));
+    bool ok = cell.size() == 2 && std::isxdigit(static_cast<unsigned char>(cell[0])) &&
+              std::isxdigit(static_cast<unsigned char>(cell[1]));
+    if (!ok) {
+      Sound(400, 10);
+      Prompt(
+          24,
+          path + " line " + std::to_string(i + 1) + " is not a byte: file not loaded." + PressSpace,
+          0, answer);
+      Program.RadioStatus = false;
+      return;
+    }
+    cells[static_cast<size_t>(i)] = cell;
+  }
+  for (int i = 0; i < byteLines; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
+  if (byteLines == 256 && lines.size() > 256) fileModel = RoundNumber(lines[256]);
+  CopyLoadedBytes(Program.Family, choice, byteLines);
+  Program.ImageOrigin = 2;
+  Program.ImageModified = false;
+  if (Program.Family == 1 && (choice == LoadChoice::All || choice == LoadChoice::Parameters))
+    RefreshImageSettings();
+  Program.RadioStatus = true;
+}
+
+void LoadFileDialog() {
+  ClearScreen();
+  WriteTextAttr(1, 1, Choice(19), 0x07);
+  WriteTextAttr(2, 1, Choice(20), 0x07);
+  std::string chosen;
+  if (ListImageFiles(chosen) == 0) {
+    Program.RadioStatus = false;
+    return;
+  }
+  std::string path = Program.DataDirectory + chosen;
+  LoadChoice choice = LoadChoice::All;
+  for (;;) {
+    std::string prompt = Choice(21) + (Program.UserLevel >= 1 ? "A)ll, " : "") + "Q)uit";
+    std::string answer;
+    Prompt(24, prompt, 0, answer);
+    std::string key = Upper(answer);
+    if (key == "A" && Program.UserLevel >= 1) {
+      choice = LoadChoice::All;
+      break;
+    }
+    if (key == "C") {
+      choice = LoadChoice::Channels;
+      break;
+    }
+    if (key == "P") {
+      choice = LoadChoice::Parameters;
+      break;
+    }
+    if (key == "Q") {
+      Program.RadioStatus = false;
+      return;
+    }
+    Sound(800, 1);
+  }
+  int fileModel = 0;
+  LoadImageFile(path, choice, fileModel);
+  std::string answer;
+  if (Program.RadioStatus && choice == LoadChoice::Parameters && Program.SystemType == 2 &&
+      (ImageStore[254][FileImage] == "CB" || ImageStore[254][FileImage] == "BC")) {
+    ShowMessage(24, Choice(68));
+    Sound(2000, 10);
+    Sound(1000, 10);
+    Prompt(25, PressSpace, 0, answer);
+  }
+  if (!Program.RadioStatus) return;
+  if (fileModel != 0 && fileModel != Program.ModelNumber) {
+    ClearScreen();
+    Sound(1000, 10);
+    Sound(500, 15);
+    WriteTextAttr(10, 1, "WARNING: File Model Does Not Match Current Radio Model!", 0x07);
+    WriteTextAttr(12, 1, "File Model is  " + ModelNameOf(fileModel), 0x07);
+    WriteTextAttr(13, 1, "Radio Model is " + ModelNameOf(Program.ModelNumber), 0x07);
+    WriteTextAttr(15, 1, "DATA IS PROBABLY CORRUPT!", 0x07);
+    Prompt(17, "CHANGE RADIO MODEL AND RELOAD DATA! " + PressSpace, 0, answer);
+    Program.RadioStatus = true;
+    return;
+  }
+  ShowMessage(24, "File Loaded OK..");
+  Sound(2000, 10);
+  Delay(900);
+  Program.RadioStatus = true;
+}
+
+bool WriteImageFile(std::string& name, const std::string& trailer, std::string& error) {
+  if (!EndsWithEep(name)) name = name.substr(0, 8) + ".EEP";
+  std::string path = IsDefaultName(name) ? name : Program.DataDirectory + name;
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += ImageStore[i][WorkingImage] + "\r\n";
+  text += (Program.ModelNumber < 0 ? "" : " ") + std::to_string(Program.ModelNumber) + " \r\n";
+  text += trailer + "\r\n";
+  return WriteFileAtomically(path, text, error);
+}
+
+bool WriteImageFile(const std::string& name, const std::string& trailer) {
+  std::string copy = name;
+  std::string error;
+  return WriteImageFile(copy, trailer, error);
+}
+
+bool ValidBaseName(const std::string& name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '-';
+  });
+}
+
+void SaveFileDialog() {
+  ShowMessage(23, "Current Directory: " + Program.DataDirectory);
+  std::string answer;
+  Prompt(24, Choice(4), -1, answer);
+  if (answer.empty()) return;
+  if (!ValidBaseName(answer)) {
+    Sound(400, 10);
+    std::string ignored;
+    Prompt(24, "A file name may hold only letters, digits, _ and -." + PressSpace, 0, ignored);
+    return;
+  }
+  std::string base = Upper(answer.substr(0, 8));
+  bool write = true;
+  std::string path = IsDefaultName(base) ? base + ".EEP" : Program.DataDirectory + base + ".EEP";
+  if (FileExists(ResolveExtensionCase(path))) {
+    write = false;
+    Sound(400, 10);
+    std::string key;
+    Prompt(0, Choice(23), 0, key);
+    if (Upper(key) == "Y") write = true;
+  }
+  if (IsDefaultName(base)) {
+    Sound(400, 10);
+    std::string key;
+    Prompt(0, Choice(22), 0, key);
+    if (Upper(key) == "Y") write = true;
+  }
+  if (write) {
+    std::string name = base;
+    std::string error;
+    if (WriteImageFile(name, "", error)) {
+      ShowMessage(0, Choice(69));
+      Sound(2000, 2);
+    } else {
+      ShowMessage(0, "Not saved: " + error + ". The old file is unchanged.");
+      Sound(400, 10);
+    }
+  } else {
+    ShowMessage(0, Choice(70));
+    Sound(400, 10);
+  }
+  Delay(1250);
+}
+
+void RefreshImageSettings() {
+  if (FamilyOf(Program.ModelNumber) != 1) return;
+  std::string count = ImageStore[62][WorkingImage];
+  Program.ChannelCount = std::min(HexValue(count), 16);
+  std::string step = ImageStore[56][WorkingImage];
+  Program.ChannelStepCode = HexValue(step) & 0x03;
+  MapSystemType();
+}
