@@ -1,6 +1,7 @@
 // The serial line to the radio and the character exchange with it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The device path of COM1 or COM2 (from --com1/--com2 or the site settings).
@@ -17,3 +18,40 @@ void SetLineSpeed(int baud);
 void SendChecked(const std::string& command, bool& status);
 void SendStore(int address, int count, bool& status);
 void SendSlowly(const std::string& text);
+
+// State of the line between operations. Tests reset it with `RadioLink = RadioLinkState{}`.
+struct RadioLinkState {
+  // Bytes already taken from the device but not yet handed out by ReadByte (so that a wait for
+  // several bytes blocks on the device instead of spinning on the ones already there).
+  std::string Pending;
+  // Set when the user pressed Escape during the current operation; the operation stops at the
+  // next command boundary and says so.
+  bool Abandoned = false;
+  // Set once the device went away during the current operation and the user was told.
+  bool LostShown = false;
+  // Set once the bounded store gave up during the current operation and the user was told.
+  bool StoreGaveUp = false;
+};
+extern RadioLinkState RadioLink;
+
+// A store command is sent at most this many times before SendStore gives up.
+constexpr int MaxStoreTries = 5;
+
+// Starts a read, write or other radio operation: clears the abandon and lost flags.
+void BeginRadioOperation();
+// True when the port is open and the device has not gone away. When it has gone away the user
+// is told once per operation.
+bool RadioLinkUp();
+// Polls the keyboard without waiting; an Escape marks the operation abandoned. Other keys
+// pressed while the radio is busy are dropped. Returns RadioLink.Abandoned.
+bool CheckEscape();
+// Tells the user that Escape stopped a write between two commands.
+void ShowWriteStopped();
+// Bytes waiting: those already taken from the device plus those the device holds.
+int BytesWaiting();
+// Waits until at least n bytes are waiting or the monotonic deadline passes; blocks in the
+// device's wait, never spins. Returns true when n bytes are waiting.
+bool WaitForBytes(int n, int64_t deadlineMicros);
+// Writes text at (row, column) in the attributes already on the screen, the cursor ending after
+// it (as a console print does).
+void PutRowText(int row, int column, const std::string& text);

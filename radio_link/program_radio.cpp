@@ -1,0 +1,244 @@
+// Programming a radio: writes address ranges of the working image with store commands, after
+// checking that the radio answers and is of the current model.
+#include "radio_link/program_radio.h"
+
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+const char* const SpacebarText = " Press spacebar to continue";
+
+bool IsFamilyTwo(int model) {
+  return model >= 17 && model <= 21;
+}
+// The short-image radios of the third family; model 29 is written like 22 and 25 to 28.
+bool IsShortFamilyThree(int model) {
+  return model == 22 || (model >= 25 && model <= 29);
+}
+
+// One store when the steps before it succeeded.
+bool Store(int address, int count) {
+  if (!Program.RadioStatus) return false;
+  SendStore(address, count, Program.RadioStatus);
+  return Program.RadioStatus;
+}
+
+int HexByte(const std::string& text) {
+  std::string copy = text;
+  return HexValue(copy);
+}
+
+std::string TwoHex(int value) {
+  const char* digits = "0123456789ABCDEF";
+  return std::string{digits[(value >> 4) & 15], digits[value & 15]};
+}
+
+void CheckReadFailed() {
+  if (RadioLink.Abandoned) {
+    ShowMessage(23, "Programming stopped by Escape. Nothing was written.");
+    std::string answer;
+    Prompt(24, SpacebarText, 0, answer);
+    return;
+  }
+  if (RadioLink.LostShown) return;
+  Sound(400, 10);
+  ShowMessage(23, Choice(66));
+  std::string answer;
+  Prompt(24, Choice(67) + SpacebarText, 0, answer);
+}
+
+void WrongModelTones() {
+  Sound(400, 8);
+  Sound(600, 8);
+  Sound(400, 16);
+}
+
+// Wakes the radio, dumps its image into the received image and recognises its model.
+// Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
+int CheckRead(std::string& name) {
+  WakeRadio(Program.RadioStatus);
+  if (Program.RadioStatus) DumpImage(Program.RadioStatus);
+  if (!Program.RadioStatus) return 0;
+  return IdentifyModel(ReceivedImage, name);
+}
+
+// The check before the channels of a third-family radio are written.
+bool FamilyThreeCheck() {
+  ShowMessage(23, Choice(28));
+  ShowMessage(24, "");
+  std::string name;
+  const int detected = CheckRead(name);
+  if (!Program.RadioStatus) {
+    CheckReadFailed();
+    return false;
+  }
+  if (detected == Program.ModelNumber) {
+    Program.RadioStatus = true;
+    ShowMessage(23, Choice(40));
+    return true;
+  }
+  ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + name);
+  WrongModelTones();
+  std::string answer;
+  Prompt(24, Choice(42) + SpacebarText, 0, answer);
+  Program.RadioStatus = false;
+  return false;
+}
+
+}  // namespace
+
+std::string ProgramRadioLetters() {
+  if (Program.Family == 1) return Program.UserLevel >= 1 ? "CPBQTA" : "CPBQ";
+  return Program.UserLevel >= 2 ? "CAQ" : "CQ";
+}
+
+void WriteChannels() {
+  SendStore(63, 176, Program.RadioStatus);
+  if (Program.RadioStatus) Program.ImageModified = false;
+}
+
+void WriteParameters() {
+  SendStore(2, 32, Program.RadioStatus);
+  if (Program.SystemType == 2) Store(37, 3);
+  Store(51, 12);
+  if (Program.UserLevel == 3) Store(239, 6);
+  Store(249, 5);
+  if (Program.SystemType == 2) Store(255, 1);
+}
+
+void WriteDateAndId() {
+  std::string today = TodayText();
+  StoreDateStamp(today, 247);
+  StoreProgrammerId();
+  SendStore(245, 4, Program.RadioStatus);
+}
+
+void WriteAll() {
+  const int model = Program.ModelNumber;
+  if (IsFamilyTwo(model)) {
+    SendStore(0, 17, Program.RadioStatus);
+    return;
+  }
+  if (IsShortFamilyThree(model)) {
+    SendStore(0, 128, Program.RadioStatus);
+    return;
+  }
+  if (CheckEscape()) {
+    Program.RadioStatus = false;
+    ShowWriteStopped();
+    return;
+  }
+  // 0x81 at 0x22..0x27 first; the image's own bytes follow in the next store.
+  SendChecked("S22818181818181", Program.RadioStatus);
+  if (!Store(1, 39)) return;
+  if (Program.PortableAdaptor) {
+    const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
+    std::string answer;
+    Prompt(row, Choice(30), 0, answer);
+    ShowMessage(row, " Working.. ");
+    if ((answer == "Y" || answer == "y") && !Store(40, 11)) return;
+  }
+  if (!Store(51, 188)) return;
+  if (!Store(245, 10)) return;
+  if ((Program.SystemType == 1 || Program.SystemType == 2) && !Store(255, 1)) return;
+  if (Program.UserLevel <= 2) WriteDateAndId();
+}
+
+void MergeRadioBits() {
+  for (int position : {0, 2, 3}) {
+    const int own = HexByte(ImageStore[position][WorkingImage]);
+    const int radio = HexByte(ImageStore[position][ReceivedImage]);
+    ImageStore[position][WorkingImage] = TwoHex((own & 0xC0) | (radio & 0x3F));
+  }
+  ImageStore[11][WorkingImage] = ImageStore[11][ReceivedImage];
+}
+
+void ProgramRadio() {
+  const std::string letters = ProgramRadioLetters();
+  std::string question = Program.Family == 1 ? Choice(77) : Choice(78);
+  if (Program.Family == 1 && Program.UserLevel == 0) question = question.substr(0, 47);
+  question += " Q)uit";
+  std::string a;
+  for (;;) {
+    a.clear();
+    Prompt(23, question, 0, a);
+    for (char& c : a) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (a.empty() || (a.size() == 1 && letters.find(a) != std::string::npos)) break;
+    Sound(800, 4);
+  }
+  if (a.empty() || a == "Q") return;
+
+  BeginRadioOperation();
+  ShowMessage(23, Choice(27));
+  ProbeAdaptor();
+  IdentifyRadio(Program.RadioStatus);
+  const int model = Program.ModelNumber;
+  if ((a == "C" || a == "P" || a == "B") && !Program.RadioStatus) {
+    ShowMessage(23, Choice(28));
+    std::string name;
+    const int detected = CheckRead(name);
+    if (!Program.RadioStatus) {
+      CheckReadFailed();
+      return;
+    }
+    if (detected == model) {
+      Program.RadioStatus = true;
+      ShowMessage(23, Choice(40));
+      if (IsFamilyTwo(model)) MergeRadioBits();
+    } else {
+      ShowMessage(23, Choice(41));
+      WrongModelTones();
+      std::string answer;
+      Prompt(24, Choice(42) + SpacebarText, 0, answer);
+      Program.RadioStatus = false;
+      return;
+    }
+  }
+
+  if (a == "C") {
+    if (Program.Family == 1) {
+      WriteChannels();
+      if (Program.RadioStatus) WriteDateAndId();
+    } else if (IsFamilyTwo(model)) {
+      Store(0, 17);
+    } else if (IsShortFamilyThree(model)) {
+      if (!FamilyThreeCheck()) return;
+      if (Store(0, Program.UserLevel >= 1 ? 75 : 72)) Store(75, 52);
+    } else {
+      // A model without a known layout has nothing to write; do not claim it was programmed.
+      Program.RadioStatus = false;
+      ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
+      std::string answer;
+      Prompt(24, SpacebarText, 0, answer);
+      return;
+    }
+  } else if (a == "P") {
+    WriteParameters();
+    if (Program.RadioStatus) WriteDateAndId();
+  } else if (a == "B") {
+    WriteChannels();
+    if (Program.RadioStatus) WriteParameters();
+    if (Program.RadioStatus) WriteDateAndId();
+  } else if (a == "A") {
+    WriteAll();
+  } else if (a == "T" && Program.UserLevel >= 1) {
+    Store(40, 11);
+  }
+
+  ShowMessage(0, "");
+  if (Program.RadioStatus) {
+    Sound(1000, 5);
+    std::string answer;
+    Prompt(23, std::string("Radio programmed OK.") + SpacebarText, 0, answer);
+  }
+}

@@ -1,0 +1,224 @@
+// Reading a radio: identification ("V"), wake-up ("?"), the memory dump ("G") and the
+// main-menu read that copies the radio's image into the working image.
+#include "radio_link/read_radio.h"
+
+#include <cmath>
+
+#include "files_reports/radio_files.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+
+// Supplied by the core: the default-file load of the opening form and the configuration write.
+void LoadDefaultFile(LoadChoice choice);
+void WriteConfiguration();
+
+namespace {
+
+const char* const SpacebarText = " Press spacebar to continue";
+
+bool IsUpperHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// Tells the user that Escape stopped the read; nothing was changed.
+void ReadAbandoned() {
+  Program.RadioStatus = false;
+  ShowMessage(24, "");
+  ShowMessage(23, "Read stopped by Escape. The working image is unchanged.");
+  std::string answer;
+  Prompt(24, SpacebarText, 0, answer);
+}
+
+}  // namespace
+
+void IdentifyRadio(bool& status) {
+  ReadAll();
+  SendRaw("V");
+  Delay(250);
+  std::string r = ReadAll();
+  status = false;
+  Program.FirmwareCode = "00";
+  const size_t p = r.find('V');
+  if (p == std::string::npos) return;
+  const size_t q = r.find('\r', p);
+  r = r.substr(p, q == std::string::npos ? std::string::npos : q - p);
+  const bool portable = Program.PortableAdaptor;
+  if (r == "VVCB") {
+    status = true;
+    Program.SystemType = 1;
+    Program.PortableAdaptor = true;
+    Program.FirmwareCode = "CB";
+  } else if (r == "VV47") {
+    status = true;
+    Program.SystemType = 2;
+    Program.PortableAdaptor = true;
+    Program.FirmwareCode = "47";
+  } else if (r == "VCB" && !portable) {
+    status = true;
+    Program.SystemType = 1;
+    Program.FirmwareCode = "CB";
+  } else if (r.size() == 3 && !portable) {
+    status = true;
+    Program.SystemType = 2;
+    Program.FirmwareCode = r.substr(1, 2);
+  } else if (r == "V" && portable) {
+    status = false;  // only the adaptor's own echo came back
+  } else if (r == "V") {
+    status = true;
+    Program.SystemType = 0;
+  } else if (r.size() == 4 && r.compare(0, 2, "VV") == 0) {
+    status = true;
+    Program.SystemType = 2;
+    Program.FirmwareCode = r.substr(2, 2);
+    SendRaw("Z");
+    Delay(250);
+    const std::string z = ReadAll();
+    Program.RadioSubCode = z.size() > 2 ? z.substr(2, 2) : "";
+  }
+}
+
+void WakeRadio(bool& status) {
+  ProbeAdaptor();
+  status = false;
+  FlushInput();
+  for (int attempt = 0; attempt < 4 && !status; ++attempt) {
+    if (CheckEscape() || !RadioLinkUp()) return;
+    SendSlowly(std::string(14, '?'));
+    FlushInput();
+    SendRaw("?");
+    Delay(120);
+    IdentifyRadio(status);
+  }
+  Delay(150);
+  FlushInput();
+}
+
+void DumpImage(bool& status) {
+  status = false;
+  FlushInput();
+  SendRaw("G");
+  const int echoLength = Program.PortableAdaptor ? 2 : 1;
+  if (WaitForBytes(echoLength, NowMicros() + 125000)) {
+    status = true;
+    RadioLink.Pending.erase(0, echoLength);
+  }
+  WaitForBytes(2, NowMicros() + 2000000);
+  for (int i = 0; i < 256; ++i) ImageStore[i][ReceivedImage] = "00";
+  int expected = 256;
+  int position = 1;
+  std::string pair;
+  int64_t deadline = NowMicros() + 3000000;
+  bool pastDeadline = false;
+  while (position < expected) {
+    if (BytesWaiting() > 0) {
+      const std::string c = ReadByte();
+      if (c.size() == 1 && IsUpperHexDigit(c[0])) pair += c;
+    } else if (!RadioLinkUp() || !WaitForBytes(1, deadline)) {
+      pastDeadline = true;
+      break;
+    }
+    if (pair.size() == 2) {
+      PutRowText(24, 77, pair);
+      ImageStore[position][ReceivedImage] = pair;
+      ++position;
+      const int column = static_cast<int>(std::lround(position / 3.5 + 2.0));
+      PutRowText(24, column, "*");
+      deadline = NowMicros() + 1000000;
+      pair.clear();
+    }
+    if (NowMicros() > deadline) {
+      pastDeadline = true;
+      break;
+    }
+  }
+  if (pastDeadline && (position == 18 || position == 129)) expected = position;
+  if (position == expected) {
+    status = true;
+    if (expected == 18 || expected == 129) {
+      for (int i = 0; i <= 128; ++i)
+        ImageStore[i][ReceivedImage] = ImageStore[i + 1][ReceivedImage];
+    }
+  } else {
+    status = false;
+  }
+  FlushKeys();
+}
+
+void ReadFailed() {
+  ShowMessage(23, "FAILED. Check model selection, connections & power.  Turn radio off and on. ");
+  std::string text = SpacebarText;
+  if (Program.PortableAdaptor) text = "Read portable within 5 seconds of turn on. " + text;
+  Sound(400, 10);
+  std::string answer;
+  Prompt(24, text, 0, answer);
+}
+
+void ReadRadio() {
+  BeginRadioOperation();
+  bool status = false;
+  ShowMessage(24, "");
+  ShowMessage(23, Choice(53));
+  ProbeAdaptor();
+  if (CheckEscape()) return ReadAbandoned();
+  IdentifyRadio(status);
+  if (!status) {
+    if (CheckEscape()) return ReadAbandoned();
+    WakeRadio(status);
+    if (RadioLink.Abandoned) return ReadAbandoned();
+    IdentifyRadio(status);
+  }
+  if (status) {
+    if (CheckEscape()) return ReadAbandoned();
+    DumpImage(status);
+  }
+  ShowMessage(23, "");
+  ShowMessage(24, "");
+  if (!status) {
+    Program.RadioStatus = false;
+    // A vanished port has already been reported; the hints about power and models do not help.
+    if (!RadioLink.LostShown) ReadFailed();
+    return;
+  }
+  for (int i = 0; i < 256; ++i) ImageStore[i][WorkingImage] = ImageStore[i][ReceivedImage];
+  std::string detectedName;
+  const int detected = IdentifyModel(WorkingImage, detectedName);
+  Program.ImageOrigin = 1;
+  Program.ImageModified = false;
+  ShowMessage(23, " OK.  Successfully read data from radio.");
+  Sound(2000, 2);
+  Delay(1250);
+  std::string answer;
+  if (detected >= 1 && detected <= 16 && ImageStore[0x22][WorkingImage] == "81" &&
+      ImageStore[0x25][WorkingImage] == "81" && ImageStore[0xFE][WorkingImage] == "CB") {
+    Sound(500, 9);
+    Prompt(24, Choice(39) + SpacebarText, 0, answer);
+  }
+  if (detected != 0 && detected != Program.ModelNumber) {
+    Sound(500, 2);
+    Sound(1000, 2);
+    Sound(500, 2);
+    ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + detectedName);
+    answer.clear();
+    Prompt(24, Choice(76), 0, answer);
+    if (answer != "N" && answer != "n") {
+      Program.ModelNumber = detected;
+      MapFamily();
+      Program.ModelName = detectedName;
+      LoadDefaultFile(LoadChoice::DefaultReload);
+      WriteConfiguration();
+    }
+  } else if (detected == 0) {
+    ShowMessage(23, Choice(54));
+    Sound(500, 9);
+    Sound(1000, 2);
+    Sound(500, 9);
+    Prompt(24, SpacebarText, 0, answer);
+  }
+  Program.RadioStatus = true;
+  RefreshImageSettings();
+}

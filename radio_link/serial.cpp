@@ -1,0 +1,276 @@
+// The serial line to the radio: opening the port, reading and discarding bytes, the adaptor
+// probe, the echo-checked command send and the store command.
+#include "radio_link/serial.h"
+
+#include <cmath>
+
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+
+RadioLinkState RadioLink;
+
+namespace {
+
+constexpr int64_t EchoWaitMicros = 500000;  // an echo must come within 0.5 s
+const char* const SpacebarText = " Press spacebar to continue";
+
+std::string TwoHex(int value) {
+  const char* digits = "0123456789ABCDEF";
+  value &= 0xFF;
+  return std::string{digits[value >> 4], digits[value & 15]};
+}
+
+// Moves every byte the device holds into the pending buffer.
+void TakeFromDevice() {
+  SerialDevice* port = Platform.Serial;
+  if (port == nullptr || !port->IsOpen()) return;
+  while (port->Available() > 0) {
+    std::string got = port->Read(256);
+    if (got.empty()) break;
+    RadioLink.Pending += got;
+  }
+}
+
+// Collects up to `length` echo characters (0xFF dropped) until the deadline; returns them.
+// timedOut tells whether the deadline passed before they all came.
+std::string CollectEcho(size_t length, int64_t deadline, bool& timedOut) {
+  std::string reply;
+  timedOut = false;
+  while (reply.size() < length) {
+    if (BytesWaiting() > 0) {
+      reply += ReadByte();
+      continue;
+    }
+    if (!RadioLinkUp()) {
+      timedOut = true;
+      break;
+    }
+    if (!Platform.Serial->WaitReadable(deadline) && BytesWaiting() == 0) {
+      timedOut = true;
+      break;
+    }
+  }
+  return reply;
+}
+
+void ShowLostMessage() {
+  if (RadioLink.LostShown) return;
+  RadioLink.LostShown = true;
+  Program.RadioStatus = false;
+  ShowMessage(23, "The radio port stopped answering (unplugged?). Plug it in, then press F3.");
+  Sound(400, 10);
+  std::string answer;
+  Prompt(24, std::string("Nothing more was sent to the radio.") + SpacebarText, 0, answer);
+}
+
+}  // namespace
+
+std::string ComDevicePath(const std::string& commPort) {
+  return commPort == "2" ? Program.Site.ComDevice[2] : Program.Site.ComDevice[1];
+}
+
+void BeginRadioOperation() {
+  RadioLink.Abandoned = false;
+  RadioLink.LostShown = false;
+  RadioLink.StoreGaveUp = false;
+}
+
+bool RadioLinkUp() {
+  SerialDevice* port = Platform.Serial;
+  if (port == nullptr) return false;
+  if (port->Lost()) {
+    ShowLostMessage();
+    return false;
+  }
+  return port->IsOpen();
+}
+
+bool CheckEscape() {
+  for (int key = ReadKey(); key != 0; key = ReadKey()) {
+    if (key == Key::Escape) RadioLink.Abandoned = true;
+  }
+  return RadioLink.Abandoned;
+}
+
+int BytesWaiting() {
+  TakeFromDevice();
+  return static_cast<int>(RadioLink.Pending.size());
+}
+
+bool WaitForBytes(int n, int64_t deadlineMicros) {
+  while (BytesWaiting() < n) {
+    if (!RadioLinkUp()) return false;
+    if (NowMicros() >= deadlineMicros) return false;
+    if (!Platform.Serial->WaitReadable(deadlineMicros) && BytesWaiting() < n) return false;
+  }
+  return true;
+}
+
+void PutRowText(int row, int column, const std::string& text) {
+  MoveCursor(row, column);
+  WriteText(text);
+}
+
+void OpenRadioPort() {
+  RadioLink.Pending.clear();
+  SerialDevice* port = Platform.Serial;
+  Program.RadioStatus = false;
+  // Without a serial service (a headless run with no radio attached) there is nothing to open.
+  if (port == nullptr) return;
+  if (port->IsOpen()) port->Close();
+  const std::string path = ComDevicePath(Program.CommPort);
+  std::string error;
+  if (port->Open(path, error)) {
+    Program.RadioStatus = true;
+    return;
+  }
+  ShowMessage(23, "COM" + Program.CommPort + " (" + path + "): " + error);
+  Sound(400, 10);
+  std::string answer;
+  Prompt(24, std::string("Press F3 on the menu to choose the port again.") + SpacebarText, 0,
+         answer);
+}
+
+std::string ReadByte() {
+  if (RadioLink.Pending.empty()) {
+    SerialDevice* port = Platform.Serial;
+    if (port == nullptr || !port->IsOpen() || port->Lost()) return "";
+    RadioLink.Pending = port->Read(1);
+    if (RadioLink.Pending.empty()) return "";
+  }
+  const char c = RadioLink.Pending.front();
+  RadioLink.Pending.erase(0, 1);
+  if (static_cast<unsigned char>(c) == 0xFF) return "";
+  return std::string(1, c);
+}
+
+std::string ReadAll() {
+  std::string text;
+  while (BytesWaiting() > 0) text += ReadByte();
+  return text;
+}
+
+void FlushInput() {
+  Delay(100);
+  // A line that never falls silent (a babbling device) must not hold the program: give up
+  // flushing after two seconds.
+  const int64_t giveUp = NowMicros() + 2000000;
+  while (BytesWaiting() > 0 && NowMicros() < giveUp) {
+    ReadAll();
+    Delay(10);
+  }
+}
+
+void SendRaw(const std::string& text) {
+  if (!RadioLinkUp()) return;
+  if (!Platform.Serial->Write(text)) ShowLostMessage();
+}
+
+void SetLineSpeed(int baud) {
+  if (!RadioLinkUp()) return;
+  Platform.Serial->SetSpeed(baud);
+}
+
+void ProbeAdaptor() {
+  ReadAll();
+  SendRaw("&");
+  Delay(100);
+  std::string reply = ReadAll();
+  if (reply == "&&") {
+    Program.PortableAdaptor = true;
+    return;
+  }
+  SetLineSpeed(600);
+  SendRaw("&");
+  Delay(100);
+  reply = ReadAll().substr(0, 1);
+  SetLineSpeed(1200);
+  Program.PortableAdaptor = reply == "&";
+}
+
+void SendSlowly(const std::string& text) {
+  for (char c : text) {
+    SendRaw(std::string(1, c));
+    if (c != '\r') PutRowText(24, 77, std::string(1, c) + " ");
+    Delay(40);
+  }
+  PutRowText(24, 77, "  ");
+}
+
+void SendChecked(const std::string& command, bool& status) {
+  status = true;
+  FlushInput();
+  const size_t echoLength = Program.PortableAdaptor ? 2 : 1;
+  for (size_t i = 1; i <= command.size(); ++i) {
+    const char c = command[i - 1];
+    SendRaw(std::string(1, c));
+    if (i == 1) ShowMessage(24, "");
+    const int column = static_cast<int>(std::lround(static_cast<double>(i) / 7.0 + 3.0));
+    PutRowText(24, column, i % 2 == 1 ? "-" : "*-");
+    bool timedOut = false;
+    const std::string reply = CollectEcho(echoLength, NowMicros() + EchoWaitMicros, timedOut);
+    if (timedOut || reply.empty() || reply.back() != c) {
+      status = false;
+      break;
+    }
+    PutRowText(24, 77, reply);
+    Delay(4);
+  }
+  if (!status) Sound(400, 10);
+  Delay(12);
+  // The closing CR goes out whether or not the check failed, so the radio always sees the end
+  // of the command before anything else.
+  SendRaw("\r");
+  bool timedOut = false;
+  CollectEcho(echoLength, NowMicros() + EchoWaitMicros, timedOut);
+  PutRowText(24, 77, "  ");
+  if (Platform.Serial == nullptr || !Platform.Serial->IsOpen() || Platform.Serial->Lost()) {
+    status = false;
+  }
+}
+
+void ShowWriteStopped() {
+  ShowMessage(23, "Stopped by Escape. The radio keeps only the stores sent before it.");
+  Sound(400, 10);
+  std::string answer;
+  Prompt(24, std::string("Program the radio again to finish.") + SpacebarText, 0, answer);
+}
+
+void SendStore(int address, int count, bool& status) {
+  status = false;
+  std::string answer;
+  if (address < 0 || count < 0 || address + count > 256) {
+    Prompt(23, Choice(5), 0, answer);
+  } else {
+    std::string command = "S" + TwoHex(address);
+    for (int k = 0; k < count; ++k) command += ImageStore[address + k][WorkingImage];
+    // Each failed try sends the whole command again; a dead line, an Escape or too many
+    // failures end the store with status false so the operation never reports success.
+    for (int tries = 0; tries < MaxStoreTries; ++tries) {
+      if (CheckEscape()) {
+        ShowWriteStopped();
+        return;
+      }
+      if (!RadioLinkUp()) {
+        ShowLostMessage();
+        return;
+      }
+      SendChecked(command, status);
+      if (status) return;
+    }
+    if (RadioLink.LostShown) return;
+    RadioLink.StoreGaveUp = true;
+    Sound(400, 10);
+    ShowMessage(23, "Store at address " + TwoHex(address) + " failed " +
+                        std::to_string(MaxStoreTries) +
+                        " times: the radio is only partly written.");
+    Prompt(24, Choice(45) + SpacebarText, 0, answer);
+    return;
+  }
+  Sound(400, 10);
+  ShowMessage(23, Choice(44));
+  Prompt(24, Choice(45) + SpacebarText, 0, answer);
+}
