@@ -7,9 +7,14 @@
 constexpr int MaxChoiceItems = 565;
 // Items 0..565; item 0 stays empty.
 extern std::vector<std::string> ChoiceItems;
+// Number of items kept from the file (the last filled item); lookups never walk past it.
+extern int ChoiceCount;
 
-// Loads choices.dat (found as a supplied file); false when it cannot be read.
+// Loads choices.dat (found as a supplied file); false when it cannot be read (the list is
+// then empty). Lines end in CR LF or LF; empty lines and lines starting with "'" are passed
+// over; a file of more than 565 kept lines keeps the first 565.
 bool LoadChoiceList();
+// The same from the file's bytes.
 bool LoadChoiceListFrom(const std::string& bytes);
 // Choices item k, "" outside the list.
 const std::string& Choice(int k);
@@ -17,8 +22,13 @@ const std::string& Choice(int k);
 void FindSection(std::string& name, int& index, int& number, bool& found);
 // Position (1-based) of the first list item matching key, 0 when none. An empty key is taken
 // from fieldValues[section number], trimmed and upper-cased, when fieldValues is given.
+// prefixLength (0: whole items) is set to 0 on return. A missing section, or a list without its
+// end item before the last item kept, gives 0.
 int FindInSection(std::string& key, std::string& section, int& prefixLength,
                   const std::vector<std::string>* fieldValues = nullptr);
+// The list item at a 1-based position of a section; "" when the section is missing or its list
+// ends (at "x", "Y" or the last item kept) before that position.
+std::string SectionItem(const std::string& section, int position);
 // Reads a number the way a typed number is read: leading blanks, rounding half to even;
 // text that does not start with a number is 0.
 int ChoiceNumber(const std::string& text);

@@ -15,6 +15,8 @@ struct SiteSettings {
   std::string TuneMarker;          // its marker character
   std::array<std::string, 3> ComDevice{"", "/dev/ttyS0", "/dev/ttyS1"};  // [1], [2]
   std::array<std::string, 3> PrinterDestination{"", "", ""};  // [1], [2]; "" = default queue
+  bool ChallengeSet = false;  // false: no constant given, so no challenge response is right
+  bool Loaded = false;        // the settings file was looked for (LoadSiteSettings)
 };
 
 struct ProgramState {

@@ -1,0 +1,233 @@
+#include "core/config.h"
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "core/site_settings.h"
+#include "model/numbers.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "ui/console.h"
+
+const std::string ConfigurationKey = "quiet channel keystone";
+
+namespace {
+constexpr const char* DefaultPrinterControl = "\x1b@";
+constexpr const char* DefaultMacro = "?????????";
+
+// A plain number line: the number text followed by one blank.
+std::string PlainNumber(long long v) {
+  return NumberText(v) + " ";
+}
+
+// Each character as its code's number text followed by "|".
+std::string CodeList(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) out += NumberText(c) + "|";
+  return out;
+}
+
+// Digits and blanks collect until a "|", whose collected value becomes one character.
+std::string DecodeCodeList(const std::string& line) {
+  std::string out, collected;
+  for (char c : line) {
+    if (c == '|') {
+      out += static_cast<char>(RoundHalfEven(NumericValue(collected)) & 0xFF);
+      collected.clear();
+    } else if ((c >= '0' && c <= '9') || c == ' ') {
+      collected += c;
+    }
+  }
+  return out;
+}
+
+std::string HexNoLeadingZeros(unsigned v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%X", v);
+  return buffer;
+}
+
+// On this platform the data directory uses "/"; a "\" read from the file is taken as "/".
+std::string DirectoryFromFile(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+void SetNewFileDefaults() {
+  Program.CommPort = "1";
+  Program.ProgrammerId = "0000";
+  Program.ReservedText = "0000";
+  Program.ReservedNumber = 0;
+  Program.VersionText.clear();
+  Program.VersionNumber = 0;
+  std::string version;
+  const std::string versionPath = SuppliedFilePath("KVQVERS.DAT");
+  if (FileExists(versionPath) && ReadWholeFile(versionPath, version)) {
+    std::vector<std::string> lines = SplitLines(version);
+    const std::string first = lines.empty() ? "" : lines[0];
+    Program.VersionNumber =
+        static_cast<int>(RoundHalfEven(NumericValue(first.size() > 9 ? first.substr(9, 4) : "")));
+    Program.VersionText = first.substr(0, 6);
+  }
+  Program.ModelNumber = 1;
+  Program.UserLevel = 0;
+  Program.StoredUserLevel = 0;
+  Program.ShowHelpAtStart = true;
+  Program.PrinterControl1 = DefaultPrinterControl;
+  Program.PrinterControl2 = DefaultPrinterControl;
+  Program.TerminalMacros.fill(DefaultMacro);
+  Program.PrinterPort = 1;
+  Program.DataDirectory = "./";
+}
+}  // namespace
+
+std::string ScrambleLine(const std::string& text, const std::string& key) {
+  const size_t length = key.size();
+  if (length == 0 || length > 44) return text;
+  std::string work = key;
+  std::string out = text;
+  size_t j = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    work[j] = static_cast<char>(static_cast<unsigned char>(work[j]) + ScrambleAddend);
+    out[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^
+                               static_cast<unsigned char>(work[j]));
+    if (++j == length) j = 0;
+  }
+  return out;
+}
+
+std::string ConfigurationText() {
+  std::vector<std::string> lines;
+  lines.push_back(ScrambleLine(Program.CommPort, ConfigurationKey));
+  lines.push_back(ScrambleLine(NumberText(Program.ModelNumber), ConfigurationKey));
+  lines.push_back(ScrambleLine(Program.ProgrammerId, ConfigurationKey));
+  lines.push_back(ScrambleLine(NumberText(Program.StoredUserLevel), ConfigurationKey));
+  lines.push_back(ScrambleLine(Program.VersionText, ConfigurationKey));
+  lines.push_back(PlainNumber(Program.VersionNumber));
+  lines.push_back(PlainNumber(Program.ShowHelpAtStart ? -1 : 0));
+  lines.push_back(CodeList(Program.PrinterControl1));
+  lines.push_back(CodeList(Program.PrinterControl2));
+  lines.push_back(Program.ReservedText);
+  lines.push_back(PlainNumber(Program.ReservedNumber));
+  lines.push_back(PlainNumber(Program.PrinterPort));
+  lines.push_back(Program.DataDirectory);
+  for (const std::string& macro : Program.TerminalMacros) lines.push_back(macro);
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+void ParseConfiguration(const std::string& bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const size_t count = lines.size();
+  auto has = [&](size_t line) { return line <= count; };
+  auto text = [&](size_t line) -> const std::string& { return lines[line - 1]; };
+  auto plain = [&](size_t line) { return RoundHalfEven(NumericValue(text(line))); };
+  auto scrambled = [&](size_t line) { return ScrambleLine(text(line), ConfigurationKey); };
+
+  if (has(1)) Program.CommPort = scrambled(1);
+  if (has(2)) {
+    long long model = RoundHalfEven(NumericValue(scrambled(2)));
+    if (model < 1 || model > 29) model = 1;  // 0 (and a damaged value) gives 1
+    Program.ModelNumber = static_cast<int>(model);
+  }
+  if (has(3)) Program.ProgrammerId = scrambled(3);
+  if (has(4)) {
+    long long level = RoundHalfEven(NumericValue(scrambled(4)));
+    Program.StoredUserLevel = (level >= 0 && level <= 3) ? static_cast<int>(level) : 0;
+  }
+  Program.UserLevel = Program.StoredUserLevel;
+  if (has(5)) Program.VersionText = scrambled(5);
+  if (has(6)) {
+    long long v = plain(6);
+    Program.VersionNumber = (v >= -32768 && v <= 32767) ? static_cast<int>(v) : 0;
+  }
+  if (has(7)) Program.ShowHelpAtStart = plain(7) != 0;
+  if (has(8)) Program.PrinterControl1 = DecodeCodeList(text(8));
+  if (has(9)) Program.PrinterControl2 = DecodeCodeList(text(9));
+  if (has(10)) Program.ReservedText = text(10);
+  if (has(11)) {
+    long long v = plain(11);
+    Program.ReservedNumber = (v >= -32768 && v <= 32767) ? static_cast<int>(v) : 0;
+  }
+  if (has(12)) {
+    long long port = plain(12);
+    Program.PrinterPort = (port == 1 || port == 2) ? static_cast<int>(port) : 1;
+  }
+  if (has(13)) Program.DataDirectory = DirectoryFromFile(text(13));
+  for (size_t m = 0; m < Program.TerminalMacros.size(); ++m)
+    if (has(14 + m)) Program.TerminalMacros[m] = text(14 + m);
+}
+
+bool ReadConfiguration() {
+  if (!Program.Site.Loaded) LoadSiteSettings();
+  bool ok = true;
+  if (!FileExists(ConfigurationFileName)) {
+    Sound(400, 5);
+    SetNewFileDefaults();
+    ok = WriteConfiguration();
+  }
+  std::string bytes;
+  // An unreadable file leaves every setting as it is.
+  if (ReadWholeFile(ConfigurationFileName, bytes)) ParseConfiguration(bytes);
+  Program.UserLevel = Program.StoredUserLevel;
+  if (Program.CommPort.empty() || std::string("12").find(Program.CommPort) == std::string::npos)
+    Program.CommPort = "1";
+  ApplyAccessCodes();
+  return ok;
+}
+
+bool WriteConfiguration() {
+  std::string error;
+  return WriteFileAtomically(ConfigurationFileName, ConfigurationText(), error);
+}
+
+void ApplyAccessCodes() {
+  const std::string tail = UpperCased(TrimLeft(Program.CommandTail));
+  auto endsWith = [&](const std::string& code) {
+    return !code.empty() && tail.size() >= code.size() &&
+           tail.compare(tail.size() - code.size(), code.size(), code) == 0;
+  };
+  if (endsWith(UpperCased(Program.Site.LevelOneCode))) Program.UserLevel = 1;
+  if (endsWith(UpperCased(Program.Site.LevelThreeCode))) Program.UserLevel = 3;
+}
+
+void ChangeUserLevel() {
+  int level = -1;
+  while (level < 0 || level > 3) {
+    std::string answer;
+    Prompt(23, "User Level is " + NumberText(Program.UserLevel) + " New Level: ", 1, answer);
+    // A click returns with no key: ask again.
+    if (answer.empty()) continue;
+    Program.Pick = answer;
+    const char key = answer[0];
+    level = (answer.size() == 1 && key >= '0' && key <= '9') ? key - '0' : 0;
+  }
+  Program.StoredUserLevel = level;
+  Program.UserLevel = level;
+  WriteConfiguration();
+}
+
+std::string ChallengeResponse(unsigned challenge, unsigned constant) {
+  return HexNoLeadingZeros((challenge ^ constant) & 0xFFFF);
+}
+
+bool RunChallenge() {
+  // Wait for the next tick of the time-of-day clock (a few sleeps at most, never a spin).
+  const int64_t start = ClockTicks();
+  for (int i = 0; i < 20 && ClockTicks() == start; ++i) SleepMs(10);
+  std::mt19937 generator(static_cast<uint32_t>(NowMicros()));
+  const unsigned challenge = generator() & 0xFFFF;
+  std::string answer;
+  Prompt(23, "Challenge: " + HexNoLeadingZeros(challenge) + ",   Enter Response", -1, answer);
+  Program.Pick = answer;
+  bool result = false;
+  if (Program.Site.ChallengeSet)
+    result = UpperCased(answer) == ChallengeResponse(challenge, Program.Site.ChallengeConstant);
+  if (result && Program.UserLevel < 1) Program.UserLevel = 1;
+  ShowMessage(23, "");
+  return result;
+}

@@ -1,0 +1,43 @@
+// The configuration file VXPCONFG.DAT (25 lines ended by CR LF, lines 1-5 scrambled) and the
+// user levels: stored level, command-tail access codes, the challenge and the level prompt.
+#pragma once
+
+#include <string>
+
+constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
+// The 22-character key of the scrambled lines and the addend of ScrambleLine: constants of the
+// file format. Every key byte plus the addend has its top bit set, so a text of up to 22
+// characters of 7-bit code never scrambles to a CR or LF byte.
+extern const std::string ConfigurationKey;
+constexpr unsigned char ScrambleAddend = 0x6B;
+
+// Scrambles (and, applied again, unscrambles) a text with a key; a key of 0 or more than 44
+// characters leaves the text as it is.
+std::string ScrambleLine(const std::string& text, const std::string& key);
+
+// The 25 lines of the file from the current settings, each ended by CR LF.
+std::string ConfigurationText();
+// Reads the settings from the file's bytes, as far as they go; lines that are missing keep the
+// values held. Values outside their ranges (model, stored level, printer port) take the values
+// of a new file.
+void ParseConfiguration(const std::string& bytes);
+
+// Creates the file with the defaults when it is missing (400 Hz tone; version from
+// KVQVERS.DAT), reads it, checks the port and applies the command-tail access codes. Loads the
+// site settings first when they were not loaded. False when a new file could not be written.
+bool ReadConfiguration();
+// Writes all 25 lines; the old file stays whole when the write fails (false).
+bool WriteConfiguration();
+// Raises UserLevel for this run from the last characters of Program.CommandTail: the level-1 or
+// level-3 access code of the site settings. Without settings no code works.
+void ApplyAccessCodes();
+// The level prompt on row 23 (digits 0..3; any other key counts as 0, digits 4..9 ask again);
+// stores the level and writes the configuration.
+void ChangeUserLevel();
+// The expected answer to a challenge: challenge xor constant in upper-case hex, no leading
+// zeros.
+std::string ChallengeResponse(unsigned challenge, unsigned constant);
+// Shows a random challenge on row 23 and reads the response line; true when it is right, and
+// UserLevel is then at least 1. Without a challenge constant in the site settings no response
+// is right.
+bool RunChallenge();

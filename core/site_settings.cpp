@@ -1,0 +1,79 @@
+#include "core/site_settings.h"
+
+#include "model/numbers.h"
+#include "platform/files.h"
+
+namespace {
+std::string Trimmed(const std::string& text) {
+  size_t start = 0, end = text.size();
+  while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
+  while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
+    --end;
+  return text.substr(start, end - start);
+}
+
+std::string LowerCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// A 16-bit constant in hex digits, with or without "0x"; false for anything else.
+bool ParseConstant(std::string text, unsigned& value) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+  if (text.empty() || text.size() > 4) return false;
+  unsigned v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return false;
+    v = v * 16 + static_cast<unsigned>(d);
+  }
+  value = v;
+  return true;
+}
+}  // namespace
+
+void ParseSiteSettings(const std::string& text, SiteSettings& site) {
+  for (const std::string& raw : SplitLines(text)) {
+    const std::string line = Trimmed(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = LowerCased(Trimmed(line.substr(0, eq)));
+    const std::string value = Trimmed(line.substr(eq + 1));
+    if (key == "level1_code") {
+      site.LevelOneCode = UpperCased(value);
+    } else if (key == "level3_code") {
+      site.LevelThreeCode = UpperCased(value);
+    } else if (key == "challenge_constant") {
+      unsigned v = 0;
+      if (ParseConstant(value, v)) {
+        site.ChallengeConstant = v;
+        site.ChallengeSet = true;
+      }
+    } else if (key == "tune_unlock_code") {
+      site.TuneUnlockCode = value;
+    } else if (key == "tune_marker") {
+      site.TuneMarker = value.substr(0, 1);
+    } else if (key == "com1" || key == "com2") {
+      site.ComDevice[key[3] - '0'] = value;
+    } else if (key == "lpt1" || key == "lpt2") {
+      site.PrinterDestination[key[3] - '0'] = value;
+    }
+  }
+}
+
+bool LoadSiteSettings() {
+  Program.Site.Loaded = true;
+  std::string bytes;
+  if (!ReadWholeFile(SuppliedFilePath("bexprog.ini"), bytes)) return false;
+  ParseSiteSettings(bytes, Program.Site);
+  return true;
+}

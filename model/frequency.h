@@ -1,0 +1,26 @@
+// Channel frequencies, synthesizer settings and audio tone codes of family-1 images.
+#pragma once
+
+#include <string>
+
+// A channel record holds the receive frequency in record bytes 0-2 and the transmit frequency
+// in bytes 3-5, six decimal digits; the 100 Hz digit is implied by the channel-step code
+// (Program.ChannelStepCode). On model 16 with bit 0 of image byte 56 set the stored digits are
+// regrouped for the synthesizer divider and converted on the way in and out.
+enum class FrequencyKind { Receive, Transmit };
+// Gives the MHz text (3 digits) and the fraction text (4 digits) of a channel frequency.
+void ReadChannelFrequency(int recordAddress, FrequencyKind which, std::string& mhz,
+                          std::string& fraction);
+// Stores MHz (3 digits) and fraction (4 digits) into the record's three bytes; the 100 Hz digit
+// is dropped.
+void WriteChannelFrequency(int recordAddress, FrequencyKind which, const std::string& mhz,
+                           const std::string& fraction);
+// Writes bits 1..0 of image byte 56 and bytes 57-61 for a SynthStep list position (1: 5 kHz,
+// anything else: 12.5 kHz) and the model's band.
+void WriteSynthSettings(int stepPosition, int model);
+// The step text held in bits 1..0 of image byte 56: "5.0", "12.5" or "25.0".
+std::string StepText();
+// A tone in Hz (200..3000, else 457.9) stored as 500000 / f, high byte first at address.
+void ToneToCode(const std::string& tone, int address);
+// The tone held at address and address + 1, as "####.#" (6 characters).
+std::string CodeToTone(int address);
