@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/config.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -13,9 +14,8 @@
 #include "radio_link/serial.h"
 #include "ui/console.h"
 
-// Supplied by the core: the default-file load of the opening form and the configuration write.
+// Supplied by the core: the default-file load of the opening form.
 void LoadDefaultFile(LoadChoice choice);
-void WriteConfiguration();
 
 namespace {
 
