@@ -75,8 +75,15 @@ std::string ReadLine() {
 // One row of the table: items from `item` on go into cells column + 1, ... until an "x" or
 // "y" marker, or the end of the choice list. Returns the marker that ended the row ("y" at
 // the end of the list).
+// The last item kept from the choice-list file (items are never empty).
+int LastChoiceItem() {
+  int last = static_cast<int>(ChoiceItems.size()) - 1;
+  while (last > 0 && ChoiceItems[last].empty()) --last;
+  return last;
+}
+
 std::string ReadTableRow(int row, int& column, int& item) {
-  const int lastItem = static_cast<int>(ChoiceItems.size()) - 1;
+  const int lastItem = LastChoiceItem();
   for (;;) {
     if (item < 0 || item > lastItem) {
       ++column;
@@ -92,7 +99,7 @@ std::string ReadTableRow(int row, int& column, int& item) {
 
 // Rows from `row` + 1 on until the row that ends in "y"; one item is passed over after each.
 void ReadTableRows(int& row, int& column, int& item) {
-  const int lastItem = static_cast<int>(ChoiceItems.size()) - 1;
+  const int lastItem = LastChoiceItem();
   for (;;) {
     ++row;
     column = -1;
