@@ -192,7 +192,9 @@ void SimRadio::Receive(uint8_t byte, int64_t time, int baud) {
     case 'G': {
       echoByte();
       std::string pairs;
-      if (ShortImage > 0) {
+      if (!DumpText.empty()) {
+        pairs = DumpText;
+      } else if (ShortImage > 0) {
         for (int i = 0; i < ShortImage; ++i) pairs += TwoHex(Memory[i]);
       } else {
         for (int i = 1; i < 256; ++i) pairs += TwoHex(Memory[i]);

@@ -51,6 +51,7 @@ struct SimRadio {
   std::string NCode = "11";   // answer to the "N" calibration query
   std::string QValue = "80";  // answer to the "Q" calibration query (two hex digits)
   bool Pace = true;           // characters take their time on the line
+  std::string DumpText;       // when set, "G" answers with exactly this text instead of memory
   std::vector<SimFault> Faults;
   // The second family's single-letter tuning commands: called for a letter the radio does not
   // otherwise know, in programming mode; return true when handled (the hook emits any reply

@@ -89,9 +89,7 @@ bool RadioLinkUp() {
 }
 
 bool CheckEscape() {
-  for (int key = ReadKey(); key != 0; key = ReadKey()) {
-    if (key == Key::Escape) RadioLink.Abandoned = true;
-  }
+  if (ReadKey() == Key::Escape) RadioLink.Abandoned = true;
   return RadioLink.Abandoned;
 }
 
