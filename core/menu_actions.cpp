@@ -1,0 +1,54 @@
+// The actions of the main-menu entries. Each entry has its own function so that the room that
+// builds an action changes only that function. An entry whose action is not there yet does
+// nothing and returns to the menu.
+#include "core/menu_actions.h"
+
+#include "files_reports/radio_files.h"
+#include "model/program_state.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+
+void MenuReadRadio() {
+  ReadRadio();
+  if (Program.RadioStatus) MenuFamilyView();
+}
+
+void MenuProgramRadio() {
+  ProgramRadio();
+}
+
+void MenuEditChannels() {}
+
+void MenuEditParameters() {}
+
+void MenuLoadFile() {
+  LoadFileDialog();
+  if (Program.RadioStatus) MenuFamilyView();
+}
+
+void MenuSaveFile() {
+  SaveFileDialog();
+}
+
+void MenuDeleteFile() {
+  DeleteFileDialog();
+}
+
+void MenuReports() {}
+
+void MenuMiscellaneous() {}
+
+void MenuRestartRadio() {}
+
+void MenuTerminalMode() {}
+
+void MenuExpertMenu() {}
+
+void MenuWakeCharacters() {
+  SendSlowly("?????????");
+}
+
+void MenuFamilyView() {}
+
+void MenuTimingTest() {}

@@ -1,0 +1,359 @@
+// Start-up, the opening form, the main menu and the orderly end of the program.
+#include "core/program_main.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/config.h"
+#include "core/menu_actions.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+
+CoreState Core;
+
+namespace {
+
+// The pick field of the main menu and the fields of the opening form.
+constexpr int PickField = 1;
+constexpr int PortField = 1, ModelField = 2, ConfirmField = 3, IdField = 4;
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Field i of the loaded form; writes to a field the form does not have are dropped.
+std::string FieldValue(int i) {
+  return i < static_cast<int>(FormValues.Value.size()) ? FormValues.Value[i] : std::string();
+}
+void SetFieldValue(int i, const std::string& text) {
+  if (i < static_cast<int>(FormValues.Value.size())) FormValues.Value[i] = text;
+}
+
+// Writes text at (row, column) in the attributes already on the screen.
+void PutText(int row, int column, const std::string& text) {
+  MoveCursor(row, column);
+  WriteText(text);
+}
+
+// The form editor starts afresh on the form just shown, at `field`.
+void StartForm(int field) {
+  FormState.FormStart = 0;
+  FormState.CurrentField = field;
+  FormState.InsertMode = 0;
+  FormState.FormChanged = 0;
+  FormState.MouseClicked = 0;
+  EditAction = 1;
+}
+
+// A fatal stop before the screen library is there: the message stays in the terminal.
+[[noreturn]] void StopWithMessage(const std::string& text) {
+  ClearScreen();
+  WriteTextAttr(10, 1, text, 0x07);
+  MoveCursor(12, 1);
+  throw ProgramEnd{1};
+}
+
+bool Clicked(int row, int firstColumn, int lastColumn) {
+  return FormState.MouseClicked != 0 && FormState.MouseRow == row &&
+         FormState.MouseColumn >= firstColumn && FormState.MouseColumn <= lastColumn;
+}
+
+// The command shell, with the terminal handed over; the menu is drawn again afterwards.
+void RunCommandShell() {
+  ClearScreen();
+  MoveCursor(1, 1);
+  if (Platform.Shell != nullptr) Platform.Shell->RunShell();
+}
+
+// Lists choices items 1 to 10, one a line, each after its number.
+void ListMenuTexts() {
+  ClearScreen();
+  for (int k = 1; k <= 10; ++k)
+    WriteTextAttr(k, 1, " " + std::to_string(k) + " " + Choice(k), 0x07);
+  MoveCursor(11, 1);
+}
+
+// Acts on one pass of the menu form. Returns after the chosen action; an action that leaves
+// another screen on display clears CurrentScreenName so that the menu redraws itself.
+void DispatchMenuPick() {
+  const std::string& pick = Program.Pick;
+  const int lastKey = FormState.LastKey;
+  int menuRow = 0;
+  if (FormState.MouseClicked != 0 && FormState.MouseRow >= 1 && FormState.MouseRow <= 19 &&
+      FormState.MouseColumn >= 5 && FormState.MouseColumn <= 45) {
+    menuRow = FormState.MouseRow;
+    FormState.MouseClicked = 0;
+  }
+  auto chosen = [&](const char* keys, int row) {
+    return (!pick.empty() && pick.size() == 1 &&
+            std::string(keys).find(pick[0]) != std::string::npos) ||
+           (row != 0 && menuRow == row);
+  };
+  auto redraw = [] { Ui.CurrentScreenName.clear(); };
+  const bool familyOne = Program.Family == 1;
+
+  if (chosen("1", 4)) {
+    MenuReadRadio();
+    redraw();
+  } else if (chosen("2", 5)) {
+    MenuProgramRadio();
+    redraw();
+  } else if (chosen("3", 7)) {
+    MenuEditChannels();
+    redraw();
+  } else if (chosen("4", 8)) {
+    MenuEditParameters();
+    redraw();
+  } else if (chosen("5", 10)) {
+    MenuLoadFile();
+    redraw();
+  } else if (chosen("6", 11)) {
+    MenuSaveFile();
+    redraw();
+  } else if (chosen("7", 12)) {
+    MenuDeleteFile();
+    redraw();
+  } else if (familyOne && chosen("8", 14)) {
+    MenuReports();
+    redraw();
+  } else if (chosen("|", 0)) {
+    ListMenuTexts();
+  } else if (chosen("Mm", 15)) {
+    MenuMiscellaneous();
+    redraw();
+  } else if (chosen("Rr", 16)) {
+    MenuRestartRadio();
+    redraw();
+  } else if (chosen("*", 0)) {
+    QuitProgram();
+  } else if (chosen("Qq", 18)) {
+    ShowMessage(24, "");
+    std::string answer;
+    Prompt(23, Choice(2), 0, answer);
+    if (answer == "Y" || answer == "y") QuitProgram();
+    redraw();
+  } else if (Program.UserLevel >= 1 && chosen("Tt", 0)) {
+    MenuTerminalMode();
+    redraw();
+  } else if (chosen("Dd", 0)) {
+    if (Program.UserLevel == 0) RunChallenge();
+    if (Program.UserLevel > 0) {
+      MenuExpertMenu();
+      redraw();
+    }
+  } else if (chosen("\\", 0)) {
+    RunCommandShell();
+    redraw();
+  } else if (chosen("`", 0)) {
+    MenuWakeCharacters();
+  } else if (lastKey == Key::F2 || Clicked(23, 14, 26)) {
+    ShowHelp();
+    redraw();
+  } else if (lastKey == Key::F3 || Clicked(23, 30, 52)) {
+    ClearScreen();
+    RunOpeningForm();
+    redraw();
+  } else if (lastKey == Key::F9 || Clicked(23, 55, 67)) {
+    MenuFamilyView();
+    redraw();
+  } else if (chosen("Ff", 0)) {
+    MenuTimingTest();
+  } else if (lastKey != 0) {
+    Delay(1250);
+  }
+}
+
+}  // namespace
+
+void SetUpDisplay() {
+  const bool blackAndWhite = Program.CommandTail.find("/B") != std::string::npos;
+  Ui.MonitorType = 7;
+  const int m = Ui.MonitorType;
+  const bool colour =
+      (m == 3 || m == 5 || m == 6 || m == 7 || m == 8 || m == 9 || m == 11) && !blackAndWhite;
+  const int wordEight = (m == 3 || m == 4 || m == 5) ? 7 : 12;
+  if (colour)
+    Ui.ColourScheme = {m, 0x30, 0x31, 0x30, 0x34, 0x1F, 0x40, 0x1E, wordEight};
+  else
+    Ui.ColourScheme = {m, 0x70, 0x70, 0x70, 0x70, 0x0F, 0x50, 0x07, wordEight};
+  Ui.DisplayMode = blackAndWhite ? 3 : 0;
+  Video.Monochrome = blackAndWhite;
+}
+
+void CalibrateDelay() {
+  // Delay sleeps on the millisecond clock; these values only describe one unit as one pass.
+  Core.DelayLoopCount = 1;
+  Core.DelayRepeat = 1;
+}
+
+[[noreturn]] void ProgramMain() {
+  Ui.MousePresent = MousePresent();
+  SetUpDisplay();
+  ClearScreen();
+  Program.UserLevel = 0;
+  Program.PortableAdaptor = false;
+  Program.ImageOrigin = 0;
+  Program.ImageModified = false;
+  Program.CommPort = "1";
+  Program.SystemType = 0;
+  Program.DataDirectory = "./";
+  for (int b = 0; b < 3; ++b) ImageStore[0][b] = "00";
+  CalibrateDelay();
+  if (!LoadChoiceList())
+    StopWithMessage("The choice list choices.dat is missing or cannot be read.");
+  ReadConfiguration();
+  MapFamily();
+  Ui.ScreenLibraryName = "VXPROG.QSL";
+  LoadScreenLibrary();
+  if (Program.ShowHelpAtStart) {
+    ShowHelp();
+    Program.ShowHelpAtStart = false;
+    WriteConfiguration();
+    MapFamily();
+  }
+  RunOpeningForm();
+  RunMainMenu();
+}
+
+void ShowOpeningScreen() {
+  Ui.CurrentScreenName = "VXPHELLO";
+  ShowScreen();
+  StartForm(ConfirmField);
+  int row = 0, column = 0, item = 0;
+  std::string section = "HelloScr";
+  LoadScreenTable(1, row, column, item, section);
+  PutText(2, 47, Program.VersionText);
+  Program.ModelName = ModelNameOf(Program.ModelNumber);
+  SetFieldValue(PortField, Program.CommPort);
+  SetFieldValue(ModelField, Choice(18));
+  SetFieldValue(ConfirmField, "");
+  SetFieldValue(IdField, Program.ProgrammerId);
+  if (Program.UserLevel == 3 && IdField < static_cast<int>(FieldDefs.size()))
+    FieldDefs[IdField].Protected = 0;
+}
+
+void RunOpeningForm() {
+  Ui.MousePresent = MousePresent();
+  ReadConfiguration();
+  MapFamily();
+  ShowOpeningScreen();
+  for (;;) {
+    EditForm();
+    if (FormState.LastKey == Key::F2) {
+      ShowHelp();
+      Ui.CurrentScreenName.clear();
+    }
+    const std::string confirm = UpperCased(Trimmed(FieldValue(ConfirmField)));
+    // The port is put back once the user has left its field (or confirmed), so that clearing
+    // the field to type a new number is not undone under the cursor.
+    if ((FormState.CurrentField != PortField || confirm == "Y") &&
+        ChoiceNumber(FieldValue(PortField)) == 0) {
+      SetFieldValue(PortField, Program.CommPort);
+      EditAction = 1;
+    }
+    if (Ui.CurrentScreenName != "VXPHELLO") {
+      ShowOpeningScreen();
+      continue;
+    }
+    if (confirm == "Y") break;
+    if (confirm == "N") QuitProgram();
+  }
+  Program.CommPort = Trimmed(FieldValue(PortField));
+  const std::string model = FieldValue(ModelField);
+  if (UpperCased(model.substr(0, 4)) != "DETE") {
+    std::string key = model;
+    std::string section = "RadioModels";
+    int prefix = 0;
+    Program.ModelNumber = FindInSection(key, section, prefix);
+    MapFamily();
+    Program.ModelName = Trimmed(model).substr(0, 13);
+  }
+  MapAdaptor();
+  if (Program.UserLevel == 3) Program.ProgrammerId = FieldValue(IdField).substr(0, 4);
+  WriteConfiguration();
+  MapFamily();
+  LoadDefaultFile(LoadChoice::All);
+  if (Program.Family == 1) {
+    for (int address = 0x55; address <= 0xEE; ++address) {
+      ImageStore[address][ReceivedImage] = "FF";
+      ImageStore[address][WorkingImage] = "FF";
+    }
+  }
+  Program.MenuHintShown = false;
+  OpenRadioPort();
+}
+
+void ShowMainMenu() {
+  Ui.CurrentScreenName = "MENU";
+  ShowScreen();
+  StartForm(PickField);
+  SetFieldValue(PickField, " ");
+  PutText(2, 52, Program.VersionText);
+  PutText(19, 52, "Current Model: " + Program.ModelName);
+  PutText(20, 53, "Default File: " + DefaultFileName());
+  PutText(21, 53,
+          std::string("Adaptor Type: ") + (Program.PortableAdaptor ? "Portable" : "Mobile"));
+  if (Program.UserLevel != 0) PutText(1, 1, std::to_string(Program.UserLevel));
+  Program.Pick.clear();
+  if (!Program.MenuHintShown) {
+    ShowMessage(24, Choice(1));
+    Program.MenuHintShown = true;
+  }
+  MapFamily();
+}
+
+[[noreturn]] void RunMainMenu() {
+  ShowMainMenu();
+  CalibrateDelay();
+  for (;;) {
+    if (FieldValue(PickField) != " ") {
+      SetFieldValue(PickField, " ");
+      EditAction = 1;
+    }
+    CalibrateDelay();
+    EditForm();
+    Program.Pick = FieldValue(PickField);
+    DispatchMenuPick();
+    if (Ui.CurrentScreenName != "MENU") ShowMainMenu();
+  }
+}
+
+[[noreturn]] void QuitProgram() {
+  ClearScreen();
+  WriteTextAttr(10, 1, "Program ended by user request.", 0x07);
+  WriteTextAttr(12, 1, "Thanks for using Bexlan products.", 0x07);
+  MoveCursor(20, 1);
+  throw ProgramEnd{0};
+}
+
+void LoadDefaultFile(LoadChoice choice) {
+  int fileModel = 0;
+  LoadImageFile(DefaultFileName(), choice, fileModel);
+  if (Program.RadioStatus) return;
+  const std::string message = Program.ModelName + Choice(36);
+  ShowMessage(23, message);
+  std::string answer;
+  Prompt(24, Choice(17), 0, answer);
+  // The screen is cleared; the reason stays on it so that it is still in the terminal after
+  // the program has ended.
+  ClearScreen();
+  WriteTextAttr(10, 1, message, 0x07);
+  MoveCursor(12, 1);
+  throw ProgramEnd{1};
+}
