@@ -5,8 +5,10 @@
 #include <cctype>
 
 #include "model/choices.h"
+#include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
 
@@ -227,4 +229,25 @@ void ShowScreen() {
   FormValues.Resize(fields);
   FieldDefs.assign(fields + 1, FieldDef{});
   if (!LoadForm(Ui.CurrentScreenName, 0)) MissingFilesStop();
+}
+
+void ShowOpeningScreen() {
+  Ui.CurrentScreenName = "VXPHELLO";
+  ShowScreen();
+  FormState.FormStart = 0;
+  FormState.CurrentField = 3;
+  FormState.InsertMode = 0;
+  FormState.FormChanged = 0;
+  FormState.MouseClicked = 0;
+  EditAction = 1;
+  int row = 0, column = 0, item = 0;
+  std::string section = "HelloScr";
+  LoadScreenTable(1, row, column, item, section);
+  MoveCursor(2, 47);
+  WriteText(Program.VersionText);
+  Program.ModelName = ScreenTable.At(Program.ModelNumber, 0).substr(0, 13);
+  const int fields = static_cast<int>(FormValues.Value.size()) - 1;
+  if (fields >= 1) FormValues.Value[1] = Program.CommPort;
+  if (fields >= 2) FormValues.Value[2] = Choice(18);
+  if (fields >= 3) FormValues.Value[3] = "";
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "model/choices.h"
+#include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/form_editor.h"
@@ -335,6 +336,36 @@ TEST_F(ScreenDisplayTest, ShowScreenWithoutItsFormStops) {
   std::string truncated = FormFile({FieldDef{}, FieldDef{}}).substr(0, 100);
   Write("MENU.Frm", truncated);
   EXPECT_TRUE(Stops([] { ShowScreen(); }));
+}
+
+TEST_F(ScreenDisplayTest, OpeningScreenPreparesItsForm) {
+  std::string choices;
+  for (int k = 1; k <= 88; ++k)
+    choices += (k == 18 ? "Portable" : "message " + std::to_string(k)) + "\r\n";
+  LoadChoiceListFrom(
+      choices +
+      "HelloScr\r\n2\r\n0\r\nf\r\nnone\r\nx\r\nf\r\nModel One Long Name\r\nx\r\nf\r\n"
+      "Model Two\r\ny\r\nXXX\r\n");
+  Library({Filled("VXPHELLO", 1, 1, 25, 80, ' ', 0x17)});
+  FieldDef f;
+  f.Row = 5, f.FirstColumn = 10, f.LastColumn = 14, f.Length = 5, f.Type = 1;
+  Write("VXPHELLO.Frm", FormFile({f, f, f}));
+  Program = ProgramState{};
+  Program.ModelNumber = 1;
+  Program.CommPort = "2";
+  Program.VersionText = "V1.0";
+  FormState.CurrentField = 1;
+  EditAction = 3;
+  ShowOpeningScreen();
+  EXPECT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+  EXPECT_EQ(FormState.CurrentField, 3);
+  EXPECT_EQ(EditAction, 1);
+  EXPECT_EQ(ScreenRowText(2).substr(46, 4), "V1.0");
+  EXPECT_EQ(GetCell(2, 47).Attr, 0x17);
+  EXPECT_EQ(Program.ModelName, "Model One Lon");
+  EXPECT_EQ(FormValues.Value[1], "2");
+  EXPECT_EQ(FormValues.Value[2], "Portable");
+  EXPECT_EQ(FormValues.Value[3], "");
 }
 
 }  // namespace
