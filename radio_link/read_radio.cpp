@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/config.h"
+#include "core/program_main.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -13,9 +14,6 @@
 #include "platform/platform.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
-
-// Supplied by the core: the default-file load of the opening form.
-void LoadDefaultFile(LoadChoice choice);
 
 namespace {
 
