@@ -1,0 +1,121 @@
+// The command line of bexprog.
+#include "core/command_line.h"
+
+#include <cctype>
+
+namespace {
+
+bool IsModelNumber(const std::string& text, int& model) {
+  if (text.empty() || text.size() > 2) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  model = std::stoi(text);
+  return model >= 1 && model <= 29;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
+  std::vector<std::string> tail;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      tail.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string value;
+    bool hasValue = false;
+    const size_t equals = arg.find('=');
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      hasValue = true;
+    }
+    // The value of an option that needs one: after "=", or the next argument.
+    auto takeValue = [&](std::string& out) {
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          error = "option " + arg + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (value.empty()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = value;
+      return true;
+    };
+    auto noValue = [&] {
+      if (hasValue) error = "option " + arg + " takes no value";
+      return !hasValue;
+    };
+    if (arg == "--help") {
+      if (!noValue()) return false;
+      line.Help = true;
+    } else if (arg == "--version") {
+      if (!noValue()) return false;
+      line.Version = true;
+    } else if (arg == "--list-ports") {
+      if (!noValue()) return false;
+      line.ListPorts = true;
+    } else if (arg == "--no-bell") {
+      if (!noValue()) return false;
+      line.NoBell = true;
+    } else if (arg == "--simulate") {
+      line.Simulate = true;
+      int model = 0;
+      if (hasValue) {
+        if (!IsModelNumber(value, model)) {
+          error = "--simulate takes a model number from 1 to 29";
+          return false;
+        }
+        line.SimulateModel = model;
+      } else if (i + 1 < args.size() && IsModelNumber(args[i + 1], model)) {
+        line.SimulateModel = model;
+        ++i;
+      }
+    } else if (arg == "--com1") {
+      if (!takeValue(line.Com1Path)) return false;
+    } else if (arg == "--com2") {
+      if (!takeValue(line.Com2Path)) return false;
+    } else if (arg == "--share") {
+      if (!takeValue(line.ShareDirectory)) return false;
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  std::string joined;
+  for (size_t k = 0; k < tail.size(); ++k) joined += (k ? " " : "") + tail[k];
+  const size_t first = joined.find_first_not_of(' ');
+  joined = first == std::string::npos ? "" : joined.substr(first);
+  for (char& c : joined)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  line.CommandTail = joined;
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage: bexprog [options] [command tail]\n"
+         "Programs Bexlan two-way radios through a programming adaptor on a serial port.\n"
+         "\n"
+         "Options:\n"
+         "  --simulate [MODEL]  a simulated radio of model MODEL (1-29) on COM1\n"
+         "  --com1 PATH         serial device of COM1 (default from bexprog.ini)\n"
+         "  --com2 PATH         serial device of COM2 (default from bexprog.ini)\n"
+         "  --list-ports        list the serial ports of this machine and exit\n"
+         "  --no-bell           never ring the terminal bell\n"
+         "  --share DIR         folder of the supplied files\n"
+         "  --help              show this text and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "Command tail: /B draws without colours; an access code at the end raises the user\n"
+         "level for this run.\n";
+}
