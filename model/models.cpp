@@ -118,8 +118,8 @@ std::string ModelNameOf(int model) {
   // The list ends at its end item; a model beyond it has no name.
   for (int i = index + 1, k = 1; i <= ChoiceCount; ++i, ++k) {
     const std::string& item = Choice(i);
-    if (k == model) return item.substr(0, 13);
     if (item == "x" || item == "Y") break;
+    if (k == model) return item.substr(0, 13);
   }
   return "";
 }
@@ -176,7 +176,7 @@ int IdentifyModel(int buffer, std::string& name) {
     code += static_cast<char>('0' + (Program.SystemType % 10));
     model = LookUp(FamilyOneCodes, std::size(FamilyOneCodes), code);
   }
-  if (model > Program.VersionNumber) model = 0;
+  if (model > 29 || model > Program.VersionNumber) model = 0;
   if (model > 0) name = ModelNameOf(model);
   return model;
 }
