@@ -231,28 +231,25 @@ void CalibrateDelay() {
   RunMainMenu();
 }
 
-void ShowOpeningScreen() {
-  Ui.CurrentScreenName = "VXPHELLO";
-  ShowScreen();
-  StartForm(ConfirmField);
-  int row = 0, column = 0, item = 0;
-  std::string section = "HelloScr";
-  LoadScreenTable(1, row, column, item, section);
-  PutText(2, 47, Program.VersionText);
+namespace {
+
+// The opening screen with its form filled, the model name from the model table and the
+// programmer identification enterable at user level 3 only.
+void ShowOpeningForm() {
+  ShowOpeningScreen();
   Program.ModelName = ModelNameOf(Program.ModelNumber);
-  SetFieldValue(PortField, Program.CommPort);
-  SetFieldValue(ModelField, Choice(18));
-  SetFieldValue(ConfirmField, "");
   SetFieldValue(IdField, Program.ProgrammerId);
   if (Program.UserLevel == 3 && IdField < static_cast<int>(FieldDefs.size()))
     FieldDefs[IdField].Protected = 0;
 }
 
+}  // namespace
+
 void RunOpeningForm() {
   Ui.MousePresent = MousePresent();
   ReadConfiguration();
   MapFamily();
-  ShowOpeningScreen();
+  ShowOpeningForm();
   for (;;) {
     EditForm();
     if (FormState.LastKey == Key::F2) {
@@ -268,7 +265,7 @@ void RunOpeningForm() {
       EditAction = 1;
     }
     if (Ui.CurrentScreenName != "VXPHELLO") {
-      ShowOpeningScreen();
+      ShowOpeningForm();
       continue;
     }
     if (confirm == "Y") break;

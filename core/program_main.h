@@ -20,8 +20,6 @@ extern CoreState Core;
 // gives the monochrome attributes and display mode 3). A terminal counts as a colour VGA.
 void SetUpDisplay();
 void CalibrateDelay();
-// Shows "VXPHELLO" with its form filled from the current settings and the model table loaded.
-void ShowOpeningScreen();
 // Model and port selection; returns when the user confirmed with "Y", ends the program on "N".
 void RunOpeningForm();
 // Draws the main menu and its status texts.
