@@ -622,3 +622,66 @@ TEST(ChoicesData, MessagesFitTheirRows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ReadTextLines(const std::string& name, bool* crlf) {
+  std::ifstream in(std::string(BEX_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string bytes = ss.str();
+  std::vector<std::string> lines;
+  *crlf = true;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    else
+      *crlf = false;
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsPageMarker(const std::string& line) {
+  return line.size() >= 78 && line.substr(75, 3) == "  -";
+}
+
+// The help viewer ends a page at a marker line, at the file's last line (not shown) and when a
+// page already holds 23 lines (the first page) or 22 (later pages; the line that overflows is
+// lost). Every page must therefore end at a marker before it overflows.
+TEST(ChoicesData, HelpTextPagesEndAtMarkers) {
+  bool crlf = false;
+  std::vector<std::string> lines = ReadTextLines("helpx.txt", &crlf);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(crlf);
+  EXPECT_TRUE(IsPageMarker(lines.back())) << "the last line is never shown";
+  int count = 0, page = 1;
+  for (const std::string& line : lines) {
+    if (IsPageMarker(line)) {
+      count = 1;
+      ++page;
+      continue;
+    }
+    EXPECT_LE(line.size(), 78u) << "page " << page << ": " << line;
+    EXPECT_LE(count, 22) << "page " << page << " overflows at: " << line;
+    ++count;
+  }
+  EXPECT_GT(page, 2);
+}
+
+// The reset text is shown whole above the questions of rows 18 and 20.
+TEST(ChoicesData, ResetTextFitsAboveTheQuestions) {
+  bool crlf = false;
+  std::vector<std::string> lines = ReadTextLines("freset.txt", &crlf);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(crlf);
+  EXPECT_LE(lines.size(), 17u);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
+}
+
+}  // namespace
