@@ -109,7 +109,7 @@ std::string DefaultFileName() {
 }
 
 std::string ModelNameOf(int model) {
-  if (model < 1) return "";
+  if (model < 1 || model > 29) return "";  // the list may carry more entries (the detect item)
   std::string section = "RadioModels";
   int index = 0, number = 0;
   bool found = false;

@@ -18,7 +18,7 @@ class ModelsTest : public ::testing::Test {
     ResetImageStore();
     std::string file = "RadioModels\r\n2\r\n";
     for (int m = 1; m <= 29; ++m) file += "Model number " + std::to_string(m) + " long name\r\n";
-    file += "x\r\nXXX\r\n";
+    file += "DETECT RADIO\r\nx\r\nXXX\r\n";
     LoadChoiceListFrom(file);
   }
   void TearDown() override { LoadChoiceListFrom(""); }
@@ -77,7 +77,7 @@ TEST_F(ModelsTest, ModelNameIsTheFirst13CharactersOfTheListItem) {
   EXPECT_EQ(ModelNameOf(1), "Model number ");
   EXPECT_EQ(ModelNameOf(29), "Model number ");
   EXPECT_EQ(ModelNameOf(0), "");
-  EXPECT_EQ(ModelNameOf(30), "") << "past the end item";
+  EXPECT_EQ(ModelNameOf(30), "") << "the list's detect entry is no model";
   LoadChoiceListFrom("RadioModels\r\n2\r\nShort\r\nx\r\nXXX\r\n");
   EXPECT_EQ(ModelNameOf(1), "Short");
   EXPECT_EQ(ModelNameOf(2), "");
