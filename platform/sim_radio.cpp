@@ -68,10 +68,10 @@ bool ParseSimFault(const std::string& text, SimFault& fault, std::string& error)
     const char* Text;
     SimFault::Kind Kind;
   };
-  const Name names[] = {{"drop-echo", SimFault::DropEcho},  {"corrupt-echo", SimFault::CorruptEcho},
-                        {"stall", SimFault::Stall},         {"noise", SimFault::Noise},
-                        {"ff", SimFault::FfBytes},          {"disconnect", SimFault::Disconnect},
-                        {"keep-wrong", SimFault::KeepWrong}};
+  const Name names[] = {{"drop-echo", SimFault::DropEcho}, {"corrupt-echo", SimFault::CorruptEcho},
+                        {"stall", SimFault::Stall},        {"noise", SimFault::Noise},
+                        {"ff", SimFault::FfBytes},         {"disconnect", SimFault::Disconnect},
+                        {"hangup", SimFault::Hangup},      {"keep-wrong", SimFault::KeepWrong}};
   bool known = false;
   for (const Name& n : names) {
     if (name == n.Text) {
@@ -123,6 +123,10 @@ void SimRadio::Emit(uint8_t byte, int64_t time, int baud, bool loopback) {
   if (Pace && !loopback) t += SimCharMicros(baud);
   LineFree = t;
   Output.push_back({byte, t});
+  if (FaultHits(*this, SimFault::Hangup, SentCount) && !Disconnected) {
+    Disconnected = true;
+    DisconnectTime = t + 1;
+  }
 }
 
 void SimRadio::EmitText(const std::string& text, int64_t time, int baud) {

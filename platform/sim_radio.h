@@ -22,6 +22,7 @@ struct SimFault {
     Noise,        // a stray byte arrives ahead of the echo
     FfBytes,      // a 0xFF byte goes out ahead of output byte At.. (counts output bytes)
     Disconnect,   // the device goes away when byte At arrives
+    Hangup,       // the device goes away after sending output byte At (counts output bytes)
     KeepWrong,    // a store to address At keeps a wrong value while echoing correctly
   };
   Kind Type = DropEcho;
@@ -30,7 +31,7 @@ struct SimFault {
 };
 
 // Parses "drop-echo:N[:COUNT]", "corrupt-echo:N[:COUNT]", "stall:N[:COUNT]",
-// "noise:N[:COUNT]", "ff:N[:COUNT]", "disconnect:N" or "keep-wrong:ADDRESS" (address in
+// "noise:N[:COUNT]", "ff:N[:COUNT]", "disconnect:N", "hangup:N" or "keep-wrong:ADDRESS" (address in
 // decimal or 0x hex). COUNT may be "all".
 bool ParseSimFault(const std::string& text, SimFault& fault, std::string& error);
 

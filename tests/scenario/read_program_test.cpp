@@ -1,0 +1,521 @@
+// Reading and programming a radio from start to end against the in-process simulated radio on
+// a virtual clock, with the supplied choice list: the messages the user sees, the bytes that end
+// up in the working image and in the radio, and every fault ending in a reported failure.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sim_radio.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+struct NoMoreKeys {};
+
+class VirtualClock : public ClockDevice {
+ public:
+  int64_t Now = 5000000;
+  int64_t NowMicros() override { return Now; }
+  void SleepUntil(int64_t micros) override {
+    if (micros > Now) Now = micros;
+  }
+  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
+    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
+  }
+};
+
+struct TimedKey {
+  int64_t At;  // virtual time from which the key is pressed
+  int Code;
+};
+
+// Keys come from a script, each from its virtual time on; a program that keeps asking for keys
+// the script does not hold fails the test instead of hanging it.
+class ScriptTerminal : public TerminalDevice {
+ public:
+  explicit ScriptTerminal(VirtualClock& clock) : Clock(clock) {}
+  std::deque<TimedKey> Keys;
+  int EmptyPolls = 0;
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    if (!Keys.empty() && Keys.front().At <= Clock.Now) {
+      InputEvent e;
+      e.Code = Keys.front().Code;
+      Keys.pop_front();
+      events.push_back(e);
+      EmptyPolls = 0;
+      return;
+    }
+    if (Keys.empty() && ++EmptyPolls > 20000) throw NoMoreKeys{};
+    if (timeoutMs > 0) Clock.SleepUntil(Clock.Now + int64_t{timeoutMs} * 1000);
+  }
+
+ private:
+  VirtualClock& Clock;
+};
+
+class RecordingSpeaker : public SpeakerDevice {
+ public:
+  std::vector<int> Tones;
+  void Tone(int hertz) override { Tones.push_back(hertz); }
+};
+
+class RadioSession : public ::testing::Test {
+ protected:
+  VirtualClock Clock;
+  ScriptTerminal Terminal{Clock};
+  RecordingSpeaker Speaker;
+  SimSerialDevice* Port = nullptr;
+  std::filesystem::path OldDirectory;
+  std::filesystem::path WorkDirectory;
+  std::vector<std::string> Rows23;  // row 23 each time a prompt waited there
+
+  void SetUp() override {
+    Program = ProgramState{};
+    Program.VersionNumber = 29;
+    Ui = UiState{};
+    Video = TextScreen{};
+    ResetImageStore();
+    RadioLink = RadioLinkState{};
+    Platform = PlatformServices{};
+    Platform.Clock = &Clock;
+    Platform.Terminal = &Terminal;
+    Platform.Speaker = &Speaker;
+    FlushKeys();
+    OldDirectory = std::filesystem::current_path();
+    char pattern[] = "/tmp/bex-radio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    WorkDirectory = pattern;
+    std::filesystem::current_path(WorkDirectory);
+    SetShareDirectory(std::string(BEX_SHARE_DIR) + "/");
+    ASSERT_TRUE(LoadChoiceList());
+  }
+  void TearDown() override {
+    Platform = PlatformServices{};
+    std::filesystem::current_path(OldDirectory);
+    std::filesystem::remove_all(WorkDirectory);
+  }
+
+  // The program set to `model`, as the opening form leaves it.
+  void CurrentModel(int model) {
+    Program.ModelNumber = model;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(model);
+  }
+  // A radio of `model`, asleep, holding a recognisable image of its model.
+  SimRadio& Radio(int model) {
+    Port = &InstallTestRadio(model);
+    std::string text;
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
+    if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(Port->Radio, text)) {
+      FillPlausibleImage(Port->Radio, model);
+    }
+    std::string error;
+    Port->Open("/dev/sim", error);
+    return Port->Radio;
+  }
+  SimRadio& Sim() { return Port->Radio; }
+  void Keys(const std::string& text) {
+    for (char c : text) Terminal.Keys.push_back({0, static_cast<unsigned char>(c)});
+  }
+  void KeyAt(int64_t micros, int code) { Terminal.Keys.push_back({micros, code}); }
+  std::string Row(int row) { return ScreenRowText(row); }
+  bool ScreenShows(const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+      if (Row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  int Image(int address, int buffer) { return HexValue(ImageStore[address][buffer]); }
+  // The working image's bytes from..to were written into the radio unchanged.
+  void ExpectRadioHolds(int from, int to) {
+    for (int a = from; a <= to; ++a) {
+      EXPECT_EQ(Sim().Memory[a], Image(a, WorkingImage)) << "address " << a;
+    }
+  }
+  void FillWorkingImage(int seed) {
+    for (int a = 0; a < 256; ++a) {
+      const char* digits = "0123456789ABCDEF";
+      const int v = (a * 13 + seed) & 0xFF;
+      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
+  CurrentModel(3);
+  Radio(3);
+  Keys("   ");
+  ReadRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(Program.ImageOrigin, 1);
+  EXPECT_FALSE(Program.ImageModified);
+  EXPECT_TRUE(Sim().ProgrammingMode);
+  for (int a = 1; a < 256; ++a) EXPECT_EQ(Image(a, WorkingImage), Sim().Memory[a]) << a;
+  EXPECT_EQ(ImageStore[0][WorkingImage], "00");
+  EXPECT_EQ(Program.ModelNumber, 3);
+}
+
+TEST_F(RadioSession, ReadOfAShortImageRadio) {
+  CurrentModel(22);
+  Radio(22);
+  Keys("   ");
+  ReadRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  for (int a = 0; a < 128; ++a) EXPECT_EQ(Image(a, WorkingImage), Sim().Memory[a]) << a;
+  EXPECT_EQ(Program.RadioSubCode, Sim().SubCode);
+}
+
+TEST_F(RadioSession, ReadOfAnotherModelOffersTheChange) {
+  struct Case {
+    const char* Name;
+    const char* Answer;
+    int ModelAfter;
+  };
+  for (const Case& c : {Case{"Declined", "N", 1}, Case{"Accepted", "Y", 3}}) {
+    SCOPED_TRACE(c.Name);
+    CurrentModel(1);
+    Radio(3);
+    Keys(std::string(c.Answer) + "    ");
+    ReadRadio();
+    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(Program.ModelNumber, c.ModelAfter);
+    Terminal.Keys.clear();
+  }
+}
+
+TEST_F(RadioSession, ReadOfADeadRadioFails) {
+  CurrentModel(3);
+  Radio(3).Faults = {{SimFault::DropEcho, 1, -1}};
+  FillWorkingImage(7);
+  const std::string before = ImageStore[100][WorkingImage];
+  Keys(" ");
+  ReadRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenShows("FAILED. Check model selection"));
+  EXPECT_EQ(ImageStore[100][WorkingImage], before);
+}
+
+TEST_F(RadioSession, ReadStopsOnEscape) {
+  CurrentModel(3);
+  Radio(3);
+  FillWorkingImage(9);
+  const std::string before = ImageStore[100][WorkingImage];
+  Terminal.Keys.push_back({0, Key::Escape});
+  Keys(" ");
+  ReadRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenShows("stopped by Escape"));
+  EXPECT_EQ(ImageStore[100][WorkingImage], before);
+}
+
+struct ReadFaultCase {
+  const char* Name;
+  SimFault Fault;
+};
+
+class ReadFault : public RadioSession, public ::testing::WithParamInterface<ReadFaultCase> {};
+
+TEST_P(ReadFault, EndsInAReportedFailure) {
+  CurrentModel(3);
+  Radio(3).Faults = {GetParam().Fault};
+  Keys("    ");
+  ReadRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFault,
+    ::testing::Values(ReadFaultCase{"StallEverything", {SimFault::Stall, 1, -1}},
+                      ReadFaultCase{"UnpluggedDuringDump", {SimFault::Hangup, 120, 1}},
+                      ReadFaultCase{"CorruptedEchoes", {SimFault::CorruptEcho, 1, -1}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Programming.
+
+struct LettersCase {
+  const char* Name;
+  int Model;
+  int UserLevel;
+  const char* Letters;
+};
+
+class Letters : public RadioSession, public ::testing::WithParamInterface<LettersCase> {};
+
+TEST_P(Letters, OnlyTheLevelsLettersAreAccepted) {
+  const LettersCase& c = GetParam();
+  CurrentModel(c.Model);
+  Program.UserLevel = c.UserLevel;
+  Radio(c.Model);
+  EXPECT_EQ(ProgramRadioLetters(), c.Letters);
+  // Letters outside the set ask again; "Q" then leaves without a word to the radio. Had any of
+  // them been taken, the radio would have been spoken to.
+  std::string refused;
+  for (char l : std::string("CPBQTAX")) {
+    if (std::string(c.Letters).find(l) == std::string::npos) refused += l;
+  }
+  Keys(refused + "Q");
+  ProgramRadio();
+  EXPECT_EQ(Sim().ReceivedCount, 0);
+  EXPECT_TRUE(Terminal.Keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Letters,
+                         ::testing::Values(LettersCase{"FamilyOneLevel0", 3, 0, "CPBQ"},
+                                           LettersCase{"FamilyOneLevel1", 3, 1, "CPBQTA"},
+                                           LettersCase{"FamilyTwoLevel1", 17, 1, "CQ"},
+                                           LettersCase{"FamilyTwoLevel2", 17, 2, "CAQ"},
+                                           LettersCase{"FamilyThreeLevel3", 22, 3, "CAQ"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;  // answers "V": no check read
+  FillWorkingImage(0);
+  Program.ProgrammerId = "1A";
+  Keys("B ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenShows("Radio programmed OK."));
+  ExpectRadioHolds(2, 33);
+  ExpectRadioHolds(37, 39);
+  ExpectRadioHolds(51, 238);
+  ExpectRadioHolds(245, 253);
+  ExpectRadioHolds(255, 255);
+  EXPECT_EQ(ImageStore[245][WorkingImage], "00");
+  EXPECT_EQ(ImageStore[246][WorkingImage], "1A");
+  EXPECT_FALSE(Program.ImageModified);
+}
+
+TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
+  CurrentModel(3);
+  Radio(1);  // asleep: the program reads it first
+  FillWorkingImage(1);
+  Keys("C  ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(Sim().StoreLog.empty());
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+}
+
+TEST_F(RadioSession, AnAwakeRadioIsWrittenWithoutTheCheckRead) {
+  CurrentModel(3);
+  Radio(1).ProgrammingMode = true;
+  FillWorkingImage(2);
+  Keys("C ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  ExpectRadioHolds(63, 238);
+}
+
+TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(3);
+  for (int a = 40; a <= 50; ++a) Sim().Memory[a] = 0xEE;
+  Program.UserLevel = 2;
+  Keys("A ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  ASSERT_FALSE(Sim().StoreLog.empty());
+  EXPECT_EQ(Sim().StoreLog[0], "S22818181818181");
+  ExpectRadioHolds(1, 39);
+  ExpectRadioHolds(51, 238);
+  ExpectRadioHolds(245, 255);
+  for (int a = 40; a <= 50; ++a) EXPECT_EQ(Sim().Memory[a], 0xEE) << a;
+  // Levels 0 to 2 stamp the date and identification and write 245..248 once more.
+  EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SF5");
+}
+
+TEST_F(RadioSession, WriteAllAtLevelThreeDoesNotStamp) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(4);
+  Program.UserLevel = 3;
+  const std::string stamp = ImageStore[247][WorkingImage];
+  Keys("A ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(ImageStore[247][WorkingImage], stamp);
+  EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SFF");
+}
+
+TEST_F(RadioSession, WriteAllWithThePortableAdaptorAsksForTheTuningBytes) {
+  CurrentModel(9);
+  Radio(9).ProgrammingMode = true;
+  FillWorkingImage(5);
+  Program.UserLevel = 1;
+  Keys("AY ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  ExpectRadioHolds(1, 238);
+}
+
+struct ShortModelCase {
+  const char* Name;
+  int Model;
+  const char* Letter;
+  int LastWritten;
+};
+
+class ShortModels : public RadioSession, public ::testing::WithParamInterface<ShortModelCase> {};
+
+TEST_P(ShortModels, WriteTheirRanges) {
+  const ShortModelCase& c = GetParam();
+  CurrentModel(c.Model);
+  Program.UserLevel = 2;
+  Radio(c.Model).ProgrammingMode = true;
+  FillWorkingImage(11);
+  Keys(std::string(c.Letter) + "  ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  ExpectRadioHolds(0, c.LastWritten);
+  EXPECT_EQ(Sim().StoreLog.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortModels,
+                         ::testing::Values(ShortModelCase{"FamilyTwoChannels", 17, "C", 16},
+                                           ShortModelCase{"FamilyTwoAll", 18, "A", 16},
+                                           ShortModelCase{"FamilyThreeAll", 22, "A", 127},
+                                           ShortModelCase{"ModelTwentyNineAll", 29, "A", 127}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Channels of a third-family radio: the radio is always read first, then two stores whose
+// first one is three bytes shorter at user level 0.
+struct FamilyThreeCase {
+  const char* Name;
+  int Model;
+  int UserLevel;
+  size_t FirstLength;
+};
+
+class FamilyThreeChannels : public RadioSession,
+                            public ::testing::WithParamInterface<FamilyThreeCase> {};
+
+TEST_P(FamilyThreeChannels, ReadThenTwoStores) {
+  const FamilyThreeCase& c = GetParam();
+  CurrentModel(c.Model);
+  Program.UserLevel = c.UserLevel;
+  Radio(c.Model);
+  for (int a = 0; a < 256; ++a) {
+    const char* digits = "0123456789ABCDEF";
+    const int v = Sim().Memory[a];
+    ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+  }
+  std::string name;
+  for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage] = ImageStore[a][WorkingImage];
+  if (IdentifyModel(ReceivedImage, name) != c.Model) {
+    GTEST_SKIP() << "the supplied image of this model is not recognised";
+  }
+  Keys("C  ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  ASSERT_EQ(Sim().StoreLog.size(), 2u);
+  EXPECT_EQ(Sim().StoreLog[0].size(), c.FirstLength);
+  EXPECT_EQ(Sim().StoreLog[1].substr(0, 3), "S4B");
+  EXPECT_EQ(Sim().StoreLog[1].size(), 3u + 2 * 52);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FamilyThreeChannels,
+                         ::testing::Values(FamilyThreeCase{"Level0", 22, 0, 3 + 2 * 72},
+                                           FamilyThreeCase{"Level1", 25, 1, 3 + 2 * 75},
+                                           FamilyThreeCase{"ModelTwentyNine", 29, 1, 3 + 2 * 75}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
+  CurrentModel(0);
+  Radio(3).ProgrammingMode = true;
+  Keys("C  ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(Sim().StoreLog.empty());
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+}
+
+TEST_F(RadioSession, FamilyTwoMergeKeepsTheRadiosCalibrationBits) {
+  ImageStore[0][WorkingImage] = ImageStore[2][WorkingImage] = ImageStore[3][WorkingImage] = "C5";
+  ImageStore[0][ReceivedImage] = ImageStore[2][ReceivedImage] = ImageStore[3][ReceivedImage] = "3A";
+  ImageStore[11][WorkingImage] = "11";
+  ImageStore[11][ReceivedImage] = "9B";
+  ImageStore[12][WorkingImage] = "12";
+  ImageStore[12][ReceivedImage] = "9C";
+  MergeRadioBits();
+  for (int a : {0, 2, 3}) EXPECT_EQ(ImageStore[a][WorkingImage], "FA") << a;
+  EXPECT_EQ(ImageStore[11][WorkingImage], "9B");
+  EXPECT_EQ(ImageStore[12][WorkingImage], "12");
+}
+
+struct WriteFaultCase {
+  const char* Name;
+  SimFault Fault;
+};
+
+class WriteFault : public RadioSession, public ::testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(WriteFault, NeverEndsInProgrammedOk) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(6);
+  Sim().Faults = {GetParam().Fault};
+  Keys("B      ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFault,
+    ::testing::Values(WriteFaultCase{"EchoesStopMidWay", {SimFault::DropEcho, 200, -1}},
+                      WriteFaultCase{"EchoesCorruptedMidWay", {SimFault::CorruptEcho, 300, -1}},
+                      WriteFaultCase{"RadioStallsMidWay", {SimFault::Stall, 250, -1}},
+                      WriteFaultCase{"UnpluggedMidWay", {SimFault::Disconnect, 220, 1}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(8);
+  Keys("B");
+  KeyAt(Clock.Now + 2000000, Key::Escape);  // while the channels go out
+  KeyAt(0, ' ');
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
+  ExpectRadioHolds(63, 238);
+}
+
+TEST_F(RadioSession, KeepWrongByteIsNotSeenByTheEchoCheck) {
+  // A radio that echoes correctly but keeps a wrong byte: the write still reports success,
+  // and the radio's memory shows the difference for a later verify.
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(10);
+  Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
+  Keys("C ");
+  ProgramRadio();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_NE(Sim().Memory[100], Image(100, WorkingImage));
+}
+
+}  // namespace
