@@ -537,6 +537,10 @@ void DrawTextBox(const std::string& value, int top, int left, int bottom, int ri
   }
 }
 
+void StartText(std::vector<std::string>& lines, TextEditorBlock& block) {
+  Start(lines, block);
+}
+
 void ResetTextEditor() {
   Editor = TextEditorState{};
 }

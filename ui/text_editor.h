@@ -46,6 +46,8 @@ constexpr char TextLineEnd = '\x14';
 // may have). With Start or Modal the cursor marks the window's top-left corner. key receives
 // the key of the step.
 void EditText(std::vector<std::string>& lines, int& key, int& action, TextEditorBlock& block);
+// Starts the window without a step: as Start, but reads no key.
+void StartText(std::vector<std::string>& lines, TextEditorBlock& block);
 // One step with a key already read (0 for none); reads the mouse. The window must be started.
 void EditTextKey(std::vector<std::string>& lines, int key, TextEditorBlock& block);
 // Forgets the open window without touching the screen (tests; a new screen).
