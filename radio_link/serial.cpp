@@ -3,6 +3,7 @@
 #include "radio_link/serial.h"
 
 #include <cmath>
+#include <vector>
 
 #include "model/choices.h"
 #include "model/image.h"
@@ -89,7 +90,16 @@ bool RadioLinkUp() {
 }
 
 bool CheckEscape() {
-  if (ReadKey() == Key::Escape) RadioLink.Abandoned = true;
+  // Keys typed ahead stay waiting for the next question, in their order.
+  std::vector<int> kept;
+  for (int key = ReadKey(); key != 0; key = ReadKey()) {
+    if (key == Key::Escape) {
+      RadioLink.Abandoned = true;
+    } else {
+      kept.push_back(key);
+    }
+  }
+  for (auto k = kept.rbegin(); k != kept.rend(); ++k) PushKey(*k);
   return RadioLink.Abandoned;
 }
 

@@ -42,8 +42,8 @@ void BeginRadioOperation();
 // True when the port is open and the device has not gone away. When it has gone away the user
 // is told once per operation.
 bool RadioLinkUp();
-// Takes one key without waiting; an Escape marks the operation abandoned. Other keys pressed
-// while the radio is busy are dropped. Returns RadioLink.Abandoned.
+// Looks at the keys waiting, without waiting for one; an Escape marks the operation abandoned.
+// Other keys stay waiting, in their order, for the next question. Returns RadioLink.Abandoned.
 bool CheckEscape();
 // Tells the user that Escape stopped a write between two commands.
 void ShowWriteStopped();
