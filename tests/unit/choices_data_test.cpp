@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "model/choices.h"
+#include "ui/console.h"
+
 namespace {
 
 constexpr int MaxItems = 565;
@@ -682,6 +685,27 @@ TEST(ChoicesData, ResetTextFitsAboveTheQuestions) {
   EXPECT_TRUE(crlf);
   EXPECT_LE(lines.size(), 17u);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own loader reads the same items and builds the same tables as the parser above.
+TEST(ChoicesData, ProgramLoaderAgrees) {
+  const ChoiceFile f = File();
+  ASSERT_TRUE(LoadChoiceListFrom(f.bytes));
+  ASSERT_EQ(ChoiceCount, f.Count());
+  for (int k = 1; k <= f.Count(); ++k) ASSERT_EQ(Choice(k), f.Item(k)) << "item " << k;
+  for (const char* name : {"HelloScr", "ChanScr", "GzkScr", "HnwScr"}) {
+    Table expected;
+    ASSERT_TRUE(expected.LoadMode1(f, name));
+    std::string section = name;
+    int row = 0, column = 0, item = 0;
+    LoadScreenTable(1, row, column, item, section);
+    EXPECT_EQ(ScreenTable.Cells, expected.cells) << name;
+    EXPECT_EQ(row, expected.row) << name;
+  }
 }
 
 }  // namespace
