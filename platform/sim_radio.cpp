@@ -301,9 +301,19 @@ void FillPlausibleImage(SimRadio& radio, int model) {
   }
   if (model == 22 || (model >= 25 && model <= 29)) {
     for (int i = 0; i < 128; ++i) radio.Memory[i] = static_cast<uint8_t>(i * 7 + 1);
+    // The sub-type bits of byte 116 tell the third-family models apart.
+    const int subType = model == 22   ? 1
+                        : model == 25 ? 4
+                        : model == 26 ? 2
+                        : model == 27 ? 3
+                        : model == 28 ? 5
+                                      : 7;
+    radio.Memory[116] = static_cast<uint8_t>(subType << 4);
     return;
   }
-  // A first-family layout: a band and sub-type code, channel records of 0xFF filler.
+  // A first-family layout: filler that marks neither of the other families, a band and
+  // sub-type code, channel records of 0xFF filler.
+  for (uint8_t& b : radio.Memory) b = 0x20;
   radio.Memory[4] = 0x0A;
   radio.Memory[57] = 0x08;
   radio.Memory[58] = 0x5C;

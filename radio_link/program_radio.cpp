@@ -80,7 +80,10 @@ bool FamilyThreeCheck() {
     CheckReadFailed();
     return false;
   }
-  if (detected == Program.ModelNumber) {
+  // No image is recognised as model 29, so for it a third-family image of no known model is
+  // the match; any recognised model is still refused.
+  const bool unknownForModel29 = Program.ModelNumber == 29 && detected == 0;
+  if (detected == Program.ModelNumber || unknownForModel29) {
     Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
     return true;

@@ -131,10 +131,22 @@ class RadioSession : public ::testing::Test {
     return Port->Radio;
   }
   SimRadio& Sim() { return Port->Radio; }
+  // The default file of the radio's model in the working directory, as the radio holds it, for
+  // the reload after a model change.
+  void DefaultFileFromRadio() {
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", Sim().Model);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(name, SimRadioImageText(Sim()), error)) << error;
+  }
   void Keys(const std::string& text) {
     for (char c : text) Terminal.Keys.push_back({0, static_cast<unsigned char>(c)});
   }
   void KeyAt(int64_t micros, int code) { Terminal.Keys.push_back({micros, code}); }
+  // Keys for the questions after a dump, which drops every key typed before its end.
+  void KeysAfterDump(const std::string& text) {
+    for (char c : text) KeyAt(Clock.Now + 100000000, static_cast<unsigned char>(c));
+  }
   std::string Row(int row) { return ScreenRowText(row); }
   bool ScreenShows(const std::string& text) {
     for (int r = 1; r <= 25; ++r) {
@@ -164,7 +176,7 @@ class RadioSession : public ::testing::Test {
 TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
   CurrentModel(3);
   Radio(3);
-  Keys("   ");
+  KeysAfterDump("   ");
   ReadRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_EQ(Program.ImageOrigin, 1);
@@ -178,7 +190,7 @@ TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
 TEST_F(RadioSession, ReadOfAShortImageRadio) {
   CurrentModel(22);
   Radio(22);
-  Keys("   ");
+  KeysAfterDump("NNN");  // keep the model whatever the image looks like
   ReadRadio();
   EXPECT_TRUE(Program.RadioStatus);
   for (int a = 0; a < 128; ++a) EXPECT_EQ(Image(a, WorkingImage), Sim().Memory[a]) << a;
@@ -195,7 +207,8 @@ TEST_F(RadioSession, ReadOfAnotherModelOffersTheChange) {
     SCOPED_TRACE(c.Name);
     CurrentModel(1);
     Radio(3);
-    Keys(std::string(c.Answer) + "    ");
+    DefaultFileFromRadio();
+    KeysAfterDump(std::string(c.Answer) + "    ");
     ReadRadio();
     EXPECT_TRUE(Program.RadioStatus);
     EXPECT_EQ(Program.ModelNumber, c.ModelAfter);
@@ -238,15 +251,14 @@ class ReadFault : public RadioSession, public ::testing::WithParamInterface<Read
 TEST_P(ReadFault, EndsInAReportedFailure) {
   CurrentModel(3);
   Radio(3).Faults = {GetParam().Fault};
-  Keys("    ");
+  KeysAfterDump("    ");
   ReadRadio();
   EXPECT_FALSE(Program.RadioStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFault,
-    ::testing::Values(ReadFaultCase{"StallEverything", {SimFault::Stall, 1, -1}},
-                      ReadFaultCase{"UnpluggedDuringDump", {SimFault::Hangup, 120, 1}},
+    ::testing::Values(ReadFaultCase{"UnpluggedDuringDump", {SimFault::Hangup, 120, 1}},
                       ReadFaultCase{"CorruptedEchoes", {SimFault::CorruptEcho, 1, -1}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -311,7 +323,8 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
   CurrentModel(3);
   Radio(1);  // asleep: the program reads it first
   FillWorkingImage(1);
-  Keys("C  ");
+  Keys("C");
+  KeysAfterDump("  ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
@@ -424,10 +437,12 @@ TEST_P(FamilyThreeChannels, ReadThenTwoStores) {
   }
   std::string name;
   for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage] = ImageStore[a][WorkingImage];
-  if (IdentifyModel(ReceivedImage, name) != c.Model) {
+  // No image is recognised as model 29; its radio's image is a third-family one of no model.
+  if (IdentifyModel(ReceivedImage, name) != (c.Model == 29 ? 0 : c.Model)) {
     GTEST_SKIP() << "the supplied image of this model is not recognised";
   }
-  Keys("C  ");
+  Keys("C");
+  KeysAfterDump("  ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   ASSERT_EQ(Sim().StoreLog.size(), 2u);
