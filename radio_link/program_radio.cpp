@@ -61,6 +61,12 @@ void WrongModelTones() {
   Sound(400, 16);
 }
 
+// No image is recognised as model 29, so for it an image of no known model is the match; any
+// recognised model is still refused.
+bool MatchesCurrentModel(int detected) {
+  return detected == Program.ModelNumber || (Program.ModelNumber == 29 && detected == 0);
+}
+
 // Wakes the radio, dumps its image into the received image and recognises its model.
 // Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
 int CheckRead(std::string& name) {
@@ -80,10 +86,7 @@ bool FamilyThreeCheck() {
     CheckReadFailed();
     return false;
   }
-  // No image is recognised as model 29, so for it a third-family image of no known model is
-  // the match; any recognised model is still refused.
-  const bool unknownForModel29 = Program.ModelNumber == 29 && detected == 0;
-  if (detected == Program.ModelNumber || unknownForModel29) {
+  if (MatchesCurrentModel(detected)) {
     Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
     return true;
@@ -194,7 +197,7 @@ void ProgramRadio() {
       CheckReadFailed();
       return;
     }
-    if (detected == model) {
+    if (MatchesCurrentModel(detected)) {
       Program.RadioStatus = true;
       ShowMessage(23, Choice(40));
       if (IsFamilyTwo(model)) MergeRadioBits();
