@@ -92,7 +92,8 @@ void ListMenuTexts() {
 // Acts on one pass of the menu form. Returns after the chosen action; an action that leaves
 // another screen on display clears CurrentScreenName so that the menu redraws itself.
 void DispatchMenuPick() {
-  const std::string& pick = Program.Pick;
+  // A pick field wider than one character still picks by its one typed character.
+  const std::string pick = Trimmed(Program.Pick);
   const int lastKey = FormState.LastKey;
   int menuRow = 0;
   if (FormState.MouseClicked != 0 && FormState.MouseRow >= 1 && FormState.MouseRow <= 19 &&
@@ -101,8 +102,7 @@ void DispatchMenuPick() {
     FormState.MouseClicked = 0;
   }
   auto chosen = [&](const char* keys, int row) {
-    return (!pick.empty() && pick.size() == 1 &&
-            std::string(keys).find(pick[0]) != std::string::npos) ||
+    return (pick.size() == 1 && std::string(keys).find(pick[0]) != std::string::npos) ||
            (row != 0 && menuRow == row);
   };
   auto redraw = [] { Ui.CurrentScreenName.clear(); };
