@@ -194,6 +194,30 @@ int ListImageFiles(std::string& chosen) {
   }
 }
 
+bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, int& fileModel,
+                    int& badLine) {
+  std::vector<std::string> lines = SplitLines(bytes);
+  const size_t byteLines = std::min<size_t>(lines.size(), 256);
+  cells.assign(byteLines, "");
+  fileModel = 0;
+  badLine = 0;
+  // Every byte line must be two hex digits before anything reaches an image: unchecked bytes
+  // would otherwise be programmed into a radio.
+  for (size_t i = 0; i < byteLines; ++i) {
+    std::string cell = Upper(Trim(lines[i]));
+    bool ok = cell.size() == 2 && std::isxdigit(static_cast<unsigned char>(cell[0])) &&
+              std::isxdigit(static_cast<unsigned char>(cell[1]));
+    if (!ok) {
+      cells.clear();
+      badLine = static_cast<int>(i) + 1;
+      return false;
+    }
+    cells[i] = cell;
+  }
+  if (byteLines == 256 && lines.size() > 256) fileModel = RoundNumber(lines[256]);
+  return true;
+}
+
 void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
   std::string file = EndsWithEep(name) ? name : name + ".EEP";
   std::string path = ResolveExtensionCase(file);
@@ -213,28 +237,19 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
     Program.RadioStatus = false;
     return;
   }
-  std::vector<std::string> lines = SplitLines(bytes);
-  int byteLines = static_cast<int>(std::min<size_t>(lines.size(), 256));
-  // Every byte line must be two hex digits before anything reaches an image: unchecked bytes
-  // would otherwise be programmed into a radio.
-  std::vector<std::string> cells(static_cast<size_t>(byteLines));
-  for (int i = 0; i < byteLines; ++i) {
-    std::string cell = Upper(Trim(lines[static_cast<size_t>(i)]));
-    bool ok = cell.size() == 2 && std::isxdigit(static_cast<unsigned char>(cell[0])) &&
-              std::isxdigit(static_cast<unsigned char>(cell[1]));
-    if (!ok) {
-      Sound(400, 10);
-      Prompt(
-          24,
-          path + " line " + std::to_string(i + 1) + " is not a byte: file not loaded." + PressSpace,
-          0, answer);
-      Program.RadioStatus = false;
-      return;
-    }
-    cells[static_cast<size_t>(i)] = cell;
+  std::vector<std::string> cells;
+  int badLine = 0;
+  if (!ParseImageFile(bytes, cells, fileModel, badLine)) {
+    Sound(400, 10);
+    Prompt(
+        24,
+        path + " line " + std::to_string(badLine) + " is not a byte: file not loaded." + PressSpace,
+        0, answer);
+    Program.RadioStatus = false;
+    return;
   }
+  const int byteLines = static_cast<int>(cells.size());
   for (int i = 0; i < byteLines; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
-  if (byteLines == 256 && lines.size() > 256) fileModel = RoundNumber(lines[256]);
   CopyLoadedBytes(Program.Family, choice, byteLines);
   Program.ImageOrigin = 2;
   Program.ImageModified = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Load choices: all bytes, channels, parameters, and the reload after a model change.
 enum class LoadChoice { All, Channels, Parameters, DefaultReload };
@@ -12,6 +13,11 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel);
 // The directory pick list of radio data files; returns how many there are (0 when none or
 // cancelled) and the chosen base name.
 int ListImageFiles(std::string& chosen);
+// Checks a radio data file's text without touching any image: cells gets its byte lines (at
+// most 256, upper case), fileModel the model line (0 when there is none). False when a byte
+// line is not two hex digits; badLine is then its 1-based number.
+bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, int& fileModel,
+                    int& badLine);
 void LoadFileDialog();
 // Writes the working image (atomically); false with the reason when it could not be written.
 // A name without ".EEP" becomes its first 8 characters + ".EEP".
