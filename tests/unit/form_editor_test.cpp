@@ -1,0 +1,690 @@
+// The form editor, one step per key, on forms built in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/platform.h"
+#include "ui/console.h"
+#include "ui/form_editor.h"
+#include "ui/text_editor.h"
+#include "ui/ui_state.h"
+#include "ui/vertical_menu.h"
+
+namespace {
+
+class ScriptTerminal : public TerminalDevice {
+ public:
+  std::deque<InputEvent> Script;
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>& events, int) override {
+    while (!Script.empty()) {
+      events.push_back(Script.front());
+      Script.pop_front();
+    }
+  }
+};
+
+class VirtualClock : public ClockDevice {
+ public:
+  int64_t Now = 1000000;
+  int64_t NowMicros() override { return Now; }
+  void SleepUntil(int64_t micros) override { Now = std::max(Now, micros); }
+  void Today(int& y, int& m, int& d, int& h, int& mi, int& s) override {
+    y = 1993, m = 2, d = 1, h = mi = s = 0;
+  }
+};
+
+FieldDef Field(int row, int first, int last, int type, double min = 0, double max = 0) {
+  FieldDef f;
+  f.Row = static_cast<int16_t>(row);
+  f.FirstColumn = static_cast<int16_t>(first);
+  f.LastColumn = static_cast<int16_t>(last);
+  f.Length = static_cast<int16_t>(last - first + 1);
+  f.Type = static_cast<int16_t>(type);
+  f.Minimum = min;
+  f.Maximum = max;
+  return f;
+}
+
+FieldDef Protected(FieldDef f, int word) {
+  f.Protected = static_cast<int16_t>(word);
+  return f;
+}
+
+// A header record of a chained form with n fields.
+FieldDef Header(int n) {
+  FieldDef h;
+  h.Position = static_cast<int16_t>(n);
+  return h;
+}
+
+class FormEditorTest : public ::testing::Test {
+ protected:
+  ScriptTerminal Terminal;
+  VirtualClock Clock;
+
+  void SetUp() override {
+    Platform = PlatformServices{};
+    Platform.Terminal = &Terminal;
+    Platform.Clock = &Clock;
+    Video = TextScreen{};
+    Ui = UiState{};
+    ScreenTable = ScreenTableType{};
+    FlushKeys();
+    int row = 0, column = 0;
+    MousePresses(row, column);
+    ForgetHelpBox();
+    ResetVertMenu();
+    ResetFormEditor();
+  }
+  void TearDown() override { Platform = PlatformServices{}; }
+
+  // Loads the records (record 0 is the first header) as a form file would, with positions.
+  void Load(const std::vector<FieldDef>& records, const std::vector<std::string>& values = {}) {
+    FieldDefs = records;
+    const int n = static_cast<int>(records.size()) - 1;
+    FormValues.Resize(n);
+    int position = 1;
+    for (int i = 1; i <= n; ++i) {
+      if (FieldDefs[i].Type == 0) continue;
+      FieldDefs[i].Position = static_cast<int16_t>(position);
+      position += FieldDefs[i].Length;
+      if (i - 1 < static_cast<int>(values.size())) FormValues.Value[i] = values[i - 1];
+    }
+    FieldDefs[0].Row = static_cast<int16_t>(position - 1);
+    FormState = FormStateType{};
+    FormState.CurrentField = 1;
+    EditAction = 1;
+    ListOpen = 0;
+  }
+  // A single form of these fields.
+  void Form(const std::vector<FieldDef>& fields, const std::vector<std::string>& values = {}) {
+    std::vector<FieldDef> records{Header(static_cast<int>(fields.size()))};
+    records.insert(records.end(), fields.begin(), fields.end());
+    Load(records, values);
+  }
+  void Start(int field = 1) {
+    FormState.CurrentField = field;
+    EditForm();
+  }
+  // One step per key, then one idle step so that a new field is entered.
+  void Keys(std::initializer_list<int> codes) {
+    for (int code : codes) {
+      PushKey(code);
+      EditForm();
+    }
+  }
+  int KeyStep(int code) {
+    PushKey(code);
+    EditForm();
+    return FormState.LastKey;
+  }
+  void Type(const std::string& text) {
+    for (unsigned char c : text) Keys({c});
+  }
+  void Idle() { EditForm(); }
+  void Click(int row, int column) {
+    Terminal.Script.push_back(InputEvent{InputEvent::MouseDown, 0, 0, row, column});
+    Terminal.Script.push_back(InputEvent{InputEvent::MouseUp, 0, 0, row, column});
+    EditForm();
+  }
+  static std::string Screen(int row, int column, int width) {
+    return ScreenRowText(row).substr(column - 1, width);
+  }
+  static bool ScreenHas(const std::string& text) {
+    for (int row = 1; row <= Video.Rows; ++row)
+      if (ScreenRowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {
+  Form({Field(5, 10, 14, 1)}, {"abc  "});
+  Start();
+  Idle();
+  EXPECT_EQ(FormState.LastKey, 0);
+  EXPECT_EQ(FormState.FormChanged, 0);
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_EQ(FormValues.Value[1], "abc  ");
+  EXPECT_EQ(EditAction, 3);
+  EXPECT_EQ(Screen(5, 10, 5), "abc  ");
+  EXPECT_EQ(Video.CursorRow, 5);
+  EXPECT_EQ(Video.CursorColumn, 10);
+}
+
+TEST_F(FormEditorTest, StartingPadsValuesAndWritesTemplates) {
+  Form({Field(2, 1, 8, 1), Field(3, 1, 10, 6, 0, 40000), Field(4, 1, 14, 7), Field(5, 1, 11, 8),
+        Field(6, 1, 10, 9)},
+       {"much too long", "", "", "", ""});
+  Start();
+  EXPECT_EQ(FormValues.Value[1], "much too");
+  EXPECT_EQ(FormValues.Value[2], "  -  -19  ");
+  EXPECT_EQ(FormValues.Value[3], "(   )    -    ");
+  EXPECT_EQ(FormValues.Value[4], "   -  -    ");
+  EXPECT_EQ(FormValues.Value[5], "     -    ");
+  EXPECT_EQ(Screen(4, 1, 14), "(   )    -    ");
+}
+
+// The layout of the movement table: two fields a row, one skipped field and one row below it.
+std::vector<FieldDef> MovementForm() {
+  return {Field(5, 10, 14, 1),                   // 1
+          Field(5, 30, 34, 1),                   // 2
+          Field(7, 10, 14, 1),                   // 3
+          Field(7, 30, 34, 1),                   // 4
+          Protected(Field(9, 20, 24, 1), 1),     // 5: the cursor passes over it
+          Field(11, 10, 14, 1),                  // 6
+          Protected(Field(13, 10, 14, 1), -1)};  // 7: hidden from moves and clicks
+}
+
+TEST_F(FormEditorTest, KeysThatMoveBetweenFields) {
+  struct Case {
+    const char* Name;
+    int From;
+    std::vector<int> Keys;
+    int To;
+  };
+  const Case cases[] = {
+      {"Tab to the next field", 1, {Key::Tab}, 2},
+      {"Enter to the next field", 1, {Key::Enter}, 2},
+      {"Shift+Tab to the previous field", 2, {Key::ShiftTab}, 1},
+      {"Down to the field below the cursor", 2, {Key::Down}, 4},
+      {"Down from the left column", 1, {Key::Down}, 3},
+      {"Down with the cursor right of the field's start", 3, {Key::End, Key::Down}, 6},
+      {"Up to the field above", 4, {Key::Up}, 2},
+      {"Up on the top row goes to the first field", 2, {Key::Up}, 1},
+      {"Up from the first field stays on it", 1, {Key::Up}, 1},
+      {"Tab passes over a protected field", 4, {Key::Tab}, 6},
+      {"Shift+Tab passes over it backwards", 6, {Key::ShiftTab}, 4},
+      {"Ctrl+End to the last enterable field", 1, {Key::CtrlEnd}, 6},
+      {"Ctrl+Home to the first field", 6, {Key::CtrlHome}, 1},
+      {"PgDn on a single form stays on its last enterable field", 1, {Key::PgDn}, 6},
+      {"PgUp goes to the first field", 6, {Key::PgUp}, 1},
+      {"Down from the last enterable field stays", 6, {Key::Down}, 6},
+      {"Right past the end moves on", 1, {Key::End, Key::Right, Key::Right, Key::Right}, 2},
+      {"Left before the start moves back", 2, {Key::Left}, 1},
+      {"Backspace at the start moves back", 2, {Key::Backspace}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form(MovementForm(), {"ab   ", "", "abcd ", "", "", "", ""});
+    ResetFormEditor();
+    Start(c.From);
+    for (int key : c.Keys) Keys({key});
+    Idle();
+    EXPECT_EQ(FormState.CurrentField, c.To);
+    const FieldDef& to = FieldDefs[c.To];
+    EXPECT_EQ(Video.CursorRow, to.Row);
+  }
+}
+
+TEST_F(FormEditorTest, KeysTheEditorDoesNotHandleLeaveTheFieldAndGoToTheCaller) {
+  struct Case {
+    const char* Name;
+    int Key;
+  };
+  const Case cases[] = {{"Escape", Key::Escape}, {"F2", Key::F2}, {"F10", Key::F10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 14, 3, 0, 100), Field(6, 10, 14, 1)}, {"  100", ""});
+    ResetFormEditor();
+    Start();
+    Type("42");
+    EXPECT_EQ(KeyStep(c.Key), c.Key);
+    EXPECT_EQ(FormState.CurrentField, 1);
+    // The field was left: checked, formatted and counted as a change.
+    EXPECT_EQ(FormValues.Value[1], "   42");
+    EXPECT_EQ(FormState.FormChanged, -1);
+  }
+}
+
+TEST_F(FormEditorTest, EditingKeysOnATextField) {
+  struct Case {
+    const char* Name;
+    std::string Value;
+    bool Insert;
+    std::vector<int> Keys;
+    std::string Expected;
+    int Column;  // cursor column afterwards (the field starts at 10)
+  };
+  const Case cases[] = {
+      {"overwrite replaces", "12345", false, {'a', 'b'}, "ab345", 12},
+      {"insert shifts right and drops the last", "123  ", true, {'a', 'b'}, "ab123", 12},
+      {"Del closes up", "abcde", false, {Key::Del}, "bcde ", 10},
+      {"Backspace blanks in overwrite", "abcde", false, {Key::Right, Key::Backspace}, " bcde", 10},
+      {"Backspace deletes in insert", "abcde", true, {Key::Right, Key::Backspace}, "bcde ", 10},
+      {"End then type", "ab   ", false, {Key::End, 'x'}, "abx  ", 13},
+      {"End stops at the last position", "abcde", false, {Key::End}, "abcde", 14},
+      {"Home back to the start", "abcde", false, {Key::Right, Key::Right, Key::Home}, "abcde", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 14, 1), Field(6, 10, 14, 1)}, {c.Value, ""});
+    ResetFormEditor();
+    FormState.InsertMode = c.Insert ? -1 : 0;
+    Start();
+    for (int key : c.Keys) Keys({key});
+    Idle();
+    EXPECT_EQ(FormValues.Value[1], c.Expected);
+    EXPECT_EQ(Screen(5, 10, 5), c.Expected);
+    EXPECT_EQ(FormState.CurrentField, 1);
+    EXPECT_EQ(Video.CursorColumn, c.Column);
+  }
+}
+
+TEST_F(FormEditorTest, InsToggleChangesTheModeAndTheCursor) {
+  Form({Field(5, 10, 14, 1)}, {"abc  "});
+  Start();
+  const int overwriteStart = Video.CursorStart;
+  EXPECT_EQ(Video.CursorEnd - Video.CursorStart, 1);
+  Keys({Key::Ins});
+  EXPECT_NE(FormState.InsertMode, 0);
+  EXPECT_LT(Video.CursorStart, overwriteStart);
+  Keys({'X'});
+  EXPECT_EQ(FormValues.Value[1], "Xabc ");
+}
+
+TEST_F(FormEditorTest, CharactersAreFilteredByTheEditingClass) {
+  struct Case {
+    const char* Name;
+    int Type;
+    std::string Typed;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"text as typed", 1, "aB!", "aB!   "},
+      {"upper-case text", 2, "ab c", "AB C  "},
+      {"capitalised text", 23, "ab cd", "Ab Cd "},
+      {"integer refuses letters", 3, "1a2", "12    "},
+      {"integer refuses a point", 16, "1.5", "15    "},
+      {"real takes a point and an exponent", 4, "1.5e3", "1.5e3 "},
+      {"double takes D", 5, "2D1", "2D1   "},
+      {"money takes $ and commas", 10, "$1,0", "$1,0  "},
+      {"integer refuses $", 18, "$7", "7     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 15, c.Type, -1e9, 1e9), Field(6, 10, 15, 1)});
+    ResetFormEditor();
+    Start();
+    Type(c.Typed);
+    EXPECT_EQ(FormValues.Value[1], c.Expected);
+    EXPECT_EQ(FormState.CurrentField, 1);
+  }
+}
+
+TEST_F(FormEditorTest, ARefusedCharacterComesBackAsTheKeyWithNothingChanged) {
+  Form({Field(5, 10, 14, 3, 0, 1000)}, {"  100"});
+  Start();
+  EXPECT_EQ(KeyStep('a'), 'a');
+  EXPECT_EQ(FormValues.Value[1], "  100");
+  EXPECT_EQ(FormState.FormChanged, 0);
+  // The refused key left the first-key flag on: the next digit still blanks the field.
+  Keys({'5'});
+  EXPECT_EQ(Screen(5, 10, 5), "5    ");
+}
+
+TEST_F(FormEditorTest, TheFirstKeyBlanksANumericField) {
+  Form({Field(5, 10, 14, 3, 0, 1000), Field(6, 10, 14, 1)}, {"  100", ""});
+  Start();
+  Keys({'5'});
+  EXPECT_EQ(Screen(5, 10, 5), "5    ");
+  EXPECT_EQ(FormValues.Value[1], "5    ");
+  Keys({Key::Tab});
+  EXPECT_EQ(FormValues.Value[1], "    5");
+  EXPECT_EQ(Screen(5, 10, 5), "    5");
+  EXPECT_EQ(FormState.FormChanged, -1);
+}
+
+TEST_F(FormEditorTest, AfterAMoveTheFirstKeyNoLongerBlanks) {
+  Form({Field(5, 10, 14, 3, 0, 100000), Field(6, 10, 14, 1)}, {"  100", ""});
+  Start();
+  Keys({Key::Right, '7'});
+  EXPECT_EQ(FormValues.Value[1], " 7100");
+}
+
+TEST_F(FormEditorTest, TypingTheLastCharacterMovesToTheNextField) {
+  Form({Field(5, 10, 12, 1), Field(6, 10, 14, 1)});
+  Start();
+  Type("abc");
+  Idle();
+  EXPECT_EQ(FormValues.Value[1], "abc");
+  EXPECT_EQ(FormState.CurrentField, 2);
+  EXPECT_EQ(Video.CursorRow, 6);
+}
+
+TEST_F(FormEditorTest, MasksStepOverFixedPositions) {
+  struct Case {
+    const char* Name;
+    int Type;
+    int Width;
+    std::vector<int> Keys;
+    int Position;
+  };
+  const Case cases[] = {
+      {"date: Right from 5 lands on 7 and jumps to 9",
+       6,
+       10,
+       {Key::Right, Key::Right, Key::Right, Key::Right},
+       9},
+      {"date: Right from 2 skips the dash", 6, 10, {Key::Right, Key::Right}, 4},
+      {"date day first: the same mask",
+       19,
+       10,
+       {Key::Right, Key::Right, Key::Right, Key::Right},
+       9},
+      {"date: Left from 9 comes back to 8",
+       6,
+       10,
+       {Key::Right, Key::Right, Key::Right, Key::Right, Key::Left},
+       8},
+      {"date: Left from 4 skips the dash", 6, 10, {Key::Right, Key::Right, Key::Left}, 2},
+      {"telephone starts at 2", 7, 14, {}, 2},
+      {"telephone: Right from 4 skips ) and the blank",
+       7,
+       14,
+       {Key::Right, Key::Right, Key::Right},
+       7},
+      {"identification: Right from 3 skips the dash",
+       8,
+       11,
+       {Key::Right, Key::Right, Key::Right},
+       5},
+      {"postal code: Right from 5 skips the dash",
+       9,
+       10,
+       {Key::Right, Key::Right, Key::Right, Key::Right, Key::Right},
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 9 + c.Width, c.Type, -100000, 100000), Field(6, 10, 14, 1)});
+    ResetFormEditor();
+    Start();
+    for (int key : c.Keys) Keys({key});
+    Idle();
+    EXPECT_EQ(FormState.CurrentField, 1);
+    EXPECT_EQ(Video.CursorColumn, 10 + c.Position - 1);
+  }
+}
+
+TEST_F(FormEditorTest, DigitsTypedIntoATelephoneFieldFillTheTemplate) {
+  Form({Field(5, 10, 23, 7), Field(6, 10, 14, 1)});
+  Start();
+  Type("5551234567");
+  Idle();
+  EXPECT_EQ(FormValues.Value[1], "(555) 123-4567");
+  EXPECT_EQ(FormState.CurrentField, 2);
+  EXPECT_EQ(FormValues.Value[0].substr(0, 10), "5551234567");
+}
+
+TEST_F(FormEditorTest, ADateTypedWithTwoDigitYearIsStoredAndShown) {
+  // Day numbers of 1993: 1 January is 4750.
+  Form({Field(5, 10, 19, 6, 1, 40000), Field(6, 10, 14, 1)});
+  Start();
+  Type("021593");
+  Idle();
+  EXPECT_EQ(FormValues.Value[1], "02-15-1993");
+  EXPECT_EQ(FormState.CurrentField, 2);
+  EXPECT_EQ(FormState.FormChanged, -1);
+  EXPECT_FALSE(HelpBoxShown());
+}
+
+TEST_F(FormEditorTest, ABlankSwapsATwoChoiceField) {
+  FieldDef toggle = Field(5, 10, 10, 14);
+  toggle.ChoicePair = {'Y', '/', 'N', 0, 0, 0, 0, 0};
+  Form({toggle, Field(6, 10, 14, 1)}, {"Y", ""});
+  Start();
+  Keys({' '});
+  Idle();
+  EXPECT_EQ(FormValues.Value[1], "N");
+  EXPECT_EQ(Screen(5, 10, 1), "N");
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_EQ(Video.CursorColumn, 10);
+  Keys({' '});
+  EXPECT_EQ(FormValues.Value[1], "Y");
+  EXPECT_EQ(KeyStep('x'), 'x');  // not one of the two
+  EXPECT_EQ(FormValues.Value[1], "Y");
+  Keys({'n'});  // a choice typed (upper-cased) moves on
+  Idle();
+  EXPECT_EQ(FormValues.Value[1], "N");
+  EXPECT_EQ(FormState.CurrentField, 2);
+}
+
+TEST_F(FormEditorTest, AValueOutOfRangeKeepsTheCursorInTheField) {
+  Form({Field(5, 10, 14, 3, 1, 10), Field(6, 10, 14, 1)}, {"    5", ""});
+  Start();
+  Type("11");
+  Keys({Key::Tab});
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_EQ(FormState.FormChanged, 0);
+  EXPECT_TRUE(HelpBoxShown());
+  EXPECT_TRUE(ScreenHas("Value out of range!  \xC4\xC4\xC4\x10(11)"));
+  EXPECT_TRUE(ScreenHas("1 .. 10"));
+  EXPECT_EQ(FormValues.Value[1], "11   ");
+  EXPECT_EQ(Video.CursorRow, 5);
+  EXPECT_EQ(Video.CursorColumn, 10);
+  // The first key blanks the field again; a good value is accepted and the box goes.
+  Keys({'7', Key::Tab});
+  Idle();
+  EXPECT_FALSE(HelpBoxShown());
+  EXPECT_FALSE(ScreenHas("Value out of range!"));
+  EXPECT_EQ(FormValues.Value[1], "    7");
+  EXPECT_EQ(FormState.CurrentField, 2);
+  EXPECT_EQ(FormState.FormChanged, -1);
+}
+
+TEST_F(FormEditorTest, AnOutOfRangeDateShowsItsLimitsAsDates) {
+  Form({Field(5, 10, 19, 6, 4750, 5114), Field(6, 10, 14, 1)});
+  Start();
+  Type("010180");
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_TRUE(ScreenHas("01-01-1993 .. 12-31-1993"));
+}
+
+TEST_F(FormEditorTest, F1ShowsTheHelpTextOrSaysThereIsNone) {
+  Form({Field(5, 10, 14, 1), Field(6, 10, 14, 1)});
+  FormValues.Help[1] = "Type the channel name.";
+  Start();
+  Keys({Key::F1});
+  EXPECT_TRUE(HelpBoxShown());
+  EXPECT_TRUE(ScreenHas("Type the channel name."));
+  Keys({Key::Tab});
+  Idle();
+  EXPECT_FALSE(HelpBoxShown());
+  Keys({Key::F1});
+  EXPECT_TRUE(ScreenHas("No help for this field."));
+}
+
+class PickListTest : public FormEditorTest {
+ protected:
+  void SetUp() override {
+    FormEditorTest::SetUp();
+    ScreenTable.Resize(3, 5);
+    // Row 0 belongs to field 2, row 1 (" 1": leading blank) to field 1.
+    const char* rows[3][5] = {
+        {"2", "X", "Y", "", ""}, {" 1", "ALPHA", "BETA", "GAMMA", ""}, {"3", "ONE", "", "", ""}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c) ScreenTable.Set(r, c, rows[r][c]);
+    Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {"BETA ", ""});
+    Start();
+  }
+};
+
+TEST_F(PickListTest, EnterOpensTheFieldsListOnItsValueAndEnterPicks) {
+  EXPECT_EQ(KeyStep(Key::Enter), 0);
+  EXPECT_EQ(ListOpen, -1);
+  Idle();  // the list is placed right of the field
+  EXPECT_TRUE(ScreenHas("BETA"));
+  EXPECT_TRUE(ScreenHas("GAMMA"));
+  EXPECT_EQ(GetCell(5, 15).Ch, 201);  // the frame's corner one column right of the field
+  EXPECT_EQ(KeyStep(Key::Down), Key::Down);
+  EXPECT_EQ(ListOpen, -1);
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_EQ(KeyStep(Key::Enter), Key::Enter);
+  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(FormValues.Value[1], "GAMMA");
+  EXPECT_EQ(Screen(5, 10, 5), "GAMMA");
+  EXPECT_EQ(GetCell(5, 15).Ch, ' ');  // the list is gone
+  EXPECT_EQ(FormState.FormChanged, -1);
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 2);
+}
+
+TEST_F(PickListTest, EscapeClosesTheListWithTheValueUnchanged) {
+  Keys({Key::Enter});
+  Idle();
+  Keys({Key::Down});
+  EXPECT_EQ(KeyStep(Key::Escape), 0);
+  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(FormValues.Value[1], "BETA ");
+  EXPECT_EQ(FormState.FormChanged, 0);
+  EXPECT_FALSE(ScreenHas("GAMMA"));
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 1);
+}
+
+TEST_F(PickListTest, TypingOpensTheListWhichTakesTheKey) {
+  EXPECT_EQ(KeyStep('a'), 0);
+  EXPECT_EQ(ListOpen, -1);
+  Idle();  // the list reads the key put back and moves to ALPHA
+  Keys({Key::Enter});
+  EXPECT_EQ(FormValues.Value[1], "ALPHA");
+}
+
+TEST_F(PickListTest, AClickOnTheListFieldOpensItsList) {
+  Click(5, 12);
+  EXPECT_EQ(ListOpen, -1);
+}
+
+TEST_F(FormEditorTest, AListFieldWithoutARowOffersNoList) {
+  Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {"", ""});
+  Start();
+  Keys({Key::Enter});
+  Idle();
+  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(FormState.CurrentField, 2);
+}
+
+// Two chained forms: header 0 with fields 1-2, header 3 with fields 4-5.
+std::vector<FieldDef> ChainedForms() {
+  return {Header(2), Field(5, 10, 14, 1), Field(6, 10, 14, 1),
+          Header(2), Field(5, 10, 14, 1), Field(6, 10, 14, 1)};
+}
+
+TEST_F(FormEditorTest, PagingBetweenChainedForms) {
+  struct Case {
+    const char* Name;
+    int FormStart;
+    int From;
+    int Key;
+    int NewStart;
+    int NewField;
+    bool Paged;
+  };
+  const Case cases[] = {
+      {"Tab from the last field pages forward", 0, 2, Key::Tab, 3, 4, true},
+      {"PgDn pages forward", 0, 1, Key::PgDn, 3, 4, true},
+      {"Down from the last field pages forward", 0, 2, Key::Down, 3, 4, true},
+      {"Shift+Tab from the first field pages back to the last", 3, 4, Key::ShiftTab, 0, 2, true},
+      {"PgUp pages back", 3, 5, Key::PgUp, 0, 2, true},
+      {"PgDn on the last form stays", 3, 4, Key::PgDn, 3, 5, false},
+      {"PgUp on the first form stays", 0, 2, Key::PgUp, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(ChainedForms(), {"a", "b", "", "d", "e"});
+    ResetFormEditor();
+    FormState.FormStart = c.FormStart;
+    Start(c.From);
+    Keys({c.Key});
+    EXPECT_EQ(FormState.FormStart, c.NewStart);
+    EXPECT_EQ(FormState.CurrentField, c.NewField);
+    EXPECT_EQ(EditAction, c.Paged ? 1 : 3);
+    Idle();  // the new page starts afresh
+    EXPECT_EQ(EditAction, 3);
+    EXPECT_EQ(FormState.CurrentField, c.NewField);
+    EXPECT_EQ(Screen(5, 10, 1), c.NewStart == 0 ? "a" : "d");
+  }
+}
+
+TEST_F(FormEditorTest, ClicksOnFieldsAndOutside) {
+  Form(MovementForm(), {"ab   ", "", "", "", "", "", ""});
+  Start();
+  Type("x");
+  // A click on another field makes it current; the field left is checked and stored.
+  Click(7, 31);
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 4);
+  EXPECT_EQ(FormState.FormChanged, -1);
+  // A click on the field being edited moves the cursor to the clicked column.
+  Click(7, 33);
+  Idle();
+  EXPECT_EQ(Video.CursorColumn, 33);
+  Keys({'z'});
+  EXPECT_EQ(FormValues.Value[4], "   z ");
+  // A click on a field hidden from the mouse, or outside every field, goes to the caller.
+  for (auto [row, column] : {std::pair{13, 11}, std::pair{20, 70}}) {
+    Click(row, column);
+    EXPECT_EQ(FormState.LastKey, 0);
+    EXPECT_EQ(FormState.MouseClicked, 1);
+    EXPECT_EQ(FormState.MouseRow, row);
+    EXPECT_EQ(FormState.MouseColumn, column);
+    EXPECT_EQ(FormState.CurrentField, 4);
+  }
+}
+
+TEST_F(FormEditorTest, ATextBoxFieldRoundTripsAndLeavesOnTheEdgeRows) {
+  FieldDef box = Field(5, 10, 29, 17);
+  box.LastRowOrSubtype = 7;  // three rows
+  const std::string value = "first\x14second\x14third\x14";
+  Form({Field(3, 10, 14, 1), box, Field(9, 10, 14, 1)}, {"", value, ""});
+  Start(2);
+  EXPECT_EQ(Screen(5, 10, 6), "first ");
+  EXPECT_EQ(Screen(6, 10, 6), "second");
+  EXPECT_EQ(Screen(7, 10, 6), "third ");
+  // Down inside the box moves between its lines; Down on its last row leaves it.
+  Keys({Key::Down, Key::Down});
+  EXPECT_EQ(FormState.CurrentField, 2);
+  Keys({Key::Down});
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 3);
+  EXPECT_EQ(FormValues.Value[2], value);
+  EXPECT_EQ(FormState.FormChanged, 0);
+  // Up from the field below enters the box; Up on its first line leaves to the field above.
+  Keys({Key::Up});
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 2);
+  Keys({Key::Up});
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 1);
+}
+
+TEST_F(FormEditorTest, TextTypedIntoATextBoxIsJoinedWhenTheFieldIsLeft) {
+  FieldDef box = Field(5, 10, 29, 17);
+  box.LastRowOrSubtype = 7;
+  Form({box, Field(9, 10, 14, 1)}, {"one\x14", ""});
+  Start();
+  Keys({Key::End});
+  Type("two");
+  Keys({Key::Enter});
+  Type("three");
+  Keys({Key::Tab});  // Tab leaves the box: no blanks are inserted
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 2);
+  EXPECT_EQ(FormValues.Value[1], "one two\x14three\x14");
+  EXPECT_EQ(FormState.FormChanged, -1);
+  EXPECT_EQ(Screen(5, 10, 8), "one two ");
+  EXPECT_EQ(Screen(6, 10, 6), "three ");
+}
+
+TEST_F(FormEditorTest, AllFieldsProtectedOnlyPassesKeysBack) {
+  Form({Protected(Field(5, 10, 14, 1), 1)}, {"abc"});
+  Start();
+  EXPECT_EQ(KeyStep('x'), 'x');
+  EXPECT_EQ(FormValues.Value[1], "abc  ");
+}
+
+}  // namespace
