@@ -341,7 +341,7 @@ void ShowMainMenu() {
 
 void LoadDefaultFile(LoadChoice choice) {
   int fileModel = 0;
-  LoadImageFile(DefaultFileName(), choice, fileModel);
+  LoadImageFile(ImageFilePath(DefaultFileName(), false), choice, fileModel);
   if (Program.RadioStatus) return;
   const std::string message = Program.ModelName + Choice(36);
   ShowMessage(23, message);
