@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "model/choices.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -122,7 +124,23 @@ void ShowHelp() {
   ShowTextFile(SuppliedFilePath("helpx.txt"), lineCount);
 }
 
-// Printing the text screen belongs to the reports; until it is there a page is not printed.
+void ConsolePrintLine(const std::string& text) {
+  PrintLine(text);
+}
+
+// The screen goes out as one job, so a printer that fails takes nothing or all of it. Its
+// characters are sent as UTF-8, the form a print queue takes; the job is taken from the screen
+// before any message about it is shown.
 void PrintScreen(int port) {
-  (void)port;
+  port = port == 2 ? 2 : 1;
+  std::string job;
+  for (int row = 1; row <= Video.Rows; ++row) job += Cp437ToUtf8(ScreenRowText(row)) + "\r\n";
+  std::string reason;
+  const bool printed = Platform.Printer != nullptr && Platform.Printer->Ready(port) &&
+                       Platform.Printer->Print(port, job, reason);
+  if (printed) return;
+  Sound(1000, 2);
+  const int row = Ui.LastMessageRow == 23 || Ui.LastMessageRow == 24 ? Ui.LastMessageRow : 24;
+  std::string answer;
+  Prompt(row, Choice(37), 0, answer);
 }

@@ -12,5 +12,9 @@
 void ShowTextFile(const std::string& name, int& lineCount);
 // The help text helpx.txt (a supplied file), page by page.
 void ShowHelp();
-// Sends the text screen to printer port `port` (1 or 2).
+// Sends the text screen to printer port `port` (1 or 2), every row across the full width
+// followed by CR LF. A printer that is not ready, or does not take the job, is said so.
 void PrintScreen(int port);
+// Writes one line as a console prints it: from the cursor on, then the start of the next row,
+// the screen moving up one row when the bottom row is passed.
+void ConsolePrintLine(const std::string& text);
