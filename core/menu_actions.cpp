@@ -3,7 +3,10 @@
 // nothing and returns to the menu.
 #include "core/menu_actions.h"
 
+#include <string>
+
 #include "files_reports/radio_files.h"
+#include "files_reports/reports.h"
 #include "model/program_state.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
@@ -35,7 +38,11 @@ void MenuDeleteFile() {
   DeleteFileDialog();
 }
 
-void MenuReports() {}
+void MenuReports() {
+  if (Program.Family != 1) return;
+  std::string destination, selection;
+  ChannelReport(destination, selection, false);
+}
 
 void MenuMiscellaneous() {}
 
@@ -49,6 +56,8 @@ void MenuWakeCharacters() {
   SendSlowly("?????????");
 }
 
-void MenuFamilyView() {}
+void MenuFamilyView() {
+  if (Program.Family == 1) ShowChannelReport();
+}
 
 void MenuTimingTest() {}
