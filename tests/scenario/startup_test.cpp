@@ -1,0 +1,332 @@
+// Start-up of the whole program: the command line, the display set-up, the text viewer, the
+// first-run help, the opening form and the end of the program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/config.h"
+#include "core/program_main.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "scenario/core_session.h"
+#include "ui/form_editor.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The command line.
+
+struct CommandLineCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  bool Ok;
+  std::string Tail;
+  bool Simulate;
+  int Model;
+  std::string Com1;
+};
+
+class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTable, ParsesOptionsAndTail) {
+  const CommandLineCase& c = GetParam();
+  CommandLine line;
+  std::string error;
+  ASSERT_EQ(ParseCommandLine(c.Args, line, error), c.Ok) << error;
+  if (!c.Ok) {
+    EXPECT_FALSE(error.empty());
+    return;
+  }
+  EXPECT_EQ(line.CommandTail, c.Tail);
+  EXPECT_EQ(line.Simulate, c.Simulate);
+  EXPECT_EQ(line.SimulateModel, c.Model);
+  EXPECT_EQ(line.Com1Path, c.Com1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTable,
+    ::testing::Values(
+        CommandLineCase{"LowerCaseSwitchIsUpperCased", {"/b"}, true, "/B", false, 0, ""},
+        CommandLineCase{
+            "WordsJoinedByBlanks", {"/x", "abc", "/b"}, true, "/X ABC /B", false, 0, ""},
+        CommandLineCase{"LeadingBlanksRemoved", {"  /b"}, true, "/B", false, 0, ""},
+        CommandLineCase{"OnlyLettersAToZUpperCased", {"\xe9z9"}, true, "\xe9Z9", false, 0, ""},
+        CommandLineCase{
+            "SimulateTakesAModel", {"--simulate", "17", "/b"}, true, "/B", true, 17, ""},
+        CommandLineCase{"SimulateWithoutModel", {"--simulate", "/b"}, true, "/B", true, 0, ""},
+        CommandLineCase{"SimulateNextWordNotAModel", {"--simulate", "30"}, true, "30", true, 0, ""},
+        CommandLineCase{"SimulateWithEquals", {"--simulate=22"}, true, "", true, 22, ""},
+        CommandLineCase{"SimulateEqualsBadModel", {"--simulate=0"}, false, "", false, 0, ""},
+        CommandLineCase{
+            "PortPath", {"--com1", "/dev/ttyUSB0", "x"}, true, "X", false, 0, "/dev/ttyUSB0"},
+        CommandLineCase{
+            "PortPathWithEquals", {"--com1=/dev/ttyACM0"}, true, "", false, 0, "/dev/ttyACM0"},
+        CommandLineCase{"PortPathMissing", {"--com1"}, false, "", false, 0, ""},
+        CommandLineCase{"UnknownOption", {"--colour"}, false, "", false, 0, ""},
+        CommandLineCase{"ValueOnFlagRefused", {"--no-bell=1"}, false, "", false, 0, ""},
+        CommandLineCase{"DoubleDashEndsOptions", {"--", "--help"}, true, "--HELP", false, 0, ""},
+        CommandLineCase{"SingleDashWordIsTail", {"-b"}, true, "-B", false, 0, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CommandLine, FlagsAreSeen) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"--help", "--version", "--no-bell", "--list-ports", "--share",
+                                "/opt/b", "--com2", "/dev/ttyS5"},
+                               line, error));
+  EXPECT_TRUE(line.Help);
+  EXPECT_TRUE(line.Version);
+  EXPECT_TRUE(line.NoBell);
+  EXPECT_TRUE(line.ListPorts);
+  EXPECT_EQ(line.ShareDirectory, "/opt/b");
+  EXPECT_EQ(line.Com2Path, "/dev/ttyS5");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display class, colours and display mode.
+
+struct DisplayCase {
+  const char* Name;
+  const char* Tail;
+  bool Monochrome;
+};
+
+class DisplayTable : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTable, SchemeAndModeFollowTheTail) {
+  const DisplayCase& c = GetParam();
+  Program = ProgramState{};
+  Ui = UiState{};
+  Video = TextScreen{};
+  Program.CommandTail = c.Tail;
+  SetUpDisplay();
+  EXPECT_EQ(Ui.MonitorType, 7);
+  const std::array<int, 9> colour{7, 0x30, 0x31, 0x30, 0x34, 0x1F, 0x40, 0x1E, 12};
+  const std::array<int, 9> mono{7, 0x70, 0x70, 0x70, 0x70, 0x0F, 0x50, 0x07, 12};
+  EXPECT_EQ(Ui.ColourScheme, c.Monochrome ? mono : colour);
+  EXPECT_EQ(Ui.DisplayMode, c.Monochrome ? 3 : 0);
+  EXPECT_EQ(Video.Monochrome, c.Monochrome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayTable,
+                         ::testing::Values(DisplayCase{"NoTail", "", false},
+                                           DisplayCase{"SwitchAlone", "/B", true},
+                                           DisplayCase{"SwitchAfterOthers", "QZX /X /B", true},
+                                           DisplayCase{"SwitchInsideAWord", "X/BY", true},
+                                           DisplayCase{"OtherSwitch", "/C", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Whole-program runs.
+
+using core_session::ScriptExhausted;
+
+class Startup : public core_session::Session {
+ protected:
+  void WriteConfigurationFor(int model) { Configure(model); }
+  void WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
+};
+
+TEST_F(Startup, FirstRunShowsTheHelpAndRecordsThatItWasShown) {
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(RowText(24).find("Page  1"), std::string::npos) << RowText(24);
+  Keys("QY*");
+  EXPECT_EQ(Run(), 0);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(ConfigurationFileName, bytes));
+  Program.ShowHelpAtStart = true;
+  ParseConfiguration(bytes);
+  EXPECT_FALSE(Program.ShowHelpAtStart);
+}
+
+TEST_F(Startup, LaterRunGoesStraightToTheOpeningForm) {
+  WriteConfigurationFor(1);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Ui.CurrentScreenName, "MENU");
+  EXPECT_EQ(RowText(19).substr(51, 15), "Current Model: ");
+  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT01");
+  EXPECT_EQ(RowText(21).substr(52, 20), "Adaptor Type: Mobile");
+}
+
+TEST_F(Startup, OpeningFormShowsVersionAndDetectEntry) {
+  WriteConfigurationFor(17);
+  EXPECT_EQ(Run(), -1);
+  ASSERT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+  ASSERT_GE(FormValues.Value.size(), 4u);
+  EXPECT_EQ(RowText(2).substr(46, Program.VersionText.size()), Program.VersionText);
+  EXPECT_EQ(FormValues.Value[2].substr(0, 4), "DETE");
+  EXPECT_EQ(FormState.CurrentField, 3);
+  EXPECT_EQ(Program.ModelName, std::string(SectionItem("RadioModels", 17)).substr(0, 13));
+}
+
+TEST_F(Startup, DetectKeepsTheConfiguredModelAndItsMappings) {
+  WriteConfigurationFor(17);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Program.ModelNumber, 17);
+  EXPECT_EQ(Program.Family, 2);
+  EXPECT_TRUE(Program.PortableAdaptor);
+  EXPECT_EQ(Program.SystemType, 0);
+  EXPECT_EQ(RowText(21).substr(52, 22), "Adaptor Type: Portable");
+}
+
+TEST_F(Startup, FamilyOneClearsTheChannelAreaOfBothImages) {
+  WriteConfigurationFor(14);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Program.Family, 1);
+  EXPECT_FALSE(Program.PortableAdaptor);
+  EXPECT_EQ(Program.SystemType, 1);
+  for (int address : {0x55, 0x80, 0xEE}) {
+    EXPECT_EQ(ImageStore[address][ReceivedImage], "FF") << address;
+    EXPECT_EQ(ImageStore[address][WorkingImage], "FF") << address;
+  }
+}
+
+TEST_F(Startup, AnsweringNoEndsTheProgram) {
+  WriteConfigurationFor(1);
+  Keys("N");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(RowText(10).substr(0, 30), "Program ended by user request.");
+}
+
+TEST_F(Startup, AnEmptyPortIsPutBackWhenTheFieldIsLeft) {
+  WriteConfigurationFor(1);
+  Key(Key::ShiftTab);
+  Key(Key::ShiftTab);
+  Key(Key::Del);
+  Key(Key::Tab);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(FormState.CurrentField, 1);
+  ASSERT_GE(FormValues.Value.size(), 2u);
+  EXPECT_EQ(ChoiceNumber(FormValues.Value[1]), 1);
+}
+
+TEST_F(Startup, UnreadableDefaultFileEndsTheProgramWithItsMessages) {
+  WriteConfigurationFor(1);
+  WriteFile("DEFLT01.EEP", "not a radio data file\r\n");
+  // The load says what is wrong with the file first.
+  Keys("Y ");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_NE(RowText(23).find(Choice(36)), std::string::npos) << RowText(23);
+  EXPECT_NE(RowText(24).find(Choice(17)), std::string::npos) << RowText(24);
+  Keys("Y x");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(ScreenHas(Choice(36)));
+}
+
+TEST_F(Startup, QuitLeavesOnlyTheClosingLines) {
+  WriteConfigurationFor(1);
+  Keys("Y*");
+  EXPECT_EQ(Run(), 0);
+  for (int row = 1; row <= 25; ++row) {
+    std::string text = RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (row == 10)
+      EXPECT_EQ(text, "Program ended by user request.");
+    else if (row == 12)
+      EXPECT_EQ(text, "Thanks for using Bexlan products.");
+    else
+      EXPECT_EQ(text, "") << "row " << row;
+  }
+  EXPECT_EQ(Video.CursorRow, 20);
+  EXPECT_EQ(Video.CursorColumn, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text viewer on small files.
+
+class TextViewer : public Startup {
+ protected:
+  void SetUp() override {
+    Startup::SetUp();
+    LoadChoiceList();
+  }
+  // A line of the given text that ends a page.
+  static std::string Marker() { return std::string(75, ' ') + "  -"; }
+  int View(const std::string& name, int count) {
+    try {
+      ShowTextFile(name, count);
+    } catch (const ScriptExhausted&) {
+      return -99;
+    }
+    return count;
+  }
+};
+
+TEST_F(TextViewer, LastLineOfTheFileEndsThePageUnshown) {
+  WriteFile("three.txt", "first\r\nsecond\r\nthird\r\n");
+  EXPECT_EQ(View("three.txt", 0), -99);
+  EXPECT_EQ(RowText(1).substr(0, 5), "first");
+  EXPECT_EQ(RowText(2).substr(0, 6), "second");
+  EXPECT_FALSE(ScreenHas("third"));
+  EXPECT_NE(RowText(24).find("-  Page  1     Press spacebar to continue or P)rint page, or Q)uit"),
+            std::string::npos)
+      << RowText(24);
+}
+
+TEST_F(TextViewer, MarkerLineEndsThePageAndIsNeverShown) {
+  WriteFile("paged.txt", "one\n" + Marker() + "\ntwo\n" + Marker() + "\n");
+  Keys(" ");
+  EXPECT_EQ(View("paged.txt", 0), -99);
+  EXPECT_EQ(RowText(1).substr(0, 3), "two");
+  EXPECT_FALSE(ScreenHas("one"));
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(RowText(row).find("  -"), std::string::npos);
+  EXPECT_NE(RowText(24).find("Page  2 "), std::string::npos) << RowText(24);
+  Keys("  ");
+  EXPECT_EQ(View("paged.txt", 0), 1);
+  EXPECT_EQ(RowText(1).substr(0, 3), "   ");
+}
+
+TEST_F(TextViewer, QuitEndsTheViewerAtOnce) {
+  WriteFile("paged.txt", "one\n" + Marker() + "\ntwo\n" + Marker() + "\n");
+  Keys("q");
+  EXPECT_EQ(View("paged.txt", 0), 1);
+  EXPECT_FALSE(ScreenHas("two"));
+}
+
+TEST_F(TextViewer, FullPageKeepsTheLineThatDidNotFitForTheNextPage) {
+  std::string text;
+  for (int n = 1; n <= 30; ++n) text += "line " + std::to_string(n) + "\n";
+  text += Marker() + "\n";
+  WriteFile("long.txt", text);
+  EXPECT_EQ(View("long.txt", 0), -99);
+  EXPECT_EQ(RowText(23).substr(0, 8), "line 23 ");
+  EXPECT_FALSE(ScreenHas("line 24"));
+  Keys(" ");
+  EXPECT_EQ(View("long.txt", 0), -99);
+  EXPECT_EQ(RowText(1).substr(0, 8), "line 24 ");
+  EXPECT_EQ(RowText(7).substr(0, 8), "line 30 ");
+  EXPECT_NE(RowText(24).find("Page  2 "), std::string::npos) << RowText(24);
+}
+
+TEST_F(TextViewer, WholeFileWithoutStoppingLeavesTheScreen) {
+  std::string text;
+  for (int n = 1; n <= 30; ++n) text += "row " + std::to_string(n) + "\n";
+  WriteFile("all.txt", text);
+  EXPECT_EQ(View("all.txt", -1), -1);
+  // Thirty lines scrolled through 25 rows: the last line written is on the bottom row but one
+  // (the cursor waits on the next row).
+  EXPECT_EQ(RowText(24).substr(0, 6), "row 30");
+  EXPECT_EQ(RowText(1).substr(0, 5), "row 7");
+}
+
+TEST_F(TextViewer, MissingFileIsSaidAndNothingElseHappens) {
+  EXPECT_EQ(View("absent.txt", 0), -99);
+  EXPECT_NE(RowText(23).find("absent.txt"), std::string::npos) << RowText(23);
+  Keys(" ");
+  EXPECT_EQ(View("absent.txt", 0), 0);
+}
+
+}  // namespace
