@@ -220,7 +220,8 @@ TEST_P(WaitTable, WaitsTheSecondAndAQuarter) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitTable,
                          ::testing::Values(WaitCase{"ReportsKeyOutsideFamilyOne", 17, 0, "8", true},
-                                           WaitCase{"ReportsKeyInFamilyOne", 1, 0, "8", false},
+                                           WaitCase{"ReportsKeyInFamilyOneAsksForTheReport", 1, 0,
+                                                    "8X", false},
                                            WaitCase{"UnknownKey", 1, 0, "X", true},
                                            WaitCase{"TerminalKeyAtLevelZero", 1, 0, "T", true},
                                            WaitCase{"TerminalKeyAtLevelOne", 1, 1, "T", false},
