@@ -274,7 +274,9 @@ void RunOpeningForm() {
   Program.CommPort = Trimmed(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
   if (UpperCased(model.substr(0, 4)) != "DETE") {
-    std::string key = model;
+    // The list lookup compares whole items, case ignored: the key goes in trimmed and in
+    // upper case.
+    std::string key = UpperCased(Trimmed(model));
     std::string section = "RadioModels";
     int prefix = 0;
     Program.ModelNumber = FindInSection(key, section, prefix);

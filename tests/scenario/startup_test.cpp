@@ -181,6 +181,28 @@ TEST_F(Startup, DetectKeepsTheConfiguredModelAndItsMappings) {
   EXPECT_EQ(RowText(21).substr(52, 22), "Adaptor Type: Portable");
 }
 
+TEST_F(Startup, ModelPickedFromTheListIsTakenAndWritten) {
+  WriteConfigurationFor(1);
+  // From the confirmation back to the model field, open its list (which starts on the detect
+  // entry after the 29 models), go up to the 17th entry and take it.
+  Key(Key::ShiftTab);
+  Key(Key::Enter);
+  for (int i = 0; i < 13; ++i) Key(Key::Up);
+  Key(Key::Enter);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Program.ModelNumber, 17);
+  EXPECT_EQ(Program.Family, 2);
+  EXPECT_TRUE(Program.PortableAdaptor);
+  EXPECT_EQ(Program.ModelName, SectionItem("RadioModels", 17).substr(0, 13));
+  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT17");
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(ConfigurationFileName, bytes));
+  Program.ModelNumber = 0;
+  ParseConfiguration(bytes);
+  EXPECT_EQ(Program.ModelNumber, 17);
+}
+
 TEST_F(Startup, FamilyOneClearsTheChannelAreaOfBothImages) {
   WriteConfigurationFor(14);
   Keys("Y");
