@@ -57,11 +57,14 @@ std::string CollectEcho(size_t length, int64_t deadline, bool& timedOut) {
   return reply;
 }
 
-void ShowLostMessage() {
+void ShowLostMessage(bool neverOpened = false) {
   if (RadioLink.LostShown) return;
   RadioLink.LostShown = true;
   Program.RadioStatus = false;
-  ShowMessage(23, "The radio port stopped answering (unplugged?). Plug it in, then press F3.");
+  ShowMessage(23,
+              neverOpened
+                  ? "The radio port COM" + Program.CommPort + " is not open. Press F3 to choose it."
+                  : "The radio port stopped answering (unplugged?). Plug it in, then press F3.");
   Sound(400, 10);
   std::string answer;
   Prompt(24, std::string("Nothing more was sent to the radio.") + SpacebarText, 0, answer);
@@ -86,7 +89,11 @@ bool RadioLinkUp() {
     ShowLostMessage();
     return false;
   }
-  return port->IsOpen();
+  if (!port->IsOpen()) {
+    ShowLostMessage(true);
+    return false;
+  }
+  return true;
 }
 
 bool CheckEscape() {
