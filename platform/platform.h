@@ -69,16 +69,16 @@ constexpr int F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -
               F9 = -67, F10 = -68, F11 = -133, F12 = -134;
 constexpr int Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
               PgDn = -81, Ins = -82, Del = -83, ShiftTab = -15;
-constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117, CtrlPgDn = -118,
-              CtrlHome = -119, CtrlPgUp = -132;
+constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117, CtrlPgDn = -118, CtrlHome = -119,
+              CtrlPgUp = -132;
 constexpr int AltF1 = -104;  // Alt+F1..F10 are -104..-113, Alt+F11/F12 -139/-140
 }  // namespace Key
 
 // One decoded input event from a terminal.
 struct InputEvent {
   enum Kind { KeyPress, MouseDown, MouseUp, MouseMove, Resize } Type = KeyPress;
-  int Code = 0;            // key code for KeyPress
-  int Button = 0;          // 0 left, 1 middle, 2 right for mouse events
+  int Code = 0;             // key code for KeyPress
+  int Button = 0;           // 0 left, 1 middle, 2 right for mouse events
   int Row = 0, Column = 0;  // 1-based text cell for mouse events
 };
 
@@ -95,6 +95,8 @@ class TerminalDevice {
   // File descriptor to wait on in poll(), or -1 (headless).
   virtual int Fd() const { return -1; }
   virtual void Bell() {}
+  // Whether mouse reports can come from this terminal.
+  virtual bool HasMouse() const { return false; }
   // Hands the terminal to another program (shell) and takes it back.
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -183,6 +185,18 @@ int MousePresses(int& row, int& column);
 // Current mouse position and buttons (bit 0 left, bit 1 right).
 int MouseButtons(int& row, int& column);
 bool MousePresent();
+
+// The keys and mouse state taken from the terminal and not yet handed to the program.
+struct InputState {
+  std::deque<int> Keys;
+  int LeftPresses = 0;  // since the last MousePresses
+  int PressRow = 0, PressColumn = 0;
+  int Buttons = 0;  // bit 0 left, bit 1 right
+  int MouseRow = 0, MouseColumn = 0;
+};
+extern InputState PlatformInput;
+// Forgets waiting keys, presses and buttons (tests, between cases).
+void ResetInput();
 
 int64_t NowMicros();
 int64_t NowMs();

@@ -1,0 +1,169 @@
+#include "support/headless.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "core/program_main.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+#include "ui/vertical_menu.h"
+
+void VirtualClockDevice::Today(int& year, int& month, int& day, int& hour, int& minute,
+                               int& second) {
+  std::tm start{};
+  start.tm_year = Year - 1900;
+  start.tm_mon = Month - 1;
+  start.tm_mday = Day;
+  start.tm_hour = Hour;
+  start.tm_min = Minute;
+  start.tm_sec = Second;
+  const time_t at = timegm(&start) + static_cast<time_t>((Now - Start) / 1000000);
+  std::tm now{};
+  gmtime_r(&at, &now);
+  year = now.tm_year + 1900;
+  month = now.tm_mon + 1;
+  day = now.tm_mday;
+  hour = now.tm_hour;
+  minute = now.tm_min;
+  second = now.tm_sec;
+}
+
+void HeadlessTerminal::Add(int64_t at, const InputEvent& event) {
+  // Kept in time order; events of the same time stay in the order they were added.
+  auto it = Script.end();
+  while (it != Script.begin() && std::prev(it)->At > at) --it;
+  Script.insert(it, ScriptedEvent{at, event});
+  LastActivity = Clock.Now;
+}
+
+void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
+  if (!Script.empty() && Script.front().At <= Clock.Now) {
+    events.push_back(Script.front().Event);
+    Script.pop_front();
+    LastActivity = Clock.Now;
+    return;
+  }
+  if (Script.empty() && Clock.Now - LastActivity > ExhaustedAfterMicros)
+    throw ScriptExhausted{Clock.Now};
+  if (timeoutMs <= 0) return;
+  int64_t deadline = Clock.Now + int64_t{timeoutMs} * 1000;
+  if (!Script.empty() && Script.front().At < deadline) deadline = Script.front().At;
+  SerialDevice* serial = Platform.Serial;
+  if (serial != nullptr && serial->IsOpen())
+    serial->WaitReadable(deadline);
+  else
+    Clock.SleepUntil(deadline);
+  if (!Script.empty() && Script.front().At <= Clock.Now) {
+    events.push_back(Script.front().Event);
+    Script.pop_front();
+    LastActivity = Clock.Now;
+  }
+}
+
+bool FilePrinter::Print(int port, const std::string& job, std::string& error) {
+  if (!Ready(port)) {
+    error = FailText;
+    return false;
+  }
+  Jobs.push_back(job);
+  const int fd = ::open(FileName(port).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, job.data(), job.size()) != static_cast<ssize_t>(job.size())) {
+    if (fd >= 0) ::close(fd);
+    error = "cannot write the printer file";
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+void ResetProgramState() {
+  Video = TextScreen{};
+  Program = ProgramState{};
+  Ui = UiState{};
+  Core = CoreState{};
+  RadioLink = RadioLinkState{};
+  ResetImageStore();
+  ChoiceItems.clear();
+  ChoiceCount = 0;
+  ScreenTable = ScreenTableType{};
+  ScreenLibrary.clear();
+  LoadedLibraryName.clear();
+  FormValues = FormValuesType{};
+  FieldDefs.clear();
+  FormState = FormStateType{};
+  EditAction = 0;
+  ListOpen = 0;
+  ResetFormEditor();
+  ResetVertMenu();
+  ResetInput();
+  SoundEnabled = true;
+}
+
+void HeadlessSession::SetUp() {
+  ResetProgramState();
+  Platform = PlatformServices{};
+  Platform.Terminal = &Terminal;
+  Platform.Clock = &Clock;
+  Platform.Speaker = &Speaker;
+  Platform.Printer = &Printer;
+  Platform.Shell = &Shell;
+  Terminal.LastActivity = Clock.Now;
+
+  OldDirectory = std::filesystem::current_path().string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "bex-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  WorkDirectory = pattern;
+  std::filesystem::current_path(WorkDirectory);
+  SetShareDirectory(BEX_SHARE_DIR);
+}
+
+void HeadlessSession::TearDown() {
+  Platform = PlatformServices{};
+  ResetInput();
+  if (!OldDirectory.empty()) std::filesystem::current_path(OldDirectory);
+  std::error_code ignored;
+  if (!WorkDirectory.empty()) std::filesystem::remove_all(WorkDirectory, ignored);
+}
+
+void HeadlessSession::Keys(const std::string& text) {
+  for (unsigned char ch : text) Key(ch);
+}
+
+void HeadlessSession::Key(int code) {
+  InputEvent e;
+  e.Type = InputEvent::KeyPress;
+  e.Code = code;
+  Terminal.Add(Clock.Now, e);
+}
+
+void HeadlessSession::KeyAt(int64_t atMicros, int code) {
+  InputEvent e;
+  e.Type = InputEvent::KeyPress;
+  e.Code = code;
+  Terminal.Add(atMicros, e);
+}
+
+void HeadlessSession::MouseEvent(InputEvent::Kind kind, int row, int column, int button) {
+  InputEvent e;
+  e.Type = kind;
+  e.Button = button;
+  e.Row = row;
+  e.Column = column;
+  Terminal.Add(Clock.Now, e);
+}
+
+void HeadlessSession::Click(int row, int column, int button) {
+  MouseEvent(InputEvent::MouseDown, row, column, button);
+  MouseEvent(InputEvent::MouseUp, row, column, button);
+}
