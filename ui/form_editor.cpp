@@ -386,6 +386,7 @@ bool Page() {
 void StartAfresh() {
   FormStateType& s = FormState;
   s.FormChanged = 0;
+  CloseList();  // before the fields are shown again over the screen it saved
   Editor.EnteredField = 0;
   if (s.CurrentField <= s.FormStart) s.CurrentField = s.FormStart + 1;
   std::string& record = FormValues.Value[0];
