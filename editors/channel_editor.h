@@ -1,0 +1,45 @@
+// The channel editor of family-1 radios: one channel record at a time on the form "CHANNEL".
+// Each record is 11 bytes of the working image (channel n at 63 + 11 n); every accepted change
+// is written into the working image at once and the form is refilled from it.
+#pragma once
+
+#include <string>
+
+struct ChannelEditorState {
+  int CurrentChannel = 0;  // kept between visits to the editor
+  int SecondQcRow = -1;    // the screen-table row added for field 10's QC list
+};
+extern ChannelEditorState ChannelEditor;
+
+constexpr int FirstRecordAddress = 63;
+constexpr int ChannelRecordLength = 11;
+// Channel 15 is the last one with a record: a 17th record would lie on the parameters.
+constexpr int LastRecordChannel = 15;
+
+// Image address of channel n's record.
+int ChannelRecordAddress(int channel);
+// The channel count N of image byte 62, limited to 1..16.
+int ChannelCountInUse();
+// The lowest and highest channel in use: mobile radios 0..N-1, portable radios 1..N below 15
+// channels, else 0..N (never beyond the last record).
+int FirstChannelInUse();
+int LastChannelInUse();
+// Whether the radio offers the full set of channel types (system type 2 with bit position 4 of
+// image byte 20 set).
+bool FullChannelTypes();
+
+// The editor: runs until F10 (or its button) and returns to the main menu.
+void EditChannels();
+// Shows the form "CHANNEL" and fills it from the current channel.
+void ShowChannelScreen();
+// Loads the channel form's pick lists from "ChanScr" and adjusts them to the radio.
+void SetUpChannelLists();
+// Fills fields 1 to 21 and their protected words from channel n's record.
+void LoadChannelForm(int channel);
+// Writes channel n's record from fields 1 to 21.
+void StoreChannelForm(int channel);
+// Fills field 3 from the list record at recordAddress.
+void LoadListMembers(int recordAddress);
+// Steps the current channel forward and back over the channels in use.
+void NextChannel();
+void PreviousChannel();
