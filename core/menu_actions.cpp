@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editors/params_editor.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
 #include "model/program_state.h"
@@ -23,7 +24,9 @@ void MenuProgramRadio() {
 
 void MenuEditChannels() {}
 
-void MenuEditParameters() {}
+void MenuEditParameters() {
+  if (Program.Family == 1) EditParameters();
+}
 
 void MenuLoadFile() {
   LoadFileDialog();

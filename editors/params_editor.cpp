@@ -1,0 +1,485 @@
+// The radio parameters editor: the radio-wide bytes of a first-family image on "PARAMS1" and,
+// for system type 2, "PARAMS2". Each form is filled from the working image, the user's
+// accepted change is written back at once, and the form is refilled from the image, so the
+// screen always shows what the image holds.
+#include "editors/params_editor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "files_reports/reports.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/frequency.h"
+#include "model/image.h"
+#include "model/numbers.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int Params1Fields = 26;
+constexpr int Params2Fields = 15;
+// The scale of PARAMS2 fields 14 and 15: 1/51 held in single precision.
+constexpr float LevelScale = 1.0f / 51.0f;
+
+// Field i of the loaded form; an empty text when the form has fewer fields.
+std::string& Field(int i) {
+  if (i < 0 || i >= static_cast<int>(FormValues.Value.size())) {
+    FormValues.Value.resize(i + 1);
+    FormValues.Help.resize(i + 1);
+    FormValues.Formula.resize(i + 1);
+  }
+  return FormValues.Value[i];
+}
+
+std::string Trimmed(int i) {
+  return TrimLeft(TrimRight(Field(i)));
+}
+
+void SetProtected(int i, int word) {
+  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
+}
+
+// Marks a field closed to this radio or this user: protected -1 and the text "*".
+void CloseField(int i) {
+  SetProtected(i, -1);
+  Field(i) = "*";
+}
+
+int ByteValue(int address) {
+  std::string text = ImageByte(address);
+  return HexValue(text);
+}
+
+void SetByte(int address, long long value) {
+  ImageByte(address) = HexDigits(value, 2);
+}
+
+// value × 1000 / 60, rounded: a byte counted in 60 ms units shown in milliseconds.
+long long TicksToMs(long long value) {
+  return RoundHalfEven(static_cast<double>(value) * 1000.0 / 60.0);
+}
+
+long long MsToTicks(long long ms) {
+  return RoundHalfEven(static_cast<double>(ms) * 60.0 / 1000.0);
+}
+
+// A number as shown in single precision with at most seven significant digits.
+std::string SingleText(float value) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  return buffer;
+}
+
+bool TypeOneOrTwo() {
+  return Program.SystemType == 1 || Program.SystemType == 2;
+}
+
+// Sets bit positions 3 and 4 (bits 5 and 4) of byte 20 to the two characters given.
+void SetByte20Pair(char position3, char position4) {
+  std::string bits = HexToBits(ImageByte(20));
+  bits[2] = position3;
+  bits[3] = position4;
+  SetByte(20, BitsValue(bits));
+}
+
+void ClearBitPosition(int address, int position) {
+  SetFlagField("N", address, position, false);
+}
+
+// The check byte of the identification bytes 239-241.
+int IdentificationCheck() {
+  return (ByteValue(239) + ByteValue(240) + ByteValue(241) + ParamsCheckAddend) % 256;
+}
+
+// Two hex digits per byte from `text` into the bytes from `address` on; bad characters and
+// missing ones become "0".
+void StoreHexText(std::string text, int address, int count) {
+  text.resize(static_cast<size_t>(2 * count), '0');
+  bool ok = false;
+  CheckHex(text, ok);
+  for (int k = 0; k < count; ++k) ImageByte(address + k) = text.substr(2 * k, 2);
+}
+
+void StoreDate(int i, int address) {
+  std::string date = TrimRight(Field(i));
+  StoreDateStamp(date, address);
+}
+
+void ShowParamsTexts() {
+  if (Program.SystemType == 2) {
+    MoveCursor(19, 42);
+    WriteText("FASTER QC DECODE ON TX/RX");
+    MoveCursor(20, 40);
+    WriteText("SCAN REVERT SET PER CHANNEL");
+  } else {
+    MoveCursor(23, 64);
+    WriteText(std::string(14, ' '));
+  }
+}
+
+bool ClickOnRow23(int first, int last) {
+  return FormState.MouseClicked != 0 && FormState.MouseRow == 23 &&
+         FormState.MouseColumn >= first && FormState.MouseColumn <= last;
+}
+
+void ReportChoice() {
+  std::string destination, selection;
+  ChannelReport(destination, selection, false);
+}
+
+void ShowParams2Screen() {
+  Ui.CurrentScreenName = "PARAMS2";
+  ShowScreen();
+  FormState.FormStart = 0;
+  FormState.CurrentField = 1;
+  FormState.InsertMode = 0;
+  FormState.MouseClicked = 0;
+  EditAction = 1;
+  LoadParams2Form();
+}
+
+// Copies the parameter bytes 1-62 and 239-253 back from the file image after a file load,
+// else from the received image.
+void RestoreParameters() {
+  const int source = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
+  for (int a = 1; a <= 62; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
+  for (int a = 239; a <= 253; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
+}
+
+}  // namespace
+
+void LoadParamsForm() {
+  EditAction = 1;
+  FormState.FormChanged = 0;
+  Field(Params1Fields);  // the table holds every field even on a short form
+
+  Field(1) = ImageByte(239) + ImageByte(240) + ImageByte(241);
+  Program.RadioStatus = IdentificationCheck() == ByteValue(242);
+  ShowDateStamp(Field(2), 243);
+  Field(3) = ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
+  Field(4) = " " + std::to_string(ByteValue(23));
+  Field(5) = std::to_string(TicksToMs(ByteValue(24) / 2));
+  Field(6) = std::to_string(TicksToMs(ByteValue(25)));
+  GetFlagField(Field(7), 24, 8, true);
+
+  const int byte32 = ByteValue(32);
+  int steps = byte32;
+  if (Program.SystemType != 2) {
+    steps = 1;
+    for (int bit = 7; bit >= 0; --bit)
+      if (byte32 & (1 << bit)) {
+        steps = bit + 1;
+        break;
+      }
+  }
+  Field(12) = SingleText(static_cast<float>(steps) * 0.5f);
+  Field(13) = std::to_string(TicksToMs(ByteValue(31)));
+  Field(14) = SingleText(static_cast<float>(ByteValue(33)) * 0.5f);
+  Field(16) = ImageByte(254);
+  ShowDateStamp(Field(17), 247);
+  Field(18) = ImageByte(245) + ImageByte(246);
+  Field(19) = std::to_string(ByteValue(62));
+  GetFlagField(Field(20), 2, 3, false);
+  Field(21) = (ByteValue(56) & 0x10) ? "M" : "T";
+  Field(22) = StepText();
+  const int stepBits = ByteValue(56) & 3;
+  Program.ChannelStepCode = stepBits == 0 ? 0 : (stepBits == 2 ? 2 : 1);
+
+  if (TypeOneOrTwo()) {
+    Field(8) = ImageByte(51);
+    Field(9) = CodeToTone(52);
+    Field(10) = CodeToTone(54);
+    GetFlagField(Field(11), 20, 8, false);
+    GetFlagField(Field(15), 20, 1, false);
+    GetFlagField(Field(23), 2, 8, false);
+    Field(24) = std::to_string(ByteValue(6) & 0x0F);
+    GetFlagField(Field(25), 20, 3, false);
+    GetFlagField(Field(26), 20, 4, false);
+  }
+}
+
+void ApplyParamsAvailability() {
+  const int level = Program.UserLevel;
+  const int type = Program.SystemType;
+  if (TypeOneOrTwo()) SetProtected(24, Trimmed(23) == "Y" ? 0 : -1);
+  SetProtected(19, level >= 1 ? 0 : -1);
+  const std::string name = Program.ModelName.size() >= 7 ? Program.ModelName.substr(4, 3) : "";
+  SetProtected(22, (level >= 1 || name == "150" || name == "050") ? 0 : -1);
+  if (type == 0)
+    for (int i : {8, 9, 10, 11, 15, 25, 26}) CloseField(i);
+  if ((level < 3 && !Program.PortableAdaptor) || type == 0) {
+    CloseField(23);
+    CloseField(24);
+  }
+  for (int i : {1, 2, 17, 18}) SetProtected(i, level < 3 ? -1 : 0);
+  if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor) CloseField(15);
+  SetProtected(16, -1);
+}
+
+void ShowParamsScreen() {
+  Ui.CurrentScreenName = "PARAMS1";
+  ShowScreen();
+  FormState.FormStart = 0;
+  FormState.CurrentField = 3;
+  FormState.InsertMode = 0;
+  FormState.LastKey = 0;
+  FormState.MouseClicked = 0;
+  EditAction = 1;
+  LoadParamsForm();
+  ApplyParamsAvailability();
+  ShowParamsTexts();
+}
+
+void StoreStep() {
+  std::string key = UpperCased(Trimmed(22));
+  std::string section = "SynthStep";
+  int prefix = 0;
+  const int position = FindInSection(key, section, prefix);
+  WriteSynthSettings(position, Program.ModelNumber);
+}
+
+void StoreParamsForm() {
+  FormState.FormChanged = 0;
+  Field(Params1Fields);
+  const bool level3 = Program.UserLevel >= 3;
+
+  // Identification and its check byte. The bytes always get hex digits: a character that is
+  // not one becomes "0", so the image never holds a cell the radio cannot take.
+  StoreHexText(UpperCased(Field(1).substr(0, 6)), 239, 3);
+  SetByte(242, IdentificationCheck());
+  if (level3) StoreDate(2, 243);
+  StoreHexText(Field(3), 249, 5);
+
+  long long value = RoundedValue(Field(4));
+  SetByte(23, value > 255 ? 255 : value);
+  value = 2 * MsToTicks(RoundedValue(Field(5)));
+  if (value > 254) value = 254;
+  if (Trimmed(7) == "N") value += 1;
+  SetByte(24, value);
+  value = MsToTicks(RoundedValue(Field(6)));
+  SetByte(25, value > 255 ? 255 : value);
+
+  if (TypeOneOrTwo()) {
+    SetFlagField(Trimmed(11), 20, 8, false);
+    SetFlagField(Trimmed(15), 20, 1, false);
+    if (Program.SystemType == 2) {
+      SetFlagField(Trimmed(25), 20, 3, false);
+      SetFlagField(Trimmed(26), 20, 4, false);
+    } else {
+      // The two settings exclude each other: the second one set wins.
+      if (Trimmed(25) != "N")
+        SetByte20Pair('1', '0');
+      else
+        ClearBitPosition(20, 3);
+      if (Trimmed(26) != "N")
+        SetByte20Pair('0', '1');
+      else
+        ClearBitPosition(20, 4);
+    }
+  }
+
+  long long steps = RoundHalfEven(NumericValue(Field(12)) / 0.5);
+  if (steps == 0) steps = 1;
+  if (Program.SystemType == 2) {
+    SetByte(32, steps);
+  } else {
+    if (steps < 1) steps = 1;
+    if (steps > 8) steps = 8;
+    SetByte(32, 1LL << (steps - 1));
+  }
+  value = MsToTicks(RoundedValue(Field(13)));
+  SetByte(31, value > 255 ? 255 : value);
+  SetByte(33, RoundHalfEven(NumericValue(Field(14)) * 2.0));
+
+  if (level3) {
+    StoreDate(17, 247);
+    StoreHexText(Field(18), 245, 2);
+  }
+
+  value = RoundedValue(Field(19));
+  if (value < 1 || value > 16) value = 10;
+  SetByte(62, value);
+  Program.ChannelCount = static_cast<int>(value);
+  SetFlagField(Trimmed(20), 2, 3, false);
+
+  const bool option23 = Trimmed(23) == "Y";
+  SetFlagField(option23 ? "Y" : "N", 2, 8, false);
+  if (option23) {
+    const std::string digits = HexDigits(RoundedValue(Field(24)), 2);
+    std::string byte6 = ImageByte(6);
+    byte6.resize(2, '0');
+    byte6[1] = digits[1];
+    ImageByte(6) = byte6;
+    if (Program.SystemType == 1 && ImageByte(10) == "FF") {
+      ImageStore[9][WorkingImage] = ImageStore[9][FileImage];
+      ImageStore[10][WorkingImage] = ImageStore[10][FileImage];
+    }
+  }
+
+  if (TypeOneOrTwo()) {
+    value = RoundedValue(Field(8));
+    if (value >= 1 && value <= 51) {
+      std::string digits = std::to_string(value);
+      if (digits.size() == 1) digits = "0" + digits;
+      ImageByte(51) = digits;
+    } else {
+      ImageByte(51) = "FF";
+    }
+    ToneToCode(Field(9), 52);
+    ToneToCode(Field(10), 54);
+    if (Program.SystemType == 2) {
+      const long long tone9 = RoundedValue(Field(9)), tone10 = RoundedValue(Field(10));
+      const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
+      ImageByte(28) = close ? "20" : "0F";
+      ImageByte(29) = close ? "7F" : "70";
+    }
+  }
+
+  SetFlagField(Trimmed(21) == "T" ? "N" : "Y", 56, 4, false);
+  SetFlagField("N", 1, 1, false);
+  StoreStep();
+}
+
+void EditParameters() {
+  ShowParamsScreen();
+  for (;;) {
+    FormState.InsertMode = 0;
+    EditForm();
+    FormStateType& s = FormState;
+    if (s.FormChanged) {
+      StoreParamsForm();
+      LoadParamsForm();
+      ApplyParamsAvailability();
+      EditAction = 1;
+    }
+    const int key = s.LastKey;
+    if (key != 0 && s.CurrentField > 24 && FieldDefs.size() > 26 && FieldDefs[26].Protected == -1)
+      s.CurrentField = 1;
+    if (key != 0 && s.CurrentField > Params1Fields) s.CurrentField = 1;
+
+    if (key == Key::F9 || ClickOnRow23(41, 53)) {
+      ReportChoice();
+      ShowParamsScreen();
+    } else if (key == Key::F2 || ClickOnRow23(18, 29)) {
+      ShowHelp();
+      ShowParamsScreen();
+    } else if (key == Key::F3 || ClickOnRow23(31, 39)) {
+      RestoreParameters();
+      ShowParamsScreen();
+    } else if (key == Key::F4) {
+      StoreParamsForm();
+      s.CurrentField = 1;
+      EditAction = 1;
+    } else if ((key == Key::PgDn || ClickOnRow23(64, 77)) && Program.SystemType == 2) {
+      s.LastKey = 0;
+      EditParams2();
+      ShowParamsScreen();
+    } else if (key == Key::F10 || ClickOnRow23(55, 62)) {
+      return;
+    } else if (key == Key::Home || ClickOnRow23(24, 33)) {
+      ShowParamsScreen();
+    }
+    if (s.CurrentField > Params1Fields) s.CurrentField = 1;
+  }
+}
+
+void LoadParams2Form() {
+  EditAction = 1;
+  FormState.FormChanged = 0;
+  Field(Params2Fields);
+
+  std::string rate = ImageByte(37) + ImageByte(38);
+  const int code = HexValue(rate);
+  // No rate is held when the divider is 0: the field stays blank.
+  Field(1) = code == 0 ? "" : SingleText(500000.0f / (6.0f * static_cast<float>(code)));
+
+  GetFlagField(Field(2), 20, 7, false);
+  GetFlagField(Field(3), 255, 3, false);
+  GetFlagField(Field(4), 255, 2, false);
+  GetFlagField(Field(5), 20, 5, false);
+  GetFlagField(Field(6), 20, 6, false);
+  GetFlagField(Field(7), 56, 1, false);
+  GetFlagField(Field(8), 20, 2, false);
+  GetFlagField(Field(9), 255, 4, false);
+  GetFlagField(Field(10), 2, 6, false);
+  GetFlagField(Field(11), 255, 5, false);
+  GetFlagField(Field(12), 255, 6, false);
+  GetFlagField(Field(13), 56, 6, false);
+  for (int i : {14, 15}) {
+    const float level = static_cast<float>(ByteValue(i - 3)) * LevelScale * 320.0f / 100.0f;
+    Field(i) = SingleText(level);
+  }
+}
+
+bool StoreParams2Form() {
+  FormState.FormChanged = 0;
+  Field(Params2Fields);
+
+  bool stored = true;
+  const long long rate = Trimmed(1).empty() ? 0 : RoundedValue(Field(1));
+  const long long code =
+      rate >= 1 ? RoundHalfEven(83333.333333333333 / static_cast<double>(rate)) : 0;
+  // A rate of 0 (or one so high that the divider rounds to 0) would leave the divider at 0,
+  // which shows no rate and divides by zero in the radio: such an entry is refused.
+  if (code >= 1) {
+    const std::string digits = HexDigits(code, 4);
+    ImageByte(37) = digits.substr(0, 2);
+    ImageByte(38) = digits.substr(2, 2);
+    SetByte(39, RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0));
+  } else {
+    stored = false;
+  }
+
+  SetFlagField(Trimmed(2), 20, 7, false);
+  SetFlagField(Trimmed(3), 255, 3, false);
+  SetFlagField(Trimmed(4), 255, 2, false);
+  SetFlagField(Trimmed(5), 20, 5, false);
+  SetFlagField(Trimmed(6), 20, 6, false);
+  SetFlagField(Trimmed(7), 56, 1, false);
+  SetFlagField(Trimmed(8), 20, 2, false);
+  SetFlagField(Trimmed(9), 255, 4, false);
+  SetFlagField(Trimmed(10), 2, 6, false);
+  SetFlagField(Trimmed(11), 255, 5, false);
+  SetFlagField(Trimmed(12), 255, 6, false);
+  SetFlagField(Trimmed(13), 56, 6, false);
+  for (int i : {14, 15}) {
+    const float unit = LevelScale * 3.2f;
+    const float level = static_cast<float>(NumericValue(Field(i)));
+    SetByte(i - 3, RoundHalfEven(static_cast<double>(level / unit)));
+  }
+  return stored;
+}
+
+void EditParams2() {
+  ShowParams2Screen();
+  for (;;) {
+    FormState.InsertMode = 0;
+    EditForm();
+    FormStateType& s = FormState;
+    if (s.FormChanged) {
+      if (!StoreParams2Form()) Sound(1000, 2);
+      LoadParams2Form();
+      EditAction = 1;
+    }
+    const int key = s.LastKey;
+    if (key == Key::F9) {
+      ReportChoice();
+      ShowParams2Screen();
+    } else if (key == Key::F2 || ClickOnRow23(22, 34)) {
+      ShowHelp();
+      ShowParams2Screen();
+    } else if (key == Key::PgUp || ClickOnRow23(50, 58) || key == Key::F10 ||
+               ClickOnRow23(61, 73)) {
+      s.LastKey = 0;
+      s.MouseClicked = 0;
+      s.FormChanged = 0;
+      return;
+    }
+  }
+}

@@ -1,0 +1,30 @@
+// The radio parameters editor of first-family radios: the radio-wide settings of the working
+// image on the forms "PARAMS1" and, for system type 2, "PARAMS2". Every accepted change is
+// written into the working image at once and the form is refilled from it.
+#pragma once
+
+// The one-byte addend of the identification check byte 242:
+// byte 242 = (byte 239 + byte 240 + byte 241 + ParamsCheckAddend) mod 256.
+constexpr int ParamsCheckAddend = 0x5A;
+
+// The editor: the PARAMS1 loop, PARAMS2 on PgDn (system type 2); returns on F10.
+void EditParameters();
+// Shows "PARAMS1" with its form, fills it and applies the field availability and screen texts.
+void ShowParamsScreen();
+// Fills the PARAMS1 fields from the working image; RadioStatus tells whether the
+// identification check byte matches.
+void LoadParamsForm();
+// Writes the PARAMS1 fields into the working image.
+void StoreParamsForm();
+// Protected words and "*" texts of the PARAMS1 fields from the system type, the adaptor, the
+// user level and the model name.
+void ApplyParamsAvailability();
+// Writes the synthesizer step of PARAMS1 field 22 (its position in the SynthStep list).
+void StoreStep();
+// The PARAMS2 loop; returns to PARAMS1 on PgUp or F10.
+void EditParams2();
+// Fills the PARAMS2 fields from the working image.
+void LoadParams2Form();
+// Writes the PARAMS2 fields into the working image. False when field 1 holds no usable rate
+// (blank, below 1, or too large for bytes 37-38): those bytes are then left as they were.
+bool StoreParams2Form();
