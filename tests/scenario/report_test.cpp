@@ -1,0 +1,350 @@
+// The channel report from the user's side: the questions, a report into a file, onto the
+// printer and on the screen, a printer that is not ready, a file that cannot be written, the
+// printed text screen, the main-menu entries that show the report, and the report of a file
+// from the command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files_reports/radio_files.h"
+#include "files_reports/reports.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "scenario/core_session.h"
+#include "ui/console.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+// A printer whose ports take jobs into memory while they are ready.
+class JobPrinter : public PrinterDevice {
+ public:
+  bool PortReady[3] = {false, true, true};
+  bool TakesJobs = true;
+  std::map<int, std::vector<std::string>> Jobs;
+  bool Ready(int port) override { return port >= 1 && port <= 2 && PortReady[port]; }
+  bool Print(int port, const std::string& job, std::string& error) override {
+    if (!Ready(port) || !TakesJobs) {
+      error = "the queue stopped";
+      return false;
+    }
+    Jobs[port].push_back(job);
+    return true;
+  }
+};
+
+const std::string Stamp = "03-15-2024  12:00:00";  // the session's virtual clock
+
+class Report : public core_session::Session {
+ protected:
+  JobPrinter Printer;
+
+  void SetUp() override {
+    core_session::Session::SetUp();
+    Platform.Printer = &Printer;
+    ASSERT_TRUE(LoadChoiceList());
+    Program.ModelNumber = 1;
+    MapFamily();
+    MapAdaptor();
+    for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
+    SetRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
+    SetRecord(1, "82 01 FF");
+    SetRecord(2, "15 00 00 15 00 00 02 3F FF 05 FF");
+    RefreshImageSettings();
+  }
+
+  static void SetRecord(int channel, const std::string& hex) {
+    int a = 63 + 11 * channel;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3) ImageByte(a++) = hex.substr(i, 2);
+  }
+
+  // Runs the report entry with the keys given; the script running out ends it.
+  void RunReport(const std::string& keys) {
+    Keys(keys);
+    std::string destination, selection;
+    try {
+      ChannelReport(destination, selection, false);
+    } catch (const core_session::ScriptExhausted&) {
+    }
+  }
+
+  // The text of the report as a channel holds it, for the settings the test made.
+  static std::string Expected(bool shortList, const std::string& title) {
+    OpenReportChannel("expected.txt");
+    WriteChannelReport(shortList, title, Stamp);
+    std::string text = ReportChannel.Text;
+    ReportChannel = ReportChannelState{};
+    return text;
+  }
+
+  static std::string FileText(const std::string& path) {
+    std::string bytes;
+    return ReadWholeFile(path, bytes) ? bytes : "(no file)";
+  }
+
+  bool ToneSounded(int hertz) {
+    for (int h : Speaker.Tones)
+      if (h == hertz) return true;
+    return false;
+  }
+
+  // A radio data file of the working image with the model line given ("" for none).
+  static std::string ImageFileText(const std::string& modelLine) {
+    std::string text;
+    for (int a = 0; a < 256; ++a) text += ImageStore[a][WorkingImage] + "\r\n";
+    if (!modelLine.empty()) text += modelLine + "\r\n\r\n";
+    return text;
+  }
+};
+
+TEST_F(Report, FullReportIntoAFileHoldsTheLinesWithoutAFormFeed) {
+  RunReport("FSITE A\rFOUT.TXT\r");
+  const std::string text = FileText("OUT.TXT");
+  EXPECT_EQ(text, Expected(false, "SITE A"));
+  EXPECT_EQ(text.find('\f'), std::string::npos);
+  EXPECT_NE(text.find("0 * 4501260  4601260  QC "), std::string::npos);
+  EXPECT_NE(text.find(", SITE A"), std::string::npos);
+  EXPECT_TRUE(ReportChannel.Destination.empty()) << "the channel is closed";
+}
+
+TEST_F(Report, QuestionsAreAskedOnTheirRows) {
+  Keys("C");
+  std::string destination, selection;
+  try {
+    ChannelReport(destination, selection, false);
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  EXPECT_EQ(RowText(23).substr(2, Choice(58).size()), Choice(58));
+  EXPECT_EQ(RowText(24).substr(2, Choice(59).size()), Choice(59));
+}
+
+TEST_F(Report, ShortListIntoAFile) {
+  RunReport("LFLIST.TXT\r");
+  EXPECT_EQ(FileText("LIST.TXT"), Expected(true, ""));
+}
+
+TEST_F(Report, AnotherKeyEndsTheReportWithoutAQuestion) {
+  RunReport("XFOUT.TXT\r");
+  EXPECT_FALSE(FileExists("OUT.TXT"));
+  EXPECT_EQ(RowText(24).find(Choice(59)), std::string::npos);
+}
+
+TEST_F(Report, PrinterGetsTheReportAsOneJob) {
+  struct Case {
+    const char* Name;
+    int Port;
+    const char* Keys;
+    bool ShortList;
+    const char* Title;
+  } cases[] = {
+      {"full report on LPT1 ends with a form feed", 1, "CBENCH\rP", false, "BENCH"},
+      {"full report on LPT2", 2, "F\rP", false, ""},
+      {"short list has no form feed", 1, "LP", true, ""},
+  };
+  for (const Case& c : cases) {
+    Printer.Jobs.clear();
+    Program.PrinterPort = c.Port;
+    RunReport(c.Keys);
+    ASSERT_EQ(Printer.Jobs[c.Port].size(), 1u) << c.Name;
+    EXPECT_EQ(Printer.Jobs[3 - c.Port].size(), 0u) << c.Name;
+    const std::string feed = c.ShortList ? "" : "\f\r\n";
+    EXPECT_EQ(Printer.Jobs[c.Port][0], Expected(c.ShortList, c.Title) + feed) << c.Name;
+    EXPECT_NE(RowText(24).find("Printing. Please wait"), std::string::npos) << c.Name;
+  }
+}
+
+TEST_F(Report, PrinterNotReadyPrintsNothing) {
+  Printer.PortReady[1] = false;
+  RunReport("C\rP");
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(
+      RowText(24).find(" PRINTER NOT READY.  Check your connections. Press spacebar to continue"),
+      std::string::npos)
+      << RowText(24);
+  EXPECT_TRUE(ToneSounded(500));
+  EXPECT_FALSE(ReportChannel.IsOpen);
+}
+
+TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
+  Printer.TakesJobs = false;
+  RunReport("C\rP");
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+  EXPECT_TRUE(ToneSounded(1000));
+}
+
+TEST_F(Report, FileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
+  RunReport("C\rFNO_SUCH_DIR/OUT.TXT\r");
+  EXPECT_NE(RowText(23).find("Cannot write NO_SUCH_DIR/OUT.TXT"), std::string::npos) << RowText(23);
+  EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
+
+  if (geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
+  std::filesystem::create_directory("ro");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("ro/OUT.TXT", "old report\r\n", error));
+  ASSERT_EQ(chmod("ro", 0555), 0);
+  RunReport("C\rFro/OUT.TXT\r");
+  chmod("ro", 0755);
+  EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
+  EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
+}
+
+TEST_F(Report, EmptyFileNameWritesNothing) {
+  RunReport("C\rF\r");
+  EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
+}
+
+TEST_F(Report, ReportOnTheScreen) {
+  Keys(" ");
+  try {
+    ShowChannelReport();
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  EXPECT_EQ(RowText(1), std::string(80, ' '));
+  EXPECT_EQ(RowText(2).substr(0, Choice(60).size()), Choice(60));
+  EXPECT_EQ(RowText(2).substr(59, 20), Stamp);
+  EXPECT_EQ(RowText(6).substr(0, 42), Choice(56));
+  EXPECT_EQ(RowText(7).substr(0, 25), "0 * 4501260  4601260  QC ");
+  EXPECT_EQ(RowText(8).substr(0, 38), "1   01                Normal Scan List");
+  EXPECT_EQ(RowText(9).substr(0, 29), "2   1500000  1500000  DQC 023");
+  EXPECT_EQ(RowText(10).substr(0, 9), "3   Blank");
+  EXPECT_EQ(RowText(22).substr(0, 9), "F   Blank");
+  EXPECT_EQ(RowText(23).substr(2, 15), "  System  0 .  ");
+  EXPECT_EQ(RowText(25).substr(2, 30), "  Press spacebar to continue: ");
+}
+
+TEST_F(Report, OtherFamiliesHaveNoChannelReport) {
+  Program.ModelNumber = 17;
+  MapFamily();
+  Video.Cells[0][0].Ch = 'x';
+  ShowChannelReport();
+  EXPECT_EQ(RowText(1)[0], 'x');
+}
+
+TEST_F(Report, PrintScreenSendsEveryRowWithCrLf) {
+  ClearScreen();
+  WriteTextAttr(1, 1, "TOP ROW", 0x07);
+  WriteTextAttr(25, 71, "LAST CELLS", 0x07);
+  Video.Cells[2][0].Ch = 0xC4;  // a box-drawing line
+  PrintScreen(2);
+  ASSERT_EQ(Printer.Jobs[2].size(), 1u);
+  const std::string& job = Printer.Jobs[2][0];
+  std::vector<std::string> rows;
+  for (size_t from = 0, end; (end = job.find("\r\n", from)) != std::string::npos; from = end + 2)
+    rows.push_back(job.substr(from, end - from));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0], "TOP ROW" + std::string(73, ' '));
+  EXPECT_EQ(rows[2].substr(0, 3), "\u2500");
+  EXPECT_EQ(rows[24], std::string(70, ' ') + "LAST CELLS");
+  EXPECT_EQ(job.substr(job.size() - 2), "\r\n");
+}
+
+TEST_F(Report, PrintScreenOnAPrinterNotReady) {
+  Printer.PortReady[1] = false;
+  Keys(" ");
+  try {
+    PrintScreen(1);
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_TRUE(ToneSounded(1000));
+  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+}
+
+TEST_F(Report, TextViewerPrintsThePageOnP) {
+  std::string error;
+  const std::string marker = std::string(75, ' ') + "  -";
+  ASSERT_TRUE(WriteFileAtomically(
+      "page.txt", "first line\r\nsecond line\r\n" + marker + "\r\nnext page\r\n" + marker + "\r\n",
+      error));
+  Keys("PQ");
+  int count = 0;
+  try {
+    ShowTextFile("page.txt", count);
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  ASSERT_EQ(Printer.Jobs[1].size(), 1u);
+  EXPECT_EQ(Printer.Jobs[1][0].substr(0, 12), "first line  ");
+  EXPECT_NE(Printer.Jobs[1][0].find("second line"), std::string::npos);
+  EXPECT_EQ(Printer.Jobs[1][0].find("next page"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line.
+
+TEST_F(Report, CommandLineReportEqualsTheFileReport) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("R.EEP", ImageFileText("1"), error));
+  RunReport("F\rFOUT.TXT\r");
+  std::string out;
+  Program = ProgramState{};
+  EXPECT_EQ(RunReportCommand({"R.EEP"}, out, error), 0) << error;
+  EXPECT_EQ(out, FileText("OUT.TXT"));
+  EXPECT_EQ(error, "");
+
+  RunReport("LFLIST.TXT\r");
+  EXPECT_EQ(RunReportCommand({"--list", "R.EEP"}, out, error), 0) << error;
+  EXPECT_EQ(out, FileText("LIST.TXT"));
+}
+
+TEST_F(Report, CommandLineModelComesFromTheFileUnlessGiven) {
+  std::string error, out;
+  ASSERT_TRUE(WriteFileAtomically("R.EEP", ImageFileText("14"), error));
+  ASSERT_EQ(RunReportCommand({"R.EEP"}, out, error), 0) << error;
+  EXPECT_NE(out.find(ModelNameOf(14)), std::string::npos);
+  EXPECT_NE(out.find("RDO NB \r\n"), std::string::npos);
+  ASSERT_EQ(RunReportCommand({"R.EEP", "--model", "1"}, out, error), 0) << error;
+  EXPECT_NE(out.find(ModelNameOf(1)), std::string::npos);
+  EXPECT_NE(out.find("RDO SPC\r\n"), std::string::npos);
+  ASSERT_EQ(RunReportCommand({"--model=2", "R.EEP"}, out, error), 0) << error;
+  EXPECT_NE(out.find(ModelNameOf(2)), std::string::npos);
+}
+
+TEST_F(Report, CommandLineRefusals) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("GOOD.EEP", ImageFileText("1"), error));
+  ASSERT_TRUE(WriteFileAtomically("NOMODEL.EEP", ImageFileText(""), error));
+  std::string bad = ImageFileText("1");
+  bad.replace(bad.find("\r\n", 0) + 2 + 4 * 3, 2, "XY");  // line 5
+  ASSERT_TRUE(WriteFileAtomically("BAD.EEP", bad, error));
+  ASSERT_TRUE(WriteFileAtomically("SHORT.EEP", "00\r\n01\r\n", error));
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    const char* Reason;
+  } cases[] = {
+      {"missing file", {"NONE.EEP"}, 1, "NONE.EEP cannot be read"},
+      {"a line that is not a byte", {"BAD.EEP"}, 1, "BAD.EEP line 5 is not a byte"},
+      {"too few bytes", {"SHORT.EEP"}, 1, "SHORT.EEP holds 2 bytes"},
+      {"no model line", {"NOMODEL.EEP"}, 1, "no model line"},
+      {"a second-family model", {"GOOD.EEP", "--model", "17"}, 1, "not a first-family radio"},
+      {"model out of range", {"GOOD.EEP", "--model", "30"}, 2, "is not 1 to 29"},
+      {"model not a number", {"GOOD.EEP", "--model=x"}, 2, "is not 1 to 29"},
+      {"model missing", {"GOOD.EEP", "--model"}, 2, "needs a model number"},
+      {"unknown option", {"GOOD.EEP", "--wide"}, 2, "unknown option"},
+      {"no file", {}, 2, "no radio data file"},
+      {"two files", {"GOOD.EEP", "NOMODEL.EEP"}, 2, "only one"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "stale";
+    error.clear();
+    EXPECT_EQ(RunReportCommand(c.Args, out, error), c.Status) << c.Name;
+    EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+    EXPECT_EQ(out, "") << c.Name;
+  }
+}
+
+}  // namespace
