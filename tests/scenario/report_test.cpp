@@ -110,6 +110,8 @@ class Report : public core_session::Session {
 };
 
 TEST_F(Report, FullReportIntoAFileHoldsTheLinesWithoutAFormFeed) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("OUT.TXT", std::string(10000, 'x'), error));  // replaced whole
   RunReport("FSITE A\rFOUT.TXT\r");
   const std::string text = FileText("OUT.TXT");
   EXPECT_EQ(text, Expected(false, "SITE A"));
@@ -185,11 +187,13 @@ TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
   EXPECT_TRUE(ToneSounded(1000));
 }
 
-TEST_F(Report, FileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
+TEST_F(Report, FileInAMissingDirectoryIsReported) {
   RunReport("C\rFNO_SUCH_DIR/OUT.TXT\r");
   EXPECT_NE(RowText(23).find("Cannot write NO_SUCH_DIR/OUT.TXT"), std::string::npos) << RowText(23);
   EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
+}
 
+TEST_F(Report, FileInAReadOnlyDirectoryKeepsTheOldReport) {
   if (geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
   std::filesystem::create_directory("ro");
   std::string error;
