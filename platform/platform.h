@@ -95,6 +95,9 @@ class TerminalDevice {
   // File descriptor to wait on in poll(), or -1 (headless).
   virtual int Fd() const { return -1; }
   virtual void Bell() {}
+  // When bytes already read but not yet decoded (a lone Escape) turn into keys, or -1; waits
+  // for input end by then.
+  virtual int64_t InputDeadline() const { return -1; }
   // Whether mouse reports can come from this terminal.
   virtual bool HasMouse() const { return false; }
   // Hands the terminal to another program (shell) and takes it back.

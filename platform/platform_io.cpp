@@ -81,6 +81,11 @@ bool Pump(int timeoutMs) {
           timeoutMs = 0;  // an in-process port already holds bytes
         }
       }
+      const int64_t due = terminal->InputDeadline();
+      if (due >= 0) {
+        const int64_t left = (due - NowMicros() + 999) / 1000;
+        if (left < timeoutMs) timeoutMs = left < 0 ? 0 : static_cast<int>(left);
+      }
       if (timeoutMs > 0) ::poll(fds, count, timeoutMs);
       terminal->Poll(events, 0);
     }

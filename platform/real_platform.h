@@ -1,0 +1,62 @@
+// The real services and the entry for main():
+//
+//   std::string error;
+//   if (!InstallRealPlatform(monochrome, error)) { fprintf(stderr, "%s\n", error); return 1; }
+//   SetPrinterDestinations(Program.Site.PrinterDestination[1], Program.Site.PrinterDestination[2]);
+//   try { ProgramMain(); } catch (const ProgramEnd& end) { code = end.ExitCode; }
+//   ...close the serial port...
+//   RemoveRealPlatform(true);  // terminal restored, the last screen's text printed
+//
+// InstallRealPlatform takes over the terminal and fills Platform with the terminal, the
+// monotonic clock, the bell speaker, the printer, the shell and the termios serial port
+// (InstallSimulatedRadio may replace the serial port afterwards).
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+class RealClock : public ClockDevice {
+ public:
+  int64_t NowMicros() override;
+  void SleepUntil(int64_t micros) override;
+  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override;
+};
+
+// The terminal bell; the tone's length is timed by Sound.
+class BellSpeaker : public SpeakerDevice {
+ public:
+  void Tone(int hertz) override;
+};
+
+// Printer destinations per port: "" the default print queue (lp), "queue:NAME" the named queue
+// (lp -d NAME), anything else a device or file path that jobs are appended to. lp and lpstat
+// are run directly (never through a shell) with their output kept off the screen.
+class LpPrinter : public PrinterDevice {
+ public:
+  std::string Destination[3];
+  bool Ready(int port) override;
+  bool Print(int port, const std::string& job, std::string& error) override;
+};
+
+// The user's $SHELL (else /bin/sh), run directly with the terminal handed over.
+class ExecShell : public ShellDevice {
+ public:
+  int RunShell() override;
+};
+
+extern RealClock TheRealClock;
+extern BellSpeaker TheBellSpeaker;
+extern LpPrinter TheLpPrinter;
+extern ExecShell TheExecShell;
+
+bool InstallRealPlatform(bool monochrome, std::string& error);
+void SetPrinterDestinations(const std::string& port1, const std::string& port2);
+// Restores the terminal (and prints the last screen's text when asked); Platform is emptied.
+void RemoveRealPlatform(bool printFinalScreen);
+
+// Runs a program (no shell) with `input` on its standard input; its standard output is kept in
+// `output` when given, else discarded; standard error is discarded. Returns the exit status,
+// 127 when it could not be started, -1 when it had to be stopped after timeoutMs.
+int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
+               int timeoutMs);

@@ -1,0 +1,53 @@
+// The real serial port over termios, and the list of the machine's serial ports.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// A tty opened raw, 8 data bits, no parity, 2 stop bits, no flow control, exclusive (flock and
+// TIOCEXCL), at 1200 baud. The settings found are put back on Close.
+class TermiosSerial : public SerialDevice {
+ public:
+  ~TermiosSerial() override { Close(); }
+  bool Open(const std::string& path, std::string& error) override;
+  void Close() override;
+  bool IsOpen() const override { return Handle >= 0; }
+  bool SetSpeed(int baud) override;
+  int Speed() const override { return Baud; }
+  bool Write(const std::string& bytes) override;
+  int Available() override;
+  std::string Read(size_t max) override;
+  bool WaitReadable(int64_t deadlineMicros) override;
+  bool SetRts(bool on) override;
+  bool Lost() const override { return Gone; }
+  int Fd() const override { return Handle; }
+  // The reason of the last failure after Open ("" when none).
+  const std::string& LastError() const { return Error; }
+
+ private:
+  bool Apply(int baud, std::string& error);
+  void MarkLost();
+  int Handle = -1;
+  int Baud = 1200;
+  bool Gone = false;
+  bool HaveSaved = false;
+  termios Saved{};
+  bool HaveSavedSerial = false;
+  bool LowLatencySet = false;
+  int SavedSerialFlags = 0;
+  std::string Path;
+  std::string Error;
+};
+
+extern TermiosSerial TheSerialPort;
+
+// Text for `bexprog --list-ports`: one line per serial device of /sys/class/tty that has a
+// device behind it (with its driver, and the product and maker of USB adaptors), then the
+// /dev/serial/by-id names and what they point at. Says so when none was found.
+std::vector<std::string> ListSerialPorts();
+// The message for an open that failed with `err` on `path` (what to do about it included).
+std::string SerialOpenError(const std::string& path, int err);
