@@ -1,0 +1,212 @@
+// The screen procedures, the key and mouse buffer, the clock and the speaker, on the headless
+// platform; the end-of-program screen text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "support/headless.h"
+
+namespace {
+
+class PlatformIo : public HeadlessSession {};
+
+// ---------------------------------------------------------------------------------------------
+// Screen cells.
+
+TEST_F(PlatformIo, CellsOutsideTheScreenAreDroppedAndReadBlank) {
+  PutCell(0, 1, Cell{'X', 0x1F});
+  PutCell(26, 1, Cell{'X', 0x1F});
+  PutCell(1, 81, Cell{'X', 0x1F});
+  EXPECT_EQ(ScreenRowText(1), std::string(80, ' '));
+  EXPECT_EQ(GetCell(26, 1), Cell{});
+  SetTextRows(50);
+  PutCell(50, 80, Cell{'Z', 0x4E});
+  EXPECT_EQ(GetCell(50, 80), (Cell{'Z', 0x4E}));
+  SetTextRows(25);
+  EXPECT_EQ(GetCell(50, 80), Cell{});
+}
+
+TEST_F(PlatformIo, WriteTextKeepsAttributesAndRunsOnToTheNextRow) {
+  for (int c = 1; c <= 80; ++c) PutCell(3, c, Cell{'.', 0x1E});
+  MoveCursor(3, 78);
+  WriteText("abcde");
+  EXPECT_EQ(ScreenRowText(3).substr(77), "abc");
+  EXPECT_EQ(GetCell(3, 79).Attr, 0x1E);
+  EXPECT_EQ(ScreenRowText(4).substr(0, 2), "de");
+  EXPECT_EQ(Video.CursorRow, 4);
+  EXPECT_EQ(Video.CursorColumn, 3);
+}
+
+TEST_F(PlatformIo, WriteTextAtTheBottomDoesNotScroll) {
+  PutCell(1, 1, Cell{'T', 0x07});
+  MoveCursor(25, 79);
+  WriteText("xyz");
+  EXPECT_EQ(ScreenRowText(25).substr(78), "xy");
+  EXPECT_EQ(GetCell(1, 1).Ch, 'T');
+}
+
+TEST_F(PlatformIo, WriteTextAttrLeavesTheCursor) {
+  MoveCursor(5, 5);
+  WriteTextAttr(10, 3, "Hi", 0x4F);
+  EXPECT_EQ(GetCell(10, 3), (Cell{'H', 0x4F}));
+  EXPECT_EQ(GetCell(10, 4), (Cell{'i', 0x4F}));
+  EXPECT_EQ(Video.CursorRow, 5);
+  EXPECT_EQ(Video.CursorColumn, 5);
+}
+
+TEST_F(PlatformIo, FinalScreenTextDropsTrailingBlanksAndRows) {
+  ClearScreen();
+  WriteTextAttr(2, 1, "Program ended", 0x07);
+  WriteTextAttr(4, 3, "\xC9\xCD\xBB", 0x07);
+  EXPECT_EQ(FinalScreenText(Video), "\nProgram ended\n\n  \u2554\u2550\u2557\n");
+  ClearScreen();
+  EXPECT_EQ(FinalScreenText(Video), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and mouse.
+
+TEST_F(PlatformIo, KeysComeInOrderAndPushKeyGoesFirst) {
+  Keys("ab");
+  Key(Key::F1);
+  EXPECT_EQ(ReadKey(), 'a');
+  PushKey('z');
+  EXPECT_EQ(ReadKey(), 'z');
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_EQ(ReadKey(), Key::F1);
+  EXPECT_EQ(ReadKey(), 0);
+}
+
+TEST_F(PlatformIo, ReadKeyWithNothingWaitingSleepsOnlyAFewMilliseconds) {
+  const int64_t start = NowMicros();
+  EXPECT_EQ(ReadKey(), 0);
+  const int64_t slept = NowMicros() - start;
+  EXPECT_GT(slept, 0);  // it waited instead of returning at once (no spinning)
+  EXPECT_LE(slept, 10000);
+  EXPECT_GE(Terminal.Presents, 1);
+}
+
+TEST_F(PlatformIo, KeyDueLaterArrivesAtItsTime) {
+  KeyAt(Clock.Now + 35000, 'k');
+  int code = 0;
+  while ((code = ReadKey()) == 0) {
+  }
+  EXPECT_EQ(code, 'k');
+  EXPECT_EQ(Clock.Now - Clock.Start, 35000);
+}
+
+TEST_F(PlatformIo, FlushKeysDropsWaitingKeysOnly) {
+  Keys("abc");
+  EXPECT_EQ(ReadKey(), 'a');
+  PushKey('x');
+  FlushKeys();
+  EXPECT_EQ(ReadKey(), 'b');  // not yet taken from the terminal: typed after the flush
+}
+
+TEST_F(PlatformIo, WaitingWithAnEmptyScriptEndsTheScenario) {
+  EXPECT_THROW(
+      {
+        for (;;) ReadKey();
+      },
+      ScriptExhausted);
+  EXPECT_GT(Clock.Now - Clock.Start, HeadlessTerminal::ExhaustedAfterMicros);
+  Keys("q");  // more script: the program can go on
+  EXPECT_EQ(ReadKey(), 'q');
+}
+
+TEST_F(PlatformIo, MousePressesCountSinceTheLastQuery) {
+  int row = 0, column = 0;
+  EXPECT_TRUE(MousePresent());
+  Click(5, 10);
+  Click(7, 12);
+  ReadKey();
+  ReadKey();
+  ReadKey();
+  ReadKey();
+  EXPECT_EQ(MousePresses(row, column), 2);
+  EXPECT_EQ(row, 7);
+  EXPECT_EQ(column, 12);
+  EXPECT_EQ(MousePresses(row, column), 0);
+}
+
+TEST_F(PlatformIo, MouseButtonsFollowPressesReleasesAndMoves) {
+  int row = 0, column = 0;
+  MouseEvent(InputEvent::MouseDown, 3, 4, 2);
+  EXPECT_EQ(MouseButtons(row, column), 2);
+  MouseEvent(InputEvent::MouseDown, 3, 4, 0);
+  EXPECT_EQ(MouseButtons(row, column), 3);
+  MouseEvent(InputEvent::MouseMove, 9, 20, 0);
+  EXPECT_EQ(MouseButtons(row, column), 3);
+  EXPECT_EQ(row, 9);
+  EXPECT_EQ(column, 20);
+  MouseEvent(InputEvent::MouseUp, 9, 20, 2);
+  EXPECT_EQ(MouseButtons(row, column), 1);
+  MouseEvent(InputEvent::MouseUp, 9, 20, 0);
+  EXPECT_EQ(MouseButtons(row, column), 0);
+  EXPECT_EQ(MousePresses(row, column), 1);  // the right button is no left press
+  EXPECT_EQ(row, 3);
+}
+
+TEST_F(PlatformIo, NoMouseMeansNoPresses) {
+  Terminal.Mouse = false;
+  EXPECT_FALSE(MousePresent());
+  Platform.Terminal = nullptr;
+  int row = 0, column = 0;
+  EXPECT_EQ(MousePresses(row, column), 0);
+  EXPECT_EQ(ReadKey(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clock and speaker.
+
+TEST_F(PlatformIo, SleepNeverReturnsEarlyAndTicksFollowTheClock) {
+  const int64_t start = NowMicros();
+  const int64_t ticks = ClockTicks();
+  SleepMs(1000);
+  EXPECT_EQ(NowMicros() - start, 1000000);
+  EXPECT_EQ(ClockTicks() - ticks, 18);  // 18.2 ticks per second
+  SleepMs(0);
+  SleepMs(-5);
+  EXPECT_EQ(NowMicros() - start, 1000000);
+}
+
+TEST_F(PlatformIo, TodayFollowsTheVirtualClock) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  Clock.Hour = 23;
+  Clock.Minute = 59;
+  Clock.Second = 59;
+  Platform.Clock->Today(y, mo, d, h, mi, s);
+  EXPECT_EQ(d, 15);
+  SleepMs(2000);
+  Platform.Clock->Today(y, mo, d, h, mi, s);
+  EXPECT_EQ(d, 16);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(s, 1);
+}
+
+TEST_F(PlatformIo, SoundRingsOnceAndLastsItsTicks) {
+  const int64_t start = NowMicros();
+  Sound(880, 4);
+  EXPECT_EQ(Tones(), std::vector<int>{880});
+  EXPECT_GE(NowMicros() - start, 4 * 54900);
+  EXPECT_LE(NowMicros() - start, 4 * 55000);
+  SoundEnabled = false;
+  Sound(440, 2);
+  EXPECT_EQ(Tones(), std::vector<int>{880});  // silent, but the time still passes
+  EXPECT_GE(NowMicros() - start, 6 * 54900);
+}
+
+TEST_F(PlatformIo, WaitForInputEndsOnAKeyOrTheDeadline) {
+  const int64_t start = NowMicros();
+  WaitForInput(start + 300000);
+  EXPECT_EQ(NowMicros() - start, 300000);
+  KeyAt(NowMicros() + 50000, 'w');
+  const int64_t before = NowMicros();
+  WaitForInput(before + 5000000);
+  EXPECT_EQ(NowMicros() - before, 50000);
+  EXPECT_EQ(ReadKey(), 'w');
+}
+
+}  // namespace
