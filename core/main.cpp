@@ -1,17 +1,100 @@
 // bexprog: the Bexlan transceiver programmer.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/config.h"
+#include "core/program_main.h"
+#include "core/site_settings.h"
+#include "files_reports/reports.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/real_platform.h"
+#include "platform/serial_port.h"
+#include "platform/sim_radio.h"
+
+namespace {
+
+// The model of the configuration file, for a simulated radio given no model; 1 without a file.
+int ConfiguredModel() {
+  std::string bytes;
+  if (!ReadWholeFile(ConfigurationFileName, bytes)) return 1;
+  const ProgramState saved = Program;
+  ParseConfiguration(bytes);
+  const int model = Program.ModelNumber;
+  Program = saved;
+  return model >= 1 && model <= 29 ? model : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("bexprog %s\n", BEX_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("Usage: bexprog [options] [command tail]\n");
-      return 0;
-    }
+  // `bexprog report FILE.EEP [--model N] [--list]`: the channel report of a radio data file on
+  // standard output, without the terminal; the reason for a failure on standard error.
+  if (argc >= 2 && std::string(argv[1]) == "report") {
+    Platform.Clock = &TheRealClock;
+    std::string report, reason;
+    const int status =
+        RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), report, reason);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    if (status != 0) std::fprintf(stderr, "bexprog report: %s\n", reason.c_str());
+    return status;
   }
-  return 0;
+
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    std::fprintf(stderr, "bexprog: %s\nTry 'bexprog --help' for more information.\n",
+                 error.c_str());
+    return 2;
+  }
+  if (line.Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.Version) {
+    std::printf("bexprog %s\n", BEX_VERSION);
+    return 0;
+  }
+  if (line.ListPorts) {
+    const std::vector<std::string> ports = ListSerialPorts();
+    if (ports.empty()) std::puts("No serial ports found.");
+    for (const std::string& port : ports) std::puts(port.c_str());
+    return 0;
+  }
+  if (!line.ShareDirectory.empty()) SetShareDirectory(line.ShareDirectory);
+
+  Program.CommandTail = line.CommandTail;
+  LoadSiteSettings();
+  if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
+  if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;
+  SoundEnabled = !line.NoBell;
+  const int simulatedModel =
+      line.Simulate ? (line.SimulateModel != 0 ? line.SimulateModel : ConfiguredModel()) : 0;
+
+  const bool monochrome = Program.CommandTail.find("/B") != std::string::npos;
+  if (!InstallRealPlatform(monochrome, error)) {
+    std::fprintf(stderr, "bexprog: %s\n", error.c_str());
+    return 1;
+  }
+  SetPrinterDestinations(Program.Site.PrinterDestination[1], Program.Site.PrinterDestination[2]);
+  if (line.Simulate) InstallSimulatedRadio(simulatedModel);
+
+  // The end of the program unwinds to here; the terminal and the port are restored in every
+  // case, and the last screen (the closing lines, a fatal stop) stays in the terminal.
+  int exitCode = 0;
+  try {
+    ProgramMain();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.ExitCode;
+  } catch (...) {
+    if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
+    RemoveRealPlatform(false);
+    throw;
+  }
+  if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
+  RemoveRealPlatform(true);
+  return exitCode;
 }
