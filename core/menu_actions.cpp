@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editors/channel_editor.h"
 #include "editors/params_editor.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
@@ -22,7 +23,9 @@ void MenuProgramRadio() {
   ProgramRadio();
 }
 
-void MenuEditChannels() {}
+void MenuEditChannels() {
+  if (Program.Family == 1) EditChannels();
+}
 
 void MenuEditParameters() {
   if (Program.Family == 1) EditParameters();
