@@ -70,6 +70,14 @@ inline std::string FirstWord(const std::string& line, std::string& rest) {
   return t.substr(0, end);
 }
 
+// A keyword line without its comment: "#" at the start or after a blank begins one.
+inline std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  return line;
+}
+
 // Whole-text integer in decimal or 0x hex; false on anything else.
 inline bool ParseInteger(const std::string& text, long& value) {
   if (text.empty()) return false;
@@ -323,9 +331,9 @@ inline bool ParseScreens(const std::string& file, const std::string& text,
   while (index < lines.size()) {
     const int lineNo = static_cast<int>(index) + 1;
     std::string rest;
-    const std::string word = FirstWord(lines[index], rest);
+    const std::string word = FirstWord(WithoutComment(lines[index]), rest);
     ++index;
-    if (word.empty() || word[0] == '#') continue;
+    if (word.empty()) continue;
     if (word == "screen") {
       if (!finish(lineNo)) return false;
       const std::string name = Upper(rest);
