@@ -1,0 +1,119 @@
+// File access: line splitting, whole-file reads, atomic writes that keep the old file on
+// failure, and the supplied-file search order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/headless.h"
+
+namespace {
+
+struct SplitCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<std::string> Lines;
+};
+
+class SplitTable : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTable, SplitsOnCrLfAndLf) {
+  EXPECT_EQ(SplitLines(GetParam().Bytes), GetParam().Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTable,
+    ::testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                      SplitCase{"Lf", "a\nb\n", {"a", "b"}},
+                      SplitCase{"NoFinalEnd", "a\r\nb", {"a", "b"}},
+                      SplitCase{"TrailingCrDropped", "a\r\nb\r", {"a", "b"}},
+                      SplitCase{"EmptyLinesKept", "\r\n\r\nx\r\n", {"", "", "x"}},
+                      SplitCase{"CrInsideKept", "a\rb\n", {"a\rb"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class Files : public HeadlessSession {};
+
+TEST_F(Files, WriteThenReadGivesTheSameBytes) {
+  std::string bytes = "line\r\n";
+  bytes += std::string(1, '\0') + "\xff";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("data.bin", bytes, error)) << error;
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile("data.bin", back));
+  EXPECT_EQ(back, bytes);
+  ASSERT_TRUE(WriteFileAtomically("data.bin", "shorter", error));
+  ASSERT_TRUE(ReadWholeFile("data.bin", back));
+  EXPECT_EQ(back, "shorter");
+}
+
+TEST_F(Files, NoTemporaryFileIsLeftBehind) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("a.txt", "x", error));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  std::string error;
+  std::filesystem::create_directory("locked");
+  ASSERT_TRUE(WriteFileAtomically("locked/keep.txt", "old", error)) << error;
+  ::chmod("locked", 0555);
+  EXPECT_FALSE(WriteFileAtomically("locked/keep.txt", "new", error));
+  EXPECT_EQ(error, "permission denied");
+  ::chmod("locked", 0755);
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile("locked/keep.txt", back));
+  EXPECT_EQ(back, "old");
+}
+
+TEST_F(Files, FailuresAreNamedAndLeaveNoTemporaryFile) {
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically("missing/x.txt", "x", error));
+  EXPECT_EQ(error, "no such file or directory");
+  // The target is a directory: the rename fails after the temporary file was written.
+  std::filesystem::create_directory("target");
+  EXPECT_FALSE(WriteFileAtomically("target", "x", error));
+  EXPECT_EQ(error, "is a directory");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"target"});
+}
+
+TEST_F(Files, MissingOrDirectoryIsNotReadable) {
+  std::string bytes = "stale";
+  EXPECT_FALSE(ReadWholeFile("nothing.txt", bytes));
+  EXPECT_TRUE(bytes.empty());
+  std::filesystem::create_directory("dir");
+  EXPECT_FALSE(ReadWholeFile("dir", bytes));
+  EXPECT_FALSE(FileExists("dir"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(Files, SuppliedFilesComeFromTheWorkingDirectoryFirst) {
+  std::filesystem::create_directory("share");
+  std::ofstream("share/choices.dat") << "shared";
+  std::ofstream("share/helpx.txt") << "shared help";
+  SetShareDirectory("share");
+  EXPECT_EQ(ShareDirectory(), "share/");
+  std::ofstream("choices.dat") << "local";
+  EXPECT_EQ(SuppliedFilePath("choices.dat"), "choices.dat");
+  EXPECT_EQ(SuppliedFilePath("helpx.txt"), "share/helpx.txt");
+  EXPECT_EQ(SuppliedFilePath("absent.dat"), "share/absent.dat");
+}
+
+TEST_F(Files, ShareDirectoryDefaultsBesideTheProgram) {
+  SetShareDirectory("");
+  // The test programs sit in the build tree, whose share folder exists.
+  EXPECT_EQ(ShareDirectory(), std::string(BEX_BINARY_DIR) + "/share/");
+}
+
+}  // namespace
