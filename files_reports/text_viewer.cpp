@@ -25,25 +25,27 @@ void ScrollUp() {
   for (int c = 0; c < ScreenColumns; ++c) Video.Cells[rows - 1][c] = Cell{};
 }
 
+// Moves the cursor to the start of the next row; past the bottom row the screen moves up.
+void NewLine() {
+  if (Video.CursorRow >= Video.Rows) {
+    ScrollUp();
+    MoveCursor(Video.Rows, 1);
+  } else {
+    MoveCursor(Video.CursorRow + 1, 1);
+  }
+}
+
 // Writes one line at the cursor and moves to the start of the next row; a line longer than the
 // row runs on to the rows below.
 void PrintLine(const std::string& text) {
   size_t done = 0;
   do {
-    if (Video.CursorRow > Video.Rows) {
-      ScrollUp();
-      Video.CursorRow = Video.Rows;
-    }
     const size_t room = static_cast<size_t>(ScreenColumns - Video.CursorColumn + 1);
     const std::string piece = text.substr(done, room);
     WriteTextAttr(Video.CursorRow, Video.CursorColumn, piece, 0x07);
     done += piece.size();
-    MoveCursor(Video.CursorRow + 1, 1);
+    NewLine();
   } while (done < text.size());
-  if (Video.CursorRow > Video.Rows) {
-    ScrollUp();
-    Video.CursorRow = Video.Rows;
-  }
 }
 
 // A line as the screen shows it: UTF-8 text becomes CP437; bytes that are not UTF-8 are taken
