@@ -1,0 +1,196 @@
+// The termios serial port against a pseudo-terminal: raw 8N2 settings, bytes unchanged both
+// ways, speed changes, exclusive use, the settings put back, a far end that goes away, and the
+// messages of failed opens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/real_platform.h"
+#include "platform/serial_port.h"
+
+namespace {
+
+class SerialPty : public ::testing::Test {
+ protected:
+  int Master = -1;
+  std::string SlavePath;
+  TermiosSerial Port;
+  RealClock Clock;
+
+  void SetUp() override {
+    Platform = PlatformServices{};
+    Platform.Clock = &Clock;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&Master, &slave, name, nullptr, nullptr), 0);
+    SlavePath = name;
+    ::close(slave);  // the port opens it by name, as a real device
+  }
+  void TearDown() override {
+    Port.Close();
+    if (Master >= 0) ::close(Master);
+    Platform = PlatformServices{};
+  }
+  void OpenPort() {
+    std::string error;
+    ASSERT_TRUE(Port.Open(SlavePath, error)) << error;
+  }
+  std::string ReadMaster(size_t n) {
+    std::string got;
+    while (got.size() < n) {
+      pollfd fd{Master, POLLIN, 0};
+      if (::poll(&fd, 1, 2000) <= 0) break;
+      char buffer[256];
+      const ssize_t r = ::read(Master, buffer, sizeof buffer);
+      if (r <= 0) break;
+      got.append(buffer, static_cast<size_t>(r));
+    }
+    return got;
+  }
+};
+
+TEST_F(SerialPty, OpensRawEightDataBitsTwoStopBitsAt1200) {
+  OpenPort();
+  termios t{};
+  ASSERT_EQ(::tcgetattr(Port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(t.c_cflag & PARENB, 0u);
+  EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+  EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B1200));
+  EXPECT_EQ(Port.Speed(), 1200);
+}
+
+TEST_F(SerialPty, EveryByteGoesBothWaysUnchanged) {
+  OpenPort();
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  ASSERT_TRUE(Port.Write(all));
+  EXPECT_EQ(ReadMaster(all.size()), all);
+  // The far end in raw mode too, so the pty itself passes every byte.
+  termios t{};
+  ::tcgetattr(Master, &t);
+  cfmakeraw(&t);
+  ::tcsetattr(Master, TCSANOW, &t);
+  ASSERT_EQ(::write(Master, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+  std::string got;
+  while (got.size() < all.size() && Port.WaitReadable(Clock.NowMicros() + 2000000))
+    got += Port.Read(512);
+  EXPECT_EQ(got, all);
+}
+
+TEST_F(SerialPty, WaitReadableEndsAtTheDeadlineWithNothing) {
+  OpenPort();
+  const int64_t start = Clock.NowMicros();
+  EXPECT_FALSE(Port.WaitReadable(start + 30000));
+  EXPECT_GE(Clock.NowMicros() - start, 30000);
+  EXPECT_EQ(Port.Available(), 0);
+  EXPECT_EQ(Port.Read(10), "");
+  EXPECT_FALSE(Port.Lost());
+}
+
+TEST_F(SerialPty, SpeedSwitchesBetween600And1200) {
+  OpenPort();
+  ASSERT_TRUE(Port.SetSpeed(600));
+  termios t{};
+  ::tcgetattr(Port.Fd(), &t);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B600));
+  EXPECT_EQ(Port.Speed(), 600);
+  ASSERT_TRUE(Port.SetSpeed(1200));
+  EXPECT_EQ(Port.Speed(), 1200);
+  EXPECT_FALSE(Port.SetSpeed(1234));
+  EXPECT_EQ(Port.Speed(), 1200);
+}
+
+TEST_F(SerialPty, APtyHasNoModemLines) {
+  OpenPort();
+  EXPECT_FALSE(Port.SetRts(true));
+}
+
+TEST_F(SerialPty, SecondOpenIsRefusedAsInUse) {
+  OpenPort();
+  TermiosSerial other;
+  std::string error;
+  EXPECT_FALSE(other.Open(SlavePath, error));
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+}
+
+TEST_F(SerialPty, CloseRestoresTheSettingsFound) {
+  const int fd = ::open(SlavePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios before{};
+  ::tcgetattr(fd, &before);
+  OpenPort();
+  Port.Close();
+  termios after{};
+  ::tcgetattr(fd, &after);
+  ::close(fd);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+TEST_F(SerialPty, FarEndGoingAwayIsLost) {
+  OpenPort();
+  ::close(Master);
+  Master = -1;
+  EXPECT_FALSE(Port.WaitReadable(Clock.NowMicros() + 500000));
+  EXPECT_TRUE(Port.Lost());
+  EXPECT_FALSE(Port.Write("x"));
+  std::string error;
+  EXPECT_FALSE(Port.Open(SlavePath, error));  // the pty is gone
+}
+
+struct OpenErrorCase {
+  const char* Name;
+  int Error;
+  const char* Says;
+};
+
+class OpenErrors : public ::testing::TestWithParam<OpenErrorCase> {};
+
+TEST_P(OpenErrors, SayWhatToDo) {
+  const std::string text = SerialOpenError("/dev/ttyUSB0", GetParam().Error);
+  EXPECT_NE(text.find("/dev/ttyUSB0"), std::string::npos) << text;
+  EXPECT_NE(text.find(GetParam().Says), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenErrors,
+                         ::testing::Values(OpenErrorCase{"NoSuchDevice", ENOENT,
+                                                         "No such serial device"},
+                                           OpenErrorCase{"InUse", EBUSY, "in use"},
+                                           OpenErrorCase{"Unplugged", EIO, "unplugged"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SerialOpen, PermissionDeniedNamesTheDevicesGroup) {
+  // /dev/null belongs to a group on every system; the advice names it.
+  const std::string text = SerialOpenError("/dev/null", EACCES);
+  EXPECT_NE(text.find("sudo usermod -aG "), std::string::npos) << text;
+  EXPECT_NE(text.find("log in again"), std::string::npos) << text;
+}
+
+TEST(SerialOpen, MissingDeviceAndNonTerminalAreRefused) {
+  TermiosSerial port;
+  std::string error;
+  EXPECT_FALSE(port.Open("/dev/no-such-serial-port", error));
+  EXPECT_NE(error.find("No such serial device"), std::string::npos) << error;
+  EXPECT_FALSE(port.Open("/dev/null", error));
+  EXPECT_NE(error.find("not a serial device"), std::string::npos) << error;
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(SerialPorts, ListingAlwaysSaysSomething) {
+  EXPECT_FALSE(ListSerialPorts().empty());
+}
+
+}  // namespace
