@@ -31,7 +31,8 @@ wait_for() {
   fail "never saw: $1"
 }
 # The text of screen row $1 (1-based) from column $2 on, $3 characters.
-cells() { screen | sed -n "${1}p" | cut -c "$2-$(($2 + $3 - 1))"; }
+# (Counted in characters: the frames are UTF-8.)
+cells() { screen | sed -n "${1}p" | LC_ALL=C.UTF-8 sed -E "s/^.{$(($2 - 1))}(.{$3}).*/\1/"; }
 
 tmuxc -f /dev/null new-session -d -s t -x 80 -y 25 "cd '$work' && PS1='ready\$ ' TERM=xterm-256color sh -i"
 tmuxc set-option -t t status off >/dev/null
