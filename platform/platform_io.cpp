@@ -62,8 +62,17 @@ void Handle(const InputEvent& e) {
 bool Pump(int timeoutMs) {
   TerminalDevice* terminal = Platform.Terminal;
   if (terminal == nullptr) {
-    if (timeoutMs > 0 && Platform.Clock != nullptr)
-      Platform.Clock->SleepUntil(Platform.Clock->NowMicros() + int64_t{timeoutMs} * 1000);
+    // No terminal at all: still wait, so that a polling loop never spins.
+    if (timeoutMs > 0) {
+      const int64_t until = NowMicros() + int64_t{timeoutMs} * 1000;
+      if (Platform.Clock != nullptr) {
+        Platform.Clock->SleepUntil(until);
+      } else {
+        timespec ts{until / 1000000, static_cast<long>((until % 1000000) * 1000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+      }
+    }
     return false;
   }
   std::deque<InputEvent> events;
