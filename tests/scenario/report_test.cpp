@@ -352,3 +352,69 @@ TEST_F(Report, CommandLineRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the built program with its standard output and standard error kept apart.
+int RunBinary(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  out.clear();
+  err.clear();
+  // Both pipes are read until their ends; the report is small enough not to fill either.
+  char buffer[4096];
+  for (int fd : {outPipe[0], errPipe[0]}) {
+    std::string& into = fd == outPipe[0] ? out : err;
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) into.append(buffer, n);
+    close(fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The report without the date and time at the end of its second line.
+std::string WithoutStamp(std::string text) {
+  const size_t second = text.find("\r\n");
+  if (second == std::string::npos) return text;
+  const size_t end = text.find("\r\n", second + 2);
+  if (end != std::string::npos && end - second - 2 >= 20) text.erase(end - 20, 20);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(Report, ProgramWritesTheReportToStandardOutput) {
+  const std::string program = std::string(BEX_BINARY_DIR) + "/bexprog";
+  if (!FileExists(program)) GTEST_SKIP() << "bexprog is not built";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("R.EEP", ImageFileText("1"), error));
+  std::string expected;
+  ASSERT_EQ(RunReportCommand({"R.EEP", "--list"}, expected, error), 0) << error;
+  std::string out, err;
+  EXPECT_EQ(RunBinary({program, "report", "R.EEP", "--list"}, out, err), 0) << err;
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(err, "");
+
+  ASSERT_EQ(RunReportCommand({"R.EEP"}, expected, error), 0) << error;
+  EXPECT_EQ(RunBinary({program, "report", "R.EEP"}, out, err), 0) << err;
+  EXPECT_EQ(WithoutStamp(out), WithoutStamp(expected));
+
+  EXPECT_NE(RunBinary({program, "report", "MISSING.EEP"}, out, err), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("MISSING.EEP cannot be read"), std::string::npos) << err;
+}
