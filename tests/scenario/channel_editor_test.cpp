@@ -1,0 +1,236 @@
+// The channel editor run headless on the screen and form CHANNEL compiled from their sources:
+// typing a channel's type, frequencies and tone and finding the record bytes in the working
+// image; stepping between channels with keys and clicks on mobile and portable radios; the
+// restore key; typed channel numbers that are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editors/channel_editor.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "tools/data_source.h"
+#include "ui/form_editor.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int Channel0 = 63;
+
+class ChannelEditorRun : public HeadlessSession {
+ protected:
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    ChannelEditor = ChannelEditorState{};
+    ASSERT_TRUE(LoadChoiceList());
+    CompileScreenSources();
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
+  }
+  // The screen library and the CHANNEL form from data/, into the working directory, where the
+  // program looks for supplied files first.
+  void CompileScreenSources() {
+    const std::string data = std::string(BEX_SOURCE_DIR) + "/data/";
+    std::vector<bexdata::Screen> screens;
+    std::string error;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "screens")) {
+      if (entry.path().extension() != ".screen") continue;
+      std::string text;
+      ASSERT_TRUE(ReadWholeFile(entry.path().string(), text));
+      ASSERT_TRUE(bexdata::ParseScreens(entry.path().string(), text, screens, error)) << error;
+    }
+    std::string library;
+    ASSERT_TRUE(bexdata::BuildLibrary(screens, library, error)) << error;
+    ASSERT_TRUE(WriteFileAtomically("VXPROG.QSL", library, error)) << error;
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(data + "forms/CHANNEL.form", text));
+    bexdata::Form form;
+    ASSERT_TRUE(bexdata::ParseForm("CHANNEL.form", text, form, error, &screens)) << error;
+    ASSERT_TRUE(WriteFileAtomically("CHANNEL.Frm", bexdata::BuildForm(form), error)) << error;
+  }
+  void Radio(int model, const char* channelCount, int stepCode = 1) {
+    Program.ModelNumber = model;
+    MapFamily();
+    MapAdaptor();
+    ImageByte(62) = channelCount;
+    ImageByte(56) = stepCode == 1 ? "01" : "00";
+    Program.ChannelStepCode = stepCode;
+  }
+  // Runs the editor over the scripted input; false when it did not end with F10.
+  bool Edit() {
+    try {
+      EditChannels();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  std::vector<std::string> RecordBytes(int channel) {
+    std::vector<std::string> out;
+    for (int i = 0; i < 11; ++i) out.push_back(ImageByte(ChannelRecordAddress(channel) + i));
+    return out;
+  }
+  // The channel digit shown in field 1 (row 4, column 21).
+  char ShownChannel() { return RowText(4)[20]; }
+  void Down(int times) {
+    for (int i = 0; i < times; ++i) Key(Key::Down);
+  }
+};
+
+TEST_F(ChannelEditorRun, TypedFrequencyAndToneEndUpInTheRecord) {
+  Radio(3, "08");
+  Key(Key::Tab);  // to the channel type
+  Key(Key::Enter);
+  Down(1);  // "Normal"
+  Key(Key::Enter);
+  Keys("1516125");  // receive MHz and fraction; the cursor moves on by itself
+  Keys("=");        // transmit = receive
+  Key(Key::Tab);
+  Key(Key::Tab);  // to the signalling mode
+  Key(Key::Enter);
+  Down(1);  // "QC"
+  Key(Key::Enter);
+  Key(Key::Enter);  // the tone list, on code 01
+  Down(11);         // code 12
+  Key(Key::Enter);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  const std::vector<std::string> expected{"15", "16", "12", "15", "16", "12",
+                                          "12", "FF", "FF", "FF", "DA"};
+  EXPECT_EQ(RecordBytes(0), expected);
+  EXPECT_TRUE(Program.ImageModified);
+  EXPECT_EQ(FormValues.Value[5], "6125");  // the 100 Hz digit shown again
+  EXPECT_EQ(FormValues.Value[9].substr(0, 2), "12");
+}
+
+TEST_F(ChannelEditorRun, TheFormShowsTheRecordOfTheChannel) {
+  Radio(3, "08");
+  const char* record[] = {"44", "01", "25", "45", "01", "25", "02", "3F", "FF", "F5", "FF"};
+  for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(2) + i) = record[i];
+  ChannelEditor.CurrentChannel = 2;
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ShownChannel(), '2');
+  EXPECT_NE(RowText(4).find("Normal"), std::string::npos);
+  EXPECT_EQ(RowText(8).substr(20, 8), "440.1250");
+  EXPECT_EQ(RowText(9).substr(20, 8), "450.1250");
+  EXPECT_EQ(RowText(11).substr(20, 3), "DQC");
+  EXPECT_EQ(RowText(12).substr(20, 3), "023");
+  EXPECT_EQ(RowText(15).substr(20, 2), " 5");
+}
+
+struct SteppingCase {
+  const char* Name;
+  int Model;
+  const char* Count;
+  int Start;
+  std::vector<int> Keys;  // PgUp, PgDn, or a click on row 24 at column -(code)
+  char Shown;             // field 1 at the end
+};
+
+TEST_F(ChannelEditorRun, SteppingBetweenChannels) {
+  const SteppingCase cases[] = {
+      {"mobile, 8 channels, forward round", 3, "08", 6, {Key::PgUp, Key::PgUp}, '0'},
+      {"mobile, 8 channels, back round", 3, "08", 1, {Key::PgDn, Key::PgDn}, '7'},
+      {"mobile, there and back", 3, "08", 7, {Key::PgUp, Key::PgDn}, '7'},
+      {"portable, 8 channels, forward round", 7, "08", 7, {Key::PgUp, Key::PgUp}, '1'},
+      {"portable, 8 channels, back round", 7, "08", 2, {Key::PgDn, Key::PgDn}, '8'},
+      {"portable, 16 channels: forward past channel 16", 7, "10", 14, {Key::PgUp, Key::PgUp}, '0'},
+      {"portable, 16 channels: back past channel 16",
+       7,
+       "10",
+       1,
+       {Key::PgDn, Key::PgDn, Key::PgDn},
+       'E'},
+      {"portable, 16 channels: the last channel", 7, "10", 14, {Key::PgUp}, 'F'},
+      {"buttons on row 24", 3, "08", 3, {-30, -30, -50}, '4'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ChannelEditor.CurrentChannel = c.Start;
+    Radio(c.Model, c.Count);
+    for (int key : c.Keys) {
+      if (key < -20 && key > -62)
+        Click(24, -key);
+      else
+        Key(key);
+    }
+    Key(Key::F10);
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(ShownChannel(), c.Shown);
+    EXPECT_EQ(FormValues.Value[1][0], c.Shown);
+    for (int a = 239; a <= 249; ++a) EXPECT_EQ(ImageByte(a), "FF") << a;
+  }
+}
+
+struct TypedChannelCase {
+  const char* Name;
+  int Model;
+  const char* Count;
+  const char* Typed;
+  char Shown;
+  bool Beeps;
+};
+
+TEST_F(ChannelEditorRun, TypedChannelNumbers) {
+  const TypedChannelCase cases[] = {
+      {"mobile, in use", 3, "08", "5", '5', false},
+      {"mobile, the count itself", 3, "08", "8", '1', true},
+      {"mobile, not hex", 3, "08", "Z", '1', true},
+      {"portable, the count itself", 7, "08", "8", '8', false},
+      {"portable, channel 0 below 15 channels", 7, "08", "0", '1', true},
+      {"portable, channel 0 with 15 channels", 7, "0F", "0", '0', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Speaker.Tones.clear();
+    ChannelEditor.CurrentChannel = 1;
+    Radio(c.Model, c.Count);
+    Keys(c.Typed);
+    Key(Key::F10);
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(ShownChannel(), c.Shown);
+    EXPECT_EQ(ChannelEditor.CurrentChannel, c.Shown - '0');
+    EXPECT_EQ(!Tones().empty(), c.Beeps);
+  }
+}
+
+TEST_F(ChannelEditorRun, RestoreTakesTheRecordFromTheImageItCameFrom) {
+  Radio(3, "08");
+  const char* fromFile[] = {"15", "00", "00", "15", "00", "00", "FF", "FF", "FF", "F1", "FF"};
+  const char* fromRadio[] = {"16", "00", "00", "16", "00", "00", "FF", "FF", "FF", "F2", "FF"};
+  for (int i = 0; i < 11; ++i) {
+    ImageStore[Channel0 + 11 + i][FileImage] = fromFile[i];
+    ImageStore[Channel0 + 11 + i][ReceivedImage] = fromRadio[i];
+  }
+  ChannelEditor.CurrentChannel = 1;
+  Program.ImageOrigin = 2;
+  Key(Key::F3);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(RecordBytes(1), std::vector<std::string>(std::begin(fromFile), std::end(fromFile)));
+  EXPECT_EQ(RowText(8).substr(20, 3), "150");
+
+  Program.ImageOrigin = 1;
+  Click(23, 40);  // the restore button
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(RecordBytes(1), std::vector<std::string>(std::begin(fromRadio), std::end(fromRadio)));
+  EXPECT_EQ(RowText(8).substr(20, 3), "160");
+}
+
+TEST_F(ChannelEditorRun, ExitButtonLeavesTheEditor) {
+  Radio(3, "08");
+  Click(23, 66);
+  EXPECT_TRUE(Edit());
+  EXPECT_EQ(Ui.CurrentScreenName, "CHANNEL");
+}
+
+}  // namespace
