@@ -1,0 +1,400 @@
+// The second-family editor on "GZKMAIN". A family-2 radio keeps all its settings in image
+// bytes 0 to 16; the form is filled from them (DecodeGzkImage) when the screen opens and after
+// every accepted change, which EncodeGzkForm has written back first, so the screen always shows
+// what the image holds. F7 and F8 tune three 6-bit settings live: each step is one command
+// letter, and the image follows only when the radio has echoed it.
+#include "editors/gzk_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "editors/code_lists.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/numbers.h"
+#include "model/program_state.h"
+#include "model/signalling.h"
+#include "platform/platform.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+
+GzkStateType GzkState;
+
+namespace {
+
+constexpr int GzkFields = 36;
+const char* const ScreenName = "GZKMAIN";
+
+std::string& Field(int i) {
+  if (i < 0 || i >= static_cast<int>(FormValues.Value.size())) {
+    FormValues.Value.resize(i + 1);
+    FormValues.Help.resize(i + 1);
+    FormValues.Formula.resize(i + 1);
+  }
+  return FormValues.Value[i];
+}
+
+std::string Trimmed(int i) {
+  return TrimLeft(TrimRight(Field(i)));
+}
+
+void SetProtected(int i, int word) {
+  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
+}
+
+int ByteValue(int address) {
+  std::string text = ImageByte(address);
+  return HexValue(text);
+}
+
+void SetByte(int address, long long value) {
+  ImageByte(address) = HexDigits(value & 0xFF, 2);
+}
+
+// Replaces the bits of `mask` in a byte.
+void SetBits(int address, int mask, int value) {
+  SetByte(address, (ByteValue(address) & ~mask) | (value & mask));
+}
+
+// A typed number, rounded and held to 0 .. largest.
+int FieldNumber(int i, int largest) {
+  return std::clamp(RoundedValue(Field(i)), 0, largest);
+}
+
+// The band bit (byte 15 bit 2): 1 UHF, 0 VHF.
+bool UhfBand() {
+  return (ByteValue(15) & 0x04) != 0;
+}
+
+// Fields shown from one bit each: field, byte, bit (7 the most significant), shown Y when 0.
+struct FlagBit {
+  int Field;
+  int Address;
+  int Bit;
+  bool Inverted;
+};
+constexpr FlagBit FlagBits[] = {
+    {13, 14, 7, false}, {25, 14, 6, false}, {14, 14, 5, false}, {15, 14, 3, false},
+    {24, 14, 2, false}, {32, 14, 1, false}, {21, 14, 0, false}, {22, 15, 6, false},
+    {23, 15, 4, false}, {12, 15, 3, false}, {11, 16, 7, false}, {16, 16, 6, false},
+    {20, 16, 5, true},
+};
+
+// Model bits A (byte 14 bit 4), B and C (byte 15 bits 3, 2) and D (byte 16 bit 3) of models
+// 17 to 21.
+struct ModelBits {
+  int A, B, C, D;
+};
+constexpr ModelBits ModelBitsOf[5] = {
+    {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 1}};
+
+void WriteModelBits(int model) {
+  const ModelBits& m = ModelBitsOf[model - 17];
+  SetBits(14, 0x10, m.A << 4);
+  SetBits(15, 0x0C, (m.B << 3) | (m.C << 2));
+  SetBits(16, 0x08, m.D << 3);
+}
+
+std::string OctalCode(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03o", code & 0x1FF);
+  return text;
+}
+
+int HexDigitValue(char c) {
+  std::string digit(1, c);
+  bool ok = false;
+  CheckHex(digit, ok);
+  return ok ? HexValue(digit) : 0;
+}
+
+// Position of a frequency (units of 100 Hz) in a band table, 0 when it is not there.
+int TablePosition(long long x, const char* table) {
+  std::string key = std::to_string(x);
+  std::string section = table;
+  int prefix = 0;
+  return FindInSection(key, section, prefix);
+}
+
+void StoreFrequency(int i) {
+  const double mhz = NumericValue(Field(4 + 4 * i));
+  const double fraction = NumericValue(Field(5 + 4 * i));
+  const long long x = RoundHalfEven(mhz * 10000.0 + fraction);
+  const bool uhf = UhfBand();
+  int position = 0;
+  if (uhf && Program.ModelNumber == 21) {
+    const long long n = RoundHalfEven(static_cast<double>(x - 4625500) / 125.0 + 1.0);
+    if (n >= 1 && n <= 15) position = static_cast<int>(n);
+  } else {
+    position = TablePosition(x, uhf ? "UHFTable" : "VHFTable");
+  }
+  std::string digits;
+  if (position > 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", position);
+    digits = text;
+  } else {
+    long long count = RoundHalfEven(static_cast<double>(x) / (uhf ? 125.0 : 50.0));
+    if (count < 0) count = 0;
+    digits = HexDigits(count & 0xFFFF, 4);
+  }
+  ImageByte(4 + 2 * i) = digits.substr(0, 2);
+  ImageByte(5 + 2 * i) = digits.substr(2, 2);
+}
+
+void StoreCode(int i) {
+  const int field = 6 + 4 * i;
+  std::string text = Field(field);
+  text.resize(std::max<size_t>(text.size(), 3), ' ');
+  if (text[2] != ' ') {
+    const int code = (HexDigitValue(text[0]) & 7) << 6 | (HexDigitValue(text[1]) & 7) << 3 |
+                     (HexDigitValue(text[2]) & 7);
+    SetByte(8 + i, code & 0xFF);
+    SetBits(2 + i, 0xC0, 0x80 | ((code >> 8) & 1) << 6);
+    return;
+  }
+  // A tone: its code number as two decimal digits. A field without one (left empty) stores
+  // "00", the no-tone code, rather than putting blanks into the image.
+  std::string number = text.substr(0, 2);
+  const bool digits = std::isdigit(static_cast<unsigned char>(number[0])) &&
+                      std::isdigit(static_cast<unsigned char>(number[1]));
+  ImageByte(8 + i) = digits ? number : "00";
+  SetBits(2 + i, 0xC0, 0);
+}
+
+bool ClickOnRow25(int first, int last) {
+  return FormState.MouseClicked != 0 && FormState.MouseRow == 25 &&
+         FormState.MouseColumn >= first && FormState.MouseColumn <= last;
+}
+
+void RequestRedisplay() {
+  EditAction = 1;
+}
+
+}  // namespace
+
+std::string GzkFrequencyText(int i) {
+  const std::string c = ImageByte(4 + 2 * i) + ImageByte(5 + 2 * i);
+  const bool uhf = UhfBand();
+  if (c.size() == 4 && c.compare(0, 2, "00") == 0) {
+    const int n = 10 * HexDigitValue(c[2]) + HexDigitValue(c[3]);
+    if (Program.ModelNumber == 21) {
+      const long long x = static_cast<long long>(n - 1) * 125 + 4625500;
+      char text[16];
+      std::snprintf(text, sizeof text, "%3lld.%04lld", x / 10000, x % 10000);
+      return text;
+    }
+    return SectionItem(uhf ? "UHFTABLE" : "VHFTABLE", n);
+  }
+  std::string digits = c;
+  const long long count = HexValue(digits);
+  std::string text = std::to_string(count * (uhf ? 125 : 50));
+  if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
+  return text;
+}
+
+void DecodeGzkImage() {
+  Field(GzkFields);
+  for (int i = 0; i < 2; ++i) {
+    const int kind = ByteValue(2 + i);
+    std::string& field = Field(6 + 4 * i);
+    if ((kind & 0x80) == 0) {
+      int n = ChoiceNumber(ImageByte(8 + i));
+      if (n == 0) n = 44;
+      field = QcCodeText(n);
+    } else {
+      field = OctalCode(((kind >> 6) & 1) << 8 | ByteValue(8 + i));
+    }
+  }
+  GetFlagField(Field(18), 0, 1, false);
+  GetFlagField(Field(17), 0, 2, false);
+  Field(35) = NumberText(ByteValue(0) & 0x3F);
+  Field(33) = NumberText(ByteValue(2) & 0x3F);
+  Field(34) = NumberText(ByteValue(3) & 0x3F);
+
+  const int byte10 = ByteValue(10);
+  const int level = (byte10 >> 6) & 3;
+  Field(19) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
+  Field(31) = NumberText(byte10 & 0x0F);
+  GetFlagField(Field(26), 10, 4, false);
+
+  Field(28) = NumberText(ByteValue(12));
+  Field(29) = NumberText(ByteValue(13) >> 4);
+  Field(30) = NumberText(ByteValue(13) & 0x0F);
+  char masked[8];
+  std::snprintf(masked, sizeof masked, "%3d", ByteValue(11));
+  Field(36) = masked;
+
+  for (const FlagBit& f : FlagBits) GetFlagField(Field(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+
+  Field(2) = SectionItem("gzkchtyp", (ByteValue(16) & 0x07) + 1);
+  std::string name;
+  const int model = IdentifyModel(WorkingImage, name);
+  Field(1) = model > 0 ? name : "";
+
+  for (int i = 0; i < 2; ++i) {
+    const std::string t = GzkFrequencyText(i);
+    Field(3 + 4 * i) = ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
+    Field(4 + 4 * i) = t.substr(0, std::min<size_t>(3, t.size()));
+    Field(5 + 4 * i) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
+  }
+
+  SetProtected(3, -1);
+  SetProtected(7, -1);
+  SetProtected(1, Program.UserLevel < 2 ? -1 : 0);
+
+  // The unlock code and marker belong to the site; without them only the user level opens
+  // tuning. A blank marker would match any field left empty, so it never counts.
+  const std::string unlock = Field(27);
+  const std::string& code = Program.Site.TuneUnlockCode;
+  const std::string& marker = Program.Site.TuneMarker;
+  GzkState.TuningAllowed =
+      Program.UserLevel == 3 ||
+      (!code.empty() && UpperCased(unlock.substr(0, code.size())) == UpperCased(code));
+  const bool markerGiven = marker.size() == 1 && marker != " ";
+  if (Program.UserLevel >= 1 || (markerGiven && unlock.size() >= 5 && unlock[4] == marker[0])) {
+    GzkState.TuningAllowed = true;
+    for (int i : {28, 29, 30, 31, 36}) SetProtected(i, 0);
+  } else {
+    for (int i : {28, 29, 30, 31, 36}) SetProtected(i, -1);
+  }
+  for (int i = 32; i <= 35; ++i) SetProtected(i, GzkState.TuningAllowed ? 0 : -1);
+}
+
+void EncodeGzkForm() {
+  Field(GzkFields);
+  if (Program.UserLevel >= 1) {
+    std::string key = UpperCased(Field(1).substr(0, std::min<size_t>(7, Field(1).size())));
+    std::string section = "radiomodels";
+    int prefix = 7;
+    const int model = FindInSection(key, section, prefix);
+    if (model >= 17 && model <= 21) WriteModelBits(model);
+  }
+
+  int level = RoundedValue(Field(19));
+  if (level < 1 || level > 3) level = 1;
+  SetBits(10, 0xC0, (level == 1 ? 0 : level == 2 ? 1 : 2) << 6);
+  SetFlagField(Trimmed(26), 10, 4, false);
+  SetBits(10, 0x0F, FieldNumber(31, 15));
+
+  for (const FlagBit& f : FlagBits)
+    SetFlagField(Trimmed(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+
+  SetBits(0, 0x3F, FieldNumber(35, 63));
+  SetFlagField(Trimmed(17), 0, 2, false);
+  SetFlagField(Trimmed(18), 0, 1, false);
+  SetBits(2, 0x3F, FieldNumber(33, 63));
+
+  SetByte(3, FieldNumber(34, 63));
+  SetByte(12, FieldNumber(28, 255));
+  SetByte(13, FieldNumber(29, 15) << 4 | FieldNumber(30, 15));
+  SetByte(11, FieldNumber(36, 255));
+
+  for (int i = 0; i < 2; ++i) StoreFrequency(i);
+
+  std::string key;
+  std::string section = "gzkchtyp";
+  int prefix = 0;
+  const int p = FindInSection(key, section, prefix, &FormValues.Value);
+  SetBits(16, 0x07, p > 0 ? p - 1 : 0);
+
+  for (int i = 0; i < 2; ++i) StoreCode(i);
+  Program.ImageModified = true;
+}
+
+bool SendTuneCommand(const std::string& letter) {
+  GzkState.LastCommand = letter;
+  ReadAll();
+  SendRaw(letter);
+  Delay(50);
+  const std::string reply = ReadAll();
+  if (reply == letter + letter) return true;
+  Sound(800, 1);
+  Sound(600, 1);
+  Sound(800, 1);
+  return false;
+}
+
+bool GzkTuningStep(int key) {
+  if (!GzkState.TuningAllowed || (key != -65 && key != -66)) return false;
+  const bool up = key == -66;  // F8
+  int address = 0, step = 0;
+  const char* letter = "";
+  switch (FormState.CurrentField) {
+    case 33:
+      address = 2, step = up ? 1 : -1, letter = up ? "O" : "L";
+      break;
+    case 34:
+      address = 3, step = up ? -1 : 1, letter = up ? "U" : "J";
+      break;
+    case 35:
+      address = 0, step = up ? -1 : 1, letter = up ? "I" : "K";
+      break;
+    default:
+      return false;
+  }
+  if (!SendTuneCommand(letter)) return false;
+  const int byte = ByteValue(address);
+  const int value = std::clamp((byte & 0x3F) + step, 0, 63);
+  SetByte(address, (byte & 0xC0) | value);
+  Field(FormState.CurrentField) = NumberText(value);
+  Program.ImageModified = true;
+  RequestRedisplay();
+  return true;
+}
+
+void ShowGzkScreen() {
+  Ui.CurrentScreenName = ScreenName;
+  ShowScreen();
+  int row = 0, column = 0, item = 0;
+  std::string section = "GzkScr";
+  LoadScreenTable(1, row, column, item, section);
+  LoadCodeLists("0610", row);
+  FormState.FormStart = 0;
+  FormState.CurrentField = 1;
+  FormState.LastKey = 0;
+  FormState.MouseClicked = 0;
+  FormState.FormChanged = 0;
+  FormState.InsertMode = 0;
+  RequestRedisplay();
+  DecodeGzkImage();
+  RequestRedisplay();
+}
+
+void GzkEditor() {
+  ShowGzkScreen();
+  for (;;) {
+    FormState.MouseClicked = 0;
+    EditForm();
+    if (FormState.FormChanged != 0) {
+      EncodeGzkForm();
+      DecodeGzkImage();
+      RequestRedisplay();
+      FormState.FormChanged = 0;
+    }
+    const int key = FormState.LastKey;
+    if (key != -69) {
+      if (key == -60 || ClickOnRow25(19, 30)) {
+        ShowHelp();
+        Ui.CurrentScreenName.clear();
+      } else if (key == -61 || ClickOnRow25(32, 38)) {
+        for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
+        Ui.CurrentScreenName.clear();
+      } else if (key == -63 || ClickOnRow25(40, 47)) {
+        SendTuneCommand("W");
+      } else if ((key == -65 || key == -66) && GzkState.TuningAllowed) {
+        GzkTuningStep(key);
+      } else if (key == -68 || ClickOnRow25(69, 76)) {
+        return;
+      }
+    }
+    if (Ui.CurrentScreenName != ScreenName) ShowGzkScreen();
+  }
+}

@@ -1,0 +1,31 @@
+// The second-family editor: every setting of a family-2 radio (the first 17 image bytes) on the
+// one screen "GZKMAIN", with live tuning of three 6-bit settings over the serial link. Every
+// accepted change goes straight into the working image and the form is refilled from it.
+#pragma once
+
+#include <string>
+
+// What the editor keeps between steps. Tests reset it with `GzkState = GzkStateType{}`.
+struct GzkStateType {
+  bool TuningAllowed = false;  // set by DecodeGzkImage
+  std::string LastCommand;     // the last tuning letter sent
+};
+extern GzkStateType GzkState;
+
+// The editor loop; returns on F10 (or a click on its button).
+void GzkEditor();
+// Shows "GZKMAIN" with its form and pick lists, resets the form state and fills the form.
+void ShowGzkScreen();
+// Working image to form values, field protection and the tuning-allowed flag.
+void DecodeGzkImage();
+// Form values to working image.
+void EncodeGzkForm();
+// The text of frequency 0 or 1: MHz in its first three characters, the fraction in its last
+// four.
+std::string GzkFrequencyText(int i);
+// Sends one command letter and checks that it comes back exactly twice (the adaptor's echo and
+// the radio's); on failure sounds the three-tone warning and returns false.
+bool SendTuneCommand(const std::string& letter);
+// One tuning step on the current field for F7 (-65) or F8 (-66); nothing outside fields 33-35
+// or while tuning is not allowed. True when the image changed.
+bool GzkTuningStep(int key);
