@@ -45,8 +45,6 @@ class JobPrinter : public PrinterDevice {
   }
 };
 
-const std::string Stamp = "03-15-2024  12:00:00";  // the session's virtual clock
-
 class Report : public core_session::Session {
  protected:
   JobPrinter Printer;
@@ -83,7 +81,7 @@ class Report : public core_session::Session {
   // The text of the report as a channel holds it, for the settings the test made.
   static std::string Expected(bool shortList, const std::string& title) {
     OpenReportChannel("expected.txt");
-    WriteChannelReport(shortList, title, Stamp);
+    WriteChannelReport(shortList, title, ReportStampText());
     std::string text = ReportChannel.Text;
     ReportChannel = ReportChannelState{};
     return text;
@@ -218,7 +216,12 @@ TEST_F(Report, ReportOnTheScreen) {
   }
   EXPECT_EQ(RowText(1), std::string(80, ' '));
   EXPECT_EQ(RowText(2).substr(0, Choice(60).size()), Choice(60));
-  EXPECT_EQ(RowText(2).substr(59, 20), Stamp);
+  int year, month, day, hour, minute, second;
+  Clock.Today(year, month, day, hour, minute, second);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d  %02d:%02d:%02d", month, day, year, hour,
+                minute, second);
+  EXPECT_EQ(RowText(2).substr(59, 20), stamp);
   EXPECT_EQ(RowText(6).substr(0, 42), Choice(56));
   EXPECT_EQ(RowText(7).substr(0, 25), "0 * 4501260  4601260  QC ");
   EXPECT_EQ(RowText(8).substr(0, 38), "1   01                Normal Scan List");
