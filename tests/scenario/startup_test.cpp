@@ -127,8 +127,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayTable,
 // ---------------------------------------------------------------------------------------------
 // Whole-program runs.
 
-using core_session::ScriptExhausted;
-
 class Startup : public core_session::Session {
  protected:
   void WriteConfigurationFor(int model) { Configure(model); }
