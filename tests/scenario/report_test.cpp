@@ -288,6 +288,30 @@ TEST_F(Report, TextViewerPrintsThePageOnP) {
   EXPECT_EQ(Printer.Jobs[1][0].find("next page"), std::string::npos);
 }
 
+TEST_F(Report, MainMenuEntriesShowTheReport) {
+  struct Case {
+    const char* Name;
+    int Model;
+    std::vector<int> Keys;
+    bool ReportAsked;  // the question of the reports entry
+    bool ReportShown;  // the report on the screen
+  } cases[] = {
+      {"8 asks for the report on a family-1 radio", 1, {'8'}, true, false},
+      {"8 does nothing for a family-2 radio", 17, {'8'}, false, false},
+      {"F9 shows the report", 1, {Key::F9}, false, true},
+  };
+  for (const Case& c : cases) {
+    Configure(c.Model);
+    Keys("Y");
+    for (int k : c.Keys) Key(k);
+    EXPECT_EQ(Run(), -1) << c.Name;
+    EXPECT_EQ(RowText(23).find(Choice(58)) != std::string::npos, c.ReportAsked)
+        << c.Name << ": " << RowText(23);
+    EXPECT_EQ(RowText(2).find(Choice(60)) != std::string::npos, c.ReportShown)
+        << c.Name << ": " << RowText(2);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The command line.
 
