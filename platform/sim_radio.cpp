@@ -236,6 +236,42 @@ void SimRadio::Receive(uint8_t byte, int64_t time, int baud) {
   }
 }
 
+bool SecondFamilyTune(SimRadio& radio, char letter, int64_t time, int baud) {
+  int address = -1, step = 0;
+  switch (letter) {
+    case 'O':
+      address = 2, step = 1;
+      break;
+    case 'L':
+      address = 2, step = -1;
+      break;
+    case 'J':
+      address = 3, step = 1;
+      break;
+    case 'U':
+      address = 3, step = -1;
+      break;
+    case 'K':
+      address = 0, step = 1;
+      break;
+    case 'I':
+      address = 0, step = -1;
+      break;
+    case 'W':
+      break;
+    default:
+      return false;
+  }
+  if (radio.RefuseTuning) return true;
+  if (address >= 0) {
+    const int byte = radio.Memory[address];
+    const int value = std::clamp((byte & 0x3F) + step, 0, 63);
+    radio.Memory[address] = static_cast<uint8_t>((byte & 0xC0) | value);
+  }
+  radio.Emit(static_cast<uint8_t>(letter), time, baud);
+  return true;
+}
+
 void ConfigureSimRadio(SimRadio& radio, int model) {
   struct Identity {
     bool Portable;
@@ -254,7 +290,9 @@ void ConfigureSimRadio(SimRadio& radio, int model) {
   radio.Faults.clear();
   radio.SubCode.clear();
   radio.ShortImage = 0;
+  radio.RefuseTuning = false;
   if (model >= 17 && model <= 21) {
+    radio.TuneHook = SecondFamilyTune;
     radio.Portable = true;
     radio.FirmwareCode = "2" + std::to_string(model - 17);
     radio.ShortImage = 17;

@@ -58,6 +58,9 @@ struct SimRadio {
   // otherwise know, in programming mode; return true when handled (the hook emits any reply
   // with Emit). Unhandled letters are just echoed.
   std::function<bool(SimRadio& radio, char letter, int64_t time, int baud)> TuneHook;
+  // A second-family radio given this refuses its tuning letters: it neither echoes them nor
+  // steps its memory (the portable adaptor's own echo still comes back).
+  bool RefuseTuning = false;
 
   // What it is doing.
   bool ProgrammingMode = false;
@@ -79,6 +82,12 @@ struct SimRadio {
   // The programming checksum the radio reports after stores.
   int Checksum() const;
 };
+
+// The second family's tuning letters, the hook ConfigureSimRadio installs for models 17 to 21:
+// "O"/"L" step bits 5-0 of memory byte 2 up/down, "J"/"U" byte 3 up/down, "K"/"I" byte 0
+// up/down, each held to 0..63 with bits 7 and 6 kept; "W" keeps the tuned values. Each letter
+// is echoed unless RefuseTuning is set. Other letters are not handled.
+bool SecondFamilyTune(SimRadio& radio, char letter, int64_t time, int baud);
 
 // Wire time of one character at the baud rate, 8 data bits and 2 stop bits (11 bits).
 int64_t SimCharMicros(int baud);
