@@ -2,6 +2,7 @@
 // first-run help, the opening form and the end of the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "scenario/core_session.h"
 #include "ui/form_editor.h"
+#include "ui/screen_display.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -244,6 +246,37 @@ TEST_F(Startup, UnreadableDefaultFileEndsTheProgramWithItsMessages) {
   Keys("Y x");
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(ScreenHas(Choice(36)));
+}
+
+// Supplied files that are missing end the program with a message that says so, before any
+// screen is shown.
+TEST_F(Startup, MissingSuppliedFilesEndTheProgramWithAMessage) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Files;  // copied into the share folder
+    std::string Expected;            // on row 10
+  };
+  const std::vector<Case> cases = {
+      {"NoChoiceList", {}, "choices.dat"},
+      {"NoScreenLibrary", {"choices.dat", "KVQVERS.DAT"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string share = std::string("share-") + c.Name + "/";
+    std::filesystem::create_directory(share);
+    for (const std::string& file : c.Files)
+      std::filesystem::copy_file(std::string(BEX_SHARE_DIR) + "/" + file, share + file);
+    SetShareDirectory(share);
+    Program = ProgramState{};
+    LoadedLibraryName.clear();
+    ScreenLibrary.clear();
+    EXPECT_EQ(Run(), 1);
+    if (c.Expected.empty()) {
+      EXPECT_EQ(RowText(10).substr(0, Choice(85).size()), Choice(85));
+    } else {
+      EXPECT_NE(RowText(10).find(c.Expected), std::string::npos) << RowText(10);
+    }
+  }
 }
 
 TEST_F(Startup, QuitLeavesOnlyTheClosingLines) {
