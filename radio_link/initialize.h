@@ -1,0 +1,24 @@
+// Radio initialization, factory reset and restart: the service operations that rewrite a radio
+// from the model's default image and send it back to operating mode.
+#pragma once
+
+#include <string>
+
+// Main-menu restart: sends "X" so the radio leaves programming mode, then tells the user.
+void RestartRadio();
+// Keeps sending "?" while the user turns the radio off and on; ends two seconds after the last
+// key. Leaves Program.RadioStatus true once a key was pressed.
+void WaitForPowerCycle();
+// Asks the radio for its programming checksum ("Z") and stores it at address 0xFE. A reply too
+// short or not hexadecimal is skipped silently.
+void StoreChecksum();
+// Loads the model's default image into the working image and, when that worked, writes it all.
+void InitializeRadioImage();
+// The initialization dialogue (miscellaneous menu "1"): explains, asks, and rewrites the radio
+// from the default image, with or without the factory reset. The user level is held at 0 for
+// the whole run and restored afterwards; the result is in Program.RadioStatus.
+void InitializeRadio();
+
+// The checksum in a "Z" reply: the two characters before the reply's last two (the CR LF), when
+// the reply has at least five characters and they are upper-case hex digits; else "".
+std::string ChecksumFromReply(const std::string& reply);
