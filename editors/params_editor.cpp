@@ -358,7 +358,8 @@ void EditParameters() {
       ApplyParamsAvailability();
       EditAction = 1;
     }
-    const int key = s.LastKey;
+    // While a pick list is open its keys (Home, PgDn, ...) move in the list only.
+    const int key = ListOpen == 0 ? s.LastKey : 0;
     if (key != 0 && s.CurrentField > 24 && FieldDefs.size() > 26 && FieldDefs[26].Protected == -1)
       s.CurrentField = 1;
     if (key != 0 && s.CurrentField > Params1Fields) s.CurrentField = 1;
@@ -467,7 +468,7 @@ void EditParams2() {
       LoadParams2Form();
       EditAction = 1;
     }
-    const int key = s.LastKey;
+    const int key = ListOpen == 0 ? s.LastKey : 0;
     if (key == Key::F9) {
       ReportChoice();
       ShowParams2Screen();

@@ -1,0 +1,268 @@
+// The parameters editor run headless on the screens and forms PARAMS1 and PARAMS2 compiled from
+// their sources: the step picked from its list ends up in bytes 56 to 61, the second page's
+// rate in bytes 37 to 39 (a zero rate refused), the restore key, and the screen texts and
+// closed fields of radios without a second page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editors/params_editor.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "support/headless.h"
+#include "tools/data_source.h"
+#include "ui/console.h"
+#include "ui/form_editor.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+class ParamsEditorRun : public HeadlessSession {
+ protected:
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    ASSERT_TRUE(LoadChoiceList());
+    CompileScreenSources();
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
+    // The step list comes from the table the opening form loads.
+    int row = 0, column = 0, item = 0;
+    std::string section = "HelloScr";
+    LoadScreenTable(1, row, column, item, section);
+  }
+  // The screen library and the PARAMS forms from data/, into the working directory, where the
+  // program looks for supplied files first.
+  void CompileScreenSources() {
+    const std::string data = std::string(BEX_SOURCE_DIR) + "/data/";
+    std::vector<bexdata::Screen> screens;
+    std::string error;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "screens")) {
+      if (entry.path().extension() != ".screen") continue;
+      std::string text;
+      ASSERT_TRUE(ReadWholeFile(entry.path().string(), text));
+      ASSERT_TRUE(bexdata::ParseScreens(entry.path().string(), text, screens, error)) << error;
+    }
+    std::string library;
+    ASSERT_TRUE(bexdata::BuildLibrary(screens, library, error)) << error;
+    ASSERT_TRUE(WriteFileAtomically("VXPROG.QSL", library, error)) << error;
+    for (const char* name : {"PARAMS1", "PARAMS2"}) {
+      std::string text;
+      ASSERT_TRUE(ReadWholeFile(data + "forms/" + name + ".form", text));
+      bexdata::Form form;
+      ASSERT_TRUE(bexdata::ParseForm(std::string(name) + ".form", text, form, error, &screens))
+          << error;
+      ASSERT_TRUE(WriteFileAtomically(std::string(name) + ".Frm", bexdata::BuildForm(form), error))
+          << error;
+    }
+  }
+  void Radio(int model, int level = 0) {
+    Program.ModelNumber = model;
+    Program.ModelName = ModelNameOf(model);
+    Program.UserLevel = level;
+    MapFamily();
+    MapAdaptor();
+  }
+  // Runs the editor over the scripted input; false when it did not end by itself.
+  bool Edit() {
+    try {
+      EditParameters();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  static std::string Bytes(int address, int count) {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += ImageByte(address + k);
+    return out;
+  }
+  bool ScreenHas(const std::string& text) {
+    for (int row = 1; row <= Video.Rows; ++row)
+      if (RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct StepCase {
+  const char* Name;
+  int Model;
+  int Level;
+  const char* Before;  // bytes 56-61
+  int Downs;           // entries below the first one of the list; -1: PgDn, then Down
+  const char* After;
+  const char* Shown;
+};
+
+class StepRun : public ParamsEditorRun, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepRun, PickedStepWritesTheSynthesizerBytes) {
+  const StepCase& c = GetParam();
+  Radio(c.Model, c.Level);
+  const std::string before = c.Before;
+  for (int k = 0; k < 6; ++k) ImageByte(56 + k) = before.substr(2 * k, 2);
+  Click(13, 68);  // the step field
+  Key(Key::Enter);
+  if (c.Downs < 0) {
+    Key(Key::PgDn);  // moves in the list; the second page stays closed
+    Key(Key::Down);
+  } else {
+    Key(Key::Home);
+    for (int k = 0; k < c.Downs; ++k) Key(Key::Down);
+  }
+  Key(Key::Enter);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(Bytes(56, 6), c.After);
+  EXPECT_EQ(RowText(13).substr(67, 4), c.Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepRun,
+                         ::testing::Values(StepCase{"VhfPortableToFiveAtLevel0", 9, 0,
+                                                    "0103580A0A01", 0, "00085C001901", "5.0 "},
+                                           StepCase{"VhfPortableBackToTwelveAndAHalf", 9, 0,
+                                                    "00085C001901", 1, "010358000A01", "12.5"},
+                                           StepCase{"PageDownStaysInTheList", 9, 0, "00085C001901",
+                                                    -1, "010358000A01", "12.5"},
+                                           StepCase{"UhfMobileAtLevel1KeepsBit4", 2, 1,
+                                                    "1000001901FF", 1, "1106B0000A03", "12.5"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ParamsEditorRun, StepFieldClosedAtLevel0OnUhf) {
+  Radio(2, 0);  // "M10 450 MOB"
+  ImageByte(56) = "01";
+  Click(13, 68);
+  Key(Key::Enter);
+  Key(Key::Home);
+  Key(Key::Enter);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ImageByte(56), "01");
+  EXPECT_EQ(FieldDefs[22].Protected, -1);
+}
+
+TEST_F(ParamsEditorRun, SecondPageRate) {
+  Radio(9);
+  Key(Key::PgDn);
+  Keys("100");
+  Key(Key::Tab);
+  Key(Key::F10);  // back to the first page
+  Key(Key::F10);  // and out
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(Bytes(37, 3), "03410A");
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+}
+
+TEST_F(ParamsEditorRun, SecondPageRefusesAZeroRate) {
+  Radio(9);
+  ImageByte(37) = "03";
+  ImageByte(38) = "41";
+  ImageByte(39) = "0A";
+  Key(Key::PgDn);
+  Keys("0");
+  Key(Key::Tab);
+  EXPECT_FALSE(Edit());  // still on the second page when the script ends
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS2");
+  EXPECT_TRUE(ScreenHas("Value out of range!")) << RowText(6);
+  EXPECT_EQ(Bytes(37, 3), "03410A");
+}
+
+TEST_F(ParamsEditorRun, ZeroDividerShowsABlankRate) {
+  Radio(9);
+  ImageByte(37) = "00";
+  ImageByte(38) = "00";
+  Key(Key::PgDn);
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS2");
+  EXPECT_EQ(RowText(5).substr(28, 9), std::string(9, ' '));
+}
+
+struct PageCase {
+  const char* Name;
+  int Model;
+  bool SecondPage;
+};
+
+class PageRun : public ParamsEditorRun, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageRun, PageDownOpensTheSecondPageOnlyOnSystemType2) {
+  const PageCase& c = GetParam();
+  Radio(c.Model);
+  Key(Key::PgDn);
+  EXPECT_FALSE(Edit());
+  if (c.SecondPage) {
+    EXPECT_EQ(Ui.CurrentScreenName, "PARAMS2");
+  } else {
+    EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+    EXPECT_EQ(RowText(23).substr(63, 14), std::string(14, ' '));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageRun,
+                         ::testing::Values(PageCase{"SystemType2", 9, true},
+                                           PageCase{"SystemType0", 1, false},
+                                           PageCase{"SystemType1", 3, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ParamsEditorRun, SystemType2Labels) {
+  Radio(9);
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(RowText(19).substr(41, 25), "FASTER QC DECODE ON TX/RX");
+  EXPECT_EQ(RowText(20).substr(39, 27), "SCAN REVERT SET PER CHANNEL");
+  EXPECT_NE(RowText(23).substr(63, 14), std::string(14, ' '));
+}
+
+TEST_F(ParamsEditorRun, SystemType0FieldsShowAStar) {
+  Radio(1);  // system type 0
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(RowText(14).substr(28, 1), "*");  // field 8
+  EXPECT_EQ(RowText(15).substr(28, 1), "*");  // field 9
+  EXPECT_EQ(RowText(19).substr(67, 1), "*");  // field 25
+  EXPECT_EQ(RowText(15).substr(67, 1), "*");  // field 23
+}
+
+struct RestoreCase {
+  const char* Name;
+  int Origin;
+  int Source;
+};
+
+class RestoreRun : public ParamsEditorRun, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreRun, RestoreKeyTakesTheParameterBytesBack) {
+  const RestoreCase& c = GetParam();
+  Radio(3);
+  Program.ImageOrigin = c.Origin;
+  ImageStore[23][c.Source] = "2D";
+  ImageStore[62][c.Source] = "08";
+  ImageStore[23][WorkingImage] = "10";
+  ImageStore[100][WorkingImage] = "12";  // a channel byte: not a parameter
+  Keys("\t99\t");                        // field 4
+  Key(Key::F3);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ImageByte(23), "2D");
+  EXPECT_EQ(ImageByte(62), "08");
+  EXPECT_EQ(ImageByte(100), "12");
+  EXPECT_EQ(RowText(9).substr(28, 3), " 45");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreRun,
+                         ::testing::Values(RestoreCase{"ReadFromARadio", 1, ReceivedImage},
+                                           RestoreCase{"LoadedFromAFile", 2, FileImage}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ParamsEditorRun, AcceptedChangeGoesIntoTheImageAtOnce) {
+  Radio(3);
+  Keys("\t120\t");  // field 4 (the editor starts on field 3)
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(ImageByte(23), "78");
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+}
+
+}  // namespace
