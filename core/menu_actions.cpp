@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editors/channel_editor.h"
+#include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
@@ -25,10 +26,12 @@ void MenuProgramRadio() {
 
 void MenuEditChannels() {
   if (Program.Family == 1) EditChannels();
+  if (Program.Family == 2) GzkEditor();
 }
 
 void MenuEditParameters() {
   if (Program.Family == 1) EditParameters();
+  if (Program.Family == 2) GzkEditor();
 }
 
 void MenuLoadFile() {
@@ -64,6 +67,7 @@ void MenuWakeCharacters() {
 
 void MenuFamilyView() {
   if (Program.Family == 1) ShowChannelReport();
+  if (Program.Family == 2) GzkEditor();
 }
 
 void MenuTimingTest() {}
