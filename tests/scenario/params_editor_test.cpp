@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "scenario/core_session.h"
 #include "support/headless.h"
 #include "tools/data_source.h"
 #include "ui/console.h"
@@ -263,6 +264,70 @@ TEST_F(ParamsEditorRun, AcceptedChangeGoesIntoTheImageAtOnce) {
   EXPECT_FALSE(Edit());
   EXPECT_EQ(ImageByte(23), "78");
   EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+}
+
+}  // namespace
+
+namespace {
+
+// Keys that leave the first page for a moment and come back to it, then F10.
+struct SideTripCase {
+  const char* Name;
+  std::vector<int> Keys;
+};
+
+class SideTripRun : public ParamsEditorRun, public ::testing::WithParamInterface<SideTripCase> {};
+
+TEST_P(SideTripRun, ComesBackToTheFirstPage) {
+  Radio(9);
+  for (int key : GetParam().Keys) Key(key);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+  EXPECT_EQ(RowText(2).find("RADIO PARAMETERS - PAGE 2"), std::string::npos);
+  EXPECT_NE(RowText(2).find("RADIO PARAMETERS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SideTripRun,
+    ::testing::Values(SideTripCase{"ReportAnsweredWithNoKind", {Key::F9, 'X'}},
+                      SideTripCase{"HelpEndedWithQ", {Key::F2, 'Q'}},
+                      SideTripCase{"SecondPageLeftWithPgUp", {Key::PgDn, Key::PgUp}},
+                      SideTripCase{"SecondPageLeftWithF10", {Key::PgDn, Key::F10}},
+                      SideTripCase{"StoreKey", {Key::F4}}, SideTripCase{"RedrawKey", {Key::Home}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ParamsEditorRun, ClicksOnTheButtons) {
+  Radio(9);
+  Click(23, 70);  // PgDn: the second page
+  Click(23, 55);  // its PgUp button: back
+  Click(23, 58);  // F10 Exit
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: main-menu entry 4 of a first-family radio opens the editor, F10 returns.
+class ParamsFromTheMenu : public core_session::Session {};
+
+TEST_F(ParamsFromTheMenu, Entry4OpensTheEditorAndF10Returns) {
+  Configure(9);
+  Keys("Y4");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
+  EXPECT_NE(RowText(2).find("RADIO PARAMETERS"), std::string::npos);
+}
+
+TEST_F(ParamsFromTheMenu, ChangeMadeInTheEditorStaysAfterF10) {
+  Configure(9);
+  Keys("Y4\t120\t");  // field 4
+  Key(Key::F10);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Ui.CurrentScreenName, "MENU");
+  EXPECT_EQ(ImageByte(23), "78");
 }
 
 }  // namespace
