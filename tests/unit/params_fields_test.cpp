@@ -490,8 +490,11 @@ TEST_F(Params2Fields, EachFlagHasItsOwnBit) {
     FormValues.Value[c.Field] = "Y";
     StoreParams2Form();
     EXPECT_EQ(ImageByte(c.Address), c.Set) << "field " << c.Field;
-    for (int other : {2, 20, 56, 255})
-      if (other != c.Address) EXPECT_EQ(ImageByte(other), "00") << "field " << c.Field;
+    for (int other : {2, 20, 56, 255}) {
+      if (other != c.Address) {
+        EXPECT_EQ(ImageByte(other), "00") << "field " << c.Field;
+      }
+    }
     LoadParams2Form();
     EXPECT_EQ(FormValues.Value[c.Field], "Y") << "field " << c.Field;
   }
