@@ -99,7 +99,9 @@ bool RadioLinkUp() {
 bool CheckEscape() {
   // Keys typed ahead stay waiting for the next question, in their order.
   std::vector<int> kept;
-  for (int key = ReadKey(); key != 0; key = ReadKey()) {
+  // A bounded look: a stream of keys cannot hold the radio operation.
+  int looked = 0;
+  for (int key = ReadKey(); key != 0 && looked < 64; key = ReadKey(), ++looked) {
     if (key == Key::Escape) {
       RadioLink.Abandoned = true;
     } else {

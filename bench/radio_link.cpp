@@ -1,0 +1,155 @@
+// Radio link speed: a full memory dump and a full write (WriteAll) against bexsim with pacing on,
+// through the real serial port. Each figure is the measured time divided by the protocol floor:
+// the fixed pauses the exchange prescribes plus the wire time of every character sent and
+// echoed at 1200 baud, 8N2. Also the CPU the program uses during the write.
+//
+//   bench_radio_link    (bexsim is taken from beside this program)
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/sim_radio.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+
+namespace {
+
+class SteadyClock : public ClockDevice {
+ public:
+  int64_t NowMicros() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void SleepUntil(int64_t micros) override {
+    const int64_t now = NowMicros();
+    if (micros > now) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
+  }
+  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
+    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
+  }
+};
+
+class IdleTerminal : public TerminalDevice {
+ public:
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>&, int timeoutMs) override {
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+  }
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+         usage.ru_stime.tv_usec / 1e6;
+}
+
+// The floor of one echo-checked command of n characters: the flush pause, each character sent
+// and echoed plus the pause after it, the pause before the CR, the CR sent and echoed.
+double CommandFloor(int n, double c) {
+  return 0.100 + n * (2 * c + 0.004) + 0.012 + 2 * c;
+}
+
+std::string ExeDirectory() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+}  // namespace
+
+int main() {
+  const std::string bexsim = ExeDirectory() + "/bexsim";
+  int out[2];
+  if (pipe(out) != 0) return 1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    execl(bexsim.c_str(), bexsim.c_str(), "--model", "11", "--pace", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string path;
+  char ch;
+  while (read(out[0], &ch, 1) == 1 && ch != '\n') path += ch;
+  if (path.empty()) {
+    std::fprintf(stderr, "bench_radio_link: cannot start %s\n", bexsim.c_str());
+    return 1;
+  }
+
+  SteadyClock clock;
+  IdleTerminal terminal;
+  TermiosSerial port;
+  Platform.Clock = &clock;
+  Platform.Terminal = &terminal;
+  Platform.Serial = &port;
+  SoundEnabled = false;
+  ResetImageStore();
+  const char* digits = "0123456789ABCDEF";
+  for (int a = 0; a < 256; ++a) {
+    const int v = (a * 7 + 3) & 0xFF;
+    ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+  }
+  Program.Site.ComDevice[1] = path;
+  Program.ModelNumber = 11;
+  Program.SystemType = 2;
+  OpenRadioPort();
+  if (!Program.RadioStatus) {
+    std::fprintf(stderr, "bench_radio_link: cannot open %s\n", path.c_str());
+    kill(pid, SIGTERM);
+    return 1;
+  }
+  bool status = false;
+  WakeRadio(status);
+  if (!status) {
+    std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
+    kill(pid, SIGTERM);
+    return 1;
+  }
+  const double c = 11.0 / 1200.0;  // one character on the line
+
+  // A full read: "G", its echo and 255 pairs of hex digits.
+  auto start = std::chrono::steady_clock::now();
+  DumpImage(status);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double readFloor = 0.100 + 2 * c + 2 * 255 * c;
+  std::printf("full read: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, readFloor,
+              seconds / readFloor, status ? "" : " [dump failed]");
+
+  // A full write of model 11 (mobile adaptor, system type 2, user level 0).
+  Program.RadioStatus = true;
+  const std::vector<int> lengths{15, 3 + 2 * 39, 3 + 2 * 188, 3 + 2 * 10, 3 + 2 * 1, 3 + 2 * 4};
+  double writeFloor = 0;
+  for (int n : lengths) writeFloor += CommandFloor(n, c);
+  const double cpuStart = CpuSeconds();
+  start = std::chrono::steady_clock::now();
+  WriteAll();
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpuStart;
+  std::printf("WriteAll: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, writeFloor,
+              seconds / writeFloor, Program.RadioStatus ? "" : " [write failed]");
+  std::printf("CPU during WriteAll: %.2f%% of one core (goal < 5%%)\n", 100.0 * cpu / seconds);
+
+  port.Close();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return 0;
+}

@@ -1,0 +1,271 @@
+// The real serial path: the program's termios port against bexsim on a pseudo-terminal. Echo
+// checks of bytes a cooked line would eat or change, a full read and a full write that leave the
+// simulated radio holding exactly the expected bytes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/sim_radio.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+class SteadyClock : public ClockDevice {
+ public:
+  int64_t NowMicros() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void SleepUntil(int64_t micros) override {
+    const int64_t now = NowMicros();
+    if (micros > now) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
+  }
+  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
+    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
+  }
+};
+
+// A user who presses the spacebar now and then: one look at the keyboard in ten finds one, so
+// every message gets its answer.
+class SpacebarTerminal : public TerminalDevice {
+ public:
+  int Polls = 0;
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    if (++Polls % 10 == 0) {
+      InputEvent e;
+      e.Code = ' ';
+      events.push_back(e);
+      return;
+    }
+    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+  }
+};
+
+class SilentSpeaker : public SpeakerDevice {
+ public:
+  void Tone(int) override {}
+};
+
+// bexsim as a child process; its first output line is the terminal's path.
+struct BexSim {
+  pid_t Pid = -1;
+  std::string Path;
+
+  bool Start(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    Path.clear();
+    Pid = fork();
+    if (Pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      const std::string program = std::string(BEX_BINARY_DIR) + "/bexsim";
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    char c;
+    pollfd pfd{out[0], POLLIN, 0};
+    while (poll(&pfd, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') Path += c;
+    close(out[0]);
+    return !Path.empty();
+  }
+  // Ends bexsim and waits for it (it saves its memory on the way out).
+  void Stop() {
+    if (Pid <= 0) return;
+    kill(Pid, SIGTERM);
+    int status = 0;
+    waitpid(Pid, &status, 0);
+    Pid = -1;
+  }
+  ~BexSim() { Stop(); }
+};
+
+class BexsimLink : public ::testing::Test {
+ protected:
+  SteadyClock Clock;
+  SpacebarTerminal Terminal;
+  SilentSpeaker Speaker;
+  TermiosSerial Port;
+  BexSim Sim;
+  std::filesystem::path Dir;
+
+  void SetUp() override {
+    Program = ProgramState{};
+    Ui = UiState{};
+    Video = TextScreen{};
+    ResetImageStore();
+    RadioLink = RadioLinkState{};
+    Platform = PlatformServices{};
+    Platform.Clock = &Clock;
+    Platform.Terminal = &Terminal;
+    Platform.Speaker = &Speaker;
+    Platform.Serial = &Port;
+    char pattern[] = "/tmp/bex-pty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+  }
+  void TearDown() override {
+    Port.Close();
+    Sim.Stop();
+    Platform = PlatformServices{};
+    std::filesystem::remove_all(Dir);
+  }
+
+  std::string File(const std::string& name) { return (Dir / name).string(); }
+  // Starts bexsim and opens its terminal as COM1.
+  void Connect(std::vector<std::string> args) {
+    ASSERT_TRUE(Sim.Start(args));
+    Program.Site.ComDevice[1] = Sim.Path;
+    Program.CommPort = "1";
+    OpenRadioPort();
+    ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  }
+  // A radio image file with a byte pattern of its own.
+  std::string ImageFile(int model, int seed) {
+    SimRadio radio;
+    radio.Model = model;
+    FillPlausibleImage(radio, model);
+    for (int a = 63; a <= 238; ++a) radio.Memory[a] = static_cast<uint8_t>(a * 3 + seed);
+    const std::string path = File("radio.eep");
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(path, SimRadioImageText(radio), error)) << error;
+    return path;
+  }
+  bool LoadImage(const std::string& path, SimRadio& radio) {
+    std::string text;
+    return ReadWholeFile(path, text) && LoadSimRadioImage(radio, text);
+  }
+};
+
+TEST_F(BexsimLink, BytesACookedLineWouldChangeComeBackAsSent) {
+  for (const char* mode : {"raw", "cooked"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args{"--model", "3", "--no-pace"};
+    if (std::string(mode) == "cooked") args.push_back("--cooked");
+    Connect(args);
+    SendRaw("?");  // into programming mode
+    FlushInput();
+    for (int byte : {0x00, 0x03, 0x0D, 0x11, 0x13, 0x7F}) {
+      bool status = false;
+      SendChecked(std::string(1, static_cast<char>(byte)), status);
+      EXPECT_TRUE(status) << "byte " << byte;
+    }
+    Port.Close();
+    Sim.Stop();
+  }
+}
+
+// The control for the test above: a port opened without making it raw, on a far end left at
+// its cooked defaults, does not carry these bytes through.
+TEST_F(BexsimLink, AnUnrawPortReallyFails) {
+  ASSERT_TRUE(Sim.Start({"--model", "3", "--no-pace", "--cooked"}));
+  const int fd = open(Sim.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  auto exchange = [&](const std::string& bytes) {
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::string got;
+    pollfd pfd{fd, POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end) {
+      if (poll(&pfd, 1, 50) > 0) {
+        char buffer[64];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    return got;
+  };
+  exchange("?\n");
+  // A cooked line holds the bytes until a line end and turns CR into LF on the way in.
+  EXPECT_NE(exchange(std::string("\x11\r", 2)), std::string("\x11\r", 2));
+  close(fd);
+}
+
+TEST_F(BexsimLink, FullReadGivesTheRadiosImage) {
+  const std::string image = ImageFile(3, 1);
+  Connect({"--model", "3", "--file", image});
+  bool status = false;
+  WakeRadio(status);
+  ASSERT_TRUE(status);
+  DumpImage(status);
+  ASSERT_TRUE(status);
+  SimRadio expected;
+  ASSERT_TRUE(LoadImage(image, expected));
+  for (int a = 1; a < 256; ++a) {
+    EXPECT_EQ(HexValue(ImageStore[a][ReceivedImage]), expected.Memory[a]) << "address " << a;
+  }
+}
+
+TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
+  const std::string image = ImageFile(11, 2);
+  const std::string saved = File("saved.eep");
+  Connect({"--model", "11", "--file", image, "--save-on-exit", saved});
+  SimRadio before;
+  ASSERT_TRUE(LoadImage(image, before));
+  const char* digits = "0123456789ABCDEF";
+  for (int a = 0; a < 256; ++a) {
+    const int v = (a * 7 + 5) & 0xFF;
+    ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+  }
+  Program.ModelNumber = 11;
+  Program.PortableAdaptor = false;
+  Program.SystemType = 2;
+  Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
+  bool status = false;
+  WakeRadio(status);
+  ASSERT_TRUE(status);
+  Program.RadioStatus = true;
+  WriteAll();
+  ASSERT_TRUE(Program.RadioStatus);
+  Port.Close();
+  Sim.Stop();
+  SimRadio after;
+  ASSERT_TRUE(LoadImage(saved, after));
+  for (int a = 0; a < 256; ++a) {
+    const bool written = (a >= 1 && a <= 39) || (a >= 51 && a <= 238) || a >= 245;
+    const int expected = written ? HexValue(ImageStore[a][WorkingImage]) : before.Memory[a];
+    EXPECT_EQ(after.Memory[a], expected) << "address " << a;
+  }
+}
+
+TEST_F(BexsimLink, UnpluggedRadioEndsTheStoreWithAMessage) {
+  Connect({"--model", "3", "--no-pace", "--fault", "disconnect:30"});
+  for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "5A";
+  SendRaw("?");
+  FlushInput();
+  bool status = true;
+  SendStore(63, 176, status);
+  EXPECT_FALSE(status);
+  EXPECT_TRUE(RadioLink.LostShown || RadioLink.StoreGaveUp);
+}
+
+}  // namespace
