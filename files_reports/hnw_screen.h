@@ -1,0 +1,36 @@
+// The third-family screen "HNW01": every setting of a family-3 radio (image bytes 0 to 127)
+// on one form. The form is filled from the working image when the screen opens and after every
+// accepted change, which EncodeHnwForm has written back first, so the screen always shows what
+// the image holds.
+//
+// Squelch codes are numbered 1 to 152: 1-56 the QCCodes tones, 57-152 the DPLS codes (code
+// 57 is DPLS item 1). The enabled codes and the codes of the "Rx only" modes are kept as two
+// bitmaps of 19 bytes, code c at bit (c - 1) mod 8 (bit 0 the lowest) of byte (c - 1) div 8.
+#pragma once
+
+// What the editor keeps between steps. Tests reset it with `HnwState = HnwStateType{}`.
+struct HnwStateType {
+  // Set by an accepted change; F10 stores the form once more only while it is clear.
+  bool Modified = false;
+};
+extern HnwStateType HnwState;
+
+// Image addresses of the two code bitmaps.
+constexpr int HnwEnabledCodes = 96;  // bitmap A: the codes of the groups
+constexpr int HnwRxOnlyCodes = 48;   // bitmap B: codes of the "Rx only" modes 7 and 8
+
+// The editor loop; returns on F10 (or a click on its button).
+void HnwEditor();
+// Shows "HNW01" with its form and pick lists, resets the form state and fills the form.
+void ShowHnwScreen();
+// Working image to form values and field protection; writes the firmware line on row 22.
+void DecodeHnwImage();
+// Form values to working image.
+void EncodeHnwForm();
+// "=" on the transmit fields: the transmit frequency becomes the receive frequency with its
+// units-of-MHz digit raised by 5 (modulo 10, no carry into the tens).
+void CopyReceiveToTransmit();
+// F3: bytes 0 to 127 back from the file image after a file load, else from the received image.
+void RestoreHnwImage();
+// Whether code c (1..152) is set in the bitmap at image address `first`.
+bool HnwCodeBit(int first, int code);
