@@ -8,6 +8,7 @@
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
+#include "files_reports/hnw_screen.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
 #include "model/program_state.h"
@@ -27,11 +28,13 @@ void MenuProgramRadio() {
 void MenuEditChannels() {
   if (Program.Family == 1) EditChannels();
   if (Program.Family == 2) GzkEditor();
+  if (Program.Family == 3) HnwEditor();
 }
 
 void MenuEditParameters() {
   if (Program.Family == 1) EditParameters();
   if (Program.Family == 2) GzkEditor();
+  if (Program.Family == 3) HnwEditor();
 }
 
 void MenuLoadFile() {
@@ -68,6 +71,7 @@ void MenuWakeCharacters() {
 void MenuFamilyView() {
   if (Program.Family == 1) ShowChannelReport();
   if (Program.Family == 2) GzkEditor();
+  if (Program.Family == 3) HnwEditor();
 }
 
 void MenuTimingTest() {}
