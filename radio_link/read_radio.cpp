@@ -112,6 +112,7 @@ void DumpImage(bool& status) {
   std::string pair;
   int64_t deadline = NowMicros() + 3000000;
   bool pastDeadline = false;
+  int lastColumn = 0;
   while (position < expected) {
     if (BytesWaiting() > 0) {
       const std::string c = ReadByte();
@@ -126,6 +127,9 @@ void DumpImage(bool& status) {
       ++position;
       const int column = static_cast<int>(std::lround(position / 3.5 + 2.0));
       PutRowText(24, column, "*");
+      // The dump has no pauses of its own: show the progress as each mark is added.
+      if (column != lastColumn) WaitForInput(NowMicros());
+      lastColumn = column;
       deadline = NowMicros() + 1000000;
       pair.clear();
     }
