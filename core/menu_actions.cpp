@@ -12,9 +12,11 @@
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
 #include "model/program_state.h"
+#include "radio_link/initialize.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "radio_link/service_tools.h"
 
 void MenuReadRadio() {
   ReadRadio();
@@ -58,11 +60,17 @@ void MenuReports() {
 
 void MenuMiscellaneous() {}
 
-void MenuRestartRadio() {}
+void MenuRestartRadio() {
+  RestartRadio();
+}
 
-void MenuTerminalMode() {}
+void MenuTerminalMode() {
+  RunTerminal();
+}
 
-void MenuExpertMenu() {}
+void MenuExpertMenu() {
+  RunExpertMenu();
+}
 
 void MenuWakeCharacters() {
   SendSlowly("?????????");
@@ -74,4 +82,6 @@ void MenuFamilyView() {
   if (Program.Family == 3) HnwEditor();
 }
 
-void MenuTimingTest() {}
+void MenuTimingTest() {
+  RunTimingTest();
+}

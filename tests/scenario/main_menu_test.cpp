@@ -198,6 +198,7 @@ struct WaitCase {
   int Level;
   const char* Keys;
   bool Waits;
+  int Leave = 0;  // an extended key that leaves the screen the keys opened (0: none)
 };
 
 class WaitTable : public MainMenu, public ::testing::WithParamInterface<WaitCase> {};
@@ -207,6 +208,7 @@ TEST_P(WaitTable, WaitsTheSecondAndAQuarter) {
   Configure(c.Model, c.Level);
   Keys("Y");
   Keys(c.Keys);
+  if (c.Leave != 0) Key(c.Leave);
   Keys("*");
   int exitCode = -1;
   const int64_t elapsed = TimedRun(exitCode);
@@ -224,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTable,
                                                     "8X", false},
                                            WaitCase{"UnknownKey", 1, 0, "X", true},
                                            WaitCase{"TerminalKeyAtLevelZero", 1, 0, "T", true},
-                                           WaitCase{"TerminalKeyAtLevelOne", 1, 1, "T", false},
+                                           WaitCase{"TerminalKeyAtLevelOne", 1, 1, "T", false, -16},
                                            WaitCase{"BarDoesNotWait", 1, 0, "|", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

@@ -1,0 +1,175 @@
+// Radio initialization, factory reset and restart: the radio rewritten from the model's default
+// image, with the user guided through the power cycles while wake-up characters keep going out.
+#include "radio_link/initialize.h"
+
+#include "core/program_main.h"
+#include "files_reports/text_viewer.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/numbers.h"
+#include "model/program_state.h"
+#include "platform/platform.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/serial.h"
+#include "ui/console.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+const char* const SpacebarText = " Press spacebar to continue";
+const char* const WorkingText = " Working.. ";
+
+// A user who never turns the radio off and on is not waited for beyond this.
+constexpr int64_t PowerCycleGiveUpMicros = 5LL * 60 * 1000000;
+
+int LastRow() {
+  return Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
+}
+
+bool IsUpperHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// The user's one-key answer, upper-cased; a click leaves it empty.
+std::string AskKey(int row, const std::string& text) {
+  std::string answer;
+  Prompt(row, text, 0, answer);
+  UpperCase(answer);
+  return answer;
+}
+
+}  // namespace
+
+std::string ChecksumFromReply(const std::string& reply) {
+  if (reply.size() < 5) return "";
+  const std::string cs = reply.substr(reply.size() - 4, 2);
+  if (!IsUpperHex(cs[0]) || !IsUpperHex(cs[1])) return "";
+  return cs;
+}
+
+void RestartRadio() {
+  BeginRadioOperation();
+  Sound(2000, 10);
+  SendSlowly("X");
+  Delay(900);
+  FlushInput();
+  ShowMessage(24, "");
+  std::string answer;
+  Prompt(23, std::string("Radio Restarted in Operating Mode. ") + SpacebarText, 0, answer);
+}
+
+void WaitForPowerCycle() {
+  Sound(400, 2);
+  ShowMessage(20, Choice(72) + SpacebarText);
+  ReadKey();
+  Program.Pick.clear();
+  Program.RadioStatus = false;
+  const int64_t giveUp = NowMicros() + PowerCycleGiveUpMicros;
+  int64_t deadline = 0;
+  for (;;) {
+    SendRaw("?");
+    Delay(50);
+    if (ReadKey() != 0) {
+      Program.RadioStatus = true;
+      deadline = NowMicros() + 2000000;
+    }
+    if (Program.RadioStatus && NowMicros() > deadline) break;
+    // Without a key for minutes, or with the port gone, there is nobody to wait for.
+    if (!Program.RadioStatus && (NowMicros() > giveUp || RadioLink.LostShown)) break;
+    // Wake-up characters are taken off the line as they come back, so it never fills up.
+    ReadAll();
+  }
+  FlushInput();
+}
+
+void StoreChecksum() {
+  FlushInput();
+  SendRaw("Z");
+  Delay(700);
+  const std::string cs = ChecksumFromReply(ReadAll());
+  if (cs.empty()) return;
+  ShowMessage(LastRow(), "Programming Checksum: " + cs);
+  Delay(1500);
+  bool ignored = false;
+  SendChecked("SFE" + cs, ignored);
+}
+
+void InitializeRadioImage() {
+  ShowMessage(LastRow(), "Initializing Radio... ");
+  LoadDefaultFile(LoadChoice::All);
+  if (Program.RadioStatus) WriteAll();
+}
+
+void InitializeRadio() {
+  ClearScreen();
+  MoveCursor(1, 1);
+  int lines = -1;
+  ShowTextFile("freset.txt", lines);
+  ShowMessage(18, Choice(80) + Program.ModelName + Choice(81));
+  for (int k = 0; k < 5; ++k) {
+    Sound(2000, 1);
+    Sound(1000, 1);
+  }
+  if (AskKey(20, Choice(47)) != "Y") return;
+  const std::string reset = AskKey(20, Choice(55));
+  const bool family3 = Program.Family == 3;
+  if (reset != "Y" && family3) return;
+
+  ShowMessage(20, WorkingText);
+  const int heldLevel = Program.UserLevel;
+  Program.UserLevel = 0;
+  BeginRadioOperation();
+  SendSlowly(std::string(10, '?'));
+  FlushInput();
+
+  bool closeWithRestart = true;
+  if (reset != "Y") {
+    // Families 1 and 2 without the reset: rewritten in programming mode, left there.
+    closeWithRestart = false;
+    WaitForPowerCycle();
+    if (Program.RadioStatus) {
+      LoadDefaultFile(LoadChoice::All);
+      // Each write only after the one before it worked, so a failure is never hidden by a
+      // later success.
+      if (Program.RadioStatus) WriteChannels();
+      if (Program.RadioStatus) WriteParameters();
+      if (Program.RadioStatus) WriteDateAndId();
+    }
+  } else if (family3) {
+    // The stores come from the default image, as every initialization does.
+    LoadDefaultFile(LoadChoice::All);
+    SendStore(0, 72, Program.RadioStatus);
+    if (Program.RadioStatus) SendStore(75, 52, Program.RadioStatus);
+  } else {
+    WaitForPowerCycle();
+    if (Program.RadioStatus) {
+      ShowMessage(20, WorkingText);
+      SendSlowly("S00FF\r");
+      Delay(2000);
+      WaitForPowerCycle();
+    }
+    if (Program.RadioStatus) {
+      ShowMessage(20, WorkingText);
+      SendSlowly(std::string(10, '?'));
+      Delay(500);
+      FlushInput();
+      InitializeRadioImage();
+      StoreChecksum();
+    }
+  }
+  if (closeWithRestart) {
+    SendRaw("X");
+    FlushInput();
+  }
+
+  std::string closing = "Initialization ";
+  if (Program.RadioStatus) {
+    closing += "OK. ";
+  } else {
+    closing += "FAILED. ";
+    Sound(500, 10);
+  }
+  std::string answer;
+  Prompt(20, closing + SpacebarText, 0, answer);
+  Program.UserLevel = heldLevel;
+}

@@ -1,0 +1,52 @@
+// Service tools for technicians: the expert menu and its debug-menu screen, the channel pot
+// calibration of the selector-switch radios, terminal mode, the timing test and the chip label.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The debug-menu loop; returns on "Q", "R" or Escape.
+void RunExpertMenu();
+// Draws the debug menu and reads the pick into Program.Pick (filtered by the user level).
+void ShowDebugMenu();
+// Measures the eleven selector positions and stores the ten midpoints at 0x29..0x32.
+void CalibrateChannelPot();
+// Talks to the radio by hand until Alt+Q; the twelve macros go out on Alt+F1..Alt+F12.
+void RunTerminal();
+// Times a 5-second delay, then drives RTS as a 5 Hz square wave until a key.
+void RunTimingTest();
+// Which firmware chip the radio needs.
+void ShowChipLabel();
+
+// The lines of the debug menu at a user level, in order, without the empty lines between.
+std::vector<std::string> DebugMenuLines(int userLevel);
+// The pick as the expert menu acts on it: upper-cased; below level 3 only one of "12TR8~".
+std::string FilterDebugPick(const std::string& answer, int userLevel);
+// Models with the channel selector: names beginning "LMV" or "LMW".
+bool HasChannelSelector(const std::string& modelName);
+
+// The set-up store of the pot calibration from the radio's "N" and "V" codes: a choice-list
+// store text, "Q" for a radio that needs none, or "" when no set-up is known.
+std::string PotSetupCommand(const std::string& nCode, const std::string& vCode);
+// The midpoint between two neighbouring readings, rounded half to even.
+int PotMidpoint(int previous, int reading);
+// The store text "S2800" followed by the ten midpoints of eleven two-digit hex readings
+// (a reading that is not hex counts as 0).
+std::string PotStoreText(const std::vector<std::string>& readings);
+// The store that clears the bytes a set-up command wrote: "SC3" and one "F" per data digit.
+std::string PotClearCommand(const std::string& setup);
+
+// Terminal macros. A macro key's number 1..12, or 0 for any other key code (keys 116..138 of
+// the macro range name no macro and are ignored).
+int MacroNumber(int keyCode);
+// One step of a macro: a byte to send, or a pause of 500 ms.
+struct MacroStep {
+  bool Pause = false;
+  char Byte = 0;
+  bool operator==(const MacroStep&) const = default;
+};
+// "\" becomes CR, a blank a pause, every other character is sent as it is.
+std::vector<MacroStep> DecodeMacro(const std::string& macro);
+// A byte from the radio as terminal mode shows it: backspace becomes cursor-left (29), a line
+// feed is dropped (empty result).
+std::string FilterTerminalByte(const std::string& byte);
