@@ -43,6 +43,16 @@ void RunStore(SimRadio& radio, const std::string& command) {
     values.push_back(high * 16 + low);
   }
   radio.StoreLog.push_back(command);
+  if (command == "S00FF") {
+    // The factory reset: the memory goes back to its factory state and the radio restarts.
+    for (int i = 0; i < 256; ++i)
+      radio.Memory[i] = radio.HasFactoryImage ? radio.FactoryImage[i] : 0xFF;
+    ++radio.FactoryResets;
+    radio.ProgrammingMode = false;
+    radio.SelectorTest = false;
+    radio.StoredSinceWake = false;
+    return;
+  }
   const int address = values[0];
   for (size_t k = 1; k < values.size() && address + k - 1 < 256; ++k) {
     const int at = static_cast<int>(address + k - 1);
@@ -216,16 +226,27 @@ void SimRadio::Receive(uint8_t byte, int64_t time, int baud) {
       break;
     case 'X':
       echoByte();
-      ProgrammingMode = false;
+      if (Memory[0x22] == 0xCC) {
+        SelectorTest = true;
+      } else {
+        ProgrammingMode = false;
+        SelectorTest = false;
+      }
       break;
     case 'N':
       echoByte();
-      EmitText(NCode + "\r", after, baud);
+      EmitText(" " + NCode + "\r", after, baud);
       break;
-    case 'Q':
-      echoByte();
-      EmitText(QValue + "\r", after, baud);
+    case 'Q': {
+      // The selector reading comes without an echo of the letter.
+      std::string value = QValue;
+      if (!QReadings.empty()) {
+        value = QReadings.front();
+        QReadings.pop_front();
+      }
+      EmitText(value + "\r", after, baud);
       break;
+    }
     default:
       if (byte >= 'A' && byte <= 'Z' && TuneHook &&
           TuneHook(*this, static_cast<char>(byte), after, baud)) {
@@ -286,6 +307,7 @@ void ConfigureSimRadio(SimRadio& radio, int model) {
   radio.Model = model;
   radio.ProgrammingMode = false;
   radio.StoredSinceWake = false;
+  radio.SelectorTest = false;
   radio.Command.clear();
   radio.Faults.clear();
   radio.SubCode.clear();

@@ -49,10 +49,17 @@ struct SimRadio {
   std::string SubCode;       // reported by "Z" until the first store; empty: none
   int ShortImage = 0;        // 0 full image, else 17 or 128 bytes dumped from address 0
   uint8_t Memory[256] = {};
-  std::string NCode = "11";   // answer to the "N" calibration query
-  std::string QValue = "80";  // answer to the "Q" calibration query (two hex digits)
-  bool Pace = true;           // characters take their time on the line
-  std::string DumpText;       // when set, "G" answers with exactly this text instead of memory
+  std::string NCode = "11";   // answer to the "N" calibration query: echo, a blank, the code
+  std::string QValue = "80";  // answer to the "Q" selector query (two hex digits, no echo)
+  // Readings the "Q" query hands out first, one per query (the selector turned between them);
+  // QValue answers once they are used up.
+  std::deque<std::string> QReadings;
+  // What the factory reset ("S00FF" + CR) leaves in memory: this image when set, else every
+  // byte 0xFF. The reset also ends programming mode, as the radio restarts.
+  bool HasFactoryImage = false;
+  uint8_t FactoryImage[256] = {};
+  bool Pace = true;      // characters take their time on the line
+  std::string DumpText;  // when set, "G" answers with exactly this text instead of memory
   std::vector<SimFault> Faults;
   // The second family's single-letter tuning commands: called for a letter the radio does not
   // otherwise know, in programming mode; return true when handled (the hook emits any reply
@@ -65,6 +72,10 @@ struct SimRadio {
   // What it is doing.
   bool ProgrammingMode = false;
   bool StoredSinceWake = false;
+  // Set when "X" found the calibration flag (0xCC at 0x22): the radio runs its channel
+  // selector test and keeps taking commands instead of leaving programming mode.
+  bool SelectorTest = false;
+  int FactoryResets = 0;
   std::string Command;  // the store command being received
   long ReceivedCount = 0;
   long SentCount = 0;
