@@ -1,0 +1,159 @@
+// The second-family editor on a headless terminal against the in-process radio: a radio read
+// from the main menu opens the editor, F8 and F7 tune field 33 on the radio and in the image,
+// a refused letter leaves both alone, F3 brings back the received image, F10 leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/menu_actions.h"
+#include "editors/gzk_editor.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/sim_radio.h"
+#include "support/headless.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int F3 = -61, F7 = -65, F8 = -66, F10 = -68;
+
+class GzkEditorSession : public HeadlessSession {
+ protected:
+  SimSerialDevice* Port = nullptr;
+  int64_t Next = 0;  // virtual time of the next scripted user action
+
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    GzkState = GzkStateType{};
+    ASSERT_TRUE(LoadChoiceList());
+    LoadScreenLibrary();
+    Program.VersionNumber = 29;
+    Program.Site.TuneUnlockCode = "KRAW";
+    Program.Site.TuneMarker = "*";
+    Program.ModelNumber = 17;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(17);
+    Port = &InstallTestRadio(17);
+    std::string text;
+    if (!ReadWholeFile(SuppliedFilePath("DEFLT17.EEP"), text) ||
+        !LoadSimRadioImage(Port->Radio, text))
+      FillPlausibleImage(Port->Radio, 17);
+    Port->Radio.Memory[2] = 0xC5;  // field 33 holds 5
+    std::string error;
+    ASSERT_TRUE(Port->Open("/dev/sim", error)) << error;
+    Next = Clock.Now + 100000000;  // well after the dump, which drops keys typed during it
+  }
+  SimRadio& Sim() { return Port->Radio; }
+  // One user action a virtual second after the one before.
+  void Then(int key) {
+    KeyAt(Next, key);
+    Next += 1000000;
+  }
+  void ThenClick(int row, int column) {
+    InputEvent e;
+    e.Row = row;
+    e.Column = column;
+    e.Type = InputEvent::MouseDown;
+    Terminal.Add(Next, e);
+    e.Type = InputEvent::MouseUp;
+    Terminal.Add(Next + 1000, e);
+    Next += 1000000;
+  }
+  void ReadAndEdit() {
+    try {
+      MenuReadRadio();
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "the editor did not leave on F10";
+    }
+  }
+  int ImageValue(int address) {
+    std::string text = ImageByte(address);
+    return HexValue(text);
+  }
+  std::string FieldCells(int row, int first, int last) {
+    return RowText(row).substr(first - 1, last - first + 1);
+  }
+};
+
+TEST_F(GzkEditorSession, ReadThenTuneField33UpAndDown) {
+  Program.UserLevel = 1;
+  ThenClick(19, 71);  // field 33
+  Then(F8);
+  Then(F8);
+  Then(F7);
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(ImageByte(2), "C6");
+  EXPECT_EQ(Sim().Memory[2], 0xC6);
+  EXPECT_EQ(ImageStore[2][ReceivedImage], "C5");  // the read image stays as read
+  EXPECT_EQ(GzkState.LastCommand, "L");
+  EXPECT_EQ(FieldCells(19, 70, 72), "  6");
+  EXPECT_EQ(std::count(Tones().begin(), Tones().end(), 600), 0);  // no tuning warning
+}
+
+TEST_F(GzkEditorSession, RefusedTuningLeavesTheImage) {
+  Program.UserLevel = 1;
+  Sim().RefuseTuning = true;
+  ThenClick(19, 71);
+  Then(F8);
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(ImageByte(2), "C5");
+  EXPECT_EQ(Sim().Memory[2], 0xC5);
+  EXPECT_EQ(GzkState.LastCommand, "O");
+  EXPECT_EQ(FieldCells(19, 70, 72), "  5");
+  // The read ends with its own tone; the warning follows it.
+  ASSERT_GE(Tones().size(), 3u);
+  EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
+}
+
+TEST_F(GzkEditorSession, LockedAtLevelZeroTuningDoesNothing) {
+  ThenClick(19, 71);  // a protected field: the click does not reach it
+  Then(F8);
+  Then(F7);
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(ImageByte(2), "C5");
+  EXPECT_EQ(Sim().Memory[2], 0xC5);
+  EXPECT_EQ(GzkState.LastCommand, "");
+}
+
+TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
+  ThenClick(17, 18);  // field 27
+  for (char c : std::string("KRAW")) Then(static_cast<unsigned char>(c));
+  Then(13);
+  ThenClick(19, 71);
+  Then(F8);
+  Then(F3);
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  // The tuning step reached the radio; F3 put the received byte back into the image.
+  EXPECT_EQ(Sim().Memory[2], 0xC6);
+  EXPECT_EQ(GzkState.LastCommand, "O");
+  EXPECT_EQ(ImageByte(2), "C5");
+}
+
+TEST_F(GzkEditorSession, F10ButtonLeaves) {
+  ThenClick(25, 70);
+  ReadAndEdit();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(Ui.CurrentScreenName, "GZKMAIN");
+  // Numbers in number style keep their digit in the narrow fields.
+  const std::string level = FieldCells(15, 72, 73);
+  EXPECT_TRUE(level == " 1" || level == " 2" || level == " 3") << '"' << level << '"';
+}
+
+}  // namespace
