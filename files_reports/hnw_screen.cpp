@@ -419,8 +419,9 @@ void EncodeHnwForm() {
   }
   SetByte(126, p);
 
-  // Field 18 divides: its value is held to 1 and above (and to what byte 18 can hold).
-  const long long l = std::clamp<long long>(RoundHalfEven(NumericValue(Field(18))), 1, 1360);
+  // Field 18 divides: it is held to 2 and above, so that the count fits 16 bits, and to what
+  // byte 18 can hold.
+  const long long l = std::clamp<long long>(RoundHalfEven(NumericValue(Field(18))), 2, 1360);
   SetWord(19, RoundHalfEven(500000.0 / static_cast<double>(l * 6)));
   SetByte(18, RoundHalfEven(static_cast<double>(l * 6) / 32.0));
 
