@@ -146,6 +146,17 @@ TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
   EXPECT_EQ(ImageByte(2), "C5");
 }
 
+TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
+  Sim().RefuseTuning = true;  // not echoed by the radio: the warning sounds
+  ThenClick(25, 42);
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(GzkState.LastCommand, "W");
+  ASSERT_GE(Tones().size(), 3u);
+  EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
+}
+
 TEST_F(GzkEditorSession, F10ButtonLeaves) {
   ThenClick(25, 70);
   ReadAndEdit();
