@@ -124,6 +124,22 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return false;
+  }
+  const bool written = WriteAll(fd, bytes);
+  if (!written) error = ErrorText(errno);
+  if (::close(fd) != 0 && written) {
+    error = ErrorText(errno);
+    return false;
+  }
+  return written;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
   error.clear();
   if (path.empty()) {

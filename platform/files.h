@@ -19,5 +19,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes through a temporary file in the same directory, flushed and renamed over the target,
 // so the old file stays whole when the write fails. On failure `error` says why.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Appends bytes to the file, creating it (usual permissions) when missing; false with the
+// reason when it cannot be written. For logs that must hold every line written so far.
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error);
 // Splits text into lines ended by CR LF or LF (a lone trailing CR is dropped).
 std::vector<std::string> SplitLines(const std::string& bytes);

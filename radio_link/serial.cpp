@@ -9,6 +9,7 @@
 #include "model/image.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "radio_link/trace.h"
 #include "ui/console.h"
 
 RadioLinkState RadioLink;
@@ -31,6 +32,7 @@ void TakeFromDevice() {
   while (port->Available() > 0) {
     std::string got = port->Read(256);
     if (got.empty()) break;
+    TraceReceived(got);
     RadioLink.Pending += got;
   }
 }
@@ -157,6 +159,7 @@ std::string ReadByte() {
     if (port == nullptr || !port->IsOpen() || port->Lost()) return "";
     RadioLink.Pending = port->Read(1);
     if (RadioLink.Pending.empty()) return "";
+    TraceReceived(RadioLink.Pending);
   }
   const char c = RadioLink.Pending.front();
   RadioLink.Pending.erase(0, 1);
@@ -183,6 +186,7 @@ void FlushInput() {
 
 void SendRaw(const std::string& text) {
   if (!RadioLinkUp()) return;
+  TraceSent(text);
   if (!Platform.Serial->Write(text)) ShowLostMessage();
 }
 
