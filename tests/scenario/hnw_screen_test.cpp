@@ -1,0 +1,216 @@
+// The third-family screen run headless: a radio data file loaded from the main menu's load
+// dialog opens the screen, a group's code changed from its pick list lands in the bitmaps, "="
+// sets the transmit frequency, F3 restores the loaded image, F9 prints the screen, F10 and its
+// button leave, and the pick lists of every list field are there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/menu_actions.h"
+#include "core_session.h"
+#include "files_reports/hnw_screen.h"
+#include "files_reports/radio_files.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "ui/console.h"
+#include "ui/screen_display.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+class HnwScreen : public core_session::Session {
+ protected:
+  void SetUp() override {
+    Session::SetUp();
+    ASSERT_TRUE(LoadChoiceList());
+    LoadScreenLibrary();
+    Program.ModelNumber = 22;
+    MapFamily();
+    Program.ModelName = ModelNameOf(22);
+    Program.VersionNumber = 29;
+  }
+  // Writes the supplied image of model 22 as ./NAME.EEP with image bytes changed.
+  void WriteSiteFile(const std::string& name, const std::map<int, std::string>& bytes) {
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT22.EEP"), text));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      start = end + 1;
+    }
+    for (const auto& [a, v] : bytes) lines[a] = v;
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically("./" + name + ".EEP", out, error)) << error;
+  }
+  // Loads ./NAME.EEP whole, as the load dialog does.
+  void Load(const std::string& name) {
+    int model = 0;
+    LoadImageFile("./" + name, LoadChoice::All, model);
+    ASSERT_TRUE(Program.RadioStatus);
+    Program.ImageOrigin = 2;
+  }
+  // Runs the editor until it returns (true) or the script runs out (false).
+  bool RunEditor() {
+    try {
+      HnwEditor();
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  void Tabs(int n) {
+    for (int k = 0; k < n; ++k) Key(Key::Tab);
+  }
+  static std::string Bitmap(int first) {
+    std::string out;
+    for (int a = first; a < first + 19; ++a) out += ImageByte(a);
+    return out;
+  }
+};
+
+TEST_F(HnwScreen, LoadedFileGroupCodeChangedFromItsPickList) {
+  // Group 1 holds tone 1 (bitmap A bit 0); the load dialog picks the only file, parameters.
+  WriteSiteFile("SITE3", {{96, "01"}});
+  Program.ImageOrigin = 2;
+  Key(Key::Enter);  // the file
+  Keys("P");
+  Tabs(5);  // to field 6, the code of group 1
+  Key(Key::Enter);
+  for (int k = 0; k < 4; ++k) Key(Key::Down);
+  Key(Key::Enter);  // tone 5
+  Key(Key::F10);
+  try {
+    MenuLoadFile();
+  } catch (const ScriptExhausted&) {
+    FAIL() << "the editor did not leave on F10";
+  }
+  EXPECT_EQ(Bitmap(HnwEnabledCodes), "10" + std::string(36, '0'));
+  EXPECT_EQ(Bitmap(HnwRxOnlyCodes), std::string(38, '0'));
+  EXPECT_TRUE(ScreenHas("05  77.0"));
+  EXPECT_TRUE(ScreenHas("Firmware Version: "));
+  EXPECT_TRUE(Program.ImageModified);
+}
+
+TEST_F(HnwScreen, ModeChangedToDigitalThenAToneInGroupTwoIsDropped) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  Tabs(4);  // field 5: group 1 mode, "Carrier"
+  Key(Key::Enter);
+  Key(Key::Down);
+  Key(Key::Down);  // "DCS"
+  Key(Key::Enter);
+  Tabs(3);  // field 8: group 2 mode
+  Key(Key::Enter);
+  Key(Key::Down);
+  Key(Key::Down);  // "Tone"
+  Key(Key::Enter);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  // Group 1: an unknown digital code becomes DPLS item 83, code 139 (byte 17 bit 2).
+  std::string expected(38, '0');
+  expected.replace(2 * 17, 2, "04");
+  EXPECT_EQ(Bitmap(HnwEnabledCodes), expected);
+  EXPECT_EQ(ImageByte(115), "00");
+}
+
+TEST_F(HnwScreen, EqualsOnTheTransmitFieldSetsItFromTheReceiveFrequency) {
+  WriteSiteFile("SITE3", {{0, "45"}, {1, "81"}, {2, "25"}, {3, "00"}, {4, "00"}, {5, "00"}});
+  Load("SITE3");
+  Tabs(2);
+  Keys("=");
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(3) + ImageByte(4) + ImageByte(5), "453125");
+}
+
+TEST_F(HnwScreen, EqualsElsewhereDoesNothing) {
+  WriteSiteFile("SITE3", {{3, "00"}, {4, "00"}, {5, "00"}});
+  Load("SITE3");
+  Tabs(20);  // field 21, the identification
+  Keys("=");
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(3) + ImageByte(4) + ImageByte(5), "000000");
+}
+
+TEST_F(HnwScreen, F3RestoresTheLoadedImage) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  ImageByte(0) = "46";
+  ImageByte(96) = "FF";
+  Key(Key::F3);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(0), "45");
+  EXPECT_EQ(ImageByte(96), "00");
+}
+
+TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  Program.PrinterPort = 2;
+  Key(Key::F9);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  std::string printed;
+  ASSERT_TRUE(ReadWholeFile(FilePrinter::FileName(2), printed));
+  EXPECT_NE(printed.find("PRINTED: 03-15-2024 12:"), std::string::npos);
+  EXPECT_NE(printed.find("HNW Radio"), std::string::npos);
+  EXPECT_NE(printed.find("Firmware Version: "), std::string::npos);
+}
+
+TEST_F(HnwScreen, F10WithoutAChangeStoresTheFormOnce) {
+  // Model constants missing from the file: leaving stores the form, which writes them.
+  WriteSiteFile("SITE3", {{6, "00"}, {7, "00"}, {8, "00"}, {9, "00"}});
+  Load("SITE3");
+  Click(25, 72);  // the F10 button
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(6) + ImageByte(7) + ImageByte(8) + ImageByte(9), "06B00A03");
+}
+
+TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  ShowHnwScreen();
+  auto entries = [](int field) {
+    for (int row = 0; row < ScreenTable.Rows(); ++row) {
+      if (ChoiceNumber(ScreenTable.At(row, 0)) != field) continue;
+      int n = 0;
+      while (!ScreenTable.At(row, n + 1).empty()) ++n;
+      return n;
+    }
+    return 0;
+  };
+  for (int field : {5, 8, 11, 14}) EXPECT_EQ(entries(field), 9) << field;
+  for (int field : {6, 9, 12, 15, 17}) EXPECT_EQ(entries(field), 56 + 104) << field;
+  EXPECT_EQ(entries(27), 2);
+  EXPECT_EQ(entries(32), 2);
+  EXPECT_EQ(ScreenTable.At(0, 3), SectionItem("QCMODE", 3));
+}
+
+TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  for (void (*entry)() : {MenuEditChannels, MenuEditParameters, MenuFamilyView}) {
+    Ui.CurrentScreenName.clear();
+    Key(Key::F10);
+    try {
+      entry();
+    } catch (const ScriptExhausted&) {
+      FAIL() << "the entry did not return";
+    }
+    EXPECT_EQ(Ui.CurrentScreenName, "HNW01");
+  }
+}
+
+}  // namespace
