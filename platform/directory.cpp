@@ -31,6 +31,11 @@ bool RemoveFile(const std::string& path, std::string& error) {
   return false;
 }
 
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool IsWritableDirectory(const std::string& path) {
   struct stat st {};
   std::string dir = path.empty() ? "." : path;
