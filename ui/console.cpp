@@ -186,6 +186,10 @@ int Prompt(int row, const std::string& prompt, int mode, std::string& answer) {
   }
 }
 
+std::string ReadTypedLine() {
+  return ReadLine();
+}
+
 void LoadScreenTable(int mode, int& row, int& column, int& item, std::string& section) {
   if (mode == 3) {
     ReadTableRow(row, column, item);

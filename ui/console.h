@@ -14,6 +14,9 @@ int ShowMessage(int row, const std::string& text);
 // into answer. An extended key comes back as two characters: code 0, then the scan code.
 // A mouse click in key mode returns at once with the answer unchanged. Returns the row used.
 int Prompt(int row, const std::string& prompt, int mode, std::string& answer);
+// Reads one typed line at the cursor (Enter ends it, Backspace takes back a character), for
+// questions asked on a line that already holds other text.
+std::string ReadTypedLine();
 
 // The shared table of texts that list fields and editors read, indexed [row][column] from 0.
 struct ScreenTableType {
