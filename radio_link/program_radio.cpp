@@ -183,7 +183,10 @@ void ProgramRadio() {
     Sound(800, 4);
   }
   if (a.empty() || a == "Q") return;
+  ProgramRadioWith(a);
+}
 
+void ProgramRadioWith(const std::string& a) {
   BeginRadioOperation();
   ShowMessage(23, Choice(27));
   ProbeAdaptor();
@@ -210,7 +213,21 @@ void ProgramRadio() {
       return;
     }
   }
+  if (a == "C" && Program.Family != 1 && !IsFamilyTwo(model) && IsShortFamilyThree(model) &&
+      !FamilyThreeCheck()) {
+    return;
+  }
+  if (!WriteSelection(a)) return;
+  ShowMessage(0, "");
+  if (Program.RadioStatus) {
+    Sound(1000, 5);
+    std::string answer;
+    Prompt(23, std::string("Radio programmed OK.") + SpacebarText, 0, answer);
+  }
+}
 
+bool WriteSelection(const std::string& a) {
+  const int model = Program.ModelNumber;
   if (a == "C") {
     if (Program.Family == 1) {
       WriteChannels();
@@ -218,7 +235,6 @@ void ProgramRadio() {
     } else if (IsFamilyTwo(model)) {
       Store(0, 17);
     } else if (IsShortFamilyThree(model)) {
-      if (!FamilyThreeCheck()) return;
       if (Store(0, Program.UserLevel >= 1 ? 75 : 72)) Store(75, 52);
     } else {
       // A model without a known layout has nothing to write; do not claim it was programmed.
@@ -226,7 +242,7 @@ void ProgramRadio() {
       ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
       std::string answer;
       Prompt(24, SpacebarText, 0, answer);
-      return;
+      return false;
     }
   } else if (a == "P") {
     WriteParameters();
@@ -240,11 +256,5 @@ void ProgramRadio() {
   } else if (a == "T" && Program.UserLevel >= 1) {
     Store(40, 11);
   }
-
-  ShowMessage(0, "");
-  if (Program.RadioStatus) {
-    Sound(1000, 5);
-    std::string answer;
-    Prompt(23, std::string("Radio programmed OK.") + SpacebarText, 0, answer);
-  }
+  return true;
 }

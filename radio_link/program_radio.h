@@ -6,6 +6,12 @@
 
 // The main-menu entry: asks what to write, checks the radio, writes, reports.
 void ProgramRadio();
+// What follows the question for letter a: the check read and the model refusal where the letter
+// needs them, the write, and "Radio programmed OK.". Sets Program.RadioStatus.
+void ProgramRadioWith(const std::string& a);
+// The stores of letter a alone, the radio already checked; sets Program.RadioStatus. False
+// when the model has nothing to write for the letter (the user has been told).
+bool WriteSelection(const std::string& a);
 // The write sequences; each sets Program.RadioStatus.
 void WriteChannels();
 void WriteParameters();
