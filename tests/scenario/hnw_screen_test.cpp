@@ -4,7 +4,9 @@
 // button leave, and the pick lists of every list field are there.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/menu_actions.h"
 #include "core_session.h"
