@@ -4,14 +4,12 @@
 
 #include <cmath>
 
-#include "core/config.h"
-#include "core/program_main.h"
-#include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "radio_link/link_hooks.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 
@@ -160,24 +158,31 @@ void ReadFailed() {
   Prompt(24, text, 0, answer);
 }
 
+bool FetchRadioImage() {
+  bool status = false;
+  ProbeAdaptor();
+  if (CheckEscape()) return false;
+  IdentifyRadio(status);
+  if (!status) {
+    if (CheckEscape()) return false;
+    WakeRadio(status);
+    if (RadioLink.Abandoned) return false;
+    IdentifyRadio(status);
+  }
+  if (status) {
+    if (CheckEscape()) return false;
+    DumpImage(status);
+  }
+  return status;
+}
+
 void ReadRadio() {
   BeginRadioOperation();
   bool status = false;
   ShowMessage(24, "");
   ShowMessage(23, Choice(53));
-  ProbeAdaptor();
-  if (CheckEscape()) return ReadAbandoned();
-  IdentifyRadio(status);
-  if (!status) {
-    if (CheckEscape()) return ReadAbandoned();
-    WakeRadio(status);
-    if (RadioLink.Abandoned) return ReadAbandoned();
-    IdentifyRadio(status);
-  }
-  if (status) {
-    if (CheckEscape()) return ReadAbandoned();
-    DumpImage(status);
-  }
+  status = FetchRadioImage();
+  if (RadioLink.Abandoned) return ReadAbandoned();
   ShowMessage(23, "");
   ShowMessage(24, "");
   if (!status) {
@@ -211,8 +216,8 @@ void ReadRadio() {
       Program.ModelNumber = detected;
       MapFamily();
       Program.ModelName = detectedName;
-      LoadDefaultFile(LoadChoice::DefaultReload);
-      WriteConfiguration();
+      LinkHooks.ReloadDefaultFile();
+      LinkHooks.WriteConfiguration();
     }
   } else if (detected == 0) {
     ShowMessage(23, Choice(54));
@@ -222,5 +227,5 @@ void ReadRadio() {
     Prompt(24, SpacebarText, 0, answer);
   }
   Program.RadioStatus = true;
-  RefreshImageSettings();
+  LinkHooks.RefreshImageSettings();
 }

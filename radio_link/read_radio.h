@@ -9,5 +9,9 @@ void IdentifyRadio(bool& status);
 void WakeRadio(bool& status);
 // The "G" dump into the received image.
 void DumpImage(bool& status);
+// The adaptor probe, identification, wake-up when needed and dump of a read, into the received
+// image, with no question asked. False when the radio did not answer or Escape stopped it
+// (RadioLink.Abandoned is then set).
+bool FetchRadioImage();
 // The failure message of a read.
 void ReadFailed();

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 LinkTraceState LinkTrace;
+SentBytesState SentBytes;
 
 namespace {
 
@@ -82,6 +83,10 @@ bool StartLinkTrace(const std::string& path, std::string& error) {
 }
 
 void TraceSent(const std::string& bytes) {
+  if (SentBytes.On) {
+    SentBytes.Bytes += bytes;
+    if (SentBytes.Traffic != nullptr) SentBytes.Traffic();
+  }
   if (!LinkTrace.On || bytes.empty()) return;
   // A send after something came back starts the next exchange.
   if (LinkTrace.Open && !LinkTrace.Received.empty()) WriteExchange();
@@ -93,6 +98,10 @@ void TraceSent(const std::string& bytes) {
 }
 
 void TraceReceived(const std::string& bytes) {
+  if (SentBytes.On) {
+    SentBytes.ReceivedCount += bytes.size();
+    if (SentBytes.Traffic != nullptr) SentBytes.Traffic();
+  }
   if (!LinkTrace.On || bytes.empty()) return;
   if (!LinkTrace.Open) {
     LinkTrace.Open = true;

@@ -24,6 +24,16 @@ struct LinkTraceState {
 };
 extern LinkTraceState LinkTrace;
 
+// Every byte sent while On, for callers that check afterwards what a write stored; Traffic is
+// told after each send and receive (progress displays).
+struct SentBytesState {
+  bool On = false;
+  std::string Bytes;
+  size_t ReceivedCount = 0;
+  void (*Traffic)() = nullptr;
+};
+extern SentBytesState SentBytes;
+
 // Starts a trace into the file (replacing it); false with the reason when it cannot be written.
 bool StartLinkTrace(const std::string& path, std::string& error);
 // Called by the serial line for every byte written to and read from the device.
