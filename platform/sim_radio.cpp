@@ -459,7 +459,9 @@ bool SimSerialDevice::WaitReadable(int64_t deadlineMicros) {
 }
 
 bool SimSerialDevice::SetRts(bool on) {
+  if (!OpenNow || NoModemLines) return false;
   Rts = on;
+  RtsLog.push_back({Platform.Clock != nullptr ? Platform.Clock->NowMicros() : 0, on});
   return true;
 }
 

@@ -120,6 +120,12 @@ class SimSerialDevice : public SerialDevice {
   bool FailOpen = false;  // Open fails with OpenError
   std::string OpenError = "no such device";
   bool Rts = false;
+  bool NoModemLines = false;  // SetRts fails, as on an adaptor without modem lines
+  struct RtsEdge {
+    int64_t Time = 0;
+    bool On = false;
+  };
+  std::vector<RtsEdge> RtsLog;  // every SetRts that worked
   std::string LastPath;
 
   bool Open(const std::string& path, std::string& error) override;
