@@ -9,6 +9,7 @@
 #include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
 #include "files_reports/hnw_screen.h"
+#include "files_reports/misc_menu.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
 #include "model/program_state.h"
@@ -58,7 +59,9 @@ void MenuReports() {
   ChannelReport(destination, selection, false);
 }
 
-void MenuMiscellaneous() {}
+void MenuMiscellaneous() {
+  MiscMenu();
+}
 
 void MenuRestartRadio() {
   RestartRadio();
