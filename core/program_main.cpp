@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/link_hooks.h"
 #include "core/menu_actions.h"
 #include "files_reports/text_viewer.h"
 #include "model/choices.h"
@@ -203,6 +204,7 @@ void CalibrateDelay() {
 }
 
 [[noreturn]] void ProgramMain() {
+  InstallRadioLinkHooks();
   Ui.MousePresent = MousePresent();
   SetUpDisplay();
   ClearScreen();

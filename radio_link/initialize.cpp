@@ -2,13 +2,12 @@
 // image, with the user guided through the power cycles while wake-up characters keep going out.
 #include "radio_link/initialize.h"
 
-#include "core/program_main.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "radio_link/link_hooks.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
@@ -96,7 +95,7 @@ void StoreChecksum() {
 
 void InitializeRadioImage() {
   ShowMessage(LastRow(), "Initializing Radio... ");
-  LoadDefaultFile(LoadChoice::All);
+  LinkHooks.LoadWholeDefaultFile();
   if (Program.RadioStatus) WriteAll();
 }
 
@@ -104,7 +103,7 @@ void InitializeRadio() {
   ClearScreen();
   MoveCursor(1, 1);
   int lines = -1;
-  ShowTextFile("freset.txt", lines);
+  LinkHooks.ShowTextFile("freset.txt", lines);
   ShowMessage(18, Choice(80) + Program.ModelName + Choice(81));
   for (int k = 0; k < 5; ++k) {
     Sound(2000, 1);
@@ -128,7 +127,7 @@ void InitializeRadio() {
     closeWithRestart = false;
     WaitForPowerCycle();
     if (Program.RadioStatus) {
-      LoadDefaultFile(LoadChoice::All);
+      LinkHooks.LoadWholeDefaultFile();
       // Each write only after the one before it worked, so a failure is never hidden by a
       // later success.
       if (Program.RadioStatus) WriteChannels();
@@ -137,7 +136,7 @@ void InitializeRadio() {
     }
   } else if (family3) {
     // The stores come from the default image, as every initialization does.
-    LoadDefaultFile(LoadChoice::All);
+    LinkHooks.LoadWholeDefaultFile();
     SendStore(0, 72, Program.RadioStatus);
     if (Program.RadioStatus) SendStore(75, 52, Program.RadioStatus);
   } else {

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "core/config.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "radio_link/link_hooks.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
@@ -227,9 +227,9 @@ void RunExpertMenu() {
       else
         Beep();
     } else if (pick == "7" || pick == "~") {
-      ChangeUserLevel();
+      LinkHooks.ChangeUserLevel();
     } else if (pick == "S") {
-      const bool right = RunChallenge();
+      const bool right = LinkHooks.RunChallenge();
       std::string answer;
       const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 23;
       Prompt(row, "Expert= " + NumberText(right ? -1 : 0) + ", " + SpacebarText, 0, answer);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/link_hooks.h"
 #include "core/program_main.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -108,6 +109,7 @@ void ResetProgramState() {
   ResetVertMenu();
   ResetInput();
   SoundEnabled = true;
+  InstallRadioLinkHooks();
 }
 
 void HeadlessSession::SetUp() {

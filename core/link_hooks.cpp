@@ -1,0 +1,17 @@
+#include "core/link_hooks.h"
+
+#include "core/config.h"
+#include "core/program_main.h"
+#include "files_reports/radio_files.h"
+#include "files_reports/text_viewer.h"
+#include "radio_link/link_hooks.h"
+
+void InstallRadioLinkHooks() {
+  LinkHooks.LoadWholeDefaultFile = [] { LoadDefaultFile(LoadChoice::All); };
+  LinkHooks.ReloadDefaultFile = [] { LoadDefaultFile(LoadChoice::DefaultReload); };
+  LinkHooks.WriteConfiguration = WriteConfiguration;
+  LinkHooks.RefreshImageSettings = RefreshImageSettings;
+  LinkHooks.ShowTextFile = ShowTextFile;
+  LinkHooks.ChangeUserLevel = ChangeUserLevel;
+  LinkHooks.RunChallenge = RunChallenge;
+}
