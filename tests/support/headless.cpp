@@ -9,14 +9,20 @@
 
 #include "core/link_hooks.h"
 #include "core/program_main.h"
+#include "editors/channel_editor.h"
+#include "editors/gzk_editor.h"
+#include "files_reports/hnw_screen.h"
+#include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "radio_link/serial.h"
+#include "radio_link/trace.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_editor.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"
 
@@ -94,6 +100,12 @@ void ResetProgramState() {
   Ui = UiState{};
   Core = CoreState{};
   RadioLink = RadioLinkState{};
+  LinkTrace = LinkTraceState{};
+  SentBytes = SentBytesState{};
+  ChannelEditor = ChannelEditorState{};
+  GzkState = GzkStateType{};
+  HnwState = HnwStateType{};
+  ReportChannel = ReportChannelState{};
   ResetImageStore();
   ChoiceItems.clear();
   ChoiceCount = 0;
@@ -106,6 +118,8 @@ void ResetProgramState() {
   EditAction = 0;
   ListOpen = 0;
   ResetFormEditor();
+  ResetTextEditor();
+  ForgetHelpBox();
   ResetVertMenu();
   ResetInput();
   SoundEnabled = true;
