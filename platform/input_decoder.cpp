@@ -1,5 +1,6 @@
 #include "platform/input_decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -94,18 +95,29 @@ int ByteKey(unsigned char ch) {
   return ch;
 }
 
+// A parameter's leading digits as a number, held at 99999 so a long run of digits cannot
+// overflow; no digits give 0.
+int ParamValue(const std::string& text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = std::min(value * 10 + (c - '0'), 99999);
+  }
+  return value;
+}
+
 std::vector<int> SplitParams(const std::string& text) {
   std::vector<int> params;
   std::string current;
   for (char c : text) {
     if (c == ';' || c == ':') {
-      params.push_back(current.empty() ? 0 : std::atoi(current.c_str()));
+      params.push_back(ParamValue(current));
       current.clear();
     } else {
       current += c;
     }
   }
-  params.push_back(current.empty() ? 0 : std::atoi(current.c_str()));
+  params.push_back(ParamValue(current));
   return params;
 }
 
@@ -252,6 +264,8 @@ int Ss3Key(const std::string& params, char final) {
 // A mouse report: button code b (X10 / SGR layout), 1-based cell, press or release.
 void MouseReport(int b, int column, int row, bool release, int& held, std::deque<InputEvent>& out) {
   if (b & 64) return;  // wheel
+  // A report without a cell (a zero or a byte below the X10 offset) points nowhere.
+  if (row < 1 || column < 1) return;
   InputEvent e;
   e.Row = row;
   e.Column = column;

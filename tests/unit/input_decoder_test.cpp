@@ -142,7 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"X10RightPressThenRelease",
                   X10(2, 7, 9) + X10(3, 7, 9),
                   {M(InputEvent::MouseDown, 2, 9, 7), M(InputEvent::MouseUp, 2, 9, 7)}},
-        MouseCase{"X10LeftAtCorner", X10(0, 80, 25), {M(InputEvent::MouseDown, 0, 25, 80)}}),
+        MouseCase{"X10LeftAtCorner", X10(0, 80, 25), {M(InputEvent::MouseDown, 0, 25, 80)}},
+        // Reports without a cell are dropped; only the key after them is left.
+        MouseCase{"SgrRowZeroDropped", E + "[<0;10;0m" + "a", {InputEvent{}}},
+        MouseCase{"SgrColumnNotANumberDropped", E + "[<0;*;5M" + "a", {InputEvent{}}},
+        MouseCase{"X10BelowOffsetDropped", X10(0, -1, 5) + "a", {InputEvent{}}},
+        MouseCase{"SgrLongNumberHeld",
+                  E + "[<0;99999999999999;3M",
+                  {M(InputEvent::MouseDown, 0, 3, 99999)}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The wheel case's one event is the 'a' after it.
