@@ -220,9 +220,15 @@ TEST_F(ChannelSignalling, EveryModeReadsBackWhatWasWritten) {
       ASSERT_TRUE(WriteSignalling(Record, mode));
       for (int f = 9; f <= 11; ++f) FormValues.Value[f] = Untouched;
       EXPECT_EQ(ReadSignalling(Record), mode);
-      if (mode >= 2 && mode != 11) EXPECT_EQ(FormValues.Value[9], f9);
-      if (mode == 12) EXPECT_EQ(FormValues.Value[10], f10);
-      if (mode >= 9 && mode <= 11) EXPECT_EQ(FormValues.Value[11], f11);
+      if (mode >= 2 && mode != 11) {
+        EXPECT_EQ(FormValues.Value[9], f9);
+      }
+      if (mode == 12) {
+        EXPECT_EQ(FormValues.Value[10], f10);
+      }
+      if (mode >= 9 && mode <= 11) {
+        EXPECT_EQ(FormValues.Value[11], f11);
+      }
     }
   }
 }

@@ -105,7 +105,9 @@ TEST_F(ConsoleTest, PromptKeyModeAnswers) {
     EXPECT_TRUE(Video.CursorVisible);
     EXPECT_EQ(Video.CursorStart, 1);
     EXPECT_EQ(Video.CursorEnd, 6);
-    if (c.key == 'y') EXPECT_EQ(Row(24).substr(12, 1), "y");  // written at the cursor
+    if (c.key == 'y') {
+      EXPECT_EQ(Row(24).substr(12, 1), "y");  // written at the cursor
+    }
   }
 }
 

@@ -12,7 +12,9 @@ TEST(Cp437, EveryCodeHasItsOwnCharacterAndComesBack) {
   std::set<uint32_t> seen;
   for (int ch = 0; ch < 256; ++ch) {
     const uint32_t cp = Cp437ToUnicode(static_cast<uint8_t>(ch));
-    if (ch != 0) EXPECT_NE(cp, 0u) << "code " << ch << " has no character";
+    if (ch != 0) {
+      EXPECT_NE(cp, 0u) << "code " << ch << " has no character";
+    }
     EXPECT_TRUE(seen.insert(cp).second) << "code " << ch << " shares U+" << std::hex << cp;
     EXPECT_EQ(UnicodeToCp437(cp), ch) << "code " << ch;
   }
@@ -68,7 +70,9 @@ class Utf8In : public ::testing::TestWithParam<Utf8Case> {};
 TEST_P(Utf8In, ConvertsOrRefuses) {
   std::string out;
   EXPECT_EQ(Utf8ToCp437(GetParam().Utf8, out), GetParam().Ok);
-  if (GetParam().Ok) EXPECT_EQ(out, GetParam().Cp437);
+  if (GetParam().Ok) {
+    EXPECT_EQ(out, GetParam().Cp437);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -196,8 +196,12 @@ TEST_F(FormFieldsTest, FormatFieldChecksFormatsAndStores) {
     Form({c.def});
     FormValues.Value[1] = c.value;
     EXPECT_EQ(FormatField(1), c.ok);
-    if (!c.shown.empty()) EXPECT_EQ(FormValues.Value[1], c.shown);
-    if (!c.stored.empty()) EXPECT_EQ(Stored(1), c.stored);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(FormValues.Value[1], c.shown);
+    }
+    if (!c.stored.empty()) {
+      EXPECT_EQ(Stored(1), c.stored);
+    }
   }
 }
 
