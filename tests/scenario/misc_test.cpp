@@ -13,7 +13,9 @@
 #include "model/choices.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "scenario/core_session.h"
 #include "support/headless.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -204,6 +206,26 @@ TEST_F(MiscScenario, EntriesOutsideTheirFamilyOrModelOnlyRing) {
     EXPECT_EQ(Tones().size(), 1u) << c.Name;
     EXPECT_EQ(ShellCalls(), 0) << c.Name;
   }
+}
+
+// From the whole program: main-menu M opens the menu, and leaving it brings the main menu back
+// with the setting made there kept.
+class MiscFromMainMenu : public core_session::Session {};
+
+TEST_F(MiscFromMainMenu, MOpensTheMenuAndQReturnsToTheMainMenu) {
+  Configure(3);
+  Keys("YmS2\rQ");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(RowText(19).substr(51, 15), "Current Model: ") << RowText(19);
+  EXPECT_EQ(Program.PrinterPort, 2);
+}
+
+TEST_F(MiscFromMainMenu, MShowsTheMiscellaneousScreen) {
+  Configure(3);
+  Keys("YM");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Ui.CurrentScreenName, "MISCMENU");  // shown by its stored name
+  EXPECT_TRUE(ScreenHas("Miscellaneous Menu"));
 }
 
 }  // namespace
