@@ -235,7 +235,7 @@ void SimRadio::Receive(uint8_t byte, int64_t time, int baud) {
       break;
     case 'N':
       echoByte();
-      EmitText(" " + NCode + "\r", after, baud);
+      EmitText(NCode + "\r", after, baud);
       break;
     case 'Q': {
       // The selector reading comes without an echo of the letter.

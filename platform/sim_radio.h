@@ -49,7 +49,7 @@ struct SimRadio {
   std::string SubCode;       // reported by "Z" until the first store; empty: none
   int ShortImage = 0;        // 0 full image, else 17 or 128 bytes dumped from address 0
   uint8_t Memory[256] = {};
-  std::string NCode = "11";   // answer to the "N" calibration query: echo, a blank, the code
+  std::string NCode = "11";   // answer to the "N" calibration query, after its echo
   std::string QValue = "80";  // answer to the "Q" selector query (two hex digits, no echo)
   // Readings the "Q" query hands out first, one per query (the selector turned between them);
   // QValue answers once they are used up.

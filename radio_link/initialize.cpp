@@ -6,6 +6,7 @@
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "radio_link/link_hooks.h"
 #include "radio_link/program_radio.h"
@@ -103,7 +104,7 @@ void InitializeRadio() {
   ClearScreen();
   MoveCursor(1, 1);
   int lines = -1;
-  LinkHooks.ShowTextFile("freset.txt", lines);
+  LinkHooks.ShowTextFile(SuppliedFilePath("freset.txt"), lines);
   ShowMessage(18, Choice(80) + Program.ModelName + Choice(81));
   for (int k = 0; k < 5; ++k) {
     Sound(2000, 1);
