@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "core/batch_commands.h"
 #include "core/command_line.h"
 #include "core/config.h"
 #include "core/program_main.h"
@@ -14,6 +17,7 @@
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
 #include "platform/sim_radio.h"
+#include "radio_link/trace.h"
 
 namespace {
 
@@ -31,6 +35,30 @@ int ConfiguredModel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `--trace FILE` (anywhere on the line, for the full-screen program and the batch commands):
+  // the protocol log of every byte sent and received. Taken out before the other options.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string traceFile;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i] == "--trace" || args[i].rfind("--trace=", 0) == 0) {
+      const bool joined = args[i] != "--trace";
+      if (!joined && i + 1 >= args.size()) {
+        std::fprintf(stderr, "bexprog: option --trace needs a file name\n");
+        return 2;
+      }
+      traceFile = joined ? args[i].substr(8) : args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i),
+                 args.begin() + static_cast<long>(i) + (joined ? 1 : 2));
+      --i;
+    }
+  }
+  // `bexprog read|program|verify|diff|export|import ...`: batch work without the full screen;
+  // results on standard output, progress and messages on standard error.
+  if (!args.empty() && IsBatchCommand(args[0])) {
+    return RunBatchCommand(args, traceFile, isatty(2) == 1);
+  }
+
   // `bexprog report FILE.EEP [--model N] [--list]`: the channel report of a radio data file on
   // standard output, without the terminal; the reason for a failure on standard error.
   if (argc >= 2 && std::string(argv[1]) == "report") {
@@ -45,7 +73,7 @@ int main(int argc, char** argv) {
 
   CommandLine line;
   std::string error;
-  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+  if (!ParseCommandLine(args, line, error)) {
     std::fprintf(stderr, "bexprog: %s\nTry 'bexprog --help' for more information.\n",
                  error.c_str());
     return 2;
@@ -81,6 +109,12 @@ int main(int argc, char** argv) {
   }
   SetPrinterDestinations(Program.Site.PrinterDestination[1], Program.Site.PrinterDestination[2]);
   if (line.Simulate) InstallSimulatedRadio(simulatedModel);
+  if (!traceFile.empty() && !StartLinkTrace(traceFile, error)) {
+    RemoveRealPlatform(false);
+    std::fprintf(stderr, "bexprog: cannot write the trace %s: %s\n", traceFile.c_str(),
+                 error.c_str());
+    return 1;
+  }
 
   // The end of the program unwinds to here; the terminal and the port are restored in every
   // case, and the last screen (the closing lines, a fatal stop) stays in the terminal.
@@ -94,6 +128,7 @@ int main(int argc, char** argv) {
     RemoveRealPlatform(false);
     throw;
   }
+  StopLinkTrace();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   RemoveRealPlatform(true);
   return exitCode;
