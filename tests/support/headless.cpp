@@ -56,8 +56,10 @@ void HeadlessTerminal::Add(int64_t at, const InputEvent& event) {
 
 void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   if (!Script.empty() && Script.front().At <= Clock.Now) {
-    events.push_back(Script.front().Event);
-    Script.pop_front();
+    do {
+      events.push_back(Script.front().Event);
+      Script.pop_front();
+    } while (HandOutAll && !Script.empty() && Script.front().At <= Clock.Now);
     LastActivity = Clock.Now;
     return;
   }
@@ -66,15 +68,18 @@ void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   if (timeoutMs <= 0) return;
   int64_t deadline = Clock.Now + int64_t{timeoutMs} * 1000;
   if (!Script.empty() && Script.front().At < deadline) deadline = Script.front().At;
+  // The wait ends early only for a byte that arrives during it: bytes already waiting on the
+  // port are for whoever reads the port, and waking for them would spin a key wait on them.
   SerialDevice* serial = Platform.Serial;
-  if (serial != nullptr && serial->IsOpen())
+  if (serial != nullptr && serial->IsOpen() && serial->Available() == 0)
     serial->WaitReadable(deadline);
   else
     Clock.SleepUntil(deadline);
-  if (!Script.empty() && Script.front().At <= Clock.Now) {
+  while (!Script.empty() && Script.front().At <= Clock.Now) {
     events.push_back(Script.front().Event);
     Script.pop_front();
     LastActivity = Clock.Now;
+    if (!HandOutAll) break;
   }
 }
 
@@ -126,7 +131,7 @@ void ResetProgramState() {
   InstallRadioLinkHooks();
 }
 
-void HeadlessSession::SetUp() {
+void HeadlessServices::SetUp() {
   ResetProgramState();
   Platform = PlatformServices{};
   Platform.Terminal = &Terminal;
@@ -135,7 +140,15 @@ void HeadlessSession::SetUp() {
   Platform.Printer = &Printer;
   Platform.Shell = &Shell;
   Terminal.LastActivity = Clock.Now;
+}
 
+void HeadlessServices::TearDown() {
+  Platform = PlatformServices{};
+  ResetInput();
+}
+
+void HeadlessSession::SetUp() {
+  HeadlessServices::SetUp();
   OldDirectory = std::filesystem::current_path().string();
   std::string pattern = (std::filesystem::temp_directory_path() / "bex-test-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -145,32 +158,31 @@ void HeadlessSession::SetUp() {
 }
 
 void HeadlessSession::TearDown() {
-  Platform = PlatformServices{};
-  ResetInput();
+  HeadlessServices::TearDown();
   if (!OldDirectory.empty()) std::filesystem::current_path(OldDirectory);
   std::error_code ignored;
   if (!WorkDirectory.empty()) std::filesystem::remove_all(WorkDirectory, ignored);
 }
 
-void HeadlessSession::Keys(const std::string& text) {
+void HeadlessServices::Keys(const std::string& text) {
   for (unsigned char ch : text) Key(ch);
 }
 
-void HeadlessSession::Key(int code) {
+void HeadlessServices::Key(int code) {
   InputEvent e;
   e.Type = InputEvent::KeyPress;
   e.Code = code;
   Terminal.Add(Clock.Now, e);
 }
 
-void HeadlessSession::KeyAt(int64_t atMicros, int code) {
+void HeadlessServices::KeyAt(int64_t atMicros, int code) {
   InputEvent e;
   e.Type = InputEvent::KeyPress;
   e.Code = code;
   Terminal.Add(atMicros, e);
 }
 
-void HeadlessSession::MouseEvent(InputEvent::Kind kind, int row, int column, int button) {
+void HeadlessServices::MouseEvent(InputEvent::Kind kind, int row, int column, int button) {
   InputEvent e;
   e.Type = kind;
   e.Button = button;
@@ -179,7 +191,7 @@ void HeadlessSession::MouseEvent(InputEvent::Kind kind, int row, int column, int
   Terminal.Add(Clock.Now, e);
 }
 
-void HeadlessSession::Click(int row, int column, int button) {
+void HeadlessServices::Click(int row, int column, int button) {
   MouseEvent(InputEvent::MouseDown, row, column, button);
   MouseEvent(InputEvent::MouseUp, row, column, button);
 }

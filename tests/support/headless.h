@@ -3,7 +3,8 @@
 // speaker records tones, the printer writes into files, the shell records its calls.
 //
 // A scenario derives its fixture from HeadlessSession, which resets every program-wide state,
-// installs these services, and runs each test in a fresh temporary working directory:
+// installs these services, and runs each test in a fresh temporary working directory.
+// HeadlessServices is the same without the directory, for tests of single procedures:
 //
 //   class MyScreen : public HeadlessSession {};
 //   TEST_F(MyScreen, QuitsOnStar) {
@@ -57,6 +58,9 @@ class HeadlessTerminal : public TerminalDevice {
   int Bells = 0;
   int Suspends = 0;
   bool Mouse = true;
+  // Hands out every due event in one call, as a terminal delivering a burst of input, instead
+  // of one event per call.
+  bool HandOutAll = false;
   // Virtual time of the last event handed out or added; the script counts as exhausted a
   // virtual minute after it.
   int64_t LastActivity = 0;
@@ -103,17 +107,17 @@ class RecordingShell : public ShellDevice {
   }
 };
 
-// The fixture of every scenario. Program-wide state is reset in SetUp and the services point at
-// the members below; Platform.Serial is left empty for the radio-link helpers to fill
-// (InstallTestRadio) or a test to set.
-class HeadlessSession : public ::testing::Test {
+// The fixture of tests that need the headless services but no files of their own.
+// Program-wide state is reset in SetUp and the services point at the members below;
+// Platform.Serial is left empty for the radio-link helpers to fill (InstallTestRadio) or a test
+// to set.
+class HeadlessServices : public ::testing::Test {
  protected:
   VirtualClockDevice Clock;
   HeadlessTerminal Terminal{Clock};
   RecordingSpeaker Speaker;
   FilePrinter Printer;
   RecordingShell Shell;
-  std::string WorkDirectory;
 
   void SetUp() override;
   void TearDown() override;
@@ -132,6 +136,16 @@ class HeadlessSession : public ::testing::Test {
   const std::vector<int>& Tones() const { return Speaker.Tones; }
   int ShellCalls() const { return Shell.Calls; }
   int64_t NowVirtualMs() const { return Clock.Now / 1000; }
+};
+
+// The fixture of every scenario: the headless services, and each test in a fresh temporary
+// working directory with the built share folder.
+class HeadlessSession : public HeadlessServices {
+ protected:
+  std::string WorkDirectory;
+
+  void SetUp() override;
+  void TearDown() override;
 
  private:
   std::string OldDirectory;

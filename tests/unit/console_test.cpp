@@ -5,51 +5,20 @@
 
 #include "model/choices.h"
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-class ScriptTerminal : public TerminalDevice {
- public:
-  std::deque<InputEvent> Script;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int) override {
-    while (!Script.empty()) {
-      events.push_back(Script.front());
-      Script.pop_front();
-    }
-  }
-};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 1000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override { Now = std::max(Now, micros); }
-  void Today(int& y, int& m, int& d, int& h, int& mi, int& s) override {
-    y = 1993, m = 2, d = 1, h = mi = s = 0;
-  }
-};
-
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public HeadlessServices {
  protected:
-  ScriptTerminal Terminal;
-  VirtualClock Clock;
   void SetUp() override {
-    Platform = PlatformServices{};
-    Platform.Terminal = &Terminal;
-    Platform.Clock = &Clock;
-    Video = TextScreen{};
-    Ui = UiState{};
-    ScreenTable = ScreenTableType{};
-    FlushKeys();
-    int row = 0, column = 0;
-    MousePresses(row, column);  // forget presses of earlier tests
+    HeadlessServices::SetUp();
+    Terminal.HandOutAll = true;
   }
-  void TearDown() override { Platform = PlatformServices{}; }
   void Keys(std::initializer_list<int> codes) {
-    for (int code : codes) Terminal.Script.push_back(InputEvent{InputEvent::KeyPress, code});
+    for (int code : codes) Terminal.Add(Clock.Now, InputEvent{InputEvent::KeyPress, code});
   }
   void Type(const std::string& text) {
     for (unsigned char c : text) Keys({c});
@@ -112,8 +81,8 @@ TEST_F(ConsoleTest, PromptKeyModeAnswers) {
 }
 
 TEST_F(ConsoleTest, PromptKeyModeReturnsAtOnceOnAnEarlierClick) {
-  Terminal.Script.push_back(InputEvent{InputEvent::MouseDown, 0, 0, 5, 5});
-  Terminal.Script.push_back(InputEvent{InputEvent::MouseUp, 0, 0, 5, 5});
+  Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseDown, 0, 0, 5, 5});
+  Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseUp, 0, 0, 5, 5});
   Keys({'n'});
   std::string answer = "kept";
   Prompt(23, "Sure", 0, answer);

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/text_editor.h"
@@ -12,28 +13,6 @@
 #include "ui/vertical_menu.h"
 
 namespace {
-
-class ScriptTerminal : public TerminalDevice {
- public:
-  std::deque<InputEvent> Script;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int) override {
-    while (!Script.empty()) {
-      events.push_back(Script.front());
-      Script.pop_front();
-    }
-  }
-};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 1000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override { Now = std::max(Now, micros); }
-  void Today(int& y, int& m, int& d, int& h, int& mi, int& s) override {
-    y = 1993, m = 2, d = 1, h = mi = s = 0;
-  }
-};
 
 FieldDef Field(int row, int first, int last, int type, double min = 0, double max = 0) {
   FieldDef f;
@@ -59,26 +38,12 @@ FieldDef Header(int n) {
   return h;
 }
 
-class FormEditorTest : public ::testing::Test {
+class FormEditorTest : public HeadlessServices {
  protected:
-  ScriptTerminal Terminal;
-  VirtualClock Clock;
-
   void SetUp() override {
-    Platform = PlatformServices{};
-    Platform.Terminal = &Terminal;
-    Platform.Clock = &Clock;
-    Video = TextScreen{};
-    Ui = UiState{};
-    ScreenTable = ScreenTableType{};
-    FlushKeys();
-    int row = 0, column = 0;
-    MousePresses(row, column);
-    ForgetHelpBox();
-    ResetVertMenu();
-    ResetFormEditor();
+    HeadlessServices::SetUp();
+    Terminal.HandOutAll = true;
   }
-  void TearDown() override { Platform = PlatformServices{}; }
 
   // Loads the records (record 0 is the first header) as a form file would, with positions.
   void Load(const std::vector<FieldDef>& records, const std::vector<std::string>& values = {}) {
@@ -125,8 +90,8 @@ class FormEditorTest : public ::testing::Test {
   }
   void Idle() { EditForm(); }
   void Click(int row, int column) {
-    Terminal.Script.push_back(InputEvent{InputEvent::MouseDown, 0, 0, row, column});
-    Terminal.Script.push_back(InputEvent{InputEvent::MouseUp, 0, 0, row, column});
+    Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseDown, 0, 0, row, column});
+    Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseUp, 0, 0, row, column});
     EditForm();
   }
   static std::string Screen(int row, int column, int width) {

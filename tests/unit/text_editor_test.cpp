@@ -5,56 +5,25 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/text_editor.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-class ScriptTerminal : public TerminalDevice {
- public:
-  std::deque<InputEvent> Script;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int) override {
-    while (!Script.empty()) {
-      events.push_back(Script.front());
-      Script.pop_front();
-    }
-  }
-};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 1000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override { Now = std::max(Now, micros); }
-  void Today(int& y, int& m, int& d, int& h, int& mi, int& s) override {
-    y = 1993, m = 2, d = 1, h = mi = s = 0;
-  }
-};
-
 constexpr int Top = 3, Left = 10;
 
-class TextEditorTest : public ::testing::Test {
+class TextEditorTest : public HeadlessServices {
  protected:
-  ScriptTerminal Terminal;
-  VirtualClock Clock;
   std::vector<std::string> Lines;
   TextEditorBlock Block;
   int Action = TextAction::Start;
   int LastKey = 0;
 
   void SetUp() override {
-    Platform = PlatformServices{};
-    Platform.Terminal = &Terminal;
-    Platform.Clock = &Clock;
-    Video = TextScreen{};
-    Ui = UiState{};
-    ResetTextEditor();
-    FlushKeys();
-    int row = 0, column = 0;
-    MousePresses(row, column);
+    HeadlessServices::SetUp();
+    Terminal.HandOutAll = true;
   }
-  void TearDown() override { Platform = PlatformServices{}; }
 
   // Opens a box of the given size holding `value` in line 1, as the form editor does.
   void Open(const std::string& value, int height, int width, int wrap, int maxLines = 10,
@@ -81,8 +50,8 @@ class TextEditorTest : public ::testing::Test {
     for (unsigned char c : text) Keys({c});
   }
   void Click(int row, int column) {
-    Terminal.Script.push_back(InputEvent{InputEvent::MouseDown, 0, 0, row, column});
-    Terminal.Script.push_back(InputEvent{InputEvent::MouseUp, 0, 0, row, column});
+    Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseDown, 0, 0, row, column});
+    Terminal.Add(Clock.Now, InputEvent{InputEvent::MouseUp, 0, 0, row, column});
     EditText(Lines, LastKey, Action, Block);
   }
   static std::string Window(int row, int width) {

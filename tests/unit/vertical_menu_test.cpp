@@ -4,60 +4,26 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"
 
 namespace {
 
-class ScriptTerminal : public TerminalDevice {
- public:
-  std::deque<InputEvent> Script;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int) override {
-    while (!Script.empty()) {
-      events.push_back(Script.front());
-      Script.pop_front();
-    }
-  }
-};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 1000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override { Now = std::max(Now, micros); }
-  void Today(int& y, int& m, int& d, int& h, int& mi, int& s) override {
-    y = 1993, m = 2, d = 1, h = mi = s = 0;
-  }
-};
-
 // ColourScheme words 2 (frame), 3 (entries), 5 (highlight).
 constexpr std::array<int, 9> Colours{7, 0, 0x1F, 0x17, 0, 0x70, 0, 0, 0};
 
-class VertMenuTest : public ::testing::Test {
+class VertMenuTest : public HeadlessServices {
  protected:
-  ScriptTerminal Terminal;
-  VirtualClock Clock;
   std::vector<std::string> Entries;
   int Selection = 1, Key = 0, Action = MenuAction::Open;
   void SetUp() override {
-    Platform = PlatformServices{};
-    Platform.Terminal = &Terminal;
-    Platform.Clock = &Clock;
-    Video = TextScreen{};
-    Ui = UiState{};
-    ResetVertMenu();
-    // Release every button and forget presses left by earlier tests.
-    for (int button : {0, 2}) Mouse(InputEvent::MouseUp, 1, 1, button);
-    int row = 0, column = 0;
-    MouseButtons(row, column);
-    MousePresses(row, column);
-    FlushKeys();
+    HeadlessServices::SetUp();
+    Terminal.HandOutAll = true;
   }
-  void TearDown() override { Platform = PlatformServices{}; }
-  void Press(int code) { Terminal.Script.push_back(InputEvent{InputEvent::KeyPress, code}); }
+  void Press(int code) { Terminal.Add(Clock.Now, InputEvent{InputEvent::KeyPress, code}); }
   void Mouse(InputEvent::Kind kind, int row, int column, int button = 0) {
-    Terminal.Script.push_back(InputEvent{kind, 0, button, row, column});
+    Terminal.Add(Clock.Now, InputEvent{kind, 0, button, row, column});
   }
   // Opens the menu with its frame's corner at (row, column), then runs one step per key.
   void Open(std::vector<std::string> entries, int row, int column, int bottomLimit = 0) {
