@@ -8,6 +8,7 @@
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
+#include "files_reports/buffer_utility.h"
 #include "files_reports/hnw_screen.h"
 #include "files_reports/misc_menu.h"
 #include "files_reports/radio_files.h"
@@ -72,7 +73,7 @@ void MenuTerminalMode() {
 }
 
 void MenuExpertMenu() {
-  RunExpertMenu();
+  RunExpertMenu(BufferUtility);
 }
 
 void MenuWakeCharacters() {

@@ -214,13 +214,15 @@ void ShowDebugMenu() {
   Program.Pick = FilterDebugPick(AskKey(Video.CursorRow + 2, "Pick One"), Program.UserLevel);
 }
 
-void RunExpertMenu() {
+void RunExpertMenu(void (*bufferUtility)()) {
   for (;;) {
     ShowDebugMenu();
     const std::string& pick = Program.Pick;
     if (pick == "1") {
-      // The PC buffer utility is not part of this build yet.
-      Beep();
+      if (bufferUtility != nullptr)
+        bufferUtility();
+      else
+        Beep();
     } else if (pick == "2") {
       if (HasChannelSelector(Program.ModelName))
         CalibrateChannelPot();

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The debug-menu loop; returns on "Q", "R" or Escape.
-void RunExpertMenu();
+// The debug-menu loop; returns on "Q", "R" or Escape. Pick "1" runs `bufferUtility` (the PC
+// buffer utility, which lives above the radio link), or beeps without one.
+void RunExpertMenu(void (*bufferUtility)() = nullptr);
 // Draws the debug menu and reads the pick into Program.Pick (filtered by the user level).
 void ShowDebugMenu();
 // Measures the eleven selector positions and stores the ten midpoints at 0x29..0x32.

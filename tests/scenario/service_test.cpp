@@ -316,4 +316,58 @@ TEST_F(Service, TimingTestWithoutModemLinesSaysSoAndWaitsForTheKey) {
   EXPECT_GE(NowVirtualMs(), 8000);  // waited for the key
 }
 
+// ---------------------------------------------------------------------------------------------
+
+int BufferUtilityCalls = 0;
+void CountBufferUtility() {
+  ++BufferUtilityCalls;
+}
+
+struct ExpertCase {
+  const char* Name;
+  int Level;
+  const char* Keys;  // ends with the key that leaves
+  int Beeps;
+  int BufferCalls;
+};
+
+class ExpertMenu : public Service, public ::testing::WithParamInterface<ExpertCase> {};
+
+TEST_P(ExpertMenu, ActsOnThePicksItsLevelAccepts) {
+  const ExpertCase& c = GetParam();
+  Program.UserLevel = c.Level;
+  Program.ModelName = "BX150";  // no channel selector: "2" beeps
+  BufferUtilityCalls = 0;
+  Keys(c.Keys);
+  RunScripted([] { RunExpertMenu(CountBufferUtility); });
+  int beeps = 0;
+  for (int hz : Tones()) beeps += hz == 800;
+  EXPECT_EQ(beeps, c.Beeps);
+  EXPECT_EQ(BufferUtilityCalls, c.BufferCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpertMenu,
+                         ::testing::Values(ExpertCase{"LevelOneOnlyRLeaves", 1,
+                                                      "sq\x1b"
+                                                      "8r",
+                                                      4, 0},
+                                           ExpertCase{"LevelThreeQLeaves", 3, "q", 0, 0},
+                                           ExpertCase{"LevelThreeEscapeLeaves", 3, "\x1b", 0, 0},
+                                           ExpertCase{"LevelThreeUnknownBeeps", 3, "4R", 1, 0},
+                                           ExpertCase{"BufferUtility", 1, "1R", 0, 1},
+                                           ExpertCase{"NoSelectorBeeps", 2, "2R", 1, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Service, DebugMenuScreenAtLevelOne) {
+  Program.UserLevel = 1;
+  Keys("r");
+  RunScripted([] { ShowDebugMenu(); });
+  EXPECT_EQ(Program.Pick, "R");
+  EXPECT_EQ(RowText(1).substr(0, 47), ">> BEXLAN TRANSCEIVER PROGRAMMER, DEBUG MENU <<");
+  EXPECT_EQ(RowText(3).substr(0, 20), "1. Display PC Buffer");
+  EXPECT_EQ(RowText(7).substr(0, 16), "T. Terminal Mode");
+  EXPECT_EQ(RowText(9).substr(0, 9), "R. Return");
+  EXPECT_EQ(RowText(12).substr(2, 8), "Pick One");
+}
+
 }  // namespace
