@@ -203,6 +203,19 @@ TEST_F(Startup, ModelPickedFromTheListIsTakenAndWritten) {
   EXPECT_EQ(Program.ModelNumber, 17);
 }
 
+// The programmer identification below the model is out of reach below user level 3, so Up
+// from the confirmation must land on the model, not stay stuck on the confirmation.
+TEST_F(Startup, UpFromTheConfirmationReachesTheModel) {
+  WriteConfigurationFor(1);
+  Key(Key::Up);
+  Key(Key::Enter);
+  for (int i = 0; i < 13; ++i) Key(Key::Up);
+  Key(Key::Enter);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(Program.ModelNumber, 17);
+}
+
 TEST_F(Startup, FamilyOneClearsTheChannelAreaOfBothImages) {
   WriteConfigurationFor(14);
   Keys("Y");

@@ -474,7 +474,7 @@ TEST(ToolchainScreens, OpeningFormFieldsMatchWhatTheProgramFills) {
   struct Want {
     int Type, Width, Protected;
   };
-  const Want want[] = {{3, 1, 0}, {22, 13, 0}, {14, 1, 0}, {2, 4, 1}};
+  const Want want[] = {{3, 1, 0}, {22, 13, 0}, {14, 1, 0}, {2, 4, -1}};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k + 1);
     const FieldDef& d = form.Records[k].Def;
