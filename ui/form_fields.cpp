@@ -398,9 +398,16 @@ void FormatNumber(double value, const FieldDef& def, std::string& text) {
     }
     const bool negative =
         value < 0 && (digits + fraction).find_first_not_of("0.") != std::string::npos;
-    std::string number = GroupThousands(digits) + fraction;
-    if (type == 10) number = "$" + number;  // the floating currency sign of a "$$" pattern
-    if (negative) number = "-" + number;
+    auto build = [&](const std::string& whole) {
+      std::string n = whole + fraction;
+      if (type == 10) n = "$" + n;  // the floating currency sign of a "$$" pattern
+      if (negative) n = "-" + n;
+      return n;
+    };
+    // Thousands are grouped when the grouped number fits the field; a number that fits only
+    // without the commas (1000.0 in a six-wide tone field) is shown without them.
+    std::string number = build(GroupThousands(digits));
+    if (static_cast<int>(number.size()) > width) number = build(digits);
     fits = static_cast<int>(number.size()) <= width;
     result = number;
     if (type == 10) {

@@ -220,6 +220,8 @@ TEST_F(FormFieldsTest, FormatNumberPatterns) {
       {"free format integer", Field(1, 1, 5, 8, 5, 0, 0, -1), -7, "   -7"},
       {"no decimals rounds", Field(1, 1, 5, 2, 3, 0, 0, 0), 99.6, "  100"},
       {"thousands grouping", Field(1, 1, 12, 8, 5, 0, 0, 2), 1234567.891, "1,234,567.89"},
+      {"grouping dropped when only the plain number fits", Field(1, 1, 6, 8, 5, 0, 0, 1), 1000,
+       "1000.0"},
       {"negative", Field(1, 1, 8, 8, 5, 0, 0, 1), -3.25, "    -3.2"},
       {"too wide is marked", Field(1, 1, 4, 2, 3, 0, 0, 0), 123456, "%123"},
       {"money sign floats", Field(1, 1, 8, 8, 10, 0, 0, 2), 5, "   $5.00"},
