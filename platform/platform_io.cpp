@@ -82,13 +82,11 @@ bool Pump(int timeoutMs) {
       pollfd fds[2] = {{terminal->Fd(), POLLIN, 0}, {-1, POLLIN, 0}};
       int count = 1;
       SerialDevice* serial = Platform.Serial;
-      if (serial != nullptr && serial->IsOpen()) {
-        if (serial->Fd() >= 0) {
-          fds[1].fd = serial->Fd();
-          count = 2;
-        } else if (serial->Available() > 0) {
-          timeoutMs = 0;  // an in-process port already holds bytes
-        }
+      // The port wakes the wait only for bytes that arrive during it: bytes already waiting
+      // are for whoever reads the port, and a key wait that woke for them would spin.
+      if (serial != nullptr && serial->IsOpen() && serial->Fd() >= 0 && serial->Available() == 0) {
+        fds[1].fd = serial->Fd();
+        count = 2;
       }
       const int64_t due = terminal->InputDeadline();
       if (due >= 0) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim_radio.h"
 #include "platform/terminal.h"
 #include "support/headless.h"
 
@@ -86,6 +87,22 @@ TEST_F(PlatformIo, ReadKeyWithNothingWaitingSleepsOnlyAFewMilliseconds) {
   EXPECT_GT(slept, 0);  // it waited instead of returning at once (no spinning)
   EXPECT_LE(slept, 10000);
   EXPECT_GE(Terminal.Presents, 1);
+}
+
+// Bytes the radio sent and nobody has read yet must not wake a key wait at once: a prompt
+// shown then would spin on them.
+TEST_F(PlatformIo, ReadKeyStillSleepsWhileThePortHoldsUnreadBytes) {
+  SimSerialDevice& port = InstallTestRadio(1);
+  std::string error;
+  ASSERT_TRUE(port.Open("sim", error));
+  port.Write("??V");
+  Clock.Advance(1000000);
+  ASSERT_GT(port.Available(), 0);
+  const int64_t start = NowMicros();
+  EXPECT_EQ(ReadKey(), 0);
+  const int64_t slept = NowMicros() - start;
+  EXPECT_GT(slept, 0);
+  EXPECT_LE(slept, 10000);
 }
 
 TEST_F(PlatformIo, KeyDueLaterArrivesAtItsTime) {
