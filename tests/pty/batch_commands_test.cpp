@@ -1,0 +1,225 @@
+// The batch commands as a user runs them: bexprog read, program and verify against bexsim on a
+// pseudo-terminal, through the real termios port; a radio that keeps a wrong byte while echoing
+// it correctly, and one that stops answering.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+// A program run to its end: exit status, standard output and standard error. A run that has
+// not ended after the limit is killed and counts as hung.
+struct ProgramRun {
+  int Status = -1;
+  bool Hung = false;
+  std::string Out, Err;
+};
+
+ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds) {
+  ProgramRun run;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  const time_t giveUp = time(nullptr) + limitSeconds;
+  while (open > 0 && time(nullptr) < giveUp) {
+    if (poll(fds, 2, 1000) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? run.Out : run.Err).append(buffer, static_cast<size_t>(n));
+      }
+    }
+  }
+  int status = 0;
+  if (open > 0) {
+    run.Hung = true;
+    kill(pid, SIGKILL);
+  }
+  waitpid(pid, &status, 0);
+  for (const pollfd& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// bexsim as a child process; its first output line is the terminal's path.
+struct BexSim {
+  pid_t Pid = -1;
+  std::string Path;
+  bool Start(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    Pid = fork();
+    if (Pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      const std::string program = std::string(BEX_BINARY_DIR) + "/bexsim";
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    char c;
+    pollfd pfd{out[0], POLLIN, 0};
+    while (poll(&pfd, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') Path += c;
+    close(out[0]);
+    return !Path.empty();
+  }
+  void Stop() {
+    if (Pid <= 0) return;
+    kill(Pid, SIGTERM);
+    int status = 0;
+    waitpid(Pid, &status, 0);
+    Pid = -1;
+  }
+  ~BexSim() { Stop(); }
+};
+
+class BatchCommands : public ::testing::Test {
+ protected:
+  std::filesystem::path Dir, Old;
+  BexSim Sim;
+  const std::string Program = std::string(BEX_BINARY_DIR) + "/bexprog";
+  const std::string Default = std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP";
+
+  void SetUp() override {
+    Old = std::filesystem::current_path();
+    char pattern[] = "/tmp/bexbatch.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+    std::filesystem::current_path(Dir);
+  }
+  void TearDown() override {
+    Sim.Stop();
+    std::filesystem::current_path(Old);
+    std::filesystem::remove_all(Dir);
+  }
+  void StartRadio(const std::vector<std::string>& faults = {}) {
+    std::vector<std::string> args{
+        "--model", "3", "--file", Default, "--save-on-exit", (Dir / "radio.EEP").string()};
+    for (const std::string& f : faults) {
+      args.push_back("--fault");
+      args.push_back(f);
+    }
+    ASSERT_TRUE(Sim.Start(args));
+  }
+  ProgramRun Bexprog(std::vector<std::string> args) {
+    args.insert(args.begin(), Program);
+    args.push_back("--port");
+    args.push_back(Sim.Path);
+    return RunChild(args, 240);
+  }
+  static std::vector<std::string> ByteLines(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() > 256) lines.resize(256);
+    return lines;
+  }
+};
+
+TEST_F(BatchCommands, ReadProgramAndVerifyAgreeWithTheRadio) {
+  StartRadio();
+  const ProgramRun readRun = Bexprog({"read", "-o", "READ.EEP", "--trace", "read.log"});
+  ASSERT_EQ(readRun.Status, 0) << readRun.Err;
+  EXPECT_EQ(ByteLines("READ.EEP"), ByteLines(Default));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile("READ.EEP", text));
+  EXPECT_NE(text.find("\r\n 3 \r\n"), std::string::npos) << "the detected model is written";
+  std::string trace;
+  ASSERT_TRUE(ReadWholeFile("read.log", trace));
+  EXPECT_NE(trace.find("> 47 "), std::string::npos) << "the dump command is in the trace";
+
+  // A changed channel byte, written and read back.
+  std::vector<std::string> lines = SplitLines(text);
+  lines[63 + 11 + 2] = lines[63 + 11 + 2] == "55" ? "50" : "55";
+  std::string changed;
+  for (const std::string& l : lines) changed += l + "\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", changed, error));
+  const ProgramRun program = Bexprog({"program", "NEW.EEP", "--what", "B"});
+  EXPECT_EQ(program.Status, 0) << program.Err;
+  EXPECT_NE(program.Out.find("verified"), std::string::npos) << program.Out;
+
+  const ProgramRun verify = Bexprog({"verify", "NEW.EEP", "--what", "C"});
+  EXPECT_EQ(verify.Status, 0) << verify.Err;
+  EXPECT_NE(verify.Out.find("verified"), std::string::npos) << verify.Out;
+
+  // The file the radio does not hold any more fails the verify at the changed address.
+  const ProgramRun stale = Bexprog({"verify", "READ.EEP", "--what", "C"});
+  EXPECT_NE(stale.Status, 0);
+  EXPECT_NE(stale.Out.find("\n4C "), std::string::npos) << stale.Out;
+}
+
+TEST_F(BatchCommands, AByteKeptWrongFailsTheVerifyWithItsAddress) {
+  StartRadio({"keep-wrong:0x50"});
+  const ProgramRun program = Bexprog({"program", Default, "--what", "C"});
+  EXPECT_NE(program.Status, 0);
+  EXPECT_NE(program.Out.find("\n50 "), std::string::npos) << program.Out;
+  EXPECT_EQ(program.Out.find("verified"), std::string::npos) << program.Out;
+  EXPECT_NE(program.Err.find("verify failed"), std::string::npos) << program.Err;
+
+  const ProgramRun unchecked = Bexprog({"program", Default, "--what", "C", "--no-verify"});
+  EXPECT_EQ(unchecked.Status, 0) << unchecked.Err;
+}
+
+struct StalledCase {
+  const char* Name;
+  std::vector<std::string> Args;
+};
+
+class StalledRadio : public BatchCommands, public ::testing::WithParamInterface<StalledCase> {};
+
+TEST_P(StalledRadio, EveryCommandEndsWithFailure) {
+  StartRadio({"drop-echo:1:all"});
+  std::vector<std::string> args = GetParam().Args;
+  for (std::string& a : args)
+    if (a == "DEFAULT") a = Default;
+  const ProgramRun run = Bexprog(args);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_NE(run.Status, 0);
+  EXPECT_NE(run.Err.find("bexprog " + args[0] + ":"), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StalledRadio,
+    ::testing::Values(StalledCase{"Read", {"read", "-o", "OUT.EEP"}},
+                      StalledCase{"Program", {"program", "DEFAULT", "--what", "B"}},
+                      StalledCase{"Verify", {"verify", "DEFAULT", "--what", "C"}}),
+    [](const ::testing::TestParamInfo<StalledCase>& info) { return info.param.Name; });
+
+}  // namespace
