@@ -151,7 +151,7 @@ bool ImportChannelsCsv(const std::string& csv, std::string& error) {
     if (channel < FirstChannelInUse() || channel > LastChannelInUse())
       return refuse(n, "channel " + location + " is not one of this radio's channels");
     long rx = 0, offset = 0;
-    if (!ParseMhz(cell("Frequency"), rx) || rx <= 0 || rx >= 10000000)
+    if (!ParseMhz(cell("Frequency"), rx) || rx < 0 || rx >= 10000000)
       return refuse(n, "frequency '" + cell("Frequency") + "' is not one the radio can hold");
     const std::string duplex = cell("Duplex");
     if (!cell("Offset").empty() && !ParseMhz(cell("Offset"), offset))
