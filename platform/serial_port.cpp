@@ -12,11 +12,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 TermiosSerial TheSerialPort;
 
 namespace {
+
+// The open port and the settings it had, for RestoreSerialAfterFatal (a signal handler cannot
+// reach the port's object safely).
+volatile sig_atomic_t FatalRestoreFd = -1;
+termios FatalRestoreSettings{};
 
 speed_t SpeedCode(int baud) {
   switch (baud) {
@@ -134,6 +140,8 @@ bool TermiosSerial::Open(const std::string& path, std::string& error) {
     return false;
   }
   Handle = fd;
+  FatalRestoreSettings = Saved;
+  FatalRestoreFd = fd;
   // Low latency where the driver offers it; ports without it work as they are.
   serial_struct serial{};
   if (::ioctl(fd, TIOCGSERIAL, &serial) == 0) {
@@ -151,6 +159,11 @@ bool TermiosSerial::Open(const std::string& path, std::string& error) {
   }
   ::tcflush(fd, TCIOFLUSH);
   return true;
+}
+
+void RestoreSerialAfterFatal() {
+  const int fd = FatalRestoreFd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &FatalRestoreSettings);
 }
 
 bool TermiosSerial::Apply(int baud, std::string& error) {
@@ -189,6 +202,7 @@ bool TermiosSerial::Apply(int baud, std::string& error) {
 
 void TermiosSerial::Close() {
   if (Handle < 0) return;
+  FatalRestoreFd = -1;
   if (HaveSaved) {
     ::tcsetattr(Handle, TCSANOW, &Saved);
     HaveSaved = false;

@@ -8,6 +8,10 @@
 
 #include "platform/platform.h"
 
+// Puts the settings found back on the port that is open, from a fatal-signal handler (only
+// async-signal-safe calls); nothing when no port is open.
+void RestoreSerialAfterFatal();
+
 // A tty opened raw, 8 data bits, no parity, 2 stop bits, no flow control, exclusive (flock and
 // TIOCEXCL), at 1200 baud. The settings found are put back on Close.
 class TermiosSerial : public SerialDevice {

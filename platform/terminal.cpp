@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/serial_port.h"
+
 CursesTerminal RealTerminal;
 
 namespace {
@@ -67,6 +69,7 @@ void OnResize(int) {
 
 void OnFatal(int sig) {
   if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
+  RestoreSerialAfterFatal();
   WriteRaw(kFatalReset, sizeof kFatalReset - 1);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
