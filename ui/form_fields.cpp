@@ -271,8 +271,12 @@ void DisplayFields(int from, int to) {
     if (def.Type == 17) {
       // The text box: its lines are separated by character 20, one screen row each.
       const int width = FieldWidth(def);
+      // Rows past the bottom and columns past the right edge show nothing, so a damaged form
+      // with a huge box costs no more than the screen.
+      const int lastRow = std::min<int>(def.LastRowOrSubtype, Video.Rows);
+      const int shownWidth = std::min(width, ScreenColumns - def.FirstColumn + 1);
       size_t begin = 0;
-      for (int row = def.Row; row <= def.LastRowOrSubtype; ++row) {
+      for (int row = def.Row; row <= lastRow; ++row) {
         std::string line;
         if (begin <= value.size()) {
           size_t end = value.find('\x14', begin);
@@ -280,8 +284,9 @@ void DisplayFields(int from, int to) {
           line = value.substr(begin, end - begin);
           begin = end + 1;
         }
+        if (row < 1) continue;
         line.resize(width, ' ');
-        for (int c = 0; c < width; ++c) {
+        for (int c = 0; c < shownWidth; ++c) {
           Cell cell = GetCell(row, def.FirstColumn + c);
           cell.Ch = static_cast<uint8_t>(line[c]);
           PutCell(row, def.FirstColumn + c, cell);
