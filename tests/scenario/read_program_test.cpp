@@ -20,94 +20,19 @@
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "support/headless.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-struct NoMoreKeys {};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 5000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override {
-    if (micros > Now) Now = micros;
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
-  }
-};
-
-struct TimedKey {
-  int64_t At;  // virtual time from which the key is pressed
-  int Code;
-};
-
-// Keys come from a script, each from its virtual time on; a program that keeps asking for keys
-// the script does not hold fails the test instead of hanging it.
-class ScriptTerminal : public TerminalDevice {
- public:
-  explicit ScriptTerminal(VirtualClock& clock) : Clock(clock) {}
-  std::deque<TimedKey> Keys;
-  int EmptyPolls = 0;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
-    if (!Keys.empty() && Keys.front().At <= Clock.Now) {
-      InputEvent e;
-      e.Code = Keys.front().Code;
-      Keys.pop_front();
-      events.push_back(e);
-      EmptyPolls = 0;
-      return;
-    }
-    if (Keys.empty() && ++EmptyPolls > 20000) throw NoMoreKeys{};
-    if (timeoutMs > 0) Clock.SleepUntil(Clock.Now + int64_t{timeoutMs} * 1000);
-  }
-
- private:
-  VirtualClock& Clock;
-};
-
-class RecordingSpeaker : public SpeakerDevice {
- public:
-  std::vector<int> Tones;
-  void Tone(int hertz) override { Tones.push_back(hertz); }
-};
-
-class RadioSession : public ::testing::Test {
+class RadioSession : public HeadlessSession {
  protected:
-  VirtualClock Clock;
-  ScriptTerminal Terminal{Clock};
-  RecordingSpeaker Speaker;
   SimSerialDevice* Port = nullptr;
-  std::filesystem::path OldDirectory;
-  std::filesystem::path WorkDirectory;
-  std::vector<std::string> Rows23;  // row 23 each time a prompt waited there
 
   void SetUp() override {
-    Program = ProgramState{};
+    HeadlessSession::SetUp();
     Program.VersionNumber = 29;
-    Ui = UiState{};
-    Video = TextScreen{};
-    ResetImageStore();
-    RadioLink = RadioLinkState{};
-    Platform = PlatformServices{};
-    Platform.Clock = &Clock;
-    Platform.Terminal = &Terminal;
-    Platform.Speaker = &Speaker;
-    FlushKeys();
-    OldDirectory = std::filesystem::current_path();
-    char pattern[] = "/tmp/bex-radio-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    WorkDirectory = pattern;
-    std::filesystem::current_path(WorkDirectory);
-    SetShareDirectory(std::string(BEX_SHARE_DIR) + "/");
     ASSERT_TRUE(LoadChoiceList());
-  }
-  void TearDown() override {
-    Platform = PlatformServices{};
-    std::filesystem::current_path(OldDirectory);
-    std::filesystem::remove_all(WorkDirectory);
   }
 
   // The program set to `model`, as the opening form leaves it.
@@ -139,10 +64,6 @@ class RadioSession : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(name, SimRadioImageText(Sim()), error)) << error;
   }
-  void Keys(const std::string& text) {
-    for (char c : text) Terminal.Keys.push_back({0, static_cast<unsigned char>(c)});
-  }
-  void KeyAt(int64_t micros, int code) { Terminal.Keys.push_back({micros, code}); }
   // Keys for the questions after a dump, which drops every key typed before its end.
   void KeysAfterDump(const std::string& text) {
     for (char c : text) KeyAt(Clock.Now + 100000000, static_cast<unsigned char>(c));
@@ -212,7 +133,7 @@ TEST_F(RadioSession, ReadOfAnotherModelOffersTheChange) {
     ReadRadio();
     EXPECT_TRUE(Program.RadioStatus);
     EXPECT_EQ(Program.ModelNumber, c.ModelAfter);
-    Terminal.Keys.clear();
+    Terminal.Script.clear();
   }
 }
 
@@ -233,7 +154,7 @@ TEST_F(RadioSession, ReadStopsOnEscape) {
   Radio(3);
   FillWorkingImage(9);
   const std::string before = ImageStore[100][WorkingImage];
-  Terminal.Keys.push_back({0, Key::Escape});
+  Key(Key::Escape);
   Keys(" ");
   ReadRadio();
   EXPECT_FALSE(Program.RadioStatus);
@@ -289,7 +210,7 @@ TEST_P(Letters, OnlyTheLevelsLettersAreAccepted) {
   Keys(refused + "Q");
   ProgramRadio();
   EXPECT_EQ(Sim().ReceivedCount, 0);
-  EXPECT_TRUE(Terminal.Keys.empty());
+  EXPECT_TRUE(Terminal.Script.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Letters,
@@ -512,7 +433,7 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   FillWorkingImage(8);
   Keys("B");
   KeyAt(Clock.Now + 2000000, Key::Escape);  // while the channels go out
-  KeyAt(0, ' ');
+  KeyAt(Clock.Now + 2000000, ' ');
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));

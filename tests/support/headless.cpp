@@ -71,9 +71,10 @@ void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   // The wait ends early only for a byte that arrives during it: bytes already waiting on the
   // port are for whoever reads the port, and waking for them would spin a key wait on them.
   SerialDevice* serial = Platform.Serial;
-  if (serial != nullptr && serial->IsOpen() && serial->Available() == 0)
-    serial->WaitReadable(deadline);
-  else
+  // A port with nothing coming (or whose far end is gone) returns at once; the time then
+  // passes to the deadline all the same, so a wait on a lost line still ends.
+  if (serial == nullptr || !serial->IsOpen() || serial->Available() != 0 ||
+      !serial->WaitReadable(deadline))
     Clock.SleepUntil(deadline);
   while (!Script.empty() && Script.front().At <= Clock.Now) {
     events.push_back(Script.front().Event);

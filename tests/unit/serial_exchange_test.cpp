@@ -12,77 +12,20 @@
 #include "platform/sim_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "support/headless.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-struct NoMoreKeys {};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 5000000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override {
-    if (micros > Now) Now = micros;
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
-  }
-};
-
-// Keys come from a script; a program that keeps asking for keys the script does not hold
-// fails the test instead of hanging it.
-class ScriptTerminal : public TerminalDevice {
- public:
-  explicit ScriptTerminal(VirtualClock& clock) : Clock(clock) {}
-  std::deque<int> Keys;
-  int EmptyPolls = 0;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
-    if (!Keys.empty()) {
-      InputEvent e;
-      e.Code = Keys.front();
-      Keys.pop_front();
-      events.push_back(e);
-      EmptyPolls = 0;
-      return;
-    }
-    if (++EmptyPolls > 20000) throw NoMoreKeys{};
-    if (timeoutMs > 0) Clock.SleepUntil(Clock.Now + int64_t{timeoutMs} * 1000);
-  }
-
- private:
-  VirtualClock& Clock;
-};
-
-class RecordingSpeaker : public SpeakerDevice {
- public:
-  std::vector<int> Tones;
-  void Tone(int hertz) override { Tones.push_back(hertz); }
-};
-
-class SerialExchange : public ::testing::Test {
+class SerialExchange : public HeadlessServices {
  protected:
-  VirtualClock Clock;
-  ScriptTerminal Terminal{Clock};
-  RecordingSpeaker Speaker;
   SimSerialDevice* Port = nullptr;
 
   void SetUp() override {
-    Program = ProgramState{};
-    Ui = UiState{};
-    Video = TextScreen{};
-    ResetImageStore();
-    RadioLink = RadioLinkState{};
-    Platform = PlatformServices{};
-    Platform.Clock = &Clock;
-    Platform.Terminal = &Terminal;
-    Platform.Speaker = &Speaker;
-    FlushKeys();
+    HeadlessServices::SetUp();
     UseRadio(1);
   }
-  void TearDown() override { Platform = PlatformServices{}; }
 
   // A fresh radio of the model, its port opened by the program.
   SimRadio& UseRadio(int model) {
@@ -95,7 +38,7 @@ class SerialExchange : public ::testing::Test {
   SimRadio& Radio() { return Port->Radio; }
   void Awake() { Radio().ProgrammingMode = true; }
   void Spaces(int n) {
-    for (int i = 0; i < n; ++i) Terminal.Keys.push_back(' ');
+    for (int i = 0; i < n; ++i) Key(' ');
   }
   std::string Row(int row) { return ScreenRowText(row); }
 };
@@ -506,7 +449,8 @@ TEST_F(SerialExchange, StoreGivesUpAfterItsTries) {
 
 TEST_F(SerialExchange, EscapeStopsAStoreBeforeItIsSent) {
   Awake();
-  Terminal.Keys = {Key::Escape, ' '};
+  Key(Key::Escape);
+  Key(' ');
   bool status = true;
   SendStore(0x40, 1, status);
   EXPECT_FALSE(status);
