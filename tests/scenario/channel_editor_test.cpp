@@ -15,8 +15,8 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/compiled_data.h"
 #include "support/headless.h"
-#include "tools/data_source.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
 
@@ -30,30 +30,9 @@ class ChannelEditorRun : public HeadlessSession {
     HeadlessSession::SetUp();
     ChannelEditor = ChannelEditorState{};
     ASSERT_TRUE(LoadChoiceList());
-    CompileScreenSources();
+    ASSERT_NO_FATAL_FAILURE(CompileScreenSources({"CHANNEL"}));
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
-  }
-  // The screen library and the CHANNEL form from data/, into the working directory, where the
-  // program looks for supplied files first.
-  void CompileScreenSources() {
-    const std::string data = std::string(BEX_SOURCE_DIR) + "/data/";
-    std::vector<bexdata::Screen> screens;
-    std::string error;
-    for (const auto& entry : std::filesystem::directory_iterator(data + "screens")) {
-      if (entry.path().extension() != ".screen") continue;
-      std::string text;
-      ASSERT_TRUE(ReadWholeFile(entry.path().string(), text));
-      ASSERT_TRUE(bexdata::ParseScreens(entry.path().string(), text, screens, error)) << error;
-    }
-    std::string library;
-    ASSERT_TRUE(bexdata::BuildLibrary(screens, library, error)) << error;
-    ASSERT_TRUE(WriteFileAtomically("VXPROG.QSL", library, error)) << error;
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(data + "forms/CHANNEL.form", text));
-    bexdata::Form form;
-    ASSERT_TRUE(bexdata::ParseForm("CHANNEL.form", text, form, error, &screens)) << error;
-    ASSERT_TRUE(WriteFileAtomically("CHANNEL.Frm", bexdata::BuildForm(form), error)) << error;
   }
   void Radio(int model, const char* channelCount, int stepCode = 1) {
     Program.ModelNumber = model;

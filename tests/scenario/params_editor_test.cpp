@@ -16,8 +16,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "scenario/core_session.h"
+#include "support/compiled_data.h"
 #include "support/headless.h"
-#include "tools/data_source.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -29,38 +29,13 @@ class ParamsEditorRun : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
-    CompileScreenSources();
+    ASSERT_NO_FATAL_FAILURE(CompileScreenSources({"PARAMS1", "PARAMS2"}));
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
     // The step list comes from the table the opening form loads.
     int row = 0, column = 0, item = 0;
     std::string section = "HelloScr";
     LoadScreenTable(1, row, column, item, section);
-  }
-  // The screen library and the PARAMS forms from data/, into the working directory, where the
-  // program looks for supplied files first.
-  void CompileScreenSources() {
-    const std::string data = std::string(BEX_SOURCE_DIR) + "/data/";
-    std::vector<bexdata::Screen> screens;
-    std::string error;
-    for (const auto& entry : std::filesystem::directory_iterator(data + "screens")) {
-      if (entry.path().extension() != ".screen") continue;
-      std::string text;
-      ASSERT_TRUE(ReadWholeFile(entry.path().string(), text));
-      ASSERT_TRUE(bexdata::ParseScreens(entry.path().string(), text, screens, error)) << error;
-    }
-    std::string library;
-    ASSERT_TRUE(bexdata::BuildLibrary(screens, library, error)) << error;
-    ASSERT_TRUE(WriteFileAtomically("VXPROG.QSL", library, error)) << error;
-    for (const char* name : {"PARAMS1", "PARAMS2"}) {
-      std::string text;
-      ASSERT_TRUE(ReadWholeFile(data + "forms/" + name + ".form", text));
-      bexdata::Form form;
-      ASSERT_TRUE(bexdata::ParseForm(std::string(name) + ".form", text, form, error, &screens))
-          << error;
-      ASSERT_TRUE(WriteFileAtomically(std::string(name) + ".Frm", bexdata::BuildForm(form), error))
-          << error;
-    }
   }
   void Radio(int model, int level = 0) {
     Program.ModelNumber = model;
