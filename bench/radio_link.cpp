@@ -25,6 +25,7 @@
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "tools/bexsim_launcher.h"
 
 namespace {
 
@@ -77,23 +78,12 @@ std::string ExeDirectory() {
 
 int main() {
   const std::string bexsim = ExeDirectory() + "/bexsim";
-  int out[2];
-  if (pipe(out) != 0) return 1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    execl(bexsim.c_str(), bexsim.c_str(), "--model", "11", "--pace", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string path;
-  char ch;
-  while (read(out[0], &ch, 1) == 1 && ch != '\n') path += ch;
-  if (path.empty()) {
+  BexsimProcess sim;
+  if (!sim.Start(bexsim, {"--model", "11", "--pace"})) {
     std::fprintf(stderr, "bench_radio_link: cannot start %s\n", bexsim.c_str());
     return 1;
   }
+  const std::string path = sim.Path;
 
   SteadyClock clock;
   IdleTerminal terminal;
@@ -114,14 +104,12 @@ int main() {
   OpenRadioPort();
   if (!Program.RadioStatus) {
     std::fprintf(stderr, "bench_radio_link: cannot open %s\n", path.c_str());
-    kill(pid, SIGTERM);
     return 1;
   }
   bool status = false;
   WakeRadio(status);
   if (!status) {
     std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
-    kill(pid, SIGTERM);
     return 1;
   }
   const double c = 11.0 / 1200.0;  // one character on the line
@@ -149,7 +137,6 @@ int main() {
   std::printf("CPU during WriteAll: %.2f%% of one core (goal < 5%%)\n", 100.0 * cpu / seconds);
 
   port.Close();
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  sim.Stop();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "tools/bexsim_launcher.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -69,44 +70,11 @@ class SilentSpeaker : public SpeakerDevice {
   void Tone(int) override {}
 };
 
-// bexsim as a child process; its first output line is the terminal's path.
-struct BexSim {
-  pid_t Pid = -1;
-  std::string Path;
-
+// bexsim built beside the tests.
+struct BexSim : BexsimProcess {
   bool Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    Path.clear();
-    Pid = fork();
-    if (Pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      const std::string program = std::string(BEX_BINARY_DIR) + "/bexsim";
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c;
-    pollfd pfd{out[0], POLLIN, 0};
-    while (poll(&pfd, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') Path += c;
-    close(out[0]);
-    return !Path.empty();
+    return BexsimProcess::Start(std::string(BEX_BINARY_DIR) + "/bexsim", args);
   }
-  // Ends bexsim and waits for it (it saves its memory on the way out).
-  void Stop() {
-    if (Pid <= 0) return;
-    kill(Pid, SIGTERM);
-    int status = 0;
-    waitpid(Pid, &status, 0);
-    Pid = -1;
-  }
-  ~BexSim() { Stop(); }
 };
 
 class BexsimLink : public ::testing::Test {
