@@ -151,6 +151,14 @@ namespace {
 
 constexpr int kQueueTimeoutMs = 5000;
 
+// CUPS refuses names with blanks, '/' or '#'; a leading '-' would be read as an option.
+bool ValidQueueName(const std::string& name) {
+  if (name.empty() || name.size() > 127 || name[0] == '-') return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c >= 0x7F || c == '/' || c == '#') return false;
+  return true;
+}
+
 bool IsQueue(const std::string& dest, std::string& name) {
   if (dest.empty()) {
     name.clear();
@@ -175,6 +183,7 @@ bool LpPrinter::Ready(int port) {
   std::string queue;
   if (IsQueue(Destination[port], queue)) {
     std::string out;
+    if (!queue.empty() && !ValidQueueName(queue)) return false;
     if (queue.empty()) {
       if (RunProgram({"lpstat", "-d"}, "", &out, kQueueTimeoutMs) != 0) return false;
       return out.find("destination:") != std::string::npos &&
@@ -197,6 +206,10 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
   }
   std::string queue;
   if (IsQueue(Destination[port], queue)) {
+    if (!queue.empty() && !ValidQueueName(queue)) {
+      error = "the print queue name is not valid";
+      return false;
+    }
     std::vector<std::string> argv = {"lp", "-s"};
     if (!queue.empty()) {
       argv.push_back("-d");
@@ -215,17 +228,29 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  ::fcntl(fd, F_SETFL, O_APPEND);  // blocking writes from here on
+  // The writes stay non-blocking: a printer that is off or out of paper takes nothing, and the
+  // job fails once no byte has gone for StallTimeoutMs.
   size_t done = 0;
+  int64_t stallEnd = MonotonicMs() + StallTimeoutMs;
   while (done < job.size()) {
     const ssize_t n = ::write(fd, job.data() + done, job.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      stallEnd = MonotonicMs() + StallTimeoutMs;
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = std::strerror(errno);
+    if (n < 0 && errno == EAGAIN) {
+      const int64_t left = stallEnd - MonotonicMs();
+      pollfd out{fd, POLLOUT, 0};
+      if (left > 0 && (::poll(&out, 1, static_cast<int>(left)) >= 0 || errno == EINTR)) continue;
+      error = "the printer takes no more data";
       ::close(fd);
       return false;
     }
-    done += static_cast<size_t>(n);
+    error = n == 0 ? "the printer takes no data" : std::strerror(errno);
+    ::close(fd);
+    return false;
   }
   ::close(fd);
   return true;

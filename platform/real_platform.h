@@ -32,9 +32,13 @@ class BellSpeaker : public SpeakerDevice {
 // Printer destinations per port: "" the default print queue (lp), "queue:NAME" the named queue
 // (lp -d NAME), anything else a device or file path that jobs are appended to. lp and lpstat
 // are run directly (never through a shell) with their output kept off the screen.
+// A queue name must be a plain CUPS name (printable, no blank, '/' or '#', not starting with
+// '-'), or the job is refused before lp or lpstat is run. A device that takes no byte for
+// StallTimeoutMs fails the job instead of holding the program.
 class LpPrinter : public PrinterDevice {
  public:
   std::string Destination[3];
+  int StallTimeoutMs = 10000;
   bool Ready(int port) override;
   bool Print(int port, const std::string& job, std::string& error) override;
 };
