@@ -1,9 +1,31 @@
 // The first family's channels as CSV in the common column layout of open radio-programming
-// tools (Location,Name,Frequency,Duplex,Offset,Tone,...). Frequencies are MHz with six
-// decimals, duplex and offset come from the receive and transmit frequencies, a receive-only
-// channel is duplex "off". The record bytes the layout has no column for (the signalling code,
-// the flags, list members) travel in Comment as "bex:" and ten hex digits, so an export read
-// back in gives the same records.
+// tools (Location,Name,Frequency,Duplex,Offset,Tone,...).
+//
+// Columns as written: Frequency in MHz with six decimals. Duplex and Offset from the receive
+// and transmit frequencies: "" (same), "+" or "-" with the offset, "split" with the transmit
+// frequency in Offset when the two lie more than 15 MHz apart, "off" for a receive-only
+// channel. The signalling modes:
+//   1 None             Tone ""
+//   2 QC               Tone "TSQL", rToneFreq = cToneFreq = the tone
+//   3 QC Encode Only   Tone "Tone", rToneFreq = the tone
+//   4 DQC              Tone "DTCS", DtcsCode, DtcsPolarity "NN"
+//   5 DQC Invert       "DTCS", "RR"
+//   6 DQC Inv Rx       "DTCS", "NR" (polarity is transmit then receive)
+//   7 DQC Inv Tx       "DTCS", "RN"
+//   8 DQC Encode       Tone "Cross", CrossMode "DTCS->", DtcsCode, "NN"
+//   9 QC/PQC           as 2, with "PQC ddd" in Comment
+//  10 QC/PQC Enc Only  as 3, with "PQC ddd" in Comment
+//  11 PQC Only         Tone "", with "PQC ddd" in Comment
+//  12 QC Dec/Enc       Tone "Cross", CrossMode "Tone->Tone", rToneFreq the transmitted
+//                      (second) tone, cToneFreq the decoded (first) one
+// TStep is the image's channel step, Power "Low" or "High" from the low-power flag, Skip "S"
+// for a channel that is not scanned. Comment holds, separated by "; ", what has no column:
+// "PQC ddd", "digit N" (channel digit), "release N" (transmit release, PttRel position),
+// "talkaround channel" (channel type 7), the flags "busy lockout", "time-out timer off",
+// "compander", "monitor", "priority", "talkaround enabled", and for a list record
+// "list HH <type>: m m m" (marker and member channels; its Frequency is empty). Only a record
+// the columns cannot give back exactly also carries "bex:" and the ten hex digits of record
+// bytes 6 to 10. An empty channel's row has only its Location.
 #pragma once
 
 #include <string>
@@ -14,6 +36,10 @@ extern const char* const CsvChannelColumns;
 // The channels in use of the working image, one row each after the header.
 std::string ExportChannelsCsv();
 // Stores the rows into the channel records of the working image. Columns are found by header
-// name (older, shorter headers work; Location and Frequency are needed). A row that cannot be
-// represented is refused with its line number in error and the working image is left as it was.
+// name (older, shorter headers work; Location and Frequency are needed; missing columns take
+// their defaults). Channels without a row keep their records; a row with an empty or zero
+// Frequency and no list empties its channel. A row the radio cannot represent (frequency off
+// the raster of the image's channel step or outside the model's band, a tone not in the
+// radio's list, a digital or paging code the lists lack, a channel the radio does not use) is
+// refused with its line number in error and the working image is left as it was.
 bool ImportChannelsCsv(const std::string& csv, std::string& error);
