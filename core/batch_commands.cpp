@@ -53,7 +53,7 @@ void ClearProgressLine() {
 
 void Say(const std::string& text) {
   ClearProgressLine();
-  std::fprintf(stderr, "bexprog: %s\n", text.c_str());
+  std::fprintf(stderr, "bexprog: %s\n", TerminalSafeText(text).c_str());
 }
 
 std::string MessageRow(int row) {
@@ -631,6 +631,9 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   Platform = PlatformServices{};
   std::fflush(stdout);
-  if (status != 0) std::fprintf(stderr, "bexprog %s: %s\n", command.c_str(), error.c_str());
+  // The reason may quote a cell of an imported file: no byte of it may reach the terminal raw.
+  if (status != 0)
+    std::fprintf(stderr, "bexprog %s: %s\n", TerminalSafeText(command).c_str(),
+                 TerminalSafeText(error).c_str());
   return status;
 }

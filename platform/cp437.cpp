@@ -141,3 +141,24 @@ bool Utf8ToCp437(const std::string& utf8, std::string& cp437) {
   }
   return true;
 }
+
+std::string TerminalSafeText(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const size_t start = pos;
+    char32_t cp = 0;
+    if (!NextCodePoint(utf8, pos, cp)) {
+      out += '?';
+      pos = start + 1;
+      continue;
+    }
+    const bool control = (cp < 0x20 && cp != '\t' && cp != '\n') || (cp >= 0x7F && cp < 0xA0);
+    if (control)
+      out += '?';
+    else
+      out.append(utf8, start, pos - start);
+  }
+  return out;
+}

@@ -197,6 +197,27 @@ TEST_F(BatchCommands, AByteKeptWrongFailsTheVerifyWithItsAddress) {
   EXPECT_EQ(unchecked.Status, 0) << unchecked.Err;
 }
 
+// A refused row is quoted in the reason on standard error; its control characters must not
+// reach the terminal as an escape sequence (here: a title change and a screen clear).
+TEST_F(BatchCommands, ARefusedImportRowReachesTheTerminalWithoutItsControlCharacters) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(
+      "evil.csv",
+      "Location,Name,Frequency,Duplex,Offset,Tone,Comment,rToneFreq,cToneFreq,DtcsCode,"
+      "DtcsPolarity,CrossMode,Mode,Skip\r\n"
+      "1,A,150.000000,,,,,88.5,88.5,023,NN,Tone->Tone,\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+      "1m,\r\n",
+      error));
+  const ProgramRun run = RunChild({Program, "import", "evil.csv", Default, "-o", "OUT.EEP"}, 60);
+  EXPECT_NE(run.Status, 0);
+  EXPECT_NE(run.Err.find("bexprog import: evil.csv line 2"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("?]0;owned??[2J?1m"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.Err.find('\x07'), std::string::npos);
+  EXPECT_EQ(run.Err.find("\xc2\x9b"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
+}
+
 struct StalledCase {
   const char* Name;
   std::vector<std::string> Args;
