@@ -104,7 +104,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 
 std::string UsageText() {
   return "Usage: bexprog [options] [command tail]\n"
+         "       bexprog COMMAND [arguments] [--trace FILE] [command tail]\n"
          "Programs Bexlan two-way radios through a programming adaptor on a serial port.\n"
+         "\n"
+         "Commands (no full screen; results on standard output, messages on standard\n"
+         "error, exit status 0 on success):\n"
+         "  bexprog read [--port PATH] [--model N] -o FILE.EEP\n"
+         "                      read the radio into a radio data file\n"
+         "  bexprog program FILE.EEP [--port PATH] --what C|P|B|T|A [--no-verify]\n"
+         "                      write the radio, then read it back and compare\n"
+         "  bexprog verify FILE.EEP [--port PATH] [--what C|P|B|T|A]\n"
+         "                      compare the radio with the file\n"
+         "  bexprog diff A.EEP B.EEP\n"
+         "                      the bytes and channel-report lines that differ\n"
+         "  bexprog export FILE.EEP --csv\n"
+         "                      the first-family channels as CSV\n"
+         "  bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP\n"
+         "                      the channels of a CSV file into a copy of FILE.EEP\n"
+         "  --port PATH         serial device (default: COM1's device)\n"
+         "  --model N           the model where the file or the radio does not say it\n"
          "\n"
          "Options:\n"
          "  --simulate [MODEL]  a simulated radio of model MODEL (1-29) on COM1\n"
@@ -113,9 +131,10 @@ std::string UsageText() {
          "  --list-ports        list the serial ports of this machine and exit\n"
          "  --no-bell           never ring the terminal bell\n"
          "  --share DIR         folder of the supplied files\n"
+         "  --trace FILE        log every byte sent and received, with milliseconds\n"
          "  --help              show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Command tail: /B draws without colours; an access code at the end raises the user\n"
-         "level for this run.\n";
+         "Command tail: /B draws without colours; an access code at the end raises the\n"
+         "user level for this run.\n";
 }

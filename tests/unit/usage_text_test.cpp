@@ -1,0 +1,24 @@
+// The --help text names every batch command the program takes, and the trace option.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/batch_commands.h"
+#include "core/command_line.h"
+
+namespace {
+
+TEST(UsageText, NamesEveryBatchCommandAndTheTrace) {
+  const std::string usage = UsageText();
+  for (const char* word : {"read", "program", "verify", "diff", "export", "import"}) {
+    SCOPED_TRACE(word);
+    EXPECT_TRUE(IsBatchCommand(word));
+    EXPECT_NE(usage.find(std::string("  bexprog ") + word + " "), std::string::npos) << usage;
+  }
+  EXPECT_NE(usage.find("--trace FILE"), std::string::npos);
+  for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << "a line wider than a terminal: "
+                                << usage.substr(start, end - start);
+}
+
+}  // namespace
