@@ -353,7 +353,8 @@ void SaveFileDialog() {
   if (!ValidBaseName(answer)) {
     Sound(400, 10);
     std::string ignored;
-    Prompt(24, "A file name may hold only letters, digits, _ and -." + PressSpace, 0, ignored);
+    // Kept short: the prompt and its answer must fit on the message row.
+    Prompt(24, "Use only letters, digits, _ and - in a name." + PressSpace, 0, ignored);
     return;
   }
   std::string base = Upper(answer.substr(0, 8));
@@ -367,10 +368,12 @@ void SaveFileDialog() {
     if (Upper(key) == "Y") write = true;
   }
   if (IsDefaultName(base)) {
+    // A default file saved here takes the place of the supplied one at every later load, so
+    // it is written only when the user answers Y, whether or not a copy is here already.
     Sound(400, 10);
     std::string key;
     Prompt(0, Choice(22), 0, key);
-    if (Upper(key) == "Y") write = true;
+    write = Upper(key) == "Y";
   }
   if (write) {
     std::string name = base;
