@@ -167,4 +167,16 @@ TEST_F(GzkEditorSession, F10ButtonLeaves) {
   EXPECT_TRUE(level == " 1" || level == " 2" || level == " 3") << '"' << level << '"';
 }
 
+TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
+  Sim().Memory[2] = 0x05;  // field 6: a tone code, byte 8 "00" shows the no-tone item
+  Sim().Memory[8] = 0x00;
+  Sim().Memory[3] = 0xE0;  // field 10: digital code 754
+  Sim().Memory[9] = 0xEC;
+  Then(F10);
+  ReadAndEdit();
+  ASSERT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(FieldCells(5, 50, 59), "44 No tone");
+  EXPECT_EQ(FieldCells(6, 50, 59), "754       ");
+}
+
 }  // namespace
