@@ -328,9 +328,13 @@ bool TermiosSerial::SetRts(bool on) {
 }
 
 std::vector<std::string> ListSerialPorts() {
+  return ListSerialPortsUnder("");
+}
+
+std::vector<std::string> ListSerialPortsUnder(const std::string& root) {
   std::vector<std::string> lines;
-  for (const std::string& name : DirectoryNames("/sys/class/tty")) {
-    const std::string base = "/sys/class/tty/" + name;
+  for (const std::string& name : DirectoryNames(root + "/sys/class/tty")) {
+    const std::string base = root + "/sys/class/tty/" + name;
     const std::string device = base + "/device";
     if (LinkTarget(device).empty()) continue;  // virtual terminals and ptys have none
     std::string driver = BaseName(LinkTarget(device + "/driver"));
@@ -354,10 +358,17 @@ std::vector<std::string> ListSerialPorts() {
     }
     lines.push_back(line);
   }
-  for (const std::string& name : DirectoryNames("/dev/serial/by-id")) {
+  for (const std::string& name : DirectoryNames(root + "/dev/serial/by-id")) {
     const std::string link = "/dev/serial/by-id/" + name;
-    const std::string target = LinkTarget(link);
+    const std::string target = LinkTarget(root + link);
     lines.push_back(link + (target.empty() ? "" : "  -> /dev/" + BaseName(target)));
+  }
+  // Product and maker names come from the adaptor itself: nothing of them may reach the
+  // terminal as a control character, nor start a line of its own.
+  for (std::string& line : lines) {
+    line = TerminalSafeText(line);
+    for (char& c : line)
+      if (c == '\n' || c == '\t') c = '?';
   }
   if (lines.empty()) lines.push_back("No serial ports were found.");
   return lines;

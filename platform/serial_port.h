@@ -53,5 +53,7 @@ extern TermiosSerial TheSerialPort;
 // device behind it (with its driver, and the product and maker of USB adaptors), then the
 // /dev/serial/by-id names and what they point at. Says so when none was found.
 std::vector<std::string> ListSerialPorts();
+// The same for the tree under `root` ("" is the machine itself), for tests.
+std::vector<std::string> ListSerialPortsUnder(const std::string& root);
 // The message for an open that failed with `err` on `path` (what to do about it included).
 std::string SerialOpenError(const std::string& path, int err);

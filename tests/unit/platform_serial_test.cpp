@@ -8,7 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
@@ -191,6 +194,35 @@ TEST(SerialOpen, MissingDeviceAndNonTerminalAreRefused) {
 
 TEST(SerialPorts, ListingAlwaysSaysSomething) {
   EXPECT_FALSE(ListSerialPorts().empty());
+}
+
+// An adaptor names itself: a product string with an escape sequence or a line end is listed
+// with them as '?', so --list-ports cannot drive the terminal.
+TEST(SerialPorts, AnAdaptorsOwnNamesAreListedWithoutControlCharacters) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bex_ports_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path usb = root / "sys/devices/usb1/1-1";
+  const fs::path iface = usb / "1-1:1.0";
+  fs::create_directories(iface);
+  fs::create_directories(root / "sys/bus/usb-serial/drivers/ftdi_sio");
+  fs::create_directories(root / "sys/class/tty/ttyUSB0");
+  fs::create_symlink(iface, root / "sys/class/tty/ttyUSB0/device");
+  fs::create_symlink(root / "sys/bus/usb-serial/drivers/ftdi_sio", iface / "driver");
+  auto write = [](const fs::path& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  };
+  write(usb / "product",
+        "\x1b]0;owned\x07"
+        "Cable\nfake line\n");
+  write(usb / "manufacturer", "Maker\x1b[2J\n");
+  const std::vector<std::string> lines = ListSerialPortsUnder(root.string());
+  fs::remove_all(root);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "/dev/ttyUSB0  driver ftdi_sio  Maker?[2J ?]0;owned?Cable?fake line");
 }
 
 }  // namespace
