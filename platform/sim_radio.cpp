@@ -248,9 +248,20 @@ void SimRadio::Receive(uint8_t byte, int64_t time, int baud) {
       break;
     }
     default:
-      if (byte >= 'A' && byte <= 'Z' && TuneHook &&
-          TuneHook(*this, static_cast<char>(byte), after, baud)) {
-        break;
+      if (byte >= 'A' && byte <= 'Z' && TuneHook) {
+        const size_t before = Output.size();
+        if (TuneHook(*this, static_cast<char>(byte), after, baud)) {
+          // The hook's letter going out is its echo: the echo faults bend it like any other.
+          for (size_t i = before; i < Output.size(); ++i) {
+            if (Output[i].Byte != byte) continue;
+            if (dropEcho)
+              Output.erase(Output.begin() + static_cast<long>(i));
+            else
+              Output[i].Byte = echo;
+            break;
+          }
+          break;
+        }
       }
       echoByte();
       break;
