@@ -219,10 +219,16 @@ void ProgramRadioWith(const std::string& a) {
   }
   if (!WriteSelection(a)) return;
   ShowMessage(0, "");
+  std::string answer;
   if (Program.RadioStatus) {
     Sound(1000, 5);
-    std::string answer;
     Prompt(23, std::string("Radio programmed OK.") + SpacebarText, 0, answer);
+  } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
+    // A write that ended without a report of its own (the radio did not answer the
+    // identification, or a fixed command's echo was wrong) is still reported as failed.
+    Sound(400, 10);
+    ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
+    Prompt(24, SpacebarText, 0, answer);
   }
 }
 
