@@ -272,7 +272,15 @@ void CalibrateChannelPot() {
 
   const std::string setup = PotSetupCommand(n, v);
   std::string answer;
+  // Cleared by a store whose echo failed, a reading that did not come back as two hex digits or
+  // a port that went away: the user is told, and a calibration built from a missing reading is
+  // not stored over the radio's own.
+  Program.RadioStatus = true;
+  auto check = [](bool stored) {
+    if (!stored) Program.RadioStatus = false;
+  };
   if (setup.empty()) {
+    Program.RadioStatus = false;
     ShowMessage(8, Choice(33));
     Prompt(9, SpacebarText, 0, answer);
     return;
@@ -280,9 +288,11 @@ void CalibrateChannelPot() {
   bool stored = false;
   if (setup != "Q") {
     SendChecked(setup, stored);
+    check(stored);
     Delay(500);
     FlushInput();
     SendChecked("S22CC01C3", stored);
+    check(stored);
     Delay(500);
     FlushInput();
     SendSlowly("X");
@@ -291,6 +301,7 @@ void CalibrateChannelPot() {
   }
 
   std::vector<std::string> readings;
+  bool readingsGood = true;
   std::string store = "S2800";
   int previous = 0;
   for (int k = 1; k <= 11; ++k) {
@@ -300,6 +311,10 @@ void CalibrateChannelPot() {
     SendRaw("Q");
     Delay(450);
     const std::string r = Characters(ReadAll(), 2 - shift, 2);
+    std::string checked = r;
+    bool isHex = false;
+    CheckHex(checked, isHex);
+    if (!isHex || r.size() != 2) readingsGood = false;
     const int value = ReadingValue(r);
     std::string midpoint;
     if (k >= 2) {
@@ -321,15 +336,26 @@ void CalibrateChannelPot() {
 
   if (setup != "Q") {
     SendChecked("S2281", stored);
+    check(stored);
     Delay(900);
     FlushInput();
     SendChecked(PotClearCommand(setup), stored);
+    check(stored);
     Delay(900);
     FlushInput();
   }
-  SendChecked(store, stored);
-  Delay(900);
-  FlushInput();
+  if (!readingsGood) Program.RadioStatus = false;
+  if (readingsGood && !RadioLink.LostShown) {
+    SendChecked(store, stored);
+    check(stored);
+    Delay(900);
+    FlushInput();
+  }
+  if (!Program.RadioStatus || RadioLink.LostShown) {
+    Program.RadioStatus = false;
+    Sound(400, 10);
+    ShowMessage(23, "Pot calibration FAILED. The radio did not answer every command.");
+  }
   answer.clear();
   Prompt(8, SpacebarText, 0, answer);
 }
