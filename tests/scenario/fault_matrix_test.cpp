@@ -1,0 +1,596 @@
+// The radio link against every fault of the in-process simulated radio: a read, each write
+// sequence, the initialization, a pot calibration and tuning steps, each with a dropped echo, a
+// wrong echo, a stall past the echo deadline, a stray byte, 0xFF bytes, a disconnect half-way
+// and a line with no radio on it.
+//
+// Each row runs its operation twice on the virtual clock: once on a sound radio, which gives the
+// reference (how many bytes the radio takes, what it holds afterwards), then with the fault
+// placed half-way through the bytes of the sound run. The faulty run must return to its caller
+// (the harness throws ScriptExhausted when the program waits for ever), must never show the
+// operation's success message, must show its failure on the message rows within a bounded
+// virtual time, and the radio must hold exactly what the stores it carried out wrote, every
+// stored byte being one the operation meant to write. Faults the link rides out by design (a
+// stray byte before the wake-up, a retried store, a 0xFF byte the reader drops) must leave the
+// same radio as the sound run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "editors/gzk_editor.h"
+#include "model/choices.h"
+#include "model/image.h"
+#include "model/models.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sim_radio.h"
+#include "radio_link/initialize.h"
+#include "radio_link/program_radio.h"
+#include "radio_link/read_radio.h"
+#include "radio_link/serial.h"
+#include "radio_link/service_tools.h"
+#include "radio_link/trace.h"
+#include "support/headless.h"
+#include "ui/form_editor.h"
+#include "ui/screen_display.h"
+
+namespace {
+
+constexpr int64_t Second = 1000000;
+
+// A user who answers every question as soon as the program asks it. The program is taken to be
+// asking when it has waited for a key for a quarter of a virtual second with nothing else
+// happening in between (a radio operation's own key look never waits that long in a row). A
+// program that waits for keys in a loop of its own (the power-cycle wait) gets a key after five
+// virtual seconds. Every screen the program shows or waits on is kept with its time, so that
+// the test can tell what the message rows said, and when.
+class AnsweringTerminal : public TerminalDevice {
+ public:
+  explicit AnsweringTerminal(VirtualClockDevice& clock) : Clock(clock) {}
+
+  struct Shot {
+    int64_t At = 0;
+    std::string Rows;  // rows 8 to 24, one line each
+  };
+  std::deque<int> Answers;  // the answers to the first questions; a blank after them
+  std::vector<Shot> Shots;
+  int Given = 0;
+  // A program still asking after this many answers, or past this virtual time, is stuck.
+  static constexpr int MaxAnswers = 200;
+  int64_t GiveUpAt = std::numeric_limits<int64_t>::max();
+
+  void Reset() {
+    Answers.clear();
+    Shots.clear();
+    Given = 0;
+    Idle = 0;
+    LastExit = -1;
+    LastAnswer = Clock.Now;
+    GiveUpAt = std::numeric_limits<int64_t>::max();
+  }
+  void Present(const TextScreen&) override { Snap(); }
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    Snap();
+    if (Clock.Now >= GiveUpAt) throw ScriptExhausted{Clock.Now};
+    if (timeoutMs <= 0) return;
+    if (Clock.Now != LastExit) Idle = 0;
+    const bool asking = Idle >= 250000;
+    const bool looping = PlatformInput.Keys.empty() && Clock.Now - LastAnswer >= 5 * Second;
+    if (asking || looping) {
+      if (Given >= MaxAnswers) throw ScriptExhausted{Clock.Now};
+      InputEvent e;
+      e.Code = ' ';
+      if (!Answers.empty()) {
+        e.Code = Answers.front();
+        Answers.pop_front();
+      }
+      events.push_back(e);
+      ++Given;
+      Idle = 0;
+      LastAnswer = Clock.Now;
+      LastExit = Clock.Now;
+      return;
+    }
+    const int64_t before = Clock.Now;
+    const int64_t deadline = before + int64_t{timeoutMs} * 1000;
+    SerialDevice* serial = Platform.Serial;
+    // Only a byte arriving during the wait ends it early; a port that has gone away answers at
+    // once, and the time passes all the same.
+    if (serial == nullptr || !serial->IsOpen() || serial->Available() != 0 ||
+        !serial->WaitReadable(deadline))
+      Clock.SleepUntil(deadline);
+    Idle += Clock.Now - before;
+    LastExit = Clock.Now;
+  }
+
+ private:
+  VirtualClockDevice& Clock;
+  int64_t Idle = 0;
+  int64_t LastExit = -1;
+  int64_t LastAnswer = 0;
+
+  void Snap() {
+    std::string rows;
+    for (int r = 8; r <= 24; ++r) rows += ScreenRowText(r) + "\n";
+    if (Shots.empty() || Shots.back().Rows != rows) Shots.push_back({Clock.Now, rows});
+  }
+};
+
+enum class Op { Read, WriteC, WriteP, WriteB, WriteT, WriteA, Initialize, PotCalibration, Tuning };
+enum class Fault { DropEcho, WrongEcho, Stall, Noise, FfBytes, Disconnect, NoRadio };
+enum class Outcome { Fails, Completes };
+
+struct Cell {
+  const char* Name;
+  Op Operation;
+  Fault Kind;
+  Outcome Expected;
+};
+
+// Readings of the eleven selector positions in the pot calibration.
+const std::vector<std::string> PotReadings = {"10", "21", "32", "43", "54", "65",
+                                              "76", "87", "98", "A9", "BA"};
+constexpr int TuningSteps = 6;
+constexpr int TuningStart = 5;  // bits 5-0 of byte 2 before the steps
+
+// What a run of an operation left.
+struct RunResult {
+  bool Returned = false;
+  int64_t Took = 0;       // virtual microseconds from the start to the return
+  int64_t FailedAt = -1;  // virtual microseconds to the first failure on the message rows
+  bool SuccessShown = false;
+  bool StatusTrue = false;  // the operation's own success value
+  int Reported = 0;         // tuning: steps the program took as done
+  long Received = 0;        // bytes the radio took
+  long Sent = 0;            // bytes the radio sent
+  std::vector<std::string> Stores;
+  uint8_t Memory[256] = {};
+  uint8_t MemoryBefore[256] = {};
+  std::string WorkingBefore, WorkingAfter;
+};
+
+class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface<Cell> {
+ protected:
+  AnsweringTerminal User{Clock};
+  SimSerialDevice* Port = nullptr;
+
+  static std::string WorkingImageText() {
+    std::string text;
+    for (int a = 0; a < 256; ++a) text += ImageStore[a][WorkingImage];
+    return text;
+  }
+  static void FillWorkingImage(int seed) {
+    const char* digits = "0123456789ABCDEF";
+    for (int a = 0; a < 256; ++a) {
+      const int v = (a * 13 + seed) & 0xFF;
+      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+    }
+  }
+  static void WorkingImageFromRadio(const SimRadio& radio) {
+    const char* digits = "0123456789ABCDEF";
+    for (int a = 0; a < 256; ++a) {
+      const int v = radio.Memory[a];
+      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+    }
+  }
+  static void LoadDefaultImage(SimRadio& radio, int model) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
+    std::string text;
+    if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(radio, text))
+      FillPlausibleImage(radio, model);
+  }
+
+  // Every program-wide state afresh, the radio of the operation on the line, the program set
+  // up as the menus leave it before the operation.
+  void Prepare(Op op) {
+    ResetProgramState();
+    ResetInput();
+    Platform.Terminal = &User;
+    User.Reset();
+    ASSERT_TRUE(LoadChoiceList());
+    Program.VersionNumber = 29;
+    int model = 11, level = 0;
+    switch (op) {
+      case Op::Read:
+        model = 3;
+        break;
+      case Op::WriteT:
+        level = 1;
+        break;
+      case Op::WriteA:
+        level = 2;
+        break;
+      case Op::Initialize:
+        model = 1, level = 3;
+        break;
+      case Op::PotCalibration:
+        model = 12;
+        break;
+      case Op::Tuning:
+        model = 17, level = 3;
+        break;
+      default:
+        break;
+    }
+    Program.ModelNumber = model;
+    Program.UserLevel = level;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(model);
+    Port = &InstallTestRadio(model);
+    SimRadio& radio = Port->Radio;
+    LoadDefaultImage(radio, model);
+    OpenRadioPort();
+    ASSERT_TRUE(Program.RadioStatus);
+    switch (op) {
+      case Op::Read:
+        FillWorkingImage(7);  // the radio is asleep
+        break;
+      case Op::Initialize:
+        for (uint8_t& b : radio.Memory) b = 0x5A;
+        User.Answers = {'Y', 'Y'};  // initialize, with the factory reset
+        break;
+      case Op::PotCalibration:
+        for (uint8_t& b : radio.Memory) b = 0x00;
+        radio.Memory[0x22] = 0x81;
+        radio.NCode = "11";
+        radio.QReadings.assign(PotReadings.begin(), PotReadings.end());
+        User.Answers = {'Y'};
+        break;
+      case Op::Tuning:
+        LoadScreenLibrary();
+        radio.Memory[2] = 0xC0 | TuningStart;
+        radio.ProgrammingMode = true;
+        WorkingImageFromRadio(radio);
+        ShowGzkScreen();
+        FormState.CurrentField = 33;
+        ASSERT_TRUE(GzkState.TuningAllowed);
+        break;
+      default: {
+        radio.ProgrammingMode = true;  // answers "V": written without the check read
+        FillWorkingImage(3);
+        const char letter = "CPBTA"[static_cast<int>(op) - static_cast<int>(Op::WriteC)];
+        User.Answers = {letter, 'Y'};  // the letter, then the tuning bytes of the portable
+        break;
+      }
+    }
+    Program.ImageModified = true;
+  }
+
+  static const char* SuccessText(Op op) {
+    switch (op) {
+      case Op::Read:
+        return " OK.  Successfully read data from radio.";
+      case Op::Initialize:
+        return "Initialization OK.";
+      case Op::PotCalibration:
+      case Op::Tuning:
+        return nullptr;
+      default:
+        return "Radio programmed OK.";
+    }
+  }
+
+  // Texts by which the program tells the user an operation failed.
+  static bool ShowsFailure(const std::string& rows) {
+    std::vector<std::string> marks = {"FAILED", "failed", "stopped answering", "not open",
+                                      "partly written"};
+    for (int item : {33, 41, 44, 66}) marks.push_back(Choice(item).substr(0, 30));
+    for (const std::string& m : marks) {
+      if (!m.empty() && rows.find(m) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  RunResult Perform(Op op) {
+    RunResult run;
+    SimRadio& radio = Port->Radio;
+    std::copy(radio.Memory, radio.Memory + 256, run.MemoryBefore);
+    run.WorkingBefore = WorkingImageText();
+    const int64_t start = Clock.Now;
+    User.GiveUpAt = start + 30 * 60 * Second;
+    const size_t tonesBefore = Tones().size();
+    try {
+      switch (op) {
+        case Op::Read:
+          ReadRadio();
+          run.StatusTrue = Program.RadioStatus;
+          break;
+        case Op::Initialize:
+          InitializeRadio();
+          run.StatusTrue = Program.RadioStatus;
+          break;
+        case Op::PotCalibration:
+          CalibrateChannelPot();
+          run.StatusTrue = Program.RadioStatus;
+          break;
+        case Op::Tuning:
+          for (int k = 0; k < TuningSteps; ++k) run.Reported += GzkTuningStep(Key::F8) ? 1 : 0;
+          run.StatusTrue = run.Reported == TuningSteps;
+          break;
+        default:
+          ProgramRadio();
+          run.StatusTrue = Program.RadioStatus;
+          break;
+      }
+      run.Returned = true;
+    } catch (const ScriptExhausted&) {
+    }
+    run.Took = Clock.Now - start;
+    const char* success = SuccessText(op);
+    for (const AnsweringTerminal::Shot& shot : User.Shots) {
+      if (shot.At < start) continue;
+      // Rows 8 and 9 are the pot calibration's message rows; elsewhere they hold other text.
+      size_t from = 0;
+      for (int line = 0; op != Op::PotCalibration && line < 10; ++line)
+        from = shot.Rows.find('\n', from) + 1;
+      const std::string rows = shot.Rows.substr(from);
+      if (success != nullptr && rows.find(success) != std::string::npos) run.SuccessShown = true;
+      if (run.FailedAt < 0 && ShowsFailure(rows)) run.FailedAt = shot.At - start;
+    }
+    if (op == Op::Tuning && run.FailedAt < 0) {
+      // The editor's failure report is its warning: 800, 600 and 800 Hz.
+      const std::vector<int> warning = {800, 600, 800};
+      if (std::search(Tones().begin() + static_cast<long>(tonesBefore), Tones().end(),
+                      warning.begin(), warning.end()) != Tones().end())
+        run.FailedAt = run.Took;
+    }
+    run.Received = radio.ReceivedCount;
+    run.Sent = radio.SentCount;
+    run.Stores = radio.StoreLog;
+    std::copy(radio.Memory, radio.Memory + 256, run.Memory);
+    run.WorkingAfter = WorkingImageText();
+    return run;
+  }
+
+  static void Apply(Fault kind, const RunResult& sound, SimRadio& radio) {
+    const long middle = std::max(1L, sound.Received / 2);
+    const long outMiddle = std::max(1L, sound.Sent / 2);
+    switch (kind) {
+      case Fault::DropEcho:
+        radio.Faults = {{SimFault::DropEcho, middle, -1}};
+        break;
+      case Fault::WrongEcho:
+        radio.Faults = {{SimFault::CorruptEcho, middle, -1}};
+        break;
+      case Fault::Stall:
+        radio.Faults = {{SimFault::Stall, middle, -1}};
+        break;
+      case Fault::Noise:
+        radio.Faults = {{SimFault::Noise, middle, 1}};
+        break;
+      case Fault::FfBytes:
+        radio.Faults = {{SimFault::FfBytes, outMiddle, -1}};
+        break;
+      case Fault::Disconnect:
+        // Half-way through what the radio sends: in a read that is the dump.
+        radio.Faults = {{SimFault::Hangup, outMiddle, 1}};
+        break;
+      case Fault::NoRadio:
+        // The adaptor is there, the line stays silent and nothing reaches a radio.
+        radio.Disconnected = true;
+        radio.DisconnectTime = std::numeric_limits<int64_t>::max();
+        break;
+    }
+  }
+
+  // Whether a store is one of the operation's fixed commands, or a beginning of one (a store
+  // cut short by a failed echo); a data store carries the working image's bytes instead.
+  static bool FixedStore(Op op, const std::string& store) {
+    auto begins = [&](const std::string& full) {
+      return store.size() <= full.size() && full.compare(0, store.size(), store) == 0;
+    };
+    if (op == Op::WriteA || op == Op::Initialize) {
+      if (begins("S22818181818181")) return true;
+    }
+    if (op == Op::Initialize) {
+      if (store == "S00FF") return true;
+      if (store.size() == 5 && store.compare(0, 3, "SFE") == 0) return true;  // the checksum
+    }
+    return false;
+  }
+  // Pot calibration sends only fixed commands, the last one built from the readings.
+  static bool PotStore(const std::string& store) {
+    auto begins = [&](const std::string& full) {
+      return store.size() <= full.size() && full.compare(0, store.size(), store) == 0;
+    };
+    const std::string setup = Choice(6);
+    return begins(setup) || begins("S22CC01C3") || begins("S2281") ||
+           begins(PotClearCommand(setup)) || begins(PotStoreText(PotReadings));
+  }
+
+  // The memory the radio holds after carrying out exactly the stores in its log.
+  static void Replay(const RunResult& run, const SimRadio& radio, uint8_t out[256]) {
+    std::copy(run.MemoryBefore, run.MemoryBefore + 256, out);
+    for (const std::string& s : run.Stores) {
+      if (s == "S00FF") {
+        for (int i = 0; i < 256; ++i) out[i] = radio.HasFactoryImage ? radio.FactoryImage[i] : 0xFF;
+        continue;
+      }
+      std::string address = s.substr(1, 2);
+      const int at = HexValue(address);
+      for (size_t k = 3; k + 1 < s.size() && at + (k - 3) / 2 < 256; k += 2) {
+        std::string pair = s.substr(k, 2);
+        out[at + (k - 3) / 2] = static_cast<uint8_t>(HexValue(pair));
+      }
+    }
+  }
+};
+
+// Upper bounds, in virtual time, for a failure to be on the message rows and for the operation
+// to have given control back, counted from its start.
+constexpr int64_t FailureShownWithin = 90 * Second;
+constexpr int64_t ReturnedWithin = 120 * Second;
+
+TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
+  const Cell& cell = GetParam();
+  const Op op = cell.Operation;
+
+  Prepare(op);
+  const RunResult sound = Perform(op);
+  ASSERT_TRUE(sound.Returned) << "the sound run did not return";
+  ASSERT_TRUE(sound.StatusTrue) << "the sound run did not succeed";
+  ASSERT_LT(sound.FailedAt, 0) << "the sound run showed a failure";
+  if (SuccessText(op) != nullptr) {
+    ASSERT_TRUE(sound.SuccessShown);
+  }
+
+  Prepare(op);
+  Apply(cell.Kind, sound, Port->Radio);
+  if (std::getenv("MATRIX_TRACE") != nullptr) {
+    std::string error;
+    StartLinkTrace(std::getenv("MATRIX_TRACE"), error);
+  }
+  const RunResult faulty = Perform(op);
+  std::printf("[ matrix   ] %-26s %-9s shown %6.1f s  back %6.1f s  stores %zu/%zu\n", cell.Name,
+              faulty.StatusTrue ? "completes" : "fails",
+              faulty.FailedAt < 0 ? -1.0 : static_cast<double>(faulty.FailedAt) / Second,
+              static_cast<double>(faulty.Took) / Second, faulty.Stores.size(), sound.Stores.size());
+
+  ASSERT_TRUE(faulty.Returned) << "the operation did not return to its caller";
+  EXPECT_LE(faulty.Took, ReturnedWithin);
+
+  // The radio holds exactly what its carried-out stores wrote, and each of them is a store the
+  // operation meant (the working image's bytes or one of its fixed commands).
+  if (op == Op::Tuning) {
+    // A letter moves the radio's byte whether or not its echo came back; the image moves only
+    // for a step whose echo did, so it never runs ahead of the radio.
+    const int radioSteps = (faulty.Memory[2] & 0x3F) - TuningStart;
+    std::string byte2 = faulty.WorkingAfter.substr(4, 2);
+    EXPECT_EQ((HexValue(byte2) & 0x3F) - TuningStart, faulty.Reported);
+    EXPECT_LE(faulty.Reported, radioSteps);
+    EXPECT_TRUE(faulty.Stores.empty());
+  } else {
+    uint8_t expected[256];
+    Replay(faulty, Port->Radio, expected);
+    for (int a = 0; a < 256; ++a) EXPECT_EQ(faulty.Memory[a], expected[a]) << "address " << a;
+    // Every address whose last store was a data store holds the working image's byte.
+    int lastData[256];
+    std::fill(lastData, lastData + 256, -1);
+    for (size_t i = 0; i < faulty.Stores.size(); ++i) {
+      const std::string& s = faulty.Stores[i];
+      if (op == Op::PotCalibration) {
+        EXPECT_TRUE(PotStore(s)) << "store " << s;
+        continue;
+      }
+      std::string address = s.substr(1, 2);
+      const int at = HexValue(address);
+      const bool fixed = FixedStore(op, s);
+      for (size_t k = 3; k + 1 < s.size() && at + (k - 3) / 2 < 256; k += 2)
+        lastData[at + (k - 3) / 2] = fixed ? -1 : static_cast<int>(i);
+    }
+    for (int a = 0; a < 256; ++a) {
+      if (lastData[a] < 0) continue;
+      std::string meant = faulty.WorkingAfter.substr(static_cast<size_t>(a) * 2, 2);
+      EXPECT_EQ(faulty.Memory[a], HexValue(meant))
+          << "address " << a << " from store " << faulty.Stores[lastData[a]];
+    }
+  }
+
+  if (cell.Expected == Outcome::Completes) {
+    EXPECT_TRUE(faulty.StatusTrue);
+    EXPECT_LT(faulty.FailedAt, 0);
+    if (SuccessText(op) != nullptr) {
+      EXPECT_TRUE(faulty.SuccessShown);
+    }
+    for (int a = 0; a < 256; ++a) EXPECT_EQ(faulty.Memory[a], sound.Memory[a]) << "address " << a;
+    if (op == Op::Read) {
+      EXPECT_EQ(faulty.WorkingAfter, sound.WorkingAfter);
+    }
+    return;
+  }
+  EXPECT_FALSE(faulty.StatusTrue);
+  EXPECT_FALSE(faulty.SuccessShown) << "success shown for an operation that did not complete";
+  EXPECT_GE(faulty.FailedAt, 0) << "no failure shown";
+  EXPECT_LE(faulty.FailedAt, FailureShownWithin);
+  // A failed read leaves the working image as it was.
+  if (op == Op::Read) {
+    EXPECT_EQ(faulty.WorkingAfter, faulty.WorkingBefore);
+  }
+}
+
+constexpr Outcome F = Outcome::Fails, C = Outcome::Completes;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
+    // The read: a stray byte comes while the radio is still asleep and is ignored by the
+    // wake-up.
+    Cell{"ReadDroppedEcho", Op::Read, Fault::DropEcho, F},
+    Cell{"ReadWrongEcho", Op::Read, Fault::WrongEcho, F},
+    Cell{"ReadNoise", Op::Read, Fault::Noise, C},
+    Cell{"ReadFfBytes", Op::Read, Fault::FfBytes, C},
+    Cell{"ReadDisconnect", Op::Read, Fault::Disconnect, F},
+    Cell{"ReadNoRadio", Op::Read, Fault::NoRadio, F},
+    // Writes: a lasting echo fault makes the store give up after its tries; a single stray byte
+    // costs one retry.
+    Cell{"WriteCDroppedEcho", Op::WriteC, Fault::DropEcho, F},
+    Cell{"WriteCWrongEcho", Op::WriteC, Fault::WrongEcho, F},
+    Cell{"WriteCStall", Op::WriteC, Fault::Stall, F},
+    Cell{"WriteCNoise", Op::WriteC, Fault::Noise, C},
+    Cell{"WriteCFfBytes", Op::WriteC, Fault::FfBytes, C},
+    Cell{"WriteCDisconnect", Op::WriteC, Fault::Disconnect, F},
+    Cell{"WriteCNoRadio", Op::WriteC, Fault::NoRadio, F},
+    Cell{"WritePDroppedEcho", Op::WriteP, Fault::DropEcho, F},
+    Cell{"WritePWrongEcho", Op::WriteP, Fault::WrongEcho, F},
+    Cell{"WritePStall", Op::WriteP, Fault::Stall, F},
+    Cell{"WritePNoise", Op::WriteP, Fault::Noise, C},
+    Cell{"WritePFfBytes", Op::WriteP, Fault::FfBytes, C},
+    Cell{"WritePDisconnect", Op::WriteP, Fault::Disconnect, F},
+    Cell{"WritePNoRadio", Op::WriteP, Fault::NoRadio, F},
+    Cell{"WriteBDroppedEcho", Op::WriteB, Fault::DropEcho, F},
+    Cell{"WriteBWrongEcho", Op::WriteB, Fault::WrongEcho, F},
+    Cell{"WriteBStall", Op::WriteB, Fault::Stall, F},
+    Cell{"WriteBNoise", Op::WriteB, Fault::Noise, C},
+    Cell{"WriteBFfBytes", Op::WriteB, Fault::FfBytes, C},
+    Cell{"WriteBDisconnect", Op::WriteB, Fault::Disconnect, F},
+    Cell{"WriteBNoRadio", Op::WriteB, Fault::NoRadio, F},
+    Cell{"WriteTDroppedEcho", Op::WriteT, Fault::DropEcho, F},
+    Cell{"WriteTWrongEcho", Op::WriteT, Fault::WrongEcho, F},
+    Cell{"WriteTStall", Op::WriteT, Fault::Stall, F},
+    Cell{"WriteTNoise", Op::WriteT, Fault::Noise, C},
+    Cell{"WriteTFfBytes", Op::WriteT, Fault::FfBytes, C},
+    Cell{"WriteTDisconnect", Op::WriteT, Fault::Disconnect, F},
+    Cell{"WriteTNoRadio", Op::WriteT, Fault::NoRadio, F},
+    Cell{"WriteADroppedEcho", Op::WriteA, Fault::DropEcho, F},
+    Cell{"WriteAWrongEcho", Op::WriteA, Fault::WrongEcho, F},
+    Cell{"WriteAStall", Op::WriteA, Fault::Stall, F},
+    Cell{"WriteANoise", Op::WriteA, Fault::Noise, C},
+    Cell{"WriteAFfBytes", Op::WriteA, Fault::FfBytes, C},
+    Cell{"WriteADisconnect", Op::WriteA, Fault::Disconnect, F},
+    Cell{"WriteANoRadio", Op::WriteA, Fault::NoRadio, F},
+    // The initialization with the factory reset.
+    Cell{"InitializeDroppedEcho", Op::Initialize, Fault::DropEcho, F},
+    Cell{"InitializeWrongEcho", Op::Initialize, Fault::WrongEcho, F},
+    Cell{"InitializeStall", Op::Initialize, Fault::Stall, F},
+    Cell{"InitializeNoise", Op::Initialize, Fault::Noise, C},
+    Cell{"InitializeFfBytes", Op::Initialize, Fault::FfBytes, C},
+    Cell{"InitializeDisconnect", Op::Initialize, Fault::Disconnect, F},
+    Cell{"InitializeNoRadio", Op::Initialize, Fault::NoRadio, F},
+    // The pot calibration's stores are sent once each.
+    Cell{"PotDroppedEcho", Op::PotCalibration, Fault::DropEcho, F},
+    Cell{"PotWrongEcho", Op::PotCalibration, Fault::WrongEcho, F},
+    Cell{"PotStall", Op::PotCalibration, Fault::Stall, F},
+    Cell{"PotNoise", Op::PotCalibration, Fault::Noise, F},
+    Cell{"PotFfBytes", Op::PotCalibration, Fault::FfBytes, C},
+    Cell{"PotDisconnect", Op::PotCalibration, Fault::Disconnect, F},
+    Cell{"PotNoRadio", Op::PotCalibration, Fault::NoRadio, F},
+    // Tuning steps: each letter is sent once; the editor warns with its tones.
+    Cell{"TuningDroppedEcho", Op::Tuning, Fault::DropEcho, F},
+    Cell{"TuningWrongEcho", Op::Tuning, Fault::WrongEcho, F},
+    Cell{"TuningStall", Op::Tuning, Fault::Stall, F},
+    Cell{"TuningNoise", Op::Tuning, Fault::Noise, F},
+    Cell{"TuningFfBytes", Op::Tuning, Fault::FfBytes, C},
+    Cell{"TuningDisconnect", Op::Tuning, Fault::Disconnect, F},
+    Cell{"TuningNoRadio", Op::Tuning, Fault::NoRadio, F}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+}  // namespace
