@@ -180,9 +180,25 @@ bool ReadConfiguration() {
   return ok;
 }
 
+bool WriteConfiguration(std::string& error) {
+  return WriteFileAtomically(ConfigurationFileName, ConfigurationText(), error);
+}
+
 bool WriteConfiguration() {
   std::string error;
-  return WriteFileAtomically(ConfigurationFileName, ConfigurationText(), error);
+  return WriteConfiguration(error);
+}
+
+bool SaveConfiguration() {
+  std::string error;
+  if (WriteConfiguration(error)) return true;
+  Sound(400, 10);
+  std::string answer;
+  Prompt(24,
+         "Settings not saved in " + std::string(ConfigurationFileName) + ": " + error +
+             ". Press spacebar to continue",
+         0, answer);
+  return false;
 }
 
 void ApplyAccessCodes() {
@@ -208,7 +224,7 @@ void ChangeUserLevel() {
   }
   Program.StoredUserLevel = level;
   Program.UserLevel = level;
-  WriteConfiguration();
+  SaveConfiguration();
 }
 
 std::string ChallengeResponse(unsigned challenge, unsigned constant) {

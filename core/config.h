@@ -28,6 +28,10 @@ void ParseConfiguration(const std::string& bytes);
 bool ReadConfiguration();
 // Writes all 25 lines; the old file stays whole when the write fails (false).
 bool WriteConfiguration();
+bool WriteConfiguration(std::string& error);
+// WriteConfiguration for the places where a setting changed: a file that cannot be written
+// (disk full, read-only folder) is told to the user on the message rows; the old file stays.
+bool SaveConfiguration();
 // Raises UserLevel for this run from the last characters of Program.CommandTail: the level-1 or
 // level-3 access code of the site settings. Without settings no code works.
 void ApplyAccessCodes();

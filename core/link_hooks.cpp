@@ -9,7 +9,7 @@
 void InstallRadioLinkHooks() {
   LinkHooks.LoadWholeDefaultFile = [] { LoadDefaultFile(LoadChoice::All); };
   LinkHooks.ReloadDefaultFile = [] { LoadDefaultFile(LoadChoice::DefaultReload); };
-  LinkHooks.WriteConfiguration = WriteConfiguration;
+  LinkHooks.WriteConfiguration = SaveConfiguration;
   LinkHooks.RefreshImageSettings = RefreshImageSettings;
   LinkHooks.ShowTextFile = ShowTextFile;
   LinkHooks.ChangeUserLevel = ChangeUserLevel;

@@ -226,7 +226,7 @@ void CalibrateDelay() {
   if (Program.ShowHelpAtStart) {
     ShowHelp();
     Program.ShowHelpAtStart = false;
-    WriteConfiguration();
+    SaveConfiguration();
     MapFamily();
   }
   RunOpeningForm();
@@ -287,7 +287,7 @@ void RunOpeningForm() {
   }
   MapAdaptor();
   if (Program.UserLevel == 3) Program.ProgrammerId = FieldValue(IdField).substr(0, 4);
-  WriteConfiguration();
+  SaveConfiguration();
   MapFamily();
   LoadDefaultFile(LoadChoice::All);
   if (Program.Family == 1) {

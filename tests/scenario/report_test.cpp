@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "scenario/core_session.h"
+#include "support/file_size_limit.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 
@@ -201,6 +202,18 @@ TEST_F(Report, FileInAReadOnlyDirectoryKeepsTheOldReport) {
   chmod("ro", 0755);
   EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
   EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
+}
+
+TEST_F(Report, FullDiskKeepsTheOldReportAndSaysSo) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("OUT.TXT", "old report\r\n", error));
+  {
+    FileSizeLimit full(16);
+    ASSERT_TRUE(full.Applied);
+    RunReport("C\rFOUT.TXT\r");
+  }
+  EXPECT_EQ(FileText("OUT.TXT"), "old report\r\n");
+  EXPECT_NE(RowText(23).find("Cannot write OUT.TXT"), std::string::npos) << RowText(23);
 }
 
 TEST_F(Report, EmptyFileNameWritesNothing) {

@@ -1,9 +1,7 @@
 // Radio data files: what a load choice carries into the working image for each family, the
 // exact file a save writes, the refusal of damaged files, the name rules and safe saving.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/headless.h"
 
 namespace {
@@ -233,16 +232,12 @@ TEST_F(RadioFiles, OverwriteAnsweredNoKeepsTheOldFile) {
 TEST_F(RadioFiles, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
   UseModel(3);
   WriteFile("OLD.EEP", "old contents");
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Keys("OLD\rY");
-  SaveFileDialog();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    FileSizeLimit full(100);
+    ASSERT_TRUE(full.Applied);
+    Keys("OLD\rY");
+    SaveFileDialog();
+  }
   EXPECT_EQ(ReadFile("OLD.EEP"), "old contents");
   EXPECT_NE(RowText(24).find("Not saved"), std::string::npos) << RowText(24);
   EXPECT_EQ(ListRegularFiles(".").size(), 1u);  // no temporary file left behind
