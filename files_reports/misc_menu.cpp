@@ -43,7 +43,7 @@ void RunShellFromMenu() {
   ClearScreen();
   MoveCursor(1, 1);
   ConsolePrintLine(Choice(63));
-  if (Platform.Shell != nullptr) Platform.Shell->RunShell();
+  if (Platform.Shell != nullptr) Platform.Shell->RunShellWithNotice(Choice(63));
 }
 
 void OfferTerminalMode() {

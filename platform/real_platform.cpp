@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -257,10 +258,19 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
 }
 
 int ExecShell::RunShell() {
+  return RunShellWithNotice("");
+}
+
+int ExecShell::RunShellWithNotice(const std::string& notice) {
   const char* env = std::getenv("SHELL");
   const std::string shell =
       env != nullptr && env[0] == '/' && ::access(env, X_OK) == 0 ? env : "/bin/sh";
   if (Platform.Terminal != nullptr) Platform.Terminal->Suspend();
+  if (!notice.empty()) {
+    std::fputs(notice.c_str(), stdout);
+    std::fputs("\r\n", stdout);
+    std::fflush(stdout);
+  }
   // While the shell runs, keyboard signals are for it alone.
   struct sigaction ignore {
   }, oldInt{}, oldQuit{};

@@ -47,6 +47,7 @@ class LpPrinter : public PrinterDevice {
 class ExecShell : public ShellDevice {
  public:
   int RunShell() override;
+  int RunShellWithNotice(const std::string& notice) override;
 };
 
 extern RealClock TheRealClock;

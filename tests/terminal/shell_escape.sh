@@ -1,0 +1,67 @@
+#!/bin/sh
+# The command shell in a real terminal (tmux, 80 x 25): the miscellaneous menu's "D" starts the
+# shell with the way back written on the shell's own screen, "exit" brings the menu back; the
+# main menu's "\" does the same without a text.
+# Usage: shell_escape.sh BUILD_DIR
+set -u
+build=$(cd "${1:?usage: shell_escape.sh BUILD_DIR}" && pwd)
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 1; }
+
+work=$(mktemp -d)
+sock="bexshell$$"
+tmuxc() { tmux -L "$sock" "$@"; }
+cleanup() { tmuxc kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen ---"
+  tmuxc capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+
+screen() { tmuxc capture-pane -p -t t; }
+# Waits up to 15 s for a fixed text anywhere on the screen.
+wait_for() {
+  i=0
+  while [ $i -lt 75 ]; do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.2
+    i=$((i + 1))
+  done
+  fail "never saw: $1"
+}
+
+tmuxc -f /dev/null new-session -d -s t -x 80 -y 25 "cd '$work' && PS1='ready\$ ' TERM=xterm-256color sh -i"
+tmuxc set-option -t t status off >/dev/null
+wait_for 'ready$'
+# The shell the program starts gets a prompt of its own.
+tmuxc send-keys -t t "SHELL=/bin/sh PS1='inner\$ ' '$build/bexprog' --simulate --no-bell" Enter
+
+wait_for 'Press spacebar to continue'
+tmuxc send-keys -t t q
+sleep 0.5
+tmuxc send-keys -t t Y
+wait_for 'Current Model:'
+
+tmuxc send-keys -t t M
+wait_for 'Miscellaneous Menu'
+tmuxc send-keys -t t D
+wait_for 'inner$'
+screen | grep -qF 'Type EXIT to return to the programmer.' ||
+  fail "the shell's screen does not say how to come back"
+tmuxc send-keys -t t 'exit' Enter
+wait_for 'Miscellaneous Menu'
+screen | grep -qF 'inner$' && fail "the shell's screen is still showing under the menu"
+
+tmuxc send-keys -t t Q
+wait_for 'Current Model:'
+tmuxc send-keys -t t '\'
+wait_for 'inner$'
+tmuxc send-keys -t t 'exit' Enter
+wait_for 'Current Model:'
+
+tmuxc send-keys -t t '*'
+wait_for 'ready$'
+screen | grep -qF 'Program ended by user request.' || fail "the program did not end"
+echo "PASS"
