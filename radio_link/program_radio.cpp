@@ -67,6 +67,21 @@ bool MatchesCurrentModel(int detected) {
   return detected == Program.ModelNumber || (Program.ModelNumber == 29 && detected == 0);
 }
 
+// The identification tells the adaptor and system type of the radio that answered. A family-1
+// radio whose answer does not fit the current model is another model: it gets the check read,
+// whose model comparison refuses it, instead of being written unseen. The identified values
+// are kept, as the identification left them.
+bool AnswerFitsCurrentModel() {
+  if (Program.Family != 1) return true;
+  const bool portable = Program.PortableAdaptor;
+  const int systemType = Program.SystemType;
+  MapAdaptor();
+  const bool fits = Program.PortableAdaptor == portable && Program.SystemType == systemType;
+  Program.PortableAdaptor = portable;
+  Program.SystemType = systemType;
+  return fits;
+}
+
 // Wakes the radio, dumps its image into the received image and recognises its model.
 // Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
 int CheckRead(std::string& name) {
@@ -192,7 +207,9 @@ void ProgramRadioWith(const std::string& a) {
   ProbeAdaptor();
   IdentifyRadio(Program.RadioStatus);
   const int model = Program.ModelNumber;
-  if ((a == "C" || a == "P" || a == "B") && !Program.RadioStatus) {
+  const bool checkRead = a == "C" || a == "P" || a == "B";
+  if (checkRead && Program.RadioStatus && !AnswerFitsCurrentModel()) Program.RadioStatus = false;
+  if (checkRead && !Program.RadioStatus) {
     ShowMessage(23, Choice(28));
     std::string name;
     const int detected = CheckRead(name);

@@ -252,9 +252,11 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
 }
 
+// The identification cannot tell the bands apart: an awake radio of another band that answers
+// as the current model does is written without the check read.
 TEST_F(RadioSession, AnAwakeRadioIsWrittenWithoutTheCheckRead) {
   CurrentModel(3);
-  Radio(1).ProgrammingMode = true;
+  Radio(4).ProgrammingMode = true;
   FillWorkingImage(2);
   Keys("C ");
   ProgramRadio();
