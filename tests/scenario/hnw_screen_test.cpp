@@ -216,3 +216,16 @@ TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HnwScreen, ShownOnlyFieldsKeepTheirText) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(RowText(18).substr(28, 5), "* n/a");
+  EXPECT_EQ(RowText(19).substr(28, 5), "* n/a");
+}
+
+}  // namespace
