@@ -84,7 +84,9 @@ bool Pump(int timeoutMs) {
       SerialDevice* serial = Platform.Serial;
       // The port wakes the wait only for bytes that arrive during it: bytes already waiting
       // are for whoever reads the port, and a key wait that woke for them would spin.
-      if (serial != nullptr && serial->IsOpen() && serial->Fd() >= 0 && serial->Available() == 0) {
+      // A port that went away (hung up) would report POLLHUP at once, for ever: leave it out.
+      if (serial != nullptr && serial->IsOpen() && !serial->Lost() && serial->Fd() >= 0 &&
+          serial->Available() == 0) {
         fds[1].fd = serial->Fd();
         count = 2;
       }

@@ -115,6 +115,14 @@ void DumpImage(bool& status) {
     if (BytesWaiting() > 0) {
       const std::string c = ReadByte();
       if (c.size() == 1 && IsUpperHexDigit(c[0])) pair += c;
+      // Dump data never holds a "G": one seen here is the echo of the dump command arriving
+      // late, and what came before it was a stale answer to an earlier query ("VCB" and its
+      // CR), not the image. The dump starts again after it.
+      if (c == "G") {
+        pair.clear();
+        for (int i = 1; i < position; ++i) ImageStore[i][ReceivedImage] = "00";
+        position = 1;
+      }
     } else if (!RadioLinkUp() || !WaitForBytes(1, deadline)) {
       pastDeadline = true;
       break;

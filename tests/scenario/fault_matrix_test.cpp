@@ -525,6 +525,9 @@ INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
     // wake-up.
     Cell{"ReadDroppedEcho", Op::Read, Fault::DropEcho, F},
     Cell{"ReadWrongEcho", Op::Read, Fault::WrongEcho, F},
+    // Late echoes leave the identification's answer arriving after the flush before the dump:
+    // it is dropped at the late "G" echo, and the image read is the radio's own.
+    Cell{"ReadStall", Op::Read, Fault::Stall, C},
     Cell{"ReadNoise", Op::Read, Fault::Noise, C},
     Cell{"ReadFfBytes", Op::Read, Fault::FfBytes, C},
     Cell{"ReadDisconnect", Op::Read, Fault::Disconnect, F},
