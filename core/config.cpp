@@ -50,9 +50,12 @@ std::string HexNoLeadingZeros(unsigned v) {
 }
 
 // On this platform the data directory uses "/"; a "\" read from the file is taken as "/".
+// File names are appended to the folder, so it always ends in "/"; an empty line is "./".
 std::string DirectoryFromFile(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
+  if (text.empty()) return "./";
+  if (text.back() != '/') text += '/';
   return text;
 }
 

@@ -290,6 +290,20 @@ TEST_F(ConfigTest, DamagedOrShortFilesAreReadAsFarAsTheyGo) {
        0,
        2,
        "C:/RADIO/"},
+      {"a folder without its closing slash gets one, so names stay inside it",
+       {"1", " 2", "0000", " 0", "", " 0 ", "-1 ", "", "", "0000", " 0 ", " 1 ", "radios"},
+       "1",
+       2,
+       0,
+       1,
+       "radios/"},
+      {"an empty folder line is the working folder",
+       {"1", " 2", "0000", " 0", "", " 0 ", "-1 ", "", "", "0000", " 0 ", " 1 ", ""},
+       "1",
+       2,
+       0,
+       1,
+       "./"},
   };
   for (const auto& c : cases) {
     Program = ProgramState{};
