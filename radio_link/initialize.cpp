@@ -128,6 +128,8 @@ void InitializeRadio() {
     closeWithRestart = false;
     WaitForPowerCycle();
     if (Program.RadioStatus) {
+      // The power-cycle instruction must not stay up while the radio is being written.
+      ShowMessage(20, WorkingText);
       LinkHooks.LoadWholeDefaultFile();
       // Each write only after the one before it worked, so a failure is never hidden by a
       // later success.
