@@ -38,14 +38,6 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
-// Field i of the loaded form; writes to a field the form does not have are dropped.
-std::string FieldValue(int i) {
-  return i < static_cast<int>(FormValues.Value.size()) ? FormValues.Value[i] : std::string();
-}
-void SetFieldValue(int i, const std::string& text) {
-  if (i < static_cast<int>(FormValues.Value.size())) FormValues.Value[i] = text;
-}
-
 // Writes text at (row, column) in the attributes already on the screen.
 void PutText(int row, int column, const std::string& text) {
   MoveCursor(row, column);
@@ -240,7 +232,7 @@ namespace {
 void ShowOpeningForm() {
   ShowOpeningScreen();
   Program.ModelName = ModelNameOf(Program.ModelNumber);
-  SetFieldValue(IdField, Program.ProgrammerId);
+  FieldValue(IdField) = Program.ProgrammerId;
   if (Program.UserLevel == 3 && IdField < static_cast<int>(FieldDefs.size()))
     FieldDefs[IdField].Protected = 0;
 }
@@ -263,7 +255,7 @@ void RunOpeningForm() {
     // the field to type a new number is not undone under the cursor.
     if ((FormState.CurrentField != PortField || confirm == "Y") &&
         ChoiceNumber(FieldValue(PortField)) == 0) {
-      SetFieldValue(PortField, Program.CommPort);
+      FieldValue(PortField) = Program.CommPort;
       EditAction = 1;
     }
     if (Ui.CurrentScreenName != "VXPHELLO") {
@@ -304,7 +296,7 @@ void ShowMainMenu() {
   Ui.CurrentScreenName = "MENU";
   ShowScreen();
   StartForm(PickField);
-  SetFieldValue(PickField, " ");
+  FieldValue(PickField) = " ";
   PutText(2, 52, Program.VersionText);
   PutText(19, 52, "Current Model: " + Program.ModelName);
   PutText(20, 53, "Default File: " + DefaultFileName());
@@ -324,7 +316,7 @@ void ShowMainMenu() {
   CalibrateDelay();
   for (;;) {
     if (FieldValue(PickField) != " ") {
-      SetFieldValue(PickField, " ");
+      FieldValue(PickField) = " ";
       EditAction = 1;
     }
     CalibrateDelay();

@@ -32,45 +32,19 @@ namespace {
 constexpr int GzkFields = 36;
 const char* const ScreenName = "GZKMAIN";
 
-std::string& Field(int i) {
-  if (i < 0 || i >= static_cast<int>(FormValues.Value.size())) {
-    FormValues.Value.resize(i + 1);
-    FormValues.Help.resize(i + 1);
-    FormValues.Formula.resize(i + 1);
-  }
-  return FormValues.Value[i];
-}
-
-std::string Trimmed(int i) {
-  return TrimLeft(TrimRight(Field(i)));
-}
-
-void SetProtected(int i, int word) {
-  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
-}
-
-int ByteValue(int address) {
-  std::string text = ImageByte(address);
-  return HexValue(text);
-}
-
-void SetByte(int address, long long value) {
-  ImageByte(address) = HexDigits(value & 0xFF, 2);
-}
-
 // Replaces the bits of `mask` in a byte.
 void SetBits(int address, int mask, int value) {
-  SetByte(address, (ByteValue(address) & ~mask) | (value & mask));
+  SetImageByteValue(address, (ImageByteValue(address) & ~mask) | (value & mask));
 }
 
 // A typed number, rounded and held to 0 .. largest.
 int FieldNumber(int i, int largest) {
-  return std::clamp(RoundedValue(Field(i)), 0, largest);
+  return std::clamp(RoundedValue(FieldValue(i)), 0, largest);
 }
 
 // The band bit (byte 15 bit 2): 1 UHF, 0 VHF.
 bool UhfBand() {
-  return (ByteValue(15) & 0x04) != 0;
+  return (ImageByteValue(15) & 0x04) != 0;
 }
 
 // Fields shown from one bit each: field, byte, bit (7 the most significant), shown Y when 0.
@@ -124,8 +98,8 @@ int TablePosition(long long x, const char* table) {
 }
 
 void StoreFrequency(int i) {
-  const double mhz = NumericValue(Field(4 + 4 * i));
-  const double fraction = NumericValue(Field(5 + 4 * i));
+  const double mhz = NumericValue(FieldValue(4 + 4 * i));
+  const double fraction = NumericValue(FieldValue(5 + 4 * i));
   const long long x = RoundHalfEven(mhz * 10000.0 + fraction);
   const bool uhf = UhfBand();
   int position = 0;
@@ -151,12 +125,12 @@ void StoreFrequency(int i) {
 
 void StoreCode(int i) {
   const int field = 6 + 4 * i;
-  std::string text = Field(field);
+  std::string text = FieldValue(field);
   text.resize(std::max<size_t>(text.size(), 3), ' ');
   if (text[2] != ' ') {
     const int code = (HexDigitValue(text[0]) & 7) << 6 | (HexDigitValue(text[1]) & 7) << 3 |
                      (HexDigitValue(text[2]) & 7);
-    SetByte(8 + i, code & 0xFF);
+    SetImageByteValue(8 + i, code & 0xFF);
     SetBits(2 + i, 0xC0, 0x80 | ((code >> 8) & 1) << 6);
     return;
   }
@@ -201,58 +175,59 @@ std::string GzkFrequencyText(int i) {
 }
 
 void DecodeGzkImage() {
-  Field(GzkFields);
+  FieldValue(GzkFields);
   for (int i = 0; i < 2; ++i) {
-    const int kind = ByteValue(2 + i);
-    std::string& field = Field(6 + 4 * i);
+    const int kind = ImageByteValue(2 + i);
+    std::string& field = FieldValue(6 + 4 * i);
     if ((kind & 0x80) == 0) {
       int n = ChoiceNumber(ImageByte(8 + i));
       if (n == 0) n = 44;
       field = QcCodeText(n);
     } else {
-      field = OctalCode(((kind >> 6) & 1) << 8 | ByteValue(8 + i));
+      field = OctalCode(((kind >> 6) & 1) << 8 | ImageByteValue(8 + i));
     }
   }
-  GetFlagField(Field(18), 0, 1, false);
-  GetFlagField(Field(17), 0, 2, false);
-  Field(35) = NumberText(ByteValue(0) & 0x3F);
-  Field(33) = NumberText(ByteValue(2) & 0x3F);
-  Field(34) = NumberText(ByteValue(3) & 0x3F);
+  GetFlagField(FieldValue(18), 0, 1, false);
+  GetFlagField(FieldValue(17), 0, 2, false);
+  FieldValue(35) = NumberText(ImageByteValue(0) & 0x3F);
+  FieldValue(33) = NumberText(ImageByteValue(2) & 0x3F);
+  FieldValue(34) = NumberText(ImageByteValue(3) & 0x3F);
 
-  const int byte10 = ByteValue(10);
+  const int byte10 = ImageByteValue(10);
   const int level = (byte10 >> 6) & 3;
-  Field(19) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
-  Field(31) = NumberText(byte10 & 0x0F);
-  GetFlagField(Field(26), 10, 4, false);
+  FieldValue(19) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
+  FieldValue(31) = NumberText(byte10 & 0x0F);
+  GetFlagField(FieldValue(26), 10, 4, false);
 
-  Field(28) = NumberText(ByteValue(12));
-  Field(29) = NumberText(ByteValue(13) >> 4);
-  Field(30) = NumberText(ByteValue(13) & 0x0F);
+  FieldValue(28) = NumberText(ImageByteValue(12));
+  FieldValue(29) = NumberText(ImageByteValue(13) >> 4);
+  FieldValue(30) = NumberText(ImageByteValue(13) & 0x0F);
   char masked[8];
-  std::snprintf(masked, sizeof masked, "%3d", ByteValue(11));
-  Field(36) = masked;
+  std::snprintf(masked, sizeof masked, "%3d", ImageByteValue(11));
+  FieldValue(36) = masked;
 
-  for (const FlagBit& f : FlagBits) GetFlagField(Field(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+  for (const FlagBit& f : FlagBits)
+    GetFlagField(FieldValue(f.Field), f.Address, 8 - f.Bit, f.Inverted);
 
-  Field(2) = SectionItem("gzkchtyp", (ByteValue(16) & 0x07) + 1);
+  FieldValue(2) = SectionItem("gzkchtyp", (ImageByteValue(16) & 0x07) + 1);
   std::string name;
   const int model = IdentifyModel(WorkingImage, name);
-  Field(1) = model > 0 ? name : "";
+  FieldValue(1) = model > 0 ? name : "";
 
   for (int i = 0; i < 2; ++i) {
     const std::string t = GzkFrequencyText(i);
-    Field(3 + 4 * i) = ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
-    Field(4 + 4 * i) = t.substr(0, std::min<size_t>(3, t.size()));
-    Field(5 + 4 * i) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
+    FieldValue(3 + 4 * i) = ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
+    FieldValue(4 + 4 * i) = t.substr(0, std::min<size_t>(3, t.size()));
+    FieldValue(5 + 4 * i) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
   }
 
-  SetProtected(3, -1);
-  SetProtected(7, -1);
-  SetProtected(1, Program.UserLevel < 2 ? -1 : 0);
+  SetFieldProtected(3, -1);
+  SetFieldProtected(7, -1);
+  SetFieldProtected(1, Program.UserLevel < 2 ? -1 : 0);
 
   // The unlock code and marker belong to the site; without them only the user level opens
   // tuning. A blank marker would match any field left empty, so it never counts.
-  const std::string unlock = Field(27);
+  const std::string unlock = FieldValue(27);
   const std::string& code = Program.Site.TuneUnlockCode;
   const std::string& marker = Program.Site.TuneMarker;
   GzkState.TuningAllowed =
@@ -261,41 +236,42 @@ void DecodeGzkImage() {
   const bool markerGiven = marker.size() == 1 && marker != " ";
   if (Program.UserLevel >= 1 || (markerGiven && unlock.size() >= 5 && unlock[4] == marker[0])) {
     GzkState.TuningAllowed = true;
-    for (int i : {28, 29, 30, 31, 36}) SetProtected(i, 0);
+    for (int i : {28, 29, 30, 31, 36}) SetFieldProtected(i, 0);
   } else {
-    for (int i : {28, 29, 30, 31, 36}) SetProtected(i, -1);
+    for (int i : {28, 29, 30, 31, 36}) SetFieldProtected(i, -1);
   }
-  for (int i = 32; i <= 35; ++i) SetProtected(i, GzkState.TuningAllowed ? 0 : -1);
+  for (int i = 32; i <= 35; ++i) SetFieldProtected(i, GzkState.TuningAllowed ? 0 : -1);
 }
 
 void EncodeGzkForm() {
-  Field(GzkFields);
+  FieldValue(GzkFields);
   if (Program.UserLevel >= 1) {
-    std::string key = UpperCased(Field(1).substr(0, std::min<size_t>(7, Field(1).size())));
+    std::string key =
+        UpperCased(FieldValue(1).substr(0, std::min<size_t>(7, FieldValue(1).size())));
     std::string section = "radiomodels";
     int prefix = 7;
     const int model = FindInSection(key, section, prefix);
     if (model >= 17 && model <= 21) WriteModelBits(model);
   }
 
-  int level = RoundedValue(Field(19));
+  int level = RoundedValue(FieldValue(19));
   if (level < 1 || level > 3) level = 1;
   SetBits(10, 0xC0, (level == 1 ? 0 : level == 2 ? 1 : 2) << 6);
-  SetFlagField(Trimmed(26), 10, 4, false);
+  SetFlagField(FieldValueTrimmed(26), 10, 4, false);
   SetBits(10, 0x0F, FieldNumber(31, 15));
 
   for (const FlagBit& f : FlagBits)
-    SetFlagField(Trimmed(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+    SetFlagField(FieldValueTrimmed(f.Field), f.Address, 8 - f.Bit, f.Inverted);
 
   SetBits(0, 0x3F, FieldNumber(35, 63));
-  SetFlagField(Trimmed(17), 0, 2, false);
-  SetFlagField(Trimmed(18), 0, 1, false);
+  SetFlagField(FieldValueTrimmed(17), 0, 2, false);
+  SetFlagField(FieldValueTrimmed(18), 0, 1, false);
   SetBits(2, 0x3F, FieldNumber(33, 63));
 
-  SetByte(3, FieldNumber(34, 63));
-  SetByte(12, FieldNumber(28, 255));
-  SetByte(13, FieldNumber(29, 15) << 4 | FieldNumber(30, 15));
-  SetByte(11, FieldNumber(36, 255));
+  SetImageByteValue(3, FieldNumber(34, 63));
+  SetImageByteValue(12, FieldNumber(28, 255));
+  SetImageByteValue(13, FieldNumber(29, 15) << 4 | FieldNumber(30, 15));
+  SetImageByteValue(11, FieldNumber(36, 255));
 
   for (int i = 0; i < 2; ++i) StoreFrequency(i);
 
@@ -341,10 +317,10 @@ bool GzkTuningStep(int key) {
       return false;
   }
   if (!SendTuneCommand(letter)) return false;
-  const int byte = ByteValue(address);
+  const int byte = ImageByteValue(address);
   const int value = std::clamp((byte & 0x3F) + step, 0, 63);
-  SetByte(address, (byte & 0xC0) | value);
-  Field(FormState.CurrentField) = NumberText(value);
+  SetImageByteValue(address, (byte & 0xC0) | value);
+  FieldValue(FormState.CurrentField) = NumberText(value);
   Program.ImageModified = true;
   RequestRedisplay();
   return true;

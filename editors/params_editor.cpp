@@ -27,37 +27,10 @@ constexpr int Params2Fields = 15;
 // The scale of PARAMS2 fields 14 and 15: 1/51 held in single precision.
 constexpr float LevelScale = 1.0f / 51.0f;
 
-// Field i of the loaded form; an empty text when the form has fewer fields.
-std::string& Field(int i) {
-  if (i < 0 || i >= static_cast<int>(FormValues.Value.size())) {
-    FormValues.Value.resize(i + 1);
-    FormValues.Help.resize(i + 1);
-    FormValues.Formula.resize(i + 1);
-  }
-  return FormValues.Value[i];
-}
-
-std::string Trimmed(int i) {
-  return TrimLeft(TrimRight(Field(i)));
-}
-
-void SetProtected(int i, int word) {
-  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
-}
-
 // Marks a field closed to this radio or this user: protected -1 and the text "*".
 void CloseField(int i) {
-  SetProtected(i, -1);
-  Field(i) = "*";
-}
-
-int ByteValue(int address) {
-  std::string text = ImageByte(address);
-  return HexValue(text);
-}
-
-void SetByte(int address, long long value) {
-  ImageByte(address) = HexDigits(value, 2);
+  SetFieldProtected(i, -1);
+  FieldValue(i) = "*";
 }
 
 // value × 1000 / 60, rounded: a byte counted in 60 ms units shown in milliseconds.
@@ -85,7 +58,7 @@ void SetByte20Pair(char position3, char position4) {
   std::string bits = HexToBits(ImageByte(20));
   bits[2] = position3;
   bits[3] = position4;
-  SetByte(20, BitsValue(bits));
+  SetImageByteValue(20, BitsValue(bits));
 }
 
 void ClearBitPosition(int address, int position) {
@@ -94,7 +67,8 @@ void ClearBitPosition(int address, int position) {
 
 // The check byte of the identification bytes 239-241.
 int IdentificationCheck() {
-  return (ByteValue(239) + ByteValue(240) + ByteValue(241) + ParamsCheckAddend) % 256;
+  return (ImageByteValue(239) + ImageByteValue(240) + ImageByteValue(241) + ParamsCheckAddend) %
+         256;
 }
 
 // Two hex digits per byte from `text` into the bytes from `address` on; bad characters and
@@ -107,7 +81,7 @@ void StoreHexText(std::string text, int address, int count) {
 }
 
 void StoreDate(int i, int address) {
-  std::string date = TrimRight(Field(i));
+  std::string date = TrimRight(FieldValue(i));
   StoreDateStamp(date, address);
 }
 
@@ -157,18 +131,19 @@ void RestoreParameters() {
 void LoadParamsForm() {
   EditAction = 1;
   FormState.FormChanged = 0;
-  Field(Params1Fields);  // the table holds every field even on a short form
+  FieldValue(Params1Fields);  // the table holds every field even on a short form
 
-  Field(1) = ImageByte(239) + ImageByte(240) + ImageByte(241);
-  Program.RadioStatus = IdentificationCheck() == ByteValue(242);
-  ShowDateStamp(Field(2), 243);
-  Field(3) = ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
-  Field(4) = " " + std::to_string(ByteValue(23));
-  Field(5) = std::to_string(TicksToMs(ByteValue(24) / 2));
-  Field(6) = std::to_string(TicksToMs(ByteValue(25)));
-  GetFlagField(Field(7), 24, 8, true);
+  FieldValue(1) = ImageByte(239) + ImageByte(240) + ImageByte(241);
+  Program.RadioStatus = IdentificationCheck() == ImageByteValue(242);
+  ShowDateStamp(FieldValue(2), 243);
+  FieldValue(3) =
+      ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
+  FieldValue(4) = " " + std::to_string(ImageByteValue(23));
+  FieldValue(5) = std::to_string(TicksToMs(ImageByteValue(24) / 2));
+  FieldValue(6) = std::to_string(TicksToMs(ImageByteValue(25)));
+  GetFlagField(FieldValue(7), 24, 8, true);
 
-  const int byte32 = ByteValue(32);
+  const int byte32 = ImageByteValue(32);
   int steps = byte32;
   if (Program.SystemType != 2) {
     steps = 1;
@@ -178,48 +153,48 @@ void LoadParamsForm() {
         break;
       }
   }
-  Field(12) = SingleText(static_cast<float>(steps) * 0.5f);
-  Field(13) = std::to_string(TicksToMs(ByteValue(31)));
-  Field(14) = SingleText(static_cast<float>(ByteValue(33)) * 0.5f);
-  Field(16) = ImageByte(254);
-  ShowDateStamp(Field(17), 247);
-  Field(18) = ImageByte(245) + ImageByte(246);
-  Field(19) = std::to_string(ByteValue(62));
-  GetFlagField(Field(20), 2, 3, false);
-  Field(21) = (ByteValue(56) & 0x10) ? "M" : "T";
-  Field(22) = StepText();
-  const int stepBits = ByteValue(56) & 3;
+  FieldValue(12) = SingleText(static_cast<float>(steps) * 0.5f);
+  FieldValue(13) = std::to_string(TicksToMs(ImageByteValue(31)));
+  FieldValue(14) = SingleText(static_cast<float>(ImageByteValue(33)) * 0.5f);
+  FieldValue(16) = ImageByte(254);
+  ShowDateStamp(FieldValue(17), 247);
+  FieldValue(18) = ImageByte(245) + ImageByte(246);
+  FieldValue(19) = std::to_string(ImageByteValue(62));
+  GetFlagField(FieldValue(20), 2, 3, false);
+  FieldValue(21) = (ImageByteValue(56) & 0x10) ? "M" : "T";
+  FieldValue(22) = StepText();
+  const int stepBits = ImageByteValue(56) & 3;
   Program.ChannelStepCode = stepBits == 0 ? 0 : (stepBits == 2 ? 2 : 1);
 
   if (TypeOneOrTwo()) {
-    Field(8) = ImageByte(51);
-    Field(9) = CodeToTone(52);
-    Field(10) = CodeToTone(54);
-    GetFlagField(Field(11), 20, 8, false);
-    GetFlagField(Field(15), 20, 1, false);
-    GetFlagField(Field(23), 2, 8, false);
-    Field(24) = std::to_string(ByteValue(6) & 0x0F);
-    GetFlagField(Field(25), 20, 3, false);
-    GetFlagField(Field(26), 20, 4, false);
+    FieldValue(8) = ImageByte(51);
+    FieldValue(9) = CodeToTone(52);
+    FieldValue(10) = CodeToTone(54);
+    GetFlagField(FieldValue(11), 20, 8, false);
+    GetFlagField(FieldValue(15), 20, 1, false);
+    GetFlagField(FieldValue(23), 2, 8, false);
+    FieldValue(24) = std::to_string(ImageByteValue(6) & 0x0F);
+    GetFlagField(FieldValue(25), 20, 3, false);
+    GetFlagField(FieldValue(26), 20, 4, false);
   }
 }
 
 void ApplyParamsAvailability() {
   const int level = Program.UserLevel;
   const int type = Program.SystemType;
-  if (TypeOneOrTwo()) SetProtected(24, Trimmed(23) == "Y" ? 0 : -1);
-  SetProtected(19, level >= 1 ? 0 : -1);
+  if (TypeOneOrTwo()) SetFieldProtected(24, FieldValueTrimmed(23) == "Y" ? 0 : -1);
+  SetFieldProtected(19, level >= 1 ? 0 : -1);
   const std::string name = Program.ModelName.size() >= 7 ? Program.ModelName.substr(4, 3) : "";
-  SetProtected(22, (level >= 1 || name == "150" || name == "050") ? 0 : -1);
+  SetFieldProtected(22, (level >= 1 || name == "150" || name == "050") ? 0 : -1);
   if (type == 0)
     for (int i : {8, 9, 10, 11, 15, 25, 26}) CloseField(i);
   if ((level < 3 && !Program.PortableAdaptor) || type == 0) {
     CloseField(23);
     CloseField(24);
   }
-  for (int i : {1, 2, 17, 18}) SetProtected(i, level < 3 ? -1 : 0);
+  for (int i : {1, 2, 17, 18}) SetFieldProtected(i, level < 3 ? -1 : 0);
   if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor) CloseField(15);
-  SetProtected(16, -1);
+  SetFieldProtected(16, -1);
 }
 
 void ShowParamsScreen() {
@@ -237,7 +212,7 @@ void ShowParamsScreen() {
 }
 
 void StoreStep() {
-  std::string key = UpperCased(Trimmed(22));
+  std::string key = UpperCased(FieldValueTrimmed(22));
   std::string section = "SynthStep";
   int prefix = 0;
   const int position = FindInSection(key, section, prefix);
@@ -246,72 +221,72 @@ void StoreStep() {
 
 void StoreParamsForm() {
   FormState.FormChanged = 0;
-  Field(Params1Fields);
+  FieldValue(Params1Fields);
   const bool level3 = Program.UserLevel >= 3;
 
   // Identification and its check byte. The bytes always get hex digits: a character that is
   // not one becomes "0", so the image never holds a cell the radio cannot take.
-  StoreHexText(UpperCased(Field(1).substr(0, 6)), 239, 3);
-  SetByte(242, IdentificationCheck());
+  StoreHexText(UpperCased(FieldValue(1).substr(0, 6)), 239, 3);
+  SetImageByteValue(242, IdentificationCheck());
   if (level3) StoreDate(2, 243);
-  StoreHexText(Field(3), 249, 5);
+  StoreHexText(FieldValue(3), 249, 5);
 
-  long long value = RoundedValue(Field(4));
-  SetByte(23, value > 255 ? 255 : value);
-  value = 2 * MsToTicks(RoundedValue(Field(5)));
+  long long value = RoundedValue(FieldValue(4));
+  SetImageByteValue(23, value > 255 ? 255 : value);
+  value = 2 * MsToTicks(RoundedValue(FieldValue(5)));
   if (value > 254) value = 254;
-  if (Trimmed(7) == "N") value += 1;
-  SetByte(24, value);
-  value = MsToTicks(RoundedValue(Field(6)));
-  SetByte(25, value > 255 ? 255 : value);
+  if (FieldValueTrimmed(7) == "N") value += 1;
+  SetImageByteValue(24, value);
+  value = MsToTicks(RoundedValue(FieldValue(6)));
+  SetImageByteValue(25, value > 255 ? 255 : value);
 
   if (TypeOneOrTwo()) {
-    SetFlagField(Trimmed(11), 20, 8, false);
-    SetFlagField(Trimmed(15), 20, 1, false);
+    SetFlagField(FieldValueTrimmed(11), 20, 8, false);
+    SetFlagField(FieldValueTrimmed(15), 20, 1, false);
     if (Program.SystemType == 2) {
-      SetFlagField(Trimmed(25), 20, 3, false);
-      SetFlagField(Trimmed(26), 20, 4, false);
+      SetFlagField(FieldValueTrimmed(25), 20, 3, false);
+      SetFlagField(FieldValueTrimmed(26), 20, 4, false);
     } else {
       // The two settings exclude each other: the second one set wins.
-      if (Trimmed(25) != "N")
+      if (FieldValueTrimmed(25) != "N")
         SetByte20Pair('1', '0');
       else
         ClearBitPosition(20, 3);
-      if (Trimmed(26) != "N")
+      if (FieldValueTrimmed(26) != "N")
         SetByte20Pair('0', '1');
       else
         ClearBitPosition(20, 4);
     }
   }
 
-  long long steps = RoundHalfEven(NumericValue(Field(12)) / 0.5);
+  long long steps = RoundHalfEven(NumericValue(FieldValue(12)) / 0.5);
   if (steps == 0) steps = 1;
   if (Program.SystemType == 2) {
-    SetByte(32, steps);
+    SetImageByteValue(32, steps);
   } else {
     if (steps < 1) steps = 1;
     if (steps > 8) steps = 8;
-    SetByte(32, 1LL << (steps - 1));
+    SetImageByteValue(32, 1LL << (steps - 1));
   }
-  value = MsToTicks(RoundedValue(Field(13)));
-  SetByte(31, value > 255 ? 255 : value);
-  SetByte(33, RoundHalfEven(NumericValue(Field(14)) * 2.0));
+  value = MsToTicks(RoundedValue(FieldValue(13)));
+  SetImageByteValue(31, value > 255 ? 255 : value);
+  SetImageByteValue(33, RoundHalfEven(NumericValue(FieldValue(14)) * 2.0));
 
   if (level3) {
     StoreDate(17, 247);
-    StoreHexText(Field(18), 245, 2);
+    StoreHexText(FieldValue(18), 245, 2);
   }
 
-  value = RoundedValue(Field(19));
+  value = RoundedValue(FieldValue(19));
   if (value < 1 || value > 16) value = 10;
-  SetByte(62, value);
+  SetImageByteValue(62, value);
   Program.ChannelCount = static_cast<int>(value);
-  SetFlagField(Trimmed(20), 2, 3, false);
+  SetFlagField(FieldValueTrimmed(20), 2, 3, false);
 
-  const bool option23 = Trimmed(23) == "Y";
+  const bool option23 = FieldValueTrimmed(23) == "Y";
   SetFlagField(option23 ? "Y" : "N", 2, 8, false);
   if (option23) {
-    const std::string digits = HexDigits(RoundedValue(Field(24)), 2);
+    const std::string digits = HexDigits(RoundedValue(FieldValue(24)), 2);
     std::string byte6 = ImageByte(6);
     byte6.resize(2, '0');
     byte6[1] = digits[1];
@@ -323,7 +298,7 @@ void StoreParamsForm() {
   }
 
   if (TypeOneOrTwo()) {
-    value = RoundedValue(Field(8));
+    value = RoundedValue(FieldValue(8));
     if (value >= 1 && value <= 51) {
       std::string digits = std::to_string(value);
       if (digits.size() == 1) digits = "0" + digits;
@@ -331,17 +306,17 @@ void StoreParamsForm() {
     } else {
       ImageByte(51) = "FF";
     }
-    ToneToCode(Field(9), 52);
-    ToneToCode(Field(10), 54);
+    ToneToCode(FieldValue(9), 52);
+    ToneToCode(FieldValue(10), 54);
     if (Program.SystemType == 2) {
-      const long long tone9 = RoundedValue(Field(9)), tone10 = RoundedValue(Field(10));
+      const long long tone9 = RoundedValue(FieldValue(9)), tone10 = RoundedValue(FieldValue(10));
       const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
       ImageByte(28) = close ? "20" : "0F";
       ImageByte(29) = close ? "7F" : "70";
     }
   }
 
-  SetFlagField(Trimmed(21) == "T" ? "N" : "Y", 56, 4, false);
+  SetFlagField(FieldValueTrimmed(21) == "T" ? "N" : "Y", 56, 4, false);
   SetFlagField("N", 1, 1, false);
   StoreStep();
 }
@@ -393,37 +368,37 @@ void EditParameters() {
 void LoadParams2Form() {
   EditAction = 1;
   FormState.FormChanged = 0;
-  Field(Params2Fields);
+  FieldValue(Params2Fields);
 
   std::string rate = ImageByte(37) + ImageByte(38);
   const int code = HexValue(rate);
   // No rate is held when the divider is 0: the field stays blank.
-  Field(1) = code == 0 ? "" : SingleText(500000.0f / (6.0f * static_cast<float>(code)));
+  FieldValue(1) = code == 0 ? "" : SingleText(500000.0f / (6.0f * static_cast<float>(code)));
 
-  GetFlagField(Field(2), 20, 7, false);
-  GetFlagField(Field(3), 255, 3, false);
-  GetFlagField(Field(4), 255, 2, false);
-  GetFlagField(Field(5), 20, 5, false);
-  GetFlagField(Field(6), 20, 6, false);
-  GetFlagField(Field(7), 56, 1, false);
-  GetFlagField(Field(8), 20, 2, false);
-  GetFlagField(Field(9), 255, 4, false);
-  GetFlagField(Field(10), 2, 6, false);
-  GetFlagField(Field(11), 255, 5, false);
-  GetFlagField(Field(12), 255, 6, false);
-  GetFlagField(Field(13), 56, 6, false);
+  GetFlagField(FieldValue(2), 20, 7, false);
+  GetFlagField(FieldValue(3), 255, 3, false);
+  GetFlagField(FieldValue(4), 255, 2, false);
+  GetFlagField(FieldValue(5), 20, 5, false);
+  GetFlagField(FieldValue(6), 20, 6, false);
+  GetFlagField(FieldValue(7), 56, 1, false);
+  GetFlagField(FieldValue(8), 20, 2, false);
+  GetFlagField(FieldValue(9), 255, 4, false);
+  GetFlagField(FieldValue(10), 2, 6, false);
+  GetFlagField(FieldValue(11), 255, 5, false);
+  GetFlagField(FieldValue(12), 255, 6, false);
+  GetFlagField(FieldValue(13), 56, 6, false);
   for (int i : {14, 15}) {
-    const float level = static_cast<float>(ByteValue(i - 3)) * LevelScale * 320.0f / 100.0f;
-    Field(i) = SingleText(level);
+    const float level = static_cast<float>(ImageByteValue(i - 3)) * LevelScale * 320.0f / 100.0f;
+    FieldValue(i) = SingleText(level);
   }
 }
 
 bool StoreParams2Form() {
   FormState.FormChanged = 0;
-  Field(Params2Fields);
+  FieldValue(Params2Fields);
 
   bool stored = true;
-  const long long rate = Trimmed(1).empty() ? 0 : RoundedValue(Field(1));
+  const long long rate = FieldValueTrimmed(1).empty() ? 0 : RoundedValue(FieldValue(1));
   const long long code =
       rate >= 1 ? RoundHalfEven(83333.333333333333 / static_cast<double>(rate)) : 0;
   // A rate of 0 (or one so high that the divider rounds to 0) would leave the divider at 0,
@@ -432,27 +407,27 @@ bool StoreParams2Form() {
     const std::string digits = HexDigits(code, 4);
     ImageByte(37) = digits.substr(0, 2);
     ImageByte(38) = digits.substr(2, 2);
-    SetByte(39, RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0));
+    SetImageByteValue(39, RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0));
   } else {
     stored = false;
   }
 
-  SetFlagField(Trimmed(2), 20, 7, false);
-  SetFlagField(Trimmed(3), 255, 3, false);
-  SetFlagField(Trimmed(4), 255, 2, false);
-  SetFlagField(Trimmed(5), 20, 5, false);
-  SetFlagField(Trimmed(6), 20, 6, false);
-  SetFlagField(Trimmed(7), 56, 1, false);
-  SetFlagField(Trimmed(8), 20, 2, false);
-  SetFlagField(Trimmed(9), 255, 4, false);
-  SetFlagField(Trimmed(10), 2, 6, false);
-  SetFlagField(Trimmed(11), 255, 5, false);
-  SetFlagField(Trimmed(12), 255, 6, false);
-  SetFlagField(Trimmed(13), 56, 6, false);
+  SetFlagField(FieldValueTrimmed(2), 20, 7, false);
+  SetFlagField(FieldValueTrimmed(3), 255, 3, false);
+  SetFlagField(FieldValueTrimmed(4), 255, 2, false);
+  SetFlagField(FieldValueTrimmed(5), 20, 5, false);
+  SetFlagField(FieldValueTrimmed(6), 20, 6, false);
+  SetFlagField(FieldValueTrimmed(7), 56, 1, false);
+  SetFlagField(FieldValueTrimmed(8), 20, 2, false);
+  SetFlagField(FieldValueTrimmed(9), 255, 4, false);
+  SetFlagField(FieldValueTrimmed(10), 2, 6, false);
+  SetFlagField(FieldValueTrimmed(11), 255, 5, false);
+  SetFlagField(FieldValueTrimmed(12), 255, 6, false);
+  SetFlagField(FieldValueTrimmed(13), 56, 6, false);
   for (int i : {14, 15}) {
     const float unit = LevelScale * 3.2f;
-    const float level = static_cast<float>(NumericValue(Field(i)));
-    SetByte(i - 3, RoundHalfEven(static_cast<double>(level / unit)));
+    const float level = static_cast<float>(NumericValue(FieldValue(i)));
+    SetImageByteValue(i - 3, RoundHalfEven(static_cast<double>(level / unit)));
   }
   return stored;
 }

@@ -33,35 +33,13 @@ constexpr int BitmapBytes = 19;
 constexpr int ToneCodes = 56;  // codes 1..56 are tones, 57..152 digital codes
 constexpr int LastCode = 152;
 
-std::string& Field(int i) {
-  if (i < 0 || i >= static_cast<int>(FormValues.Value.size())) {
-    FormValues.Value.resize(i + 1);
-    FormValues.Help.resize(i + 1);
-    FormValues.Formula.resize(i + 1);
-  }
-  return FormValues.Value[i];
-}
-
-std::string Trimmed(int i) {
-  return TrimLeft(TrimRight(Field(i)));
-}
-
-void SetProtected(int i, int word) {
-  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
-}
-
-int ByteValue(int address) {
-  std::string text = ImageByte(address);
-  return HexValue(text);
-}
-
 // One byte, held to 0..255.
 void SetByte(int address, long long value) {
   ImageByte(address) = HexDigits(std::clamp<long long>(value, 0, 255), 2);
 }
 
 int WordValue(int address) {
-  return ByteValue(address) << 8 | ByteValue(address + 1);
+  return ImageByteValue(address) << 8 | ImageByteValue(address + 1);
 }
 
 // A 16-bit value, high byte first, held to 0..65535.
@@ -72,7 +50,7 @@ void SetWord(int address, long long value) {
 }
 
 bool Bit(int address, int bit) {
-  return (ByteValue(address) >> bit & 1) != 0;
+  return (ImageByteValue(address) >> bit & 1) != 0;
 }
 
 // A number shown with `decimals` places, right-justified in `width` characters.
@@ -84,7 +62,7 @@ std::string Masked(double value, int width, int decimals) {
 
 // A field's number × scale, rounded half to even.
 long long Scaled(int i, double scale) {
-  return RoundHalfEven(NumericValue(Field(i)) * scale);
+  return RoundHalfEven(NumericValue(FieldValue(i)) * scale);
 }
 
 std::string ModeItem(int m) {
@@ -102,7 +80,7 @@ int ListPosition(const std::string& text, const char* list) {
 // A group's or field 17's code text as the lists are searched: upper-cased, blanks removed on
 // both sides; an empty text becomes one that matches no item.
 std::string CodeKey(int i) {
-  std::string key = UpperCased(Trimmed(i));
+  std::string key = UpperCased(FieldValueTrimmed(i));
   if (key.empty()) key = "\x01";
   return key;
 }
@@ -115,7 +93,7 @@ int CodeValue(int code) {
 // Frequency field texts from image bytes first..first+2.
 void ShowFrequency(int first, int mhzField, int fractionField) {
   const std::string digits = ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
-  Field(mhzField) = digits.substr(0, 3);
+  FieldValue(mhzField) = digits.substr(0, 3);
   const std::string d = digits.substr(3, 3);
   std::string fraction;
   if (Bit(116, 0)) {
@@ -132,13 +110,13 @@ void ShowFrequency(int first, int mhzField, int fractionField) {
     fraction = std::to_string(value / 50 * 50);
   }
   if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
-  Field(fractionField) = fraction;
+  FieldValue(fractionField) = fraction;
 }
 
 // The digit characters of a frequency field; anything but a decimal digit counts as 0, so the
 // image never receives a character that is not a hex digit.
 std::string FrequencyDigits(int i, size_t count) {
-  std::string text = Field(i);
+  std::string text = FieldValue(i);
   text.resize(std::max(text.size(), count), ' ');
   std::string out;
   for (size_t k = 0; k < count; ++k)
@@ -174,13 +152,13 @@ bool ListedInFlags(int value) {
 }
 
 void ShowGroups() {
-  Field(5) = ModeItem(2);
-  for (int g = 2; g <= 4; ++g) Field(3 * g + 2) = ModeItem(1);
+  FieldValue(5) = ModeItem(2);
+  for (int g = 2; g <= 4; ++g) FieldValue(3 * g + 2) = ModeItem(1);
   for (int g = 1; g <= 4; ++g) {
-    Field(3 * g + 3).clear();
-    Field(3 * g + 4) = "N";
+    FieldValue(3 * g + 3).clear();
+    FieldValue(3 * g + 4) = "N";
   }
-  const int byte117 = ByteValue(117);
+  const int byte117 = ImageByteValue(117);
   int group = 0;
   bool digitalShown = false;
   for (int c = 1; c <= LastCode; ++c) {
@@ -192,8 +170,8 @@ void ShowGroups() {
     const bool rxOnly = HnwCodeBit(HnwRxOnlyCodes, c);
     const int mode = 3 * group + 2, code = 3 * group + 3, flag = 3 * group + 4;
     if (c <= ToneCodes) {
-      Field(mode) = ModeItem(rxOnly ? 7 : 3);
-      Field(code) = QcCodeText(c);
+      FieldValue(mode) = ModeItem(rxOnly ? 7 : 3);
+      FieldValue(code) = QcCodeText(c);
     } else if (digitalShown) {
       int m = rxOnly ? 8 : 4;
       const bool lower = (byte117 >> (2 * (group - 1)) & 1) != 0;
@@ -201,10 +179,10 @@ void ShowGroups() {
       if (lower) m = 6;
       if (upper) m = 5;
       if (lower && upper) m = 9;
-      Field(mode) = ModeItem(m);
-      Field(code) = SectionItem("DPLS", c - ToneCodes);
+      FieldValue(mode) = ModeItem(m);
+      FieldValue(code) = SectionItem("DPLS", c - ToneCodes);
     }
-    if (ListedInFlags(CodeValue(c))) Field(flag) = "Y";
+    if (ListedInFlags(CodeValue(c))) FieldValue(flag) = "Y";
   }
 }
 
@@ -214,7 +192,7 @@ void ShowGroups() {
 std::string IdentificationText() {
   std::string text;
   for (int a = 23; a <= 31; ++a) {
-    const int v = ByteValue(a);
+    const int v = ImageByteValue(a);
     if (v == 91)
       text += '/';
     else if (v == 92)
@@ -228,7 +206,7 @@ std::string IdentificationText() {
 }
 
 void StoreIdentification() {
-  const std::string text = UpperCased(Trimmed(21));
+  const std::string text = UpperCased(FieldValueTrimmed(21));
   for (int k = 0; k < 9; ++k) {
     int v = 255;
     if (k < static_cast<int>(text.size())) {
@@ -249,13 +227,13 @@ void StoreIdentification() {
 // The groups (fields 5-16) into bitmaps A and B, bytes 32-35, 115 and 117.
 void StoreGroups() {
   Bitmap enabled{}, rxOnly{};
-  int byte117 = ByteValue(117) & ~0x0F;
-  int byte115 = ByteValue(115) & ~0x78;
+  int byte117 = ImageByteValue(117) & ~0x0F;
+  int byte115 = ImageByteValue(115) & ~0x78;
   for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
   int listed = 0;
   bool digital = false, tone = false;
   for (int g = 1; g <= 4; ++g) {
-    std::string modeText = UpperCased(TrimRight(Field(3 * g + 2)));
+    std::string modeText = UpperCased(TrimRight(FieldValue(3 * g + 2)));
     std::string section = "QCMODE";
     int prefix = 0;
     const int m = FindInSection(modeText, section, prefix);
@@ -285,7 +263,7 @@ void StoreGroups() {
       digital = true;
     }
     SetCode(enabled, code);
-    if (UpperCased(Trimmed(3 * g + 4)) == "Y" && listed < 4)
+    if (UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y" && listed < 4)
       ImageByte(32 + listed++) = HexDigits(value, 2);
     if (m == 5) byte117 |= 1 << (2 * g - 1);
     if (m == 6) byte117 |= 1 << (2 * g - 2);
@@ -318,10 +296,10 @@ void StoreSynthesizer() {
   std::string section = "Hnsynths";
   int prefix = 0;
   int s = FindInSection(key, section, prefix, &FormValues.Value);
-  if (s == 1 && !Field(3).empty() && Field(3)[0] > '2') s = 2;
+  if (s == 1 && !FieldValue(3).empty() && FieldValue(3)[0] > '2') s = 2;
   for (const SynthConstants& k : Synthesizers) {
     if (k.Model != Program.ModelNumber || (k.Choice != 0 && k.Choice != s)) continue;
-    SetByte(116, (ByteValue(116) & ~0x71) | k.ModelCode << 4 | k.Grid);
+    SetByte(116, (ImageByteValue(116) & ~0x71) | k.ModelCode << 4 | k.Grid);
     for (int b = 0; b < 4; ++b) SetByte(6 + b, k.Bytes[b]);
     return;
   }
@@ -363,46 +341,46 @@ bool HnwCodeBit(int first, int code) {
 }
 
 void DecodeHnwImage() {
-  Field(HnwFields);
-  SetProtected(31, Program.UserLevel == 0 ? -1 : 0);
-  SetProtected(32, Program.ModelNumber == 27 ? 0 : -1);
+  FieldValue(HnwFields);
+  SetFieldProtected(31, Program.UserLevel == 0 ? -1 : 0);
+  SetFieldProtected(32, Program.ModelNumber == 27 ? 0 : -1);
   WriteFirmwareLine();
 
   ShowFrequency(0, 1, 2);
   ShowFrequency(3, 3, 4);
   ShowGroups();
 
-  const int alert = ByteValue(126);
-  Field(17) = alert < 128 ? QcCodeText(alert) : SectionItem("DPLS", alert - 127);
+  const int alert = ImageByteValue(126);
+  FieldValue(17) = alert < 128 ? QcCodeText(alert) : SectionItem("DPLS", alert - 127);
 
   // A count of 0 has no value; it shows as the blank count FFFF does.
   const int count = WordValue(19);
-  Field(18) = Masked(count == 0xFFFF || count == 0 ? 150.0 : 500000.0 / (count * 6.0), 6, 1);
-  Field(21) = IdentificationText();
-  Field(22) = Masked(WordValue(21) / 1920.0, 5, 1);
-  Field(24) = Masked(WordValue(11) / 1920.0, 5, 1);
-  Field(25) = Masked(ByteValue(16) / 32.0, 6, 3);
-  Field(26) = Masked(ByteValue(17) / 32.0, 6, 3);
-  Field(27) = SectionItem("FANMODE", ImageByte(13) == "FF" && ImageByte(14) == "FF" ? 2 : 1);
-  Field(28) = "* n/a";
-  Field(29) = "* n/a";
+  FieldValue(18) = Masked(count == 0xFFFF || count == 0 ? 150.0 : 500000.0 / (count * 6.0), 6, 1);
+  FieldValue(21) = IdentificationText();
+  FieldValue(22) = Masked(WordValue(21) / 1920.0, 5, 1);
+  FieldValue(24) = Masked(WordValue(11) / 1920.0, 5, 1);
+  FieldValue(25) = Masked(ImageByteValue(16) / 32.0, 6, 3);
+  FieldValue(26) = Masked(ImageByteValue(17) / 32.0, 6, 3);
+  FieldValue(27) = SectionItem("FANMODE", ImageByte(13) == "FF" && ImageByte(14) == "FF" ? 2 : 1);
+  FieldValue(28) = "* n/a";
+  FieldValue(29) = "* n/a";
 
   std::string text;
   for (int a = 75; a <= 84; ++a) {
-    const int v = ByteValue(a);
+    const int v = ImageByteValue(a);
     if (v < 128) text += static_cast<char>(v);
   }
-  Field(30) = text;
-  Field(31) = ImageByte(72) + ImageByte(73) + ImageByte(74);
+  FieldValue(30) = text;
+  FieldValue(31) = ImageByte(72) + ImageByte(73) + ImageByte(74);
 
-  GetFlagField(Field(20), 115, 8 - 2, false);
-  GetFlagField(Field(19), 116, 8 - 3, true);
-  GetFlagField(Field(23), 116, 8 - 2, true);
-  Field(32) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
+  GetFlagField(FieldValue(20), 115, 8 - 2, false);
+  GetFlagField(FieldValue(19), 116, 8 - 3, true);
+  GetFlagField(FieldValue(23), 116, 8 - 2, true);
+  FieldValue(32) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
 }
 
 void EncodeHnwForm() {
-  Field(HnwFields);
+  FieldValue(HnwFields);
   std::string before[128];
   for (int a = 0; a < 128; ++a) before[a] = ImageByte(a);
 
@@ -421,7 +399,7 @@ void EncodeHnwForm() {
 
   // Field 18 divides: it is held to 2 and above, so that the count fits 16 bits, and to what
   // byte 18 can hold.
-  const long long l = std::clamp<long long>(RoundHalfEven(NumericValue(Field(18))), 2, 1360);
+  const long long l = std::clamp<long long>(RoundHalfEven(NumericValue(FieldValue(18))), 2, 1360);
   SetWord(19, RoundHalfEven(500000.0 / static_cast<double>(l * 6)));
   SetByte(18, RoundHalfEven(static_cast<double>(l * 6) / 32.0));
 
@@ -440,18 +418,18 @@ void EncodeHnwForm() {
   }
   StoreSynthesizer();
 
-  std::string text = Field(30);
+  std::string text = FieldValue(30);
   text.resize(10, ' ');
   for (int k = 0; k < 10; ++k) SetByte(75 + k, static_cast<unsigned char>(text[k]));
 
-  std::string id = UpperCased(Field(31));
+  std::string id = UpperCased(FieldValue(31));
   bool hex = id.size() >= 6;
   for (size_t k = 0; hex && k < 6; ++k) hex = std::isxdigit(static_cast<unsigned char>(id[k]));
   for (int k = 0; k < 3; ++k) ImageByte(72 + k) = hex ? id.substr(2 * k, 2) : "00";
 
-  SetFlagField(UpperCased(Trimmed(19)), 116, 8 - 3, true);
-  SetFlagField(UpperCased(Trimmed(23)), 116, 8 - 2, true);
-  SetFlagField(UpperCased(Trimmed(20)), 115, 8 - 2, false);
+  SetFlagField(UpperCased(FieldValueTrimmed(19)), 116, 8 - 3, true);
+  SetFlagField(UpperCased(FieldValueTrimmed(23)), 116, 8 - 2, true);
+  SetFlagField(UpperCased(FieldValueTrimmed(20)), 115, 8 - 2, false);
 
   for (int a = 0; a < 128; ++a)
     if (ImageByte(a) != before[a]) Program.ImageModified = true;

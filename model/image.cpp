@@ -61,6 +61,15 @@ std::string& ImageByte(int address) {
   return ImageStore[address][WorkingImage];
 }
 
+int ImageByteValue(int address) {
+  std::string text = ImageByte(address);
+  return HexValue(text);
+}
+
+void SetImageByteValue(int address, long long value) {
+  ImageByte(address) = HexDigits(value & 0xFF, 2);
+}
+
 int HexValue(std::string& text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

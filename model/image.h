@@ -10,6 +10,9 @@ extern std::string ImageStore[256][3];
 void ResetImageStore();
 // Image byte n: working-image cell n.
 std::string& ImageByte(int address);
+// The value of working-image byte n, and a value written into it (its low 8 bits).
+int ImageByteValue(int address);
+void SetImageByteValue(int address, long long value);
 
 int HexValue(std::string& text);
 void CheckHex(std::string& text, bool& ok);

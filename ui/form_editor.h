@@ -46,6 +46,14 @@ struct FormValuesType {
 extern FormValuesType FormValues;
 extern std::vector<FieldDef> FieldDefs;
 
+// Field i's value text, for the editors that address fields by number; the value table grows
+// to hold a field the form lacks (a negative number names a scratch text).
+std::string& FieldValue(int i);
+// Field i's value without blanks at either end.
+std::string FieldValueTrimmed(int i);
+// Sets the protected word of field i, when the form has it.
+void SetFieldProtected(int i, int word);
+
 struct FormStateType {
   int FormStart = 0;
   int CurrentField = 1;

@@ -21,6 +21,34 @@ int EditAction = 1;
 int ListOpen = 0;
 
 namespace {
+std::string ScratchField;  // what a field number below 0 names
+}  // namespace
+
+std::string& FieldValue(int i) {
+  if (i < 0) {
+    ScratchField.clear();
+    return ScratchField;
+  }
+  if (i >= static_cast<int>(FormValues.Value.size())) {
+    FormValues.Value.resize(i + 1);
+    FormValues.Help.resize(i + 1);
+    FormValues.Formula.resize(i + 1);
+  }
+  return FormValues.Value[i];
+}
+
+std::string FieldValueTrimmed(int i) {
+  const std::string& text = FieldValue(i);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void SetFieldProtected(int i, int word) {
+  if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
+}
+
+namespace {
 
 constexpr size_t FormLineLength = 194;
 constexpr int HelpWidth = 64;
