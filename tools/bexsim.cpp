@@ -3,7 +3,7 @@
 // character time, and stops when killed or some time after the program closed the port.
 //
 //   bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] [--pace|--no-pace]
-//          [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay]
+//          [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay] [--refuse-tune]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -57,9 +57,12 @@ void Usage() {
                "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] "
                "[--pace|--no-pace]\n"
                "              [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay]\n"
+               "              [--refuse-tune]\n"
                "faults: drop-echo:N[:COUNT] corrupt-echo:N[:COUNT] stall:N[:COUNT] "
                "noise:N[:COUNT]\n"
-               "        ff:N[:COUNT] (output bytes) disconnect:N keep-wrong:ADDRESS\n");
+               "        ff:N[:COUNT] (output bytes) disconnect:N keep-wrong:ADDRESS\n"
+               "--refuse-tune: a second-family radio (models 17-21) neither echoes nor carries\n"
+               "               out its tuning letters O L J U K I W\n");
 }
 
 bool SaveImage(const SimRadio& radio, const std::string& path) {
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
   int model = 0;
   std::string imageFile, saveFile;
   int adaptor = -1;  // -1 the model's own, 0 mobile, 1 portable
-  bool pace = true, cooked = false, stay = false;
+  bool pace = true, cooked = false, stay = false, refuseTune = false;
   std::vector<SimFault> faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
       cooked = true;
     } else if (arg == "--stay") {
       stay = true;
+    } else if (arg == "--refuse-tune") {
+      refuseTune = true;
     } else if (arg == "--fault") {
       value(text);
       SimFault fault;
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
   if (adaptor >= 0) radio.Portable = adaptor == 1;
   radio.Pace = pace;
   radio.Faults = faults;
+  radio.RefuseTuning = refuseTune;
   std::string text;
   if (!imageFile.empty()) {
     if (!ReadWholeFile(imageFile, text) || !LoadSimRadioImage(radio, text)) {

@@ -1,6 +1,7 @@
 // The real serial path: the program's termios port against bexsim on a pseudo-terminal. Echo
 // checks of bytes a cooked line would eat or change, a full read and a full write that leave the
-// simulated radio holding exactly the expected bytes.
+// simulated radio holding exactly the expected bytes; a second-family tuning step the radio
+// refuses leaves both the image and the radio as they were.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "editors/gzk_editor.h"
 #include "model/image.h"
 #include "model/program_state.h"
 #include "platform/files.h"
@@ -28,6 +30,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "tools/bexsim_launcher.h"
+#include "ui/form_editor.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -234,6 +237,55 @@ TEST_F(BexsimLink, UnpluggedRadioEndsTheStoreWithAMessage) {
   SendStore(63, 176, status);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.LostShown || RadioLink.StoreGaveUp);
+}
+
+// A tuning step on the second family's first tuned setting (image byte 2), with the radio taking
+// or refusing the letter. Only a step both echoes confirmed may move the image, and the radio's
+// memory moves with it or not at all.
+TEST_F(BexsimLink, TuningStepMovesTheImageOnlyWhenTheRadioTakesIt) {
+  struct Row {
+    const char* Name;
+    bool Refuse;
+    bool Stepped;
+    int Byte;  // image byte 2 and radio memory byte 2 afterwards
+  };
+  const Row rows[] = {
+      {"TakenStepRaisesBoth", false, true, 0xC6},
+      {"RefusedStepLeavesBoth", true, false, 0xC5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    SimRadio radio;
+    radio.Model = 17;
+    FillPlausibleImage(radio, 17);
+    radio.Memory[2] = 0xC5;
+    const std::string image = File("tune.eep"), saved = File("tuned.eep");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(image, SimRadioImageText(radio), error)) << error;
+    std::vector<std::string> args{"--model",        "17", "--no-pace", "--file", image,
+                                  "--save-on-exit", saved};
+    if (row.Refuse) args.push_back("--refuse-tune");
+    Connect(args);
+    ResetImageStore();
+    for (int a = 0; a < 256; ++a) ImageByte(a) = "00";
+    ImageByte(2) = "C5";
+    FormValues.Resize(36);
+    FormState = FormStateType{};
+    FormState.CurrentField = 33;
+    GzkState = GzkStateType{};
+    GzkState.TuningAllowed = true;
+    SendRaw("?");  // into programming mode
+    FlushInput();
+
+    EXPECT_EQ(GzkTuningStep(-66), row.Stepped);  // F8
+    EXPECT_EQ(GzkState.LastCommand, "O");
+    EXPECT_EQ(ImageByteValue(2), row.Byte);
+    Port.Close();
+    Sim.Stop();
+    SimRadio after;
+    ASSERT_TRUE(LoadImage(saved, after));
+    EXPECT_EQ(after.Memory[2], row.Byte);
+  }
 }
 
 }  // namespace
