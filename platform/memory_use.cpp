@@ -53,7 +53,10 @@ bool ReadMemoryFigures(MemoryFigures& figures) {
 
   const struct mallinfo2 heap = mallinfo2();
   // Small blocks from the arenas plus large blocks the allocator maps on their own.
-  figures.HeapInUse = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+  // A program that has run at all holds heap; a total of 0 means another allocator (a memory
+  // checker's) stands in for the system's and its figure is not known.
+  const int64_t inUse = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+  figures.HeapInUse = inUse > 0 ? inUse : -1;
 
   struct rlimit limit {};
   const uintptr_t start = StackStart();

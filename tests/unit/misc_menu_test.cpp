@@ -81,14 +81,20 @@ TEST(MemoryDisplay, FiguresOfThisProcessAreSane) {
   ASSERT_TRUE(ReadMemoryFigures(before));
   EXPECT_GT(before.SystemAvailable, 0);
   EXPECT_GT(before.ResidentBytes, 0);
-  EXPECT_GT(before.HeapInUse, 0);
+  // Under a memory checker the heap is its own and the figure is not known (-1).
+  const bool heapKnown = before.HeapInUse != -1;
+  if (heapKnown) {
+    EXPECT_GT(before.HeapInUse, 0);
+  }
 
   // Eight megabytes taken and touched show in the heap and the resident size.
   constexpr size_t Block = 8u << 20;
   std::vector<char> block(Block, 1);
   MemoryFigures after;
   ASSERT_TRUE(ReadMemoryFigures(after));
-  EXPECT_GE(after.HeapInUse - before.HeapInUse, static_cast<int64_t>(Block));
+  if (heapKnown) {
+    EXPECT_GE(after.HeapInUse - before.HeapInUse, static_cast<int64_t>(Block));
+  }
   EXPECT_GE(after.ResidentBytes - before.ResidentBytes, static_cast<int64_t>(Block / 2));
   EXPECT_EQ(block[Block - 1], 1);
 
