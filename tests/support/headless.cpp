@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "core/link_hooks.h"
 #include "core/program_main.h"
@@ -55,6 +56,11 @@ void HeadlessTerminal::Add(int64_t at, const InputEvent& event) {
 }
 
 void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
+  if (Script.empty() && WhenIdle) {
+    const std::function<void()> hook = std::move(WhenIdle);
+    WhenIdle = nullptr;
+    hook();
+  }
   if (!Script.empty() && Script.front().At <= Clock.Now) {
     do {
       events.push_back(Script.front().Event);
@@ -156,6 +162,13 @@ void HeadlessSession::SetUp() {
   WorkDirectory = pattern;
   std::filesystem::current_path(WorkDirectory);
   SetShareDirectory(BEX_SHARE_DIR);
+}
+
+std::string HeadlessSession::OwnShareDirectory() {
+  const std::string share = WorkDirectory + "/share/";
+  std::filesystem::create_directories(share);
+  SetShareDirectory(share);
+  return share;
 }
 
 void HeadlessSession::TearDown() {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class HeadlessTerminal : public TerminalDevice {
   // virtual minute after it.
   int64_t LastActivity = 0;
   static constexpr int64_t ExhaustedAfterMicros = 60000000;
+  // Called once, the first time the program looks for input while the script holds nothing:
+  // a test can read what the screen asks (a challenge, a prompt) and script the answer.
+  std::function<void()> WhenIdle;
 
   void Present(const TextScreen&) override { ++Presents; }
   // Hands out at most one due event per call. With nothing due it waits on the virtual clock
@@ -145,6 +149,9 @@ class HeadlessSession : public HeadlessServices {
   std::string WorkDirectory;
 
   void SetUp() override;
+  // Points the share folder at an empty folder "share" inside the working directory, for tests
+  // that lay out their own data files (or need some missing); returns its path with the slash.
+  std::string OwnShareDirectory();
   void TearDown() override;
 
  private:

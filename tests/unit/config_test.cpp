@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,55 +16,11 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/headless.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Thrown when a prompt waits for a key the test did not give.
-struct NoMoreKeys {};
-
-class ScriptedTerminal : public TerminalDevice {
- public:
-  std::deque<int> Keys;
-  std::function<void()> WhenEmpty;  // may add keys once, e.g. after reading the screen
-  int EmptyPolls = 0;
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>& events, int) override {
-    if (Keys.empty() && WhenEmpty) {
-      auto hook = WhenEmpty;
-      WhenEmpty = nullptr;
-      hook();
-    }
-    if (Keys.empty()) {
-      if (++EmptyPolls > 1000) throw NoMoreKeys{};
-      return;
-    }
-    InputEvent e;
-    e.Type = InputEvent::KeyPress;
-    e.Code = Keys.front();
-    Keys.pop_front();
-    events.push_back(e);
-  }
-};
-
-class VirtualClock : public ClockDevice {
- public:
-  int64_t Now = 1'000'000'000;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override {
-    if (micros > Now) Now = micros;
-  }
-  void Today(int& y, int& mo, int& d, int& h, int& mi, int& s) override {
-    y = 2024, mo = 5, d = 17, h = 10, mi = 0, s = 0;
-  }
-};
-
-class RecordingSpeaker : public SpeakerDevice {
- public:
-  std::vector<int> Tones;
-  void Tone(int hertz) override { Tones.push_back(hertz); }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,37 +47,27 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
-class ConfigTest : public ::testing::Test {
+// Each case in a fresh working folder of its own, with a share folder that holds only the files
+// the case writes there.
+class ConfigTest : public HeadlessSession {
  protected:
-  fs::path OldDirectory, Work, Share;
-  ScriptedTerminal Terminal;
-  VirtualClock Clock;
-  RecordingSpeaker Speaker;
-  PlatformServices OldPlatform;
+  fs::path Share;
 
   void SetUp() override {
-    Program = ProgramState{};
-    OldPlatform = Platform;
-    Platform = PlatformServices{};
-    Platform.Terminal = &Terminal;
-    Platform.Clock = &Clock;
-    Platform.Speaker = &Speaker;
-    OldDirectory = fs::current_path();
-    char pattern[] = "/tmp/bexconfigXXXXXX";
-    Work = mkdtemp(pattern);
-    Share = Work / "share";
-    fs::create_directory(Work / "run");
-    fs::create_directory(Share);
-    fs::current_path(Work / "run");
-    SetShareDirectory(Share.string() + "/");
+    HeadlessSession::SetUp();
+    Share = OwnShareDirectory();
   }
-  void TearDown() override {
-    fs::current_path(OldDirectory);
-    fs::remove_all(Work);
-    Platform = OldPlatform;
-  }
-  void Type(const std::string& text) {
-    for (char c : text) Terminal.Keys.push_back(static_cast<unsigned char>(c));
+  // Reads the challenge off row 23 once the prompt waits, and answers it with `transform`
+  // applied to the right answer.
+  void AnswerChallenge(unsigned constant, std::function<std::string(std::string)> transform) {
+    Terminal.WhenIdle = [this, constant, transform] {
+      const std::string row = ScreenRowText(23);
+      const size_t at = row.find("Challenge: ");
+      ASSERT_NE(at, std::string::npos) << row;
+      const unsigned challenge = std::stoul(row.substr(at + 11), nullptr, 16);
+      Keys(transform(ChallengeResponse(challenge, constant)));
+      Key(Key::Enter);
+    };
   }
 };
 
@@ -429,10 +374,10 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(WriteConfiguration());
   const std::string before = ReadFile(ConfigurationFileName);
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  fs::permissions(Work / "run", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(WorkDirectory, fs::perms::owner_read | fs::perms::owner_exec);
   Program.ModelNumber = 9;
   const bool wrote = WriteConfiguration();
-  fs::permissions(Work / "run", fs::perms::owner_all);
+  fs::permissions(WorkDirectory, fs::perms::owner_all);
   EXPECT_FALSE(wrote);
   EXPECT_EQ(ReadFile(ConfigurationFileName), before);
 }
@@ -450,12 +395,12 @@ TEST_F(ConfigTest, ChangeUserLevel) {
   for (const auto& c : cases) {
     Program.UserLevel = 1;
     Program.StoredUserLevel = 1;
-    Terminal.Keys.clear();
-    Type(c.Keys);
+    Terminal.Script.clear();
+    Keys(c.Keys);
     ChangeUserLevel();
     EXPECT_EQ(Program.UserLevel, c.Level) << c.Name;
     EXPECT_EQ(Program.StoredUserLevel, c.Level) << c.Name;
-    EXPECT_TRUE(Terminal.Keys.empty()) << c.Name;
+    EXPECT_TRUE(Terminal.Script.empty()) << c.Name;
     EXPECT_EQ(ScrambleLine(Lines(ReadFile(ConfigurationFileName))[3], ConfigurationKey),
               " " + std::to_string(c.Level))
         << c.Name;
@@ -466,20 +411,6 @@ TEST_F(ConfigTest, ChallengeResponse) {
   EXPECT_EQ(ChallengeResponse(0x1234, 0x1234), "0");
   EXPECT_EQ(ChallengeResponse(0x00FF, 0x0F00), "FFF");
   EXPECT_EQ(ChallengeResponse(0xFFFF, 0x0001), "FFFE");
-}
-
-// Reads the challenge off row 23 and answers it with `transform` applied to the right answer.
-void AnswerChallenge(ScriptedTerminal& terminal, unsigned constant,
-                     std::function<std::string(std::string)> transform) {
-  terminal.WhenEmpty = [&terminal, constant, transform] {
-    const std::string row = ScreenRowText(23);
-    const size_t at = row.find("Challenge: ");
-    ASSERT_NE(at, std::string::npos) << row;
-    const unsigned challenge = std::stoul(row.substr(at + 11), nullptr, 16);
-    for (char c : transform(ChallengeResponse(challenge, constant)))
-      terminal.Keys.push_back(static_cast<unsigned char>(c));
-    terminal.Keys.push_back(Key::Enter);
-  };
 }
 
 TEST_F(ConfigTest, RunChallenge) {
@@ -507,7 +438,7 @@ TEST_F(ConfigTest, RunChallenge) {
   Program.Site.ChallengeSet = true;
   for (const auto& c : cases) {
     Program.UserLevel = c.LevelBefore;
-    AnswerChallenge(Terminal, 0xB7E2, c.Answer);
+    AnswerChallenge(0xB7E2, c.Answer);
     EXPECT_EQ(RunChallenge(), c.Result) << c.Name;
     EXPECT_EQ(Program.UserLevel, c.LevelAfter) << c.Name;
     EXPECT_EQ(ScreenRowText(23).find("Challenge"), std::string::npos) << c.Name << ": row cleared";
@@ -516,7 +447,7 @@ TEST_F(ConfigTest, RunChallenge) {
 
 TEST_F(ConfigTest, WithoutAChallengeConstantNoAnswerIsRight) {
   Program.Site = SiteSettings{};
-  AnswerChallenge(Terminal, 0, [](std::string s) { return s; });
+  AnswerChallenge(0, [](std::string s) { return s; });
   EXPECT_FALSE(RunChallenge());
   EXPECT_EQ(Program.UserLevel, 0);
 }
