@@ -7,6 +7,7 @@
 #include "model/image.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
 
@@ -40,22 +41,14 @@ std::string FormFile(const std::vector<FieldDef>& fields, const std::string& sec
   return bytes + sections;
 }
 
-class FormFieldsTest : public ::testing::Test {
+// Each case in a fresh session whose share folder holds only the forms the case writes.
+class FormFieldsTest : public HeadlessSession {
  protected:
   std::filesystem::path Dir;
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("uia_form_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(Dir);
-    SetShareDirectory(Dir.string() + "/");
-    Video = TextScreen{};
-    Ui = UiState{};
-    FormValues = FormValuesType{};
-    FieldDefs.clear();
-    ForgetHelpBox();
+    HeadlessSession::SetUp();
+    Dir = OwnShareDirectory();
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Dir / name, std::ios::binary) << bytes;
   }

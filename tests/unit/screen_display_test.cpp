@@ -10,6 +10,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/headless.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
@@ -80,26 +81,19 @@ TestScreen Filled(const std::string& name, int top, int left, int bottom, int ri
   return s;
 }
 
-class ScreenDisplayTest : public ::testing::Test {
+// Each case in a fresh session whose share folder holds only the library and forms the case
+// writes, with a choice list of numbered messages.
+class ScreenDisplayTest : public HeadlessSession {
  protected:
   std::filesystem::path Dir;
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("uia_screen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Dir);
-    SetShareDirectory(Dir.string() + "/");
-    Video = TextScreen{};
-    Ui = UiState{};
+    HeadlessSession::SetUp();
+    Dir = OwnShareDirectory();
     Ui.ScreenLibraryName = "UIATEST.QSL";
-    ScreenLibrary.clear();
-    LoadedLibraryName.clear();
-    ForgetHelpBox();
     std::string choices;
     for (int k = 1; k <= 88; ++k) choices += "message " + std::to_string(k) + "\r\n";
     LoadChoiceListFrom(choices + "XXX\r\n");
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Dir / name, std::ios::binary) << bytes;
   }
