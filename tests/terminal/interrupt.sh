@@ -1,7 +1,8 @@
 #!/bin/sh
 # Interruptions of the real program in a real terminal (tmux, 80 x 25) against bexsim on a
-# pseudo-terminal: SIGINT, SIGTERM and SIGHUP at the main menu, in the channel editor and during
-# a read; SIGSEGV and SIGABRT at the main menu; the simulator killed in the middle of a read.
+# pseudo-terminal: SIGINT, SIGTERM and SIGHUP at the main menu, in the channel editor, during
+# a read and in terminal mode; SIGSEGV and SIGABRT at the main menu; the simulator killed in the
+# middle of a read.
 # After each end the terminal's and the serial port's settings are the ones they had before the
 # program started, and no temporary file is left in the working directory.
 # Usage: interrupt.sh BUILD_DIR
@@ -53,9 +54,11 @@ wait_gone() {
 }
 
 # Starts bexsim and bexprog in a fresh working directory and brings the program to its main
-# menu; records the settings of both terminals first.
+# menu; records the settings of both terminals first. A second argument is the command tail
+# (an access code).
 start_case() {
   case_name=$1
+  tail=${2:-}
   work="$root/$case_name"
   mkdir -p "$work"
   "$build/bexsim" --model 1 >"$work/.sim.out" 2>/dev/null &
@@ -74,7 +77,7 @@ start_case() {
   wait_for 'ready$'
   pane_tty=$(tmuxc display-message -p -t t '#{pane_tty}')
   tty_before=$(stty -g -F "$pane_tty")
-  tmuxc send-keys -t t "sh -c 'echo \$\$ > .pid; exec \"$build/bexprog\" --com1 $sim_tty --no-bell'" Enter
+  tmuxc send-keys -t t "sh -c 'echo \$\$ > .pid; exec \"$build/bexprog\" --com1 $sim_tty --no-bell $tail'" Enter
   wait_for 'Press spacebar to continue'
   prog_pid=$(cat "$work/.pid")
   tmuxc send-keys -t t q
@@ -114,6 +117,16 @@ for sig in INT TERM HUP; do
   tmuxc send-keys -t t 1
   sleep 1.5
   kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before the signal"
+  kill -s "$sig" "$prog_pid"
+  check_restored
+
+  # Terminal mode needs user level 1: the access code of the shipped site settings opens it.
+  start_case "terminal-$sig" QZX
+  tmuxc send-keys -t t T
+  wait_for 'Programmer Terminal Mode.  Press ALT+q to quit'
+  # The wake-up macro goes out and the radio's echoes come back: the port is in use.
+  tmuxc send-keys -t t M-F1
+  wait_for '???????'
   kill -s "$sig" "$prog_pid"
   check_restored
 done
