@@ -121,6 +121,8 @@ std::string UsageText() {
          "                      the first-family channels as CSV\n"
          "  bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP\n"
          "                      the channels of a CSV file into a copy of FILE.EEP\n"
+         "  bexprog report FILE.EEP [--model N] [--list]\n"
+         "                      the channel report of a radio data file\n"
          "  --port PATH         serial device (default: COM1's device)\n"
          "  --model N           the model where the file or the radio does not say it\n"
          "\n"

@@ -15,6 +15,8 @@ TEST(UsageText, NamesEveryBatchCommandAndTheTrace) {
     EXPECT_TRUE(IsBatchCommand(word));
     EXPECT_NE(usage.find(std::string("  bexprog ") + word + " "), std::string::npos) << usage;
   }
+  // The report command runs without the batch machinery but is a command all the same.
+  EXPECT_NE(usage.find("  bexprog report FILE.EEP"), std::string::npos) << usage;
   EXPECT_NE(usage.find("--trace FILE"), std::string::npos);
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << "a line wider than a terminal: "
