@@ -425,7 +425,15 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
   if (!LoadEepFile(o.Files[0], o.Model, model, error)) return 1;
   UseModel(model);
   RefreshImageSettings();
-  const std::string what = o.What.empty() && verifyOnly ? "A" : o.What;
+  // A verify without --what checks the most this radio and user level may write: all at a
+  // service level, else both channels and parameters (family 1) or the channels.
+  std::string what = o.What;
+  if (what.empty() && verifyOnly) {
+    const std::string letters = ProgramRadioLetters();
+    what = letters.find('A') != std::string::npos   ? "A"
+           : letters.find('B') != std::string::npos ? "B"
+                                                    : "C";
+  }
   if (!CheckLetter(what, error)) return 2;
   if (!OpenBatchPort(o, error)) return 1;
 

@@ -179,6 +179,11 @@ TEST_F(BatchCommands, ReadProgramAndVerifyAgreeWithTheRadio) {
   EXPECT_EQ(verify.Status, 0) << verify.Err;
   EXPECT_NE(verify.Out.find("verified"), std::string::npos) << verify.Out;
 
+  // Without --what the verify checks what the user level may write (both, at level 0).
+  const ProgramRun plain = Bexprog({"verify", "NEW.EEP"});
+  EXPECT_EQ(plain.Status, 0) << plain.Err;
+  EXPECT_NE(plain.Out.find("(B)"), std::string::npos) << plain.Out;
+
   // The file the radio does not hold any more fails the verify at the changed address.
   const ProgramRun stale = Bexprog({"verify", "READ.EEP", "--what", "C"});
   EXPECT_NE(stale.Status, 0);
