@@ -102,7 +102,7 @@ void CopyBuffer() {
   int from = 0, to = 0;
   if (!AskBufferPair(from, to)) return;
   std::string answer;
-  Prompt(23, "C)opy or R)eturn", 0, answer);
+  Prompt(23, "C)opy or R)eturn:", 0, answer);
   if (answer != "C" && answer != "c") return;
   for (int i = 0; i < 256; ++i) ImageStore[i][to] = ImageStore[i][from];
   WorkingImageChanged(to);

@@ -252,6 +252,13 @@ TEST_F(BufferUtilityRun, CopyOnlyOnTheExplicitAnswer) {
   }
 }
 
+TEST_F(BufferUtilityRun, CopyAsksOnRowTwentyThreeWithTheBufferPairAbove) {
+  EXPECT_FALSE(Run("C0\r2\r"));
+  EXPECT_EQ(RowText(21).substr(0, 8), "  Copy..");
+  EXPECT_EQ(RowText(22).substr(0, 28), " From Buffer: 0  To Buffer: ");
+  EXPECT_EQ(RowText(23).substr(0, 21), "  C)opy or R)eturn:: ");
+}
+
 TEST_F(BufferUtilityRun, CopyTellsItIsComplete) {
   EXPECT_FALSE(Run("C2\r0\rC"));
   EXPECT_NE(RowText(21).find("Copy complete.  Press spacebar to continue"), std::string::npos);
