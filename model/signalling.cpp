@@ -133,6 +133,10 @@ SignallingWrite EncodeSignalling(int mode, SignallingFields& fields, int systemT
     case 6:
     case 7:
     case 8: {
+      // A field that no DPLS item matches by its first three characters (a tone left there
+      // when the mode was changed) becomes the first item, the one the channel shows for such
+      // a code, so the record never holds blanks or a tone's digits as a digital code.
+      if (DplsPosition(fields.Field9.substr(0, 3)) == 0) fields.Field9 = SectionItem("DPLS", 1);
       bytes[0] = CharOrF(fields.Field9, 0) + CharOrF(fields.Field9, 1);
       const char second[] = {'F', 'F', 'F', 'F', 'F', '3', '1', '2', '9'};
       bytes[1] = CharOrF(fields.Field9, 2) + std::string(1, second[mode]);

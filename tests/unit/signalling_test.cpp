@@ -132,6 +132,13 @@ TEST_F(SignallingTest, Encode) {
       {"DPLS with 1", 6, 1, {"023 digital", "", ""}, SignallingWrite::Written, "0231FF"},
       {"DPLS with 2", 7, 1, {"023 digital", "", ""}, SignallingWrite::Written, "0232FF"},
       {"DPLS with 9", 8, 1, {"023 digital", "", ""}, SignallingWrite::Written, "0239FF"},
+      {"tone left in a DPLS field is the first item",
+       4,
+       1,
+       {qc12, "", ""},
+       SignallingWrite::Written,
+       "023FFF"},
+      {"empty DPLS field is the first item", 6, 1, {}, SignallingWrite::Written, "0231FF"},
       {"QC and PQC", 9, 1, {qc12, "", "111 paging"}, SignallingWrite::Written, "12111F"},
       {"QC 44 in mode 9 becomes 01",
        9,
@@ -179,6 +186,15 @@ TEST_F(SignallingTest, UnknownQcFieldIsSetToTheFirstItem) {
   EXPECT_EQ(fields.Field9, QcCodeText(1));
   EXPECT_EQ(fields.Field10, QcCodeText(1));
   EXPECT_EQ(bytes[0] + bytes[1] + bytes[2], "01018F");
+}
+
+TEST_F(SignallingTest, ToneLeftInTheCodeFieldOfADigitalModeBecomesTheFirstDigitalCode) {
+  SignallingFields fields{QcCodeText(12), "", ""};
+  std::array<std::string, 3> bytes{"FF", "FF", "FF"};
+  EncodeSignalling(5, fields, 1, bytes);
+  EXPECT_EQ(fields.Field9, "023 digital");
+  EXPECT_EQ(bytes[0] + bytes[1] + bytes[2], "0233FF");
+  EXPECT_EQ(DecodeSignalling(bytes[0] + bytes[1] + bytes[2] + "FF", 1).Dpls, "023");
 }
 
 // The field texts a decoded code shows, as the channel editor fills them.
