@@ -36,6 +36,7 @@ struct BatchRunState {
   size_t ExpectedTraffic = 0;  // bytes the operation is expected to send and receive
   int LastPercent = -1;
   std::string LastMessage;
+  std::string LastRow22;  // a reason too long for one row starts on row 22
   int64_t GiveUpAt = 0;
 };
 BatchRunState Batch;
@@ -63,6 +64,18 @@ std::string MessageRow(int row) {
 bool PromptWaiting();
 
 void ReportMessages() {
+  // A reason broken over rows 22 and 23 is one line on standard error; a full row 22 was broken
+  // inside a word, a shorter one at a blank.
+  const std::string row22 = MessageRow(22);
+  if (row22 != Batch.LastRow22) {
+    Batch.LastRow22 = row22;
+    if (!row22.empty()) {
+      const std::string row23 = MessageRow(23);
+      const std::string gap = row22.size() >= 78 ? "" : " ";
+      Say(row23.empty() ? row22 : row22 + gap + row23);
+      if (!row23.empty()) Batch.LastMessage = row23;
+    }
+  }
   for (int row : {23, 24}) {
     // Row 24 carries the line's progress marks; it is a message only under a prompt.
     if (row == 24 && !PromptWaiting()) continue;

@@ -146,7 +146,25 @@ void OpenRadioPort() {
     Program.RadioStatus = true;
     return;
   }
-  ShowMessage(23, "COM" + Program.CommPort + " (" + path + "): " + error);
+  // A message row holds 78 characters from column 3; a longer reason (a long device path, the
+  // advice of the port list) is broken at a blank onto rows 22 and 23, so nothing runs onto the
+  // prompt's row.
+  constexpr size_t RowWidth = 78;
+  std::string text = "COM" + Program.CommPort + " (" + path + "): " + error;
+  // The reason names the device itself: the path need not be shown twice.
+  if (text.size() > RowWidth && error.find(path) != std::string::npos)
+    text = "COM" + Program.CommPort + ": " + error;
+  if (text.size() <= RowWidth) {
+    ShowMessage(23, text);
+  } else {
+    // A break at a blank leaves at most 77 characters on row 22, a hard break exactly 78.
+    size_t cut = text.rfind(' ', RowWidth - 1);
+    // A long path with no blank in it is broken where the row ends, not at the blank before it.
+    if (cut == std::string::npos || cut < RowWidth / 2) cut = RowWidth;
+    const size_t rest = text.find_first_not_of(' ', cut);
+    ShowMessage(22, text.substr(0, cut));
+    ShowMessage(23, rest == std::string::npos ? "" : text.substr(rest, RowWidth));
+  }
   Sound(400, 10);
   std::string answer;
   Prompt(24, std::string("Press F3 on the menu to choose the port again.") + SpacebarText, 0,

@@ -223,6 +223,20 @@ TEST_F(BatchCommands, ARefusedImportRowReachesTheTerminalWithoutItsControlCharac
   EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
 }
 
+// A port that cannot be opened: the whole reason on one line of standard error, however long
+// the device path, and no file written.
+TEST_F(BatchCommands, AMissingPortIsToldOnOneLineAndWritesNothing) {
+  const std::string port = "/dev/bex-no-such-port-" + std::string(30, 'x');
+  const ProgramRun run = RunChild({Program, "read", "--port", port, "-o", "OUT.EEP"}, 60);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("bexprog: COM1: No such serial device: " + port +
+                         ". Check the cable, or see bexprog --list-ports.\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("bexprog read: cannot open the radio port " + port), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
+}
+
 struct StalledCase {
   const char* Name;
   std::vector<std::string> Args;
@@ -239,6 +253,7 @@ TEST_P(StalledRadio, EveryCommandEndsWithFailure) {
   EXPECT_FALSE(run.Hung);
   EXPECT_NE(run.Status, 0);
   EXPECT_NE(run.Err.find("bexprog " + args[0] + ":"), std::string::npos) << run.Err;
+  EXPECT_FALSE(std::filesystem::exists("OUT.EEP")) << "a failed read leaves no file";
 }
 
 INSTANTIATE_TEST_SUITE_P(

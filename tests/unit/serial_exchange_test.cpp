@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/image.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
 #include "platform/sim_radio.h"
@@ -469,6 +470,24 @@ TEST_F(SerialExchange, OpenFailureIsShownAndLeavesTheStatusFalse) {
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_EQ(Port->LastPath, "/dev/ttyUSB7");
   EXPECT_NE(Row(23).find("permission denied"), std::string::npos);
+}
+
+TEST_F(SerialExchange, ALongOpenFailureIsBrokenOverTwoRowsAndLeavesThePromptRowAlone) {
+  Port->Close();
+  Port->FailOpen = true;
+  Port->OpenError =
+      "No such serial device: /dev/serial/by-id/usb-FTDI_adaptor-if00. Check the cable, or see "
+      "bexprog --list-ports.";
+  Program.Site.ComDevice[1] = "/dev/serial/by-id/usb-FTDI_adaptor-if00";
+  Program.CommPort = "1";
+  Spaces(1);
+  OpenRadioPort();
+  EXPECT_FALSE(Program.RadioStatus);
+  const std::string shown = TrimLeft(TrimRight(Row(22))) + " " + TrimLeft(TrimRight(Row(23)));
+  EXPECT_EQ(shown, "COM1: " + Port->OpenError);
+  EXPECT_EQ(Row(23).back(), ' ') << "the message ends before column 80";
+  EXPECT_EQ(Row(24).substr(0, 2), "  ") << "nothing of the message on the prompt's row";
+  EXPECT_NE(Row(24).find("Press F3 on the menu"), std::string::npos) << Row(24);
 }
 
 TEST_F(SerialExchange, ComPortsMapToTheirDevicePaths) {
