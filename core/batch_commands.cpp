@@ -653,7 +653,8 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   Platform = PlatformServices{};
   std::fflush(stdout);
   // The reason may quote a cell of an imported file: no byte of it may reach the terminal raw.
-  if (status != 0)
+  // A diff that finds differences ends with status 1 and no reason: it is not a failure.
+  if (status != 0 && !error.empty())
     std::fprintf(stderr, "bexprog %s: %s\n", TerminalSafeText(command).c_str(),
                  TerminalSafeText(error).c_str());
   return status;

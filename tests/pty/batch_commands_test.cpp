@@ -223,6 +223,34 @@ TEST_F(BatchCommands, ARefusedImportRowReachesTheTerminalWithoutItsControlCharac
   EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
 }
 
+// diff as a script uses it: status 0 and silence for equal files, status 1 with the differing
+// bytes on standard output and nothing on standard error for different ones.
+TEST_F(BatchCommands, DiffTellsDifferencesByStatusAndOutputOnly) {
+  std::vector<std::string> lines = ByteLines(Default);
+  lines[0x4C] = lines[0x4C] == "55" ? "50" : "55";
+  std::string changed;
+  for (const std::string& l : lines) changed += l + "\r\n";
+  changed += " 3 \r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", changed, error));
+
+  const ProgramRun same = RunChild({Program, "diff", Default, Default}, 60);
+  EXPECT_EQ(same.Status, 0) << same.Err;
+  EXPECT_EQ(same.Out, "");
+  EXPECT_EQ(same.Err, "");
+
+  const ProgramRun differ = RunChild({Program, "diff", Default, "NEW.EEP"}, 60);
+  EXPECT_EQ(differ.Status, 1);
+  EXPECT_EQ(differ.Out.rfind("4C  " + ByteLines(Default)[0x4C] + "  " + lines[0x4C], 0), 0u)
+      << differ.Out;
+  EXPECT_EQ(differ.Err, "");
+
+  const ProgramRun missing = RunChild({Program, "diff", Default, "GONE.EEP"}, 60);
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("bexprog diff: GONE.EEP cannot be read"), std::string::npos)
+      << missing.Err;
+}
+
 // A port that cannot be opened: the whole reason on one line of standard error, however long
 // the device path, and no file written.
 TEST_F(BatchCommands, AMissingPortIsToldOnOneLineAndWritesNothing) {
