@@ -110,6 +110,9 @@ void DumpImage(bool& status) {
   std::string pair;
   int64_t deadline = NowMicros() + 3000000;
   bool pastDeadline = false;
+  // A port that went away ends the dump too, but not as silence does: only silence tells that
+  // a short image is complete, so the pairs taken before an unplugging never count as one.
+  bool lost = false;
   int lastColumn = 0;
   while (position < expected) {
     if (BytesWaiting() > 0) {
@@ -123,8 +126,16 @@ void DumpImage(bool& status) {
         for (int i = 1; i < position; ++i) ImageStore[i][ReceivedImage] = "00";
         position = 1;
       }
-    } else if (!RadioLinkUp() || !WaitForBytes(1, deadline)) {
-      pastDeadline = true;
+    } else if (!RadioLinkUp()) {
+      lost = true;
+      break;
+    } else if (!WaitForBytes(1, deadline)) {
+      // The wait also ends when the port goes away while it waits.
+      if (!RadioLinkUp()) {
+        lost = true;
+      } else {
+        pastDeadline = true;
+      }
       break;
     }
     if (pair.size() == 2) {
@@ -145,7 +156,7 @@ void DumpImage(bool& status) {
     }
   }
   if (pastDeadline && (position == 18 || position == 129)) expected = position;
-  if (position == expected) {
+  if (position == expected && !lost) {
     status = true;
     if (expected == 18 || expected == 129) {
       for (int i = 0; i <= 128; ++i)

@@ -360,6 +360,37 @@ TEST_F(SerialExchange, DumpEndsWhenThePortGoesAway) {
   EXPECT_FALSE(status);
 }
 
+// A full-image radio unplugged after a number of pairs: the dump is a failure even when the
+// pairs it got are as many as a short image has, since no silence ended it.
+struct UnpluggedDumpCase {
+  const char* Name;
+  int PairsBeforeHangup;
+};
+
+class UnpluggedDump : public SerialExchange,
+                      public ::testing::WithParamInterface<UnpluggedDumpCase> {};
+
+TEST_P(UnpluggedDump, IsAFailure) {
+  UseRadio(3);
+  Awake();
+  for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i);
+  // Output bytes from here on: the echo of "G" (the adaptor's own first when portable), then
+  // two characters a pair.
+  Radio().SentCount = 0;
+  const long echoes = Radio().Portable ? 2 : 1;
+  Radio().Faults = {{SimFault::Hangup, echoes + 2L * GetParam().PairsBeforeHangup, 1}};
+  Spaces(2);
+  bool status = true;
+  DumpImage(status);
+  EXPECT_FALSE(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnpluggedDump,
+                         ::testing::Values(UnpluggedDumpCase{"After17Pairs", 17},
+                                           UnpluggedDumpCase{"After128Pairs", 128},
+                                           UnpluggedDumpCase{"After100Pairs", 100}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // ---------------------------------------------------------------------------------------------
 // The store command.
 
