@@ -361,7 +361,12 @@ void GzkEditor() {
         ShowHelp();
         Ui.CurrentScreenName.clear();
       } else if (key == -61 || ClickOnRow25(32, 38)) {
-        for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
+        // Before any read the received image is empty: the edits are then kept, with a beep.
+        if (ImageRangeHoldsBytes(ReceivedImage, 0, 255)) {
+          for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
+        } else {
+          Sound(1000, 2);
+        }
         Ui.CurrentScreenName.clear();
       } else if (key == -63 || ClickOnRow25(40, 47)) {
         SendTuneCommand("W");

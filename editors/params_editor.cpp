@@ -122,6 +122,11 @@ void ShowParams2Screen() {
 // else from the received image.
 void RestoreParameters() {
   const int source = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
+  // Nothing read or loaded there (F3 before any read): the parameters stay as they are.
+  if (!ImageRangeHoldsBytes(source, 1, 62) || !ImageRangeHoldsBytes(source, 239, 253)) {
+    Sound(1000, 2);
+    return;
+  }
   for (int a = 1; a <= 62; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
   for (int a = 239; a <= 253; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
 }

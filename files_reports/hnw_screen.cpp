@@ -447,6 +447,11 @@ void CopyReceiveToTransmit() {
 
 void RestoreHnwImage() {
   const int from = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
+  // Nothing read or loaded there (F3 before any read): the image stays as it is.
+  if (!ImageRangeHoldsBytes(from, 0, 127)) {
+    Sound(1000, 2);
+    return;
+  }
   for (int a = 0; a < 128; ++a) ImageStore[a][WorkingImage] = ImageStore[a][from];
 }
 

@@ -46,6 +46,17 @@ std::string TwoDigits(int v) {
 }
 }  // namespace
 
+bool ImageRangeHoldsBytes(int buffer, int first, int last) {
+  if (buffer < 0 || buffer > 2 || first < 0 || last > 255) return false;
+  for (int a = first; a <= last; ++a) {
+    const std::string& cell = ImageStore[a][buffer];
+    if (cell.size() != 2) return false;
+    for (char c : cell)
+      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
 void ResetImageStore() {
   for (auto& cell : ImageStore)
     for (auto& buffer : cell) buffer.clear();

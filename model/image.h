@@ -13,6 +13,9 @@ std::string& ImageByte(int address);
 // The value of working-image byte n, and a value written into it (its low 8 bits).
 int ImageByteValue(int address);
 void SetImageByteValue(int address, long long value);
+// True when cells first..last of the buffer each hold two hex digits: a restore from that
+// buffer has something to give back (before any read the received image is empty).
+bool ImageRangeHoldsBytes(int buffer, int first, int last);
 
 int HexValue(std::string& text);
 void CheckHex(std::string& text, bool& ok);

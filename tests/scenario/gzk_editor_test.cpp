@@ -146,6 +146,22 @@ TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
   EXPECT_EQ(ImageByte(2), "C5");
 }
 
+// Undo before any read: the received image is still empty, so the working image (the default
+// file) stays as it was instead of being wiped, and a beep says nothing was undone.
+TEST_F(GzkEditorSession, UndoButtonBeforeAnyReadKeepsTheImage) {
+  for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = HexDigits(Sim().Memory[a], 2);
+  for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage].clear();
+  ThenClick(25, 35);
+  Then(F10);
+  try {
+    GzkEditor();
+  } catch (const ScriptExhausted&) {
+    ADD_FAILURE() << "the editor did not leave on F10";
+  }
+  for (int a = 0; a < 256; ++a) EXPECT_EQ(ImageByte(a), HexDigits(Sim().Memory[a], 2)) << a;
+  EXPECT_NE(std::find(Tones().begin(), Tones().end(), 1000), Tones().end());
+}
+
 TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
   Sim().RefuseTuning = true;  // not echoed by the radio: the warning sounds
   ThenClick(25, 42);

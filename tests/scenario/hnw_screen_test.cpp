@@ -157,6 +157,21 @@ TEST_F(HnwScreen, F3RestoresTheLoadedImage) {
   EXPECT_EQ(ImageByte(96), "00");
 }
 
+// F3 on an image that came neither from a read nor from a file (the default file at start-up
+// is origin 0): the received image is empty, so the image stays as it is.
+TEST_F(HnwScreen, F3BeforeAnyReadKeepsTheImage) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  Program.ImageOrigin = 0;
+  for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage].clear();
+  ImageByte(0) = "46";
+  Key(Key::F3);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(0), "46");
+  for (int a = 0; a < 128; ++a) EXPECT_EQ(ImageByte(a).size(), 2u) << a;
+}
+
 TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");

@@ -233,6 +233,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoreRun,
                                            RestoreCase{"LoadedFromAFile", 2, FileImage}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// F3 before any read: the received image holds nothing for the parameters, so they stay as
+// edited instead of being blanked, and a beep says nothing was restored.
+TEST_F(ParamsEditorRun, RestoreKeyBeforeAnyReadKeepsTheParameters) {
+  Radio(3);
+  Program.ImageOrigin = 0;
+  for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage].clear();
+  for (int a = 85; a <= 238; ++a) ImageStore[a][ReceivedImage] = "FF";  // as at start-up
+  ImageStore[23][WorkingImage] = "10";
+  Key(Key::F3);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ImageByte(23), "10");
+  EXPECT_EQ(ImageByte(1), "FF");
+  EXPECT_EQ(ImageByte(250), "FF");
+  EXPECT_EQ(Tones().empty() ? 0 : Tones().back(), 1000);
+}
+
 TEST_F(ParamsEditorRun, AcceptedChangeGoesIntoTheImageAtOnce) {
   Radio(3);
   Keys("\t120\t");  // field 4 (the editor starts on field 3)
