@@ -400,8 +400,10 @@ void EditChannels() {
   ShowChannelScreen();
   for (;;) {
     EditForm();
-    const int key = FormState.LastKey;
-    if ((key == Key::PgUp && ListOpen != -1) || Clicked(24, 23, 38)) {
+    // While a pick list is open its keys are the list's (F10 there must not leave the editor
+    // under the list).
+    const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    if (key == Key::PgUp || Clicked(24, 23, 38)) {
       if (FormState.FormChanged) StoreChannelForm(current);
       NextChannel();
       ChannelChanged();
@@ -410,7 +412,7 @@ void EditChannels() {
       if (FormState.FormChanged) StoreChannelForm(current);
       GoToTypedChannel();
     }
-    if ((key == Key::PgDn && ListOpen != -1) || Clicked(24, 41, 61)) {
+    if (key == Key::PgDn || Clicked(24, 41, 61)) {
       if (FormState.FormChanged) StoreChannelForm(current);
       PreviousChannel();
       ChannelChanged();

@@ -355,7 +355,9 @@ void GzkEditor() {
       RequestRedisplay();
       FormState.FormChanged = 0;
     }
-    const int key = FormState.LastKey;
+    // While a pick list is open its keys are the list's (F10 there must not leave the editor
+    // under the list).
+    const int key = ListOpen == 0 ? FormState.LastKey : 0;
     if (key != -69) {
       if (key == -60 || ClickOnRow25(19, 30)) {
         ShowHelp();

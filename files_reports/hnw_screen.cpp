@@ -499,7 +499,9 @@ void HnwEditor() {
       RequestRedisplay();
       FormState.FormChanged = 0;
     }
-    const int key = FormState.LastKey;
+    // While a pick list is open its keys are the list's (F10 there must not leave the editor
+    // under the list).
+    const int key = ListOpen == 0 ? FormState.LastKey : 0;
     if (key != -69) {
       if (key == '=') {
         if (field == 3 || field == 4) {

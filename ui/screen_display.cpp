@@ -11,6 +11,7 @@
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
+#include "ui/vertical_menu.h"
 
 std::vector<uint16_t> ScreenLibrary;
 std::string LoadedLibraryName;
@@ -190,6 +191,10 @@ void DisplayScreen(std::string& name, int mode, int& option, int& error) {
   const int currentRows = Video.Rows;
   if (currentRows < usable || option == -1 || option == -3) SetTextRows(TextModeFor(usable));
   ForgetHelpBox();  // the screen under a help box is about to go
+  // So is the screen under an open pick list: restoring it later would paint the old screen
+  // over the new one.
+  ResetVertMenu();
+  ListOpen = 0;
   ClearScreen();
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) {

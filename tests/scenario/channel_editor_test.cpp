@@ -19,6 +19,7 @@
 #include "support/headless.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
+#include "ui/vertical_menu.h"
 
 namespace {
 
@@ -213,3 +214,34 @@ TEST_F(ChannelEditorRun, ExitButtonLeavesTheEditor) {
 }
 
 }  // namespace
+
+// F10 typed while a pick list is open belongs to the list, and the editor leaves only when the
+// list is closed, so the list's saved screen is never painted over the next screen.
+TEST_F(ChannelEditorRun, TheExitKeyWaitsForAnOpenListToClose) {
+  Radio(3, "10");
+  Key(Key::Tab);    // to the channel type
+  Key(Key::Enter);  // its list opens
+  Key(Key::F10);    // stays with the list
+  Key(Key::Escape);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ImageByte(ChannelRecordAddress(0)), "FF");  // Escape changed nothing
+}
+
+TEST_F(ChannelEditorRun, ANewScreenForgetsAnOpenList) {
+  Radio(3, "10");
+  Key(Key::Tab);
+  Key(Key::Enter);  // the list opens over the channel screen
+  EXPECT_FALSE(Edit());
+  ASSERT_EQ(ListOpen, -1);
+  ShowChannelScreen();  // a new screen: what lay under the list is gone
+  EXPECT_EQ(ListOpen, 0);
+  // Whatever the screen shows now must stay when the list is taken away.
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) PutCell(row, column, Cell{'X', 0x07});
+  std::vector<std::string> entries{"A"};
+  int selection = 1, key = 0, action = MenuAction::Remove;
+  VertMenu(entries, selection, 1, 0, key, action, Ui.ColourScheme);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(row), std::string(80, 'X')) << row;
+}
