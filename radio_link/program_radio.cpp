@@ -72,6 +72,12 @@ bool MatchesCurrentModel(int detected) {
 // whose model comparison refuses it, instead of being written unseen. The identified values
 // are kept, as the identification left them.
 bool AnswerFitsCurrentModel() {
+  // A second-family radio answers through the portable adaptor with a code of its own; the
+  // first-family answers (firmware CB or 47, or any answer through a mobile adaptor) are
+  // another radio: it is read and compared first, so bytes 0..16 never reach it unseen.
+  if (IsFamilyTwo(Program.ModelNumber))
+    return Program.PortableAdaptor && Program.SystemType == 2 && Program.FirmwareCode != "CB" &&
+           Program.FirmwareCode != "47";
   if (Program.Family != 1) return true;
   const bool portable = Program.PortableAdaptor;
   const int systemType = Program.SystemType;

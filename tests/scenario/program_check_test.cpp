@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwakeRadio,
                                            AwakeCase{"PortableRadioForAMobileModel", 3, 7, false},
                                            AwakeCase{"MobileRadioForAPortableModel", 7, 3, false},
                                            AwakeCase{"OtherSystemType", 3, 1, false},
-                                           AwakeCase{"SecondSystemTypeRadioForAFirst", 7, 9,
+                                           AwakeCase{"SecondSystemTypeRadioForAFirst", 7, 9, false},
+                                           AwakeCase{"FirstFamilyRadioForASecondFamilyModel", 17, 5,
                                                      false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
