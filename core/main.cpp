@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     const int status =
         RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), report, reason);
     std::fwrite(report.data(), 1, report.size(), stdout);
-    if (status != 0) std::fprintf(stderr, "bexprog report: %s\n", reason.c_str());
+    // The reason quotes the file name: none of its bytes may reach the terminal raw.
+    if (status != 0) std::fprintf(stderr, "bexprog report: %s\n", TerminalSafeText(reason).c_str());
     return status;
   }
 

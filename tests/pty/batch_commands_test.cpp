@@ -265,6 +265,16 @@ TEST_F(BatchCommands, AMissingPortIsToldOnOneLineAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
 }
 
+// The report command quotes a file name it cannot read; a name with control characters must
+// not reach the terminal as an escape sequence.
+TEST_F(BatchCommands, AnUnreadableReportFileIsNamedWithoutItsControlCharacters) {
+  const ProgramRun run = RunChild({Program, "report", "\x1b]0;owned\x07.EEP"}, 60);
+  EXPECT_NE(run.Status, 0);
+  EXPECT_NE(run.Err.find("bexprog report: ?]0;owned?.EEP"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.Err.find('\x07'), std::string::npos);
+}
+
 struct StalledCase {
   const char* Name;
   std::vector<std::string> Args;
