@@ -557,7 +557,9 @@ int ExportCommand(const BatchOptions& o, std::string& error) {
 
 int ImportCommand(const BatchOptions& o, std::string& error) {
   if (o.Files.size() != 2 || o.Output.empty()) {
-    error = "bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP";
+    error =
+        "give the CSV file, the radio data file and the output: bexprog import CHANNELS.csv "
+        "FILE.EEP -o OUT.EEP";
     return 2;
   }
   int model = 0;
