@@ -169,8 +169,13 @@ TEST_F(MiscScenario, ShellIsStartedAndTheMenuComesBack) {
 TEST_F(MiscScenario, MemoryUseShowsFourFigures) {
   EXPECT_FALSE(Run("M"));
   EXPECT_EQ(RowText(1).substr(0, 18), "CURRENT MEMORY USE");
-  for (int row = 3; row <= 6; ++row)
-    EXPECT_NE(RowText(row).find(" bytes"), std::string::npos) << RowText(row);
+  // A figure is a number of bytes, or "not known" (the heap under a memory checker).
+  for (int row = 3; row <= 6; ++row) {
+    const std::string text = RowText(row);
+    EXPECT_TRUE(text.find(" bytes") != std::string::npos ||
+                text.find(" not known") != std::string::npos)
+        << text;
+  }
   EXPECT_NE(RowText(23).find("Press spacebar to continue"), std::string::npos);
 }
 
