@@ -5,36 +5,8 @@
 # Usage: shell_escape.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: shell_escape.sh BUILD_DIR}" && pwd)
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
 sock="bexshell$$"
-tmuxc() { tmux -L "$sock" "$@"; }
-cleanup() { tmuxc kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  tmuxc capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-screen() { tmuxc capture-pane -p -t t; }
-# Waits up to 15 s for a fixed text anywhere on the screen.
-wait_for() {
-  i=0
-  while [ $i -lt 75 ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.2
-    i=$((i + 1))
-  done
-  fail "never saw: $1"
-}
-
-tmuxc -f /dev/null new-session -d -s t -x 80 -y 25 "cd '$work' && PS1='ready\$ ' TERM=xterm-256color sh -i"
-tmuxc set-option -t t status off >/dev/null
-wait_for 'ready$'
+. "$(dirname "$0")/tmux_session.inc"
 # The shell the program starts gets a prompt of its own.
 tmuxc send-keys -t t "SHELL=/bin/sh PS1='inner\$ ' '$build/bexprog' --simulate --no-bell" Enter
 
