@@ -121,10 +121,8 @@ std::vector<int> SplitParams(const std::string& text) {
   return params;
 }
 
-// Key of a CSI sequence "ESC [ params final"; 0 when unknown.
-int CsiKey(const std::string& params, char final) {
-  std::vector<int> p = SplitParams(params);
-  const Mods m = ModsFromParam(p.size() >= 2 ? p[1] : 0);
+// The finals that CSI and SS3 sequences share: arrows, Home, End and F1-F4; 0 for others.
+int SharedFinalKey(char final, const Mods& m) {
   switch (final) {
     case 'A':
       return NavKey(Nav::Up, m);
@@ -146,6 +144,16 @@ int CsiKey(const std::string& params, char final) {
       return FunctionKey(3, m);
     case 'S':
       return FunctionKey(4, m);
+  }
+  return 0;
+}
+
+// Key of a CSI sequence "ESC [ params final"; 0 when unknown.
+int CsiKey(const std::string& params, char final) {
+  std::vector<int> p = SplitParams(params);
+  const Mods m = ModsFromParam(p.size() >= 2 ? p[1] : 0);
+  if (const int key = SharedFinalKey(final, m)) return key;
+  switch (final) {
     case 'Z':
       return Key::ShiftTab;
     case 'a':
@@ -225,27 +233,8 @@ int CsiKey(const std::string& params, char final) {
 // Key of an SS3 sequence "ESC O [modifier] final"; 0 when unknown.
 int Ss3Key(const std::string& params, char final) {
   const Mods m = ModsFromParam(params.empty() ? 0 : SplitParams(params).back());
+  if (const int key = SharedFinalKey(final, m)) return key;
   switch (final) {
-    case 'A':
-      return NavKey(Nav::Up, m);
-    case 'B':
-      return NavKey(Nav::Down, m);
-    case 'C':
-      return NavKey(Nav::Right, m);
-    case 'D':
-      return NavKey(Nav::Left, m);
-    case 'H':
-      return NavKey(Nav::Home, m);
-    case 'F':
-      return NavKey(Nav::End, m);
-    case 'P':
-      return FunctionKey(1, m);
-    case 'Q':
-      return FunctionKey(2, m);
-    case 'R':
-      return FunctionKey(3, m);
-    case 'S':
-      return FunctionKey(4, m);
     case 'M':
       return Key::Enter;  // keypad Enter
     case 'a':
