@@ -675,8 +675,10 @@ bool LeaveField() {
   if (def.Type == 17) {
     const int right = def.FirstColumn + std::max(1, FieldWidth(def)) - 1;
     const int bottom = std::max<int>(def.Row, def.LastRowOrSubtype);
-    for (int row = def.Row; row <= bottom; ++row)
-      for (int column = def.FirstColumn; column <= right; ++column) {
+    // Only the part of the box on the screen is repainted: a damaged form may give any size.
+    for (int row = std::max<int>(def.Row, 1); row <= std::min(bottom, Video.Rows); ++row)
+      for (int column = std::max<int>(def.FirstColumn, 1); column <= std::min(right, 80);
+           ++column) {
         Cell cell = GetCell(row, column);
         cell.Attr = Editor.BoxAttribute;
         PutCell(row, column, cell);

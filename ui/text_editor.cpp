@@ -526,10 +526,13 @@ void DrawTextBox(const std::string& value, int top, int left, int bottom, int ri
   const int width = right - left + 1;
   if (width < 1 || bottom < top) return;
   const std::vector<std::string> lines = SplitTextValue(value, TextBoxWrapColumn(width));
-  for (int row = top; row <= bottom; ++row) {
+  // Only the part of the box on the screen is drawn: a damaged form may give a box of any size.
+  const int firstRow = std::max(top, 1), lastRow = std::min(bottom, Video.Rows);
+  const int firstColumn = std::max(0, 1 - left), lastColumn = std::min(width, 81 - left);
+  for (int row = firstRow; row <= lastRow; ++row) {
     const size_t index = static_cast<size_t>(row - top);
     const std::string line = index < lines.size() ? lines[index] : std::string();
-    for (int c = 0; c < width; ++c) {
+    for (int c = firstColumn; c < lastColumn; ++c) {
       Cell cell = GetCell(row, left + c);
       cell.Ch = c < Length(line) ? static_cast<uint8_t>(line[c]) : ' ';
       PutCell(row, left + c, cell);
