@@ -77,8 +77,11 @@ std::string ShareDirectory() {
     std::string path(exe, static_cast<size_t>(n));
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos) {
-      const std::string share = path.substr(0, slash) + "/share";
-      if (IsDirectory(share)) return share + "/";
+      const std::string dir = path.substr(0, slash);
+      // The build tree keeps its share folder beside the program; an installed program finds
+      // its own beside its bin folder, wherever the installation was put.
+      if (IsDirectory(dir + "/share")) return dir + "/share/";
+      if (IsDirectory(dir + "/../share/bexprog")) return dir + "/../share/bexprog/";
     }
   }
   return WithSlash(BEX_INSTALL_SHARE_DIR);
