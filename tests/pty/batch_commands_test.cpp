@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/bexsim_launcher.h"
 
 namespace {
 
@@ -73,46 +74,10 @@ ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds) {
   return run;
 }
 
-// bexsim as a child process; its first output line is the terminal's path.
-struct BexSim {
-  pid_t Pid = -1;
-  std::string Path;
-  bool Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    Pid = fork();
-    if (Pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      const std::string program = std::string(BEX_BINARY_DIR) + "/bexsim";
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c;
-    pollfd pfd{out[0], POLLIN, 0};
-    while (poll(&pfd, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') Path += c;
-    close(out[0]);
-    return !Path.empty();
-  }
-  void Stop() {
-    if (Pid <= 0) return;
-    kill(Pid, SIGTERM);
-    int status = 0;
-    waitpid(Pid, &status, 0);
-    Pid = -1;
-  }
-  ~BexSim() { Stop(); }
-};
-
 class BatchCommands : public ::testing::Test {
  protected:
   std::filesystem::path Dir, Old;
-  BexSim Sim;
+  BexsimProcess Sim;
   const std::string Program = std::string(BEX_BINARY_DIR) + "/bexprog";
   const std::string Default = std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP";
 
@@ -135,7 +100,7 @@ class BatchCommands : public ::testing::Test {
       args.push_back("--fault");
       args.push_back(f);
     }
-    ASSERT_TRUE(Sim.Start(args));
+    ASSERT_TRUE(Sim.Start(std::string(BEX_BINARY_DIR) + "/bexsim", args));
   }
   ProgramRun Bexprog(std::vector<std::string> args) {
     args.insert(args.begin(), Program);
