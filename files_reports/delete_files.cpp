@@ -27,23 +27,19 @@ void DeleteFileDialog() {
            0, answer);
     return;
   }
-  std::string path = ImageFilePath(chosen, true);
-  ShowMessage(23, "Are you sure you want to delete: " + path);
+  // The chosen name is the file's name on disk, so the file deleted is the file listed.
+  const std::string path = ImageFilePath(chosen, true);
+  const std::string question = "Are you sure you want to delete: ";
+  ShowMessage(23, question + ShortPath(path, MessageWidth - static_cast<int>(question.size())));
   Prompt(24, "D)elete, R)eturn", 0, answer);
   ShowMessage(23, "");
   if (answer != "D" && answer != "d") return;
   std::string error;
-  // The listing may show a name whose extension is in lower case on disk.
-  bool removed = RemoveFile(path, error);
-  if (!removed) {
-    std::string lower = path.substr(0, path.size() - 4) + ".eep";
-    std::string second;
-    removed = RemoveFile(lower, second);
-  }
-  if (removed) {
+  if (RemoveFile(path, error)) {
     Prompt(24, " File Deleted." + pressSpace, 0, answer);
   } else {
     Sound(400, 10);
-    Prompt(24, " Not deleted: " + error + "." + pressSpace, 0, answer);
+    const std::string text = " Not deleted: " + error + ".";
+    Prompt(24, text.substr(0, PromptWidth - pressSpace.size()) + pressSpace, 0, answer);
   }
 }

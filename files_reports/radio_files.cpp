@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,6 @@ int WaitKey() {
   }
 }
 
-// The file on disk for a path whose ".EEP" may be in any case ("name.eep" from another tool).
-std::string ResolveExtensionCase(const std::string& path) {
-  if (FileExists(path)) return path;
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (const std::string& name : ListRegularFiles(dir)) {
-    if (Upper(name) == Upper(file)) return (slash == std::string::npos ? "" : dir) + name;
-  }
-  return path;
-}
-
 // Bits of `fileByte` selected by `mask` replace those bits of `workByte`.
 int MergeBits(int workByte, int fileByte, int mask) {
   return (workByte & ~mask) | (fileByte & mask);
@@ -84,10 +73,9 @@ void MergeFamilyTwo(LoadChoice choice) {
 }
 
 // Copies the bytes a load choice reaches from the file image into the working image.
-void CopyLoadedBytes(int family, LoadChoice choice, int lines) {
-  auto copy = [lines](int from, int to) {
-    for (int a = from; a <= to && a < lines; ++a)
-      ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
+void CopyLoadedBytes(int family, LoadChoice choice) {
+  auto copy = [](int from, int to) {
+    for (int a = from; a <= to; ++a) ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
   };
   if (choice == LoadChoice::DefaultReload) return;
   if (choice == LoadChoice::All) {
@@ -103,7 +91,7 @@ void CopyLoadedBytes(int family, LoadChoice choice, int lines) {
       }
       break;
     case 2:
-      if (lines >= 17) MergeFamilyTwo(choice);
+      MergeFamilyTwo(choice);
       break;
     case 3:
       if (choice == LoadChoice::Channels) copy(0, 5);
@@ -117,15 +105,31 @@ void CopyLoadedBytes(int family, LoadChoice choice, int lines) {
   }
 }
 
-int RoundNumber(const std::string& text) {
-  try {
-    size_t used = 0;
-    double v = std::stod(Trim(text), &used);
-    if (used == 0) return 0;
-    return static_cast<int>(std::nearbyint(v));
-  } catch (...) {
-    return 0;
+// The file model number of a model line: its value rounded, 0 when it does not begin with a
+// number, -1 for a number no 16-bit model number can hold (it is then no model at all).
+int ModelLineNumber(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  const char* start = trimmed.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(start, &end);
+  if (end == start) return 0;
+  if (!std::isfinite(v) || std::fabs(v) >= 32767.5) return -1;
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// A refusal of a file: the file and the reason on row 24, or the file on row 23 when both do not
+// fit in one row; waits for a key.
+void RefuseFile(const std::string& path, const std::string& reason) {
+  Sound(400, 10);
+  std::string answer;
+  const std::string oneRow = path + " " + reason + PressSpace;
+  if (static_cast<int>(oneRow.size()) <= PromptWidth) {
+    Prompt(24, oneRow, 0, answer);
+    return;
   }
+  ShowMessage(23, "File " + ShortPath(path, MessageWidth - 5));
+  Prompt(24, "This file " + reason + PressSpace, 0, answer);
+  ShowMessage(23, "");
 }
 
 void DrawPickList(const std::vector<std::string>& names, int selected, int firstColumn) {
@@ -142,6 +146,49 @@ void DrawPickList(const std::vector<std::string>& names, int selected, int first
 
 }  // namespace
 
+std::string ShortPath(const std::string& path, int width) {
+  if (width < 4) width = 4;
+  if (static_cast<int>(path.size()) <= width) return path;
+  return "..." + path.substr(path.size() - static_cast<size_t>(width - 3));
+}
+
+bool IsImageFileName(const std::string& name) {
+  if (!EndsWithEep(name)) return false;
+  const std::string base = name.substr(0, name.size() - 4);
+  return base.size() <= 8 && ValidBaseName(base);
+}
+
+std::vector<std::string> ImageFilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const std::string& name : ListRegularFiles(directory.empty() ? "." : directory)) {
+    if (IsImageFileName(name)) names.push_back(name);
+  }
+  // By name whatever its case; names that differ only in case keep a fixed order.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string ua = Upper(a), ub = Upper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  return names;
+}
+
+std::string ImageFileOnDisk(const std::string& path) {
+  if (FileExists(path)) return path;
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Upper case first, as the program writes them; then the first of the other spellings.
+  for (const std::string& name : ImageFilesIn(dir)) {
+    if (Upper(name) == Upper(file)) return dir + name;
+  }
+  return "";
+}
+
+std::string FileModelText(int fileModel, const std::string& modelLine) {
+  const std::string name = ModelNameOf(fileModel);
+  if (!name.empty()) return name;
+  return ShortPath(Trim(modelLine), 20) + " (no such radio model)";
+}
+
 std::string ImageFilePath(const std::string& baseName, bool forWriting) {
   std::string file = EndsWithEep(baseName) ? baseName : baseName + ".EEP";
   if (IsDefaultName(file)) return forWriting ? file : SuppliedFilePath(file);
@@ -151,13 +198,15 @@ std::string ImageFilePath(const std::string& baseName, bool forWriting) {
 int ListImageFiles(std::string& chosen) {
   chosen.clear();
   MoveCursor(4, 1);
-  WriteText("   Current Directory: " + Program.DataDirectory);
+  WriteText(ShortPath("   Current Directory: " + Program.DataDirectory, 80));
   MoveCursor(5, 1);
+  // Each entry is shown by its base name and carries the name on disk, so that loading and
+  // deleting reach the very file listed whatever the case of its letters.
+  const std::vector<std::string> files = ImageFilesIn(Program.DataDirectory);
   std::vector<std::string> names;
-  for (const std::string& name : ListRegularFiles(Program.DataDirectory)) {
-    if (!EndsWithEep(name) || name.size() == 4) continue;
-    std::string base = name.substr(0, name.find('.'));
-    base.resize(std::max<size_t>(base.size(), 8), ' ');
+  for (const std::string& file : files) {
+    std::string base = file.substr(0, file.size() - 4);
+    base.resize(8, ' ');
     names.push_back(base);
   }
   if (names.empty()) {
@@ -165,7 +214,6 @@ int ListImageFiles(std::string& chosen) {
     Prompt(24, "Files not found." + PressSpace, 0, answer);
     return 0;
   }
-  std::sort(names.begin(), names.end());
   int count = static_cast<int>(names.size());
   int selected = 0;
   int firstColumn = 0;
@@ -186,9 +234,7 @@ int ListImageFiles(std::string& chosen) {
     } else if (key == Key::Left) {
       selected = std::max(selected - 17, 0);
     } else {
-      std::string name = names[static_cast<size_t>(selected)];
-      name.erase(name.find_last_not_of(' ') + 1);
-      chosen = name;
+      chosen = files[static_cast<size_t>(selected)];
       return count;
     }
   }
@@ -196,6 +242,13 @@ int ListImageFiles(std::string& chosen) {
 
 bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, int& fileModel,
                     int& badLine) {
+  std::string modelLine;
+  return ParseImageFile(bytes, cells, fileModel, badLine, modelLine);
+}
+
+bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, int& fileModel,
+                    int& badLine, std::string& modelLine) {
+  modelLine.clear();
   std::vector<std::string> lines = SplitLines(bytes);
   const size_t byteLines = std::min<size_t>(lines.size(), 256);
   cells.assign(byteLines, "");
@@ -214,43 +267,58 @@ bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, i
     }
     cells[i] = cell;
   }
-  if (byteLines == 256 && lines.size() > 256) fileModel = RoundNumber(lines[256]);
+  if (byteLines == 256 && lines.size() > 256) {
+    modelLine = lines[256];
+    fileModel = ModelLineNumber(modelLine);
+  }
   return true;
 }
 
 void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
-  std::string file = EndsWithEep(name) ? name : name + ".EEP";
-  std::string path = ResolveExtensionCase(file);
+  std::string modelLine;
+  LoadImageFile(name, choice, fileModel, modelLine);
+}
+
+void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
+                   std::string& modelLine) {
+  const std::string file = EndsWithEep(name) ? name : name + ".EEP";
+  const std::string path = ImageFileOnDisk(file);
   std::string answer;
-  if (!FileExists(path)) {
+  fileModel = 0;
+  modelLine.clear();
+  if (path.empty()) {
     Sound(400, 10);
     Prompt(24, Choice(48) + PressSpace, 0, answer);
     Program.RadioStatus = false;
     return;
   }
-  Program.Family = FamilyOf(Program.ModelNumber);
-  fileModel = 0;
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
-    Sound(400, 10);
-    Prompt(24, "Cannot read " + path + "." + PressSpace, 0, answer);
+    RefuseFile(path, "cannot be read.");
     Program.RadioStatus = false;
     return;
   }
+  // The whole file is checked before any image changes: a damaged or short file leaves every
+  // buffer as it was.
   std::vector<std::string> cells;
   int badLine = 0;
-  if (!ParseImageFile(bytes, cells, fileModel, badLine)) {
-    Sound(400, 10);
-    Prompt(
-        24,
-        path + " line " + std::to_string(badLine) + " is not a byte: file not loaded." + PressSpace,
-        0, answer);
+  if (!ParseImageFile(bytes, cells, fileModel, badLine, modelLine)) {
+    fileModel = 0;
+    RefuseFile(path, "line " + std::to_string(badLine) + " is not a byte: not loaded.");
     Program.RadioStatus = false;
     return;
   }
-  const int byteLines = static_cast<int>(cells.size());
-  for (int i = 0; i < byteLines; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
-  CopyLoadedBytes(Program.Family, choice, byteLines);
+  if (cells.size() < 256) {
+    const size_t count = SplitLines(bytes).size();
+    RefuseFile(path, count == 0 ? "is empty: not loaded."
+                                : "has " + std::to_string(count) +
+                                      (count == 1 ? " line" : " lines") + ", not 256: not loaded.");
+    Program.RadioStatus = false;
+    return;
+  }
+  Program.Family = FamilyOf(Program.ModelNumber);
+  for (int i = 0; i < 256; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
+  CopyLoadedBytes(Program.Family, choice);
   Program.ImageOrigin = 2;
   Program.ImageModified = false;
   if (Program.Family == 1 && (choice == LoadChoice::All || choice == LoadChoice::Parameters))
@@ -293,7 +361,8 @@ void LoadFileDialog() {
     Sound(800, 1);
   }
   int fileModel = 0;
-  LoadImageFile(path, choice, fileModel);
+  std::string modelLine;
+  LoadImageFile(path, choice, fileModel, modelLine);
   std::string answer;
   if (Program.RadioStatus && choice == LoadChoice::Parameters && Program.SystemType == 2 &&
       (ImageStore[254][FileImage] == "CB" || ImageStore[254][FileImage] == "BC")) {
@@ -308,7 +377,7 @@ void LoadFileDialog() {
     Sound(1000, 10);
     Sound(500, 15);
     WriteTextAttr(10, 1, "WARNING: File Model Does Not Match Current Radio Model!", 0x07);
-    WriteTextAttr(12, 1, "File Model is  " + ModelNameOf(fileModel), 0x07);
+    WriteTextAttr(12, 1, "File Model is  " + FileModelText(fileModel, modelLine), 0x07);
     WriteTextAttr(13, 1, "Radio Model is " + ModelNameOf(Program.ModelNumber), 0x07);
     WriteTextAttr(15, 1, "DATA IS PROBABLY CORRUPT!", 0x07);
     Prompt(17, "CHANGE RADIO MODEL AND RELOAD DATA! " + PressSpace, 0, answer);
@@ -346,7 +415,7 @@ bool ValidBaseName(const std::string& name) {
 }
 
 void SaveFileDialog() {
-  ShowMessage(23, "Current Directory: " + Program.DataDirectory);
+  ShowMessage(23, "Current Directory: " + ShortPath(Program.DataDirectory, MessageWidth - 19));
   std::string answer;
   Prompt(24, Choice(4), -1, answer);
   if (answer.empty()) return;
@@ -359,8 +428,13 @@ void SaveFileDialog() {
   }
   std::string base = Upper(answer.substr(0, 8));
   bool write = true;
-  std::string path = IsDefaultName(base) ? base + ".EEP" : Program.DataDirectory + base + ".EEP";
-  if (FileExists(ResolveExtensionCase(path))) {
+  // The file asked about is the one written: "low.eep" on disk is replaced as itself, never
+  // beside it as a second "LOW.EEP".
+  const std::string directory = IsDefaultName(base) ? "" : Program.DataDirectory;
+  std::string name = base + ".EEP";
+  const std::string existing = ImageFileOnDisk(directory + name);
+  if (!existing.empty()) {
+    name = existing.substr(directory.size());
     write = false;
     Sound(400, 10);
     std::string key;
@@ -376,13 +450,14 @@ void SaveFileDialog() {
     write = Upper(key) == "Y";
   }
   if (write) {
-    std::string name = base;
     std::string error;
     if (WriteImageFile(name, "", error)) {
       ShowMessage(0, Choice(69));
       Sound(2000, 2);
     } else {
-      ShowMessage(0, "Not saved: " + error + ". The old file is unchanged.");
+      const std::string text =
+          "Not saved: " + error + (existing.empty() ? "." : ". The old file is unchanged.");
+      ShowMessage(0, text.substr(0, MessageWidth));
       Sound(400, 10);
     }
   } else {

@@ -2,6 +2,7 @@
 // exact file a save writes, the refusal of damaged files, the name rules and safe saving.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
@@ -152,14 +154,70 @@ TEST_F(RadioFiles, FilesWithoutModelLineOrWithLinuxLineEndsLoad) {
   EXPECT_EQ(ImageStore[200][WorkingImage], "AB");
 }
 
-TEST_F(RadioFiles, ShortFileLoadsTheLinesItHas) {
+// A file without its 256 byte lines is refused with its name and what is wrong, and leaves every
+// buffer, the image origin and the modified flag as they were; the message keeps to its row.
+TEST_F(RadioFiles, FilesWithoutTheirByteLinesAreRefusedAndChangeNothing) {
   UseModel(1);
-  WriteFile("SHORT.EEP", "01\r\n02\r\n");
+  auto lines = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "00\r\n";
+    return text;
+  };
+  struct Case {
+    const char* Name;
+    std::string Text;
+    const char* Reason;
+  } cases[] = {
+      {"empty", "", "is empty"},
+      {"100 lines", lines(100), "has 100 lines, not 256"},
+      {"255 lines", lines(255), "has 255 lines, not 256"},
+      {"255 bytes and a model line", lines(255) + " 1 \r\n\r\n", "line 256 is not a byte"},
+      {"a line of three digits", lines(10) + "123\r\n" + lines(245) + " 1 \r\n",
+       "line 11 is not a byte"},
+      {"an empty byte line", lines(255) + "\r\n 1 \r\n", "line 256 is not a byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 3; ++b) ImageStore[a][b] = HexDigits((a + 7 * b) % 256, 2);
+    Program.ImageOrigin = 1;
+    Program.ImageModified = true;
+    WriteFile("DAMAGED.EEP", c.Text);
+    Keys(" ");
+    int fileModel = 5;
+    LoadImageFile("DAMAGED", LoadChoice::All, fileModel);
+    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_EQ(fileModel, 0);
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 3; ++b)
+        ASSERT_EQ(ImageStore[a][b], HexDigits((a + 7 * b) % 256, 2)) << a << "," << b;
+    EXPECT_EQ(Program.ImageOrigin, 1);
+    EXPECT_TRUE(Program.ImageModified);
+    EXPECT_NE(RowText(24).find("DAMAGED.EEP " + std::string(c.Reason)), std::string::npos)
+        << RowText(24);
+    EXPECT_NE(RowText(24).find("Press spacebar to continue"), std::string::npos) << RowText(24);
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+  }
+}
+
+// A path too long for one row puts the file on row 23, cut from the left, and the reason on 24.
+TEST_F(RadioFiles, RefusalOfAFileDeepInFoldersKeepsToTheMessageRows) {
+  UseModel(1);
+  const std::string dir = std::string(80, 'd') + "/";
+  std::filesystem::create_directory(dir);
+  WriteFile(dir + "SHORT.EEP", "00\r\n");
+  Keys("");
   int fileModel = 0;
-  LoadImageFile("SHORT", LoadChoice::All, fileModel);
-  EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_EQ(ImageStore[1][WorkingImage], "02");
-  EXPECT_EQ(ImageStore[2][WorkingImage], "FF");
+  try {
+    LoadImageFile(dir + "SHORT", LoadChoice::All, fileModel);
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(RowText(23).substr(2, 8), "File ...");
+  EXPECT_NE(RowText(23).find("ddd/SHORT.EEP"), std::string::npos) << RowText(23);
+  EXPECT_NE(RowText(24).find("This file has 1 line, not 256: not loaded. Press spacebar"),
+            std::string::npos)
+      << RowText(24);
+  EXPECT_EQ(RowText(25), std::string(80, ' '));
 }
 
 TEST_F(RadioFiles, DamagedFileIsRefusedWithItsLineAndChangesNothing) {
@@ -241,6 +299,100 @@ TEST_F(RadioFiles, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(ReadFile("OLD.EEP"), "old contents");
   EXPECT_NE(RowText(24).find("Not saved"), std::string::npos) << RowText(24);
   EXPECT_EQ(ListRegularFiles(".").size(), 1u);  // no temporary file left behind
+}
+
+}  // namespace
+
+namespace {
+
+// One name rule for the pick list, loading, deleting and the overwrite question, always on the
+// name the file has on disk.
+TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
+  UseModel(1);
+  WriteFile("my.file.EEP", ImageFileText("11", 1));  // a base the dialogs cannot show
+  WriteFile("NINECHARS.EEP", ImageFileText("11", 1));
+  WriteFile("Mix.Eep", ImageFileText("22", 1));
+  WriteFile("low.eep", ImageFileText("33", 1));
+  WriteFile("notes.txt", "x");
+  EXPECT_EQ(ImageFilesIn(Program.DataDirectory), (std::vector<std::string>{"low.eep", "Mix.Eep"}));
+
+  // The pick list shows the bases as they are; the second one loads.
+  Key(Key::Down);
+  Keys("\rC");
+  LoadFileDialog();
+  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_EQ(RowText(6).substr(4, 8), "low     ");
+  EXPECT_EQ(RowText(7).substr(4, 8), "Mix     ");
+  EXPECT_EQ(ImageStore[63][WorkingImage], "22");
+  EXPECT_EQ(RowText(24).substr(2, 16), "File Loaded OK..");
+
+  // The same entry is the file deleted.
+  Key(Key::Down);
+  Keys("\rD ");
+  DeleteFileDialog();
+  EXPECT_FALSE(FileExists("Mix.Eep"));
+  EXPECT_NE(RowText(24).find("File Deleted."), std::string::npos) << RowText(24);
+
+  // Saving "low" asks about low.eep and replaces that very file.
+  Keys("low\rY");
+  SaveFileDialog();
+  EXPECT_EQ(ReadFile("low.eep").substr(0, 4), "FF\r\n");
+  EXPECT_FALSE(FileExists("LOW.EEP"));
+  EXPECT_EQ(ListRegularFiles(".").size(), 4u);
+  Keys("low\rN");
+  SaveFileDialog();
+  EXPECT_EQ(ListRegularFiles(".").size(), 4u);
+  EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+}
+
+// The warning names the file's model, or shows the file's model line as it stands when it is no
+// model: never an empty name or a number the line does not hold.
+TEST_F(RadioFiles, ModelMismatchWarningSaysWhatTheFileHolds) {
+  UseModel(3);
+  Program.ModelName = ModelNameOf(3);
+  struct Case {
+    const char* Line;
+    std::string Shown;
+  } cases[] = {
+      {" 7 ", ModelNameOf(7)},
+      {" 99 ", "99 (no such radio model)"},
+      {"-3", "-3 (no such radio model)"},
+      {" 99999999999 ", "99999999999 (no such radio model)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::string text;
+    for (int i = 0; i < 256; ++i) text += "00\r\n";
+    WriteFile("OTHER.EEP", text + c.Line + "\r\n\r\n");
+    Keys("\rC ");
+    LoadFileDialog();
+    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(RowText(10).substr(0, 55), "WARNING: File Model Does Not Match Current Radio Model!");
+    EXPECT_EQ(TrimRight(RowText(12)), "File Model is  " + c.Shown);
+    EXPECT_EQ(TrimRight(RowText(13)), "Radio Model is " + ModelNameOf(3));
+  }
+}
+
+TEST_F(RadioFiles, FailedSaveSpeaksOfAnOldFileOnlyWhenThereWasOne) {
+  UseModel(3);
+  WriteFile("OLD.EEP", "old contents");
+  struct Case {
+    const char* Keys;
+    bool OldFile;
+  } cases[] = {{"NEW\r", false}, {"OLD\rY", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    {
+      FileSizeLimit full(100);
+      ASSERT_TRUE(full.Applied);
+      Keys(c.Keys);
+      SaveFileDialog();
+    }
+    EXPECT_NE(RowText(24).find("Not saved: "), std::string::npos) << RowText(24);
+    EXPECT_EQ(RowText(24).find("The old file is unchanged.") != std::string::npos, c.OldFile)
+        << RowText(24);
+    EXPECT_FALSE(FileExists("NEW.EEP"));
+  }
 }
 
 }  // namespace
