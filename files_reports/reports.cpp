@@ -25,8 +25,7 @@ namespace {
 const std::string PressSpace = " Press spacebar to continue";
 const char* const ChannelDigits = "0123456789ABCDEF";
 
-// A channel record is 11 image bytes from 63 on; channel 16 of a portable radio falls on the
-// parameter bytes 239 to 249 and is listed from them.
+// A channel record is 11 image bytes from 63 on: channels 0 to 15 (bytes 63 to 238).
 int RecordAddress(int channel) {
   return 63 + 11 * channel;
 }
@@ -84,8 +83,7 @@ bool IsNormalChannel(const std::string& kind) {
 
 void WriteChannelLine(int channel, bool full) {
   const int record = RecordAddress(channel);
-  if (channel < 16) ReportWrite(std::string(1, ChannelDigits[channel]));
-  ReportWrite(" ");
+  ReportWrite(std::string(1, ChannelDigits[channel]) + " ");
   const std::string kind = ImageByte(record);
   if (kind == "FF") {
     ReportWrite("  Blank");
@@ -115,12 +113,84 @@ void WriteChannelLine(int channel, bool full) {
   ReportEndLine();
 }
 
-// Shows why a report file could not be written; the old file is untouched.
-void ReportFileFailure(const std::string& name, const std::string& reason) {
+// Shows why a report file was not written; the old file is untouched.
+void ReportNotWritten(const std::string& text) {
   std::string answer;
   Sound(400, 10);
-  ShowMessage(23, "Cannot write " + name + ": " + reason);
+  ShowMessage(23, text.substr(0, MessageWidth));
   Prompt(24, "Report not written." + PressSpace, 0, answer);
+  ShowMessage(23, "");
+}
+
+void ReportFileFailure(const std::string& name, const std::string& reason) {
+  const std::string head = "Cannot write ";
+  const int room = MessageWidth - static_cast<int>(head.size() + 2 + reason.size());
+  ReportNotWritten(head + ShortPath(name, room) + ": " + reason);
+}
+
+// The file part of a path, upper-cased.
+std::string FilePartUpper(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return UpperCased(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Whether the existing file holds a radio image, whatever its name.
+bool HoldsRadioImage(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  std::vector<std::string> cells;
+  int model = 0, badLine = 0;
+  return ParseImageFile(bytes, cells, model, badLine) && cells.size() == 256;
+}
+
+// Files the program itself reads: a report in their place would stop the next start or lose
+// settings and radio images.
+bool IsProgramFile(const std::string& upperName) {
+  static const char* const Names[] = {"CHOICES.DAT", "VXPROG.QSL",  "HELPX.TXT",
+                                      "FRESET.TXT",  "KVQVERS.DAT", "BEXPROG.INI"};
+  for (const char* n : Names)
+    if (upperName == n) return true;
+  return upperName.size() > 4 && upperName.substr(upperName.size() - 4) == ".FRM";
+}
+
+// Whether a report may be written into the typed file: never over the configuration file, a
+// radio data file or a file the program reads, and over another existing file only when the
+// user says so. A refusal has been shown.
+bool ReportFileAllowed(const std::string& name) {
+  if (name.empty()) return true;  // refused when the channel closes
+  const std::string file = FilePartUpper(name);
+  auto refuse = [&name](const std::string& what) {
+    const std::string tail = " is " + what + ": a report never replaces it.";
+    ReportNotWritten(ShortPath(name, MessageWidth - static_cast<int>(tail.size())) + tail);
+    return false;
+  };
+  const bool exists = FileExists(name);
+  if (file == "VXPCONFG.DAT") return refuse("the configuration file");
+  if ((file.size() > 4 && file.substr(file.size() - 4) == ".EEP") ||
+      (exists && HoldsRadioImage(name)))
+    return refuse("a radio data file");
+  if (IsProgramFile(file)) return refuse("a file the program reads");
+  if (!exists) return true;
+  std::string answer;
+  const std::string question = " exists. Replace it with the report (Y/N)?";
+  Prompt(24, ShortPath(name, PromptWidth - static_cast<int>(question.size())) + question, 0,
+         answer);
+  if (answer == "Y" || answer == "y") return true;
+  const std::string tail = " is unchanged: report not written.";
+  ShowMessage(24, ShortPath(name, MessageWidth - static_cast<int>(tail.size())) + tail);
+  Sound(400, 10);
+  Delay(1250);
+  return false;
+}
+
+// Says where a report file went: a name without a folder is in the working directory.
+void ReportWritten(const std::string& name) {
+  const std::string head = "Report written to ";
+  const std::string tail = name.find('/') == std::string::npos ? " in the working directory." : ".";
+  const int room = MessageWidth - static_cast<int>(head.size() + tail.size());
+  ShowMessage(23, head + ShortPath(name, room) + tail);
+  std::string answer;
+  Prompt(24, PressSpace.substr(1), 0, answer);
   ShowMessage(23, "");
 }
 
@@ -192,6 +262,7 @@ bool CloseReportChannel() {
     ReportFileFailure(channel.Destination, reason);
     return false;
   }
+  ReportWritten(channel.Destination);
   return true;
 }
 
@@ -221,9 +292,10 @@ bool ChooseOutput(std::string& destination, bool preset) {
   } else if (letter == 'F') {
     std::string name;
     Prompt(24, " Output Filename", -1, name);
-    ShowMessage(24, " Working.. ");
     // The name is used as typed; only blanks around it are dropped.
     destination = TrimRight(TrimLeft(name));
+    if (!ReportFileAllowed(destination)) return false;
+    ShowMessage(24, " Working.. ");
   } else {
     destination = "SCRN:";
     ClearScreen();
@@ -324,7 +396,9 @@ std::vector<int> ReportedChannels() {
     last = Program.ChannelCount;
     first = last < 15 ? 1 : 0;
   }
-  for (int k = first; k <= last && k <= 16; ++k) channels.push_back(k);
+  // A portable radio of 16 channels counts one more than there are records: bytes 239 on are
+  // parameters, not a channel 16, so the list stops at channel 15.
+  for (int k = first; k <= last && k <= 15; ++k) channels.push_back(k);
   return channels;
 }
 
@@ -376,7 +450,8 @@ void ChannelReport(std::string& destination, std::string& selection, bool preset
   destination = ReportChannel.Destination;
   const bool shortList = selection == "L";
   WriteChannelReport(shortList, title, ReportStampText());
-  if (PrinterPortOf(destination) != 0 && !shortList) {
+  // The printer keeps the last page until a form feed: the short list ends with one too.
+  if (PrinterPortOf(destination) != 0) {
     ReportWrite("\f");
     ReportEndLine();
   }
@@ -458,6 +533,16 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
   if (cells.size() < 256) {
     error = file + " holds " + std::to_string(cells.size()) + " bytes, not 256: file not loaded";
     return 1;
+  }
+  // The file's own model line says which radio it is; --model is for a file without one.
+  if (fileModel != 0 && (fileModel < 1 || fileModel > 29)) {
+    error = file + " has a model line that is not a model 1 to 29";
+    return 1;
+  }
+  if (fileModel != 0 && model != 0 && model != fileModel) {
+    error = file + " is a model " + std::to_string(fileModel) + " file; --model " +
+            std::to_string(model) + " is only for a file without a model line";
+    return 2;
   }
   if (model == 0) model = fileModel;
   if (model == 0) {

@@ -29,13 +29,16 @@ void ReportWrite(const std::string& text);
 void ReportTab(int column);
 // Ends the current line with CR LF.
 void ReportEndLine();
-// Closes the channel, handing a file or a printer job over. False after a file that could not
-// be written or a job the printer did not take; the failure has been shown on the message rows.
+// Closes the channel, handing a file or a printer job over; a file written says where it went.
+// False after a file that could not be written or a job the printer did not take; the failure
+// has been shown on the message rows.
 bool CloseReportChannel();
 
 // Asks where output goes (unless preset) and opens it as the report channel. The destination
 // letter becomes the destination: "LPT1:"/"LPT2:" for "P", the typed file name for "F",
-// "SCRN:" for anything else. False only when the printer is not ready; nothing is open then.
+// "SCRN:" for anything else. A file is never the configuration file, a radio data file or a
+// file the program reads, and replaces an existing file only when the user answers Y. False,
+// with nothing open, when the printer is not ready or the file is refused or kept.
 bool ChooseOutput(std::string& destination, bool preset);
 // Whether printer port 1 or 2 (LPT1/LPT2) can take a job.
 bool PrinterReady(int port);
@@ -63,7 +66,8 @@ void WriteChannelReport(bool shortList, const std::string& title, const std::str
 std::string ReportStampText();
 
 // `bexprog report FILE.EEP [--model N] [--list]`: the report of a radio data file, exactly the
-// text a report to a file holds, into out. Needs the choice list's files and the clock; returns
-// the exit status (0 done, 1 a file that does not load or a model without a channel report, 2
-// a wrong command line), with the reason in error.
+// text a report to a file holds, into out. --model is for a file without a model line; one that
+// disagrees with the file's model line is refused. Needs the choice list's files and the clock;
+// returns the exit status (0 done, 1 a file that does not load or a model without a channel report,
+// 2 a wrong command line), with the reason in error.
 int RunReportCommand(const std::vector<std::string>& args, std::string& out, std::string& error);

@@ -111,9 +111,10 @@ class Report : public core_session::Session {
 TEST_F(Report, FullReportIntoAFileHoldsTheLinesWithoutAFormFeed) {
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("OUT.TXT", std::string(10000, 'x'), error));  // replaced whole
-  RunReport("FSITE A\rFOUT.TXT\r");
+  const std::string expected = Expected(false, "SITE A");  // before the clock moves on
+  RunReport("FSITE A\rFOUT.TXT\rY");
   const std::string text = FileText("OUT.TXT");
-  EXPECT_EQ(text, Expected(false, "SITE A"));
+  EXPECT_EQ(text, expected);
   EXPECT_EQ(text.find('\f'), std::string::npos);
   EXPECT_NE(text.find("0 * 4501260  4601260  QC "), std::string::npos);
   EXPECT_NE(text.find(", SITE A"), std::string::npos);
@@ -152,7 +153,7 @@ TEST_F(Report, PrinterGetsTheReportAsOneJob) {
   } cases[] = {
       {"full report on LPT1 ends with a form feed", 1, "CBENCH\rP", false, "BENCH"},
       {"full report on LPT2", 2, "F\rP", false, ""},
-      {"short list has no form feed", 1, "LP", true, ""},
+      {"short list ends with a form feed too", 1, "LP", true, ""},
   };
   for (const Case& c : cases) {
     Printer.Jobs.clear();
@@ -160,8 +161,7 @@ TEST_F(Report, PrinterGetsTheReportAsOneJob) {
     RunReport(c.Keys);
     ASSERT_EQ(Printer.Jobs[c.Port].size(), 1u) << c.Name;
     EXPECT_EQ(Printer.Jobs[3 - c.Port].size(), 0u) << c.Name;
-    const std::string feed = c.ShortList ? "" : "\f\r\n";
-    EXPECT_EQ(Printer.Jobs[c.Port][0], Expected(c.ShortList, c.Title) + feed) << c.Name;
+    EXPECT_EQ(Printer.Jobs[c.Port][0], Expected(c.ShortList, c.Title) + "\f\r\n") << c.Name;
     EXPECT_NE(RowText(24).find("Printing. Please wait"), std::string::npos) << c.Name;
   }
 }
@@ -198,7 +198,7 @@ TEST_F(Report, FileInAReadOnlyDirectoryKeepsTheOldReport) {
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("ro/OUT.TXT", "old report\r\n", error));
   ASSERT_EQ(chmod("ro", 0555), 0);
-  RunReport("C\rFro/OUT.TXT\r");
+  RunReport("C\rFro/OUT.TXT\rY");
   chmod("ro", 0755);
   EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
   EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
@@ -210,10 +210,101 @@ TEST_F(Report, FullDiskKeepsTheOldReportAndSaysSo) {
   {
     FileSizeLimit full(16);
     ASSERT_TRUE(full.Applied);
-    RunReport("C\rFOUT.TXT\r");
+    RunReport("C\rFOUT.TXT\rY");
   }
   EXPECT_EQ(FileText("OUT.TXT"), "old report\r\n");
   EXPECT_NE(RowText(23).find("Cannot write OUT.TXT"), std::string::npos) << RowText(23);
+}
+
+// A report never takes the place of the configuration, a radio image or a file the program
+// reads, and replaces any other file only on Y; it says where it went.
+TEST_F(Report, ReportFileAsksBeforeReplacingAndNeverReplacesTheProgramsFiles) {
+  std::string error;
+  std::string image;
+  for (int a = 0; a < 256; ++a) image += "00\r\n";
+  struct Case {
+    const char* Name;
+    const char* File;
+    const char* Old;  // nullptr: no file there before
+    const char* Keys;
+    bool Written;
+    const char* Row23;
+    const char* Row24;
+  } cases[] = {
+      {"new file", "NEW.TXT", nullptr, "", true,
+       "Report written to NEW.TXT in the working directory.", "Press spacebar to continue"},
+      {"existing file, answer Y", "OLD.TXT", "old", "Y", true,
+       "Report written to OLD.TXT in the working directory.", "Press spacebar to continue"},
+      {"existing file, answer N", "OLD.TXT", "old", "N", false, "",
+       "OLD.TXT is unchanged: report not written."},
+      {"configuration file", "VXPCONFG.DAT", "config", "", false,
+       "VXPCONFG.DAT is the configuration file: a report never replaces it.",
+       "Report not written."},
+      {"configuration file in lower case", "./vxpconfg.dat", "config", "", false,
+       "is the configuration file", "Report not written."},
+      {"radio data file", "RADIO1.EEP", "image", "", false, "RADIO1.EEP is a radio data file",
+       "Report not written."},
+      {"new name of a radio data file", "NEW.eep", nullptr, "", false, "is a radio data file",
+       "Report not written."},
+      {"radio image under another name", "RADIO1.BAK", "image", "", false,
+       "RADIO1.BAK is a radio data file", "Report not written."},
+      {"choice list", "choices.dat", "list", "", false, "is a file the program reads",
+       "Report not written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::remove(c.File);
+    std::string old = c.Old == nullptr ? "" : std::string(c.Old) == "image" ? image : c.Old;
+    if (c.Old != nullptr) {
+      ASSERT_TRUE(WriteFileAtomically(c.File, old, error));
+    }
+    const std::string expected = Expected(false, "");
+    RunReport(std::string("C\rF") + c.File + "\r" + c.Keys);
+    if (c.Written) {
+      EXPECT_EQ(FileText(c.File), expected);
+    } else {
+      EXPECT_EQ(FileText(c.File), c.Old == nullptr ? "(no file)" : old);
+    }
+    EXPECT_NE(RowText(23).find(c.Row23), std::string::npos) << RowText(23);
+    EXPECT_NE(RowText(24).find(c.Row24), std::string::npos) << RowText(24);
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    std::remove(c.File);
+    ResetInput();
+  }
+}
+
+// Long names are cut from the left so that every message keeps to its row: the end of each
+// text is still on the row it was written on.
+TEST_F(Report, MessagesAboutALongFileNameKeepToTheirRows) {
+  const std::string dir(45, 'd');  // the typed name fills the rest of the row
+  std::filesystem::create_directory(dir);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir + "/REPORT.TXT", "old", error));
+  struct Case {
+    const char* Name;
+    std::string File;
+    const char* Keys;
+    int Row;
+    const char* End;
+    bool Cut;
+  } cases[] = {
+      {"replace question", dir + "/REPORT.TXT", "", 24,
+       "d/REPORT.TXT exists. Replace it with the report (Y/N)?: ", true},
+      {"written", dir + "/REPORT.TXT", "Y", 23, "d/REPORT.TXT.", false},
+      {"kept", dir + "/REPORT.TXT", "N", 24, "d/REPORT.TXT is unchanged: report not written.",
+       true},
+      {"refused", dir + "/X.EEP", "", 23,
+       "d/X.EEP is a radio data file: a report never replaces it.", true},
+      {"cannot be written", dir + "/m/O.TXT", "", 23, "d/m/O.TXT: no such file", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunReport("C\rF" + c.File + "\r" + c.Keys);
+    EXPECT_NE(RowText(c.Row).find(c.End), std::string::npos) << RowText(c.Row);
+    EXPECT_EQ(RowText(c.Row).find("...") != std::string::npos, c.Cut) << RowText(c.Row);
+    EXPECT_EQ(RowText(25), std::string(80, ' '));
+    ResetInput();
+  }
 }
 
 TEST_F(Report, EmptyFileNameWritesNothing) {
@@ -331,29 +422,37 @@ TEST_F(Report, MainMenuEntriesShowTheReport) {
 TEST_F(Report, CommandLineReportEqualsTheFileReport) {
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("R.EEP", ImageFileText("1"), error));
-  RunReport("F\rFOUT.TXT\r");
+  RunReport("F\rFOUT.TXT\r ");
   std::string out;
   Program = ProgramState{};
   EXPECT_EQ(RunReportCommand({"R.EEP"}, out, error), 0) << error;
   EXPECT_EQ(out, FileText("OUT.TXT"));
   EXPECT_EQ(error, "");
 
-  RunReport("LFLIST.TXT\r");
+  RunReport("LFLIST.TXT\r ");
   EXPECT_EQ(RunReportCommand({"--list", "R.EEP"}, out, error), 0) << error;
   EXPECT_EQ(out, FileText("LIST.TXT"));
 }
 
-TEST_F(Report, CommandLineModelComesFromTheFileUnlessGiven) {
+TEST_F(Report, CommandLineModelComesFromTheFileElseFromTheOption) {
   std::string error, out;
   ASSERT_TRUE(WriteFileAtomically("R.EEP", ImageFileText("14"), error));
-  ASSERT_EQ(RunReportCommand({"R.EEP"}, out, error), 0) << error;
-  EXPECT_NE(out.find(ModelNameOf(14)), std::string::npos);
-  EXPECT_NE(out.find("RDO NB \r\n"), std::string::npos);
-  ASSERT_EQ(RunReportCommand({"R.EEP", "--model", "1"}, out, error), 0) << error;
-  EXPECT_NE(out.find(ModelNameOf(1)), std::string::npos);
-  EXPECT_NE(out.find("RDO SPC\r\n"), std::string::npos);
-  ASSERT_EQ(RunReportCommand({"--model=2", "R.EEP"}, out, error), 0) << error;
-  EXPECT_NE(out.find(ModelNameOf(2)), std::string::npos);
+  ASSERT_TRUE(WriteFileAtomically("BARE.EEP", ImageFileText(""), error));
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Model;
+  } cases[] = {
+      {"the file's model line", {"R.EEP"}, 14},
+      {"--model that agrees with the file", {"R.EEP", "--model", "14"}, 14},
+      {"--model for a file without a model line", {"BARE.EEP", "--model", "1"}, 1},
+      {"--model=N for a file without a model line", {"--model=2", "BARE.EEP"}, 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(RunReportCommand(c.Args, out, error), 0) << c.Name << ": " << error;
+    EXPECT_NE(out.find(ModelNameOf(c.Model)), std::string::npos) << c.Name;
+    EXPECT_NE(out.find(c.Model == 14 ? "RDO NB \r\n" : "RDO SPC\r\n"), std::string::npos) << c.Name;
+  }
 }
 
 TEST_F(Report, CommandLineRefusals) {
@@ -364,6 +463,7 @@ TEST_F(Report, CommandLineRefusals) {
   bad.replace(bad.find("\r\n", 0) + 2 + 4 * 3, 2, "XY");  // line 5
   ASSERT_TRUE(WriteFileAtomically("BAD.EEP", bad, error));
   ASSERT_TRUE(WriteFileAtomically("SHORT.EEP", "00\r\n01\r\n", error));
+  ASSERT_TRUE(WriteFileAtomically("M99.EEP", ImageFileText(" 99 "), error));
   struct Case {
     const char* Name;
     std::vector<std::string> Args;
@@ -374,7 +474,12 @@ TEST_F(Report, CommandLineRefusals) {
       {"a line that is not a byte", {"BAD.EEP"}, 1, "BAD.EEP line 5 is not a byte"},
       {"too few bytes", {"SHORT.EEP"}, 1, "SHORT.EEP holds 2 bytes"},
       {"no model line", {"NOMODEL.EEP"}, 1, "no model line"},
-      {"a second-family model", {"GOOD.EEP", "--model", "17"}, 1, "not a first-family radio"},
+      {"a second-family model", {"NOMODEL.EEP", "--model", "17"}, 1, "not a first-family radio"},
+      {"--model against the file's model line",
+       {"GOOD.EEP", "--model", "2"},
+       2,
+       "GOOD.EEP is a model 1 file; --model 2 is only for a file without a model line"},
+      {"a model line that is no model", {"M99.EEP", "--model", "1"}, 1, "not a model 1 to 29"},
       {"model out of range", {"GOOD.EEP", "--model", "30"}, 2, "is not 1 to 29"},
       {"model not a number", {"GOOD.EEP", "--model=x"}, 2, "is not 1 to 29"},
       {"model missing", {"GOOD.EEP", "--model"}, 2, "needs a model number"},

@@ -262,10 +262,10 @@ TEST_F(ReportLines, ChannelsListedByAdaptorAndCount) {
        true,
        15,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {"portable with 16 channels",
+      {"portable with 16 channels has records 0 to 15 only",
        true,
        16,
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
       {"portable with no channels", true, 0, {}},
   };
   for (const Case& c : cases) {
@@ -275,17 +275,20 @@ TEST_F(ReportLines, ChannelsListedByAdaptorAndCount) {
   }
 }
 
-TEST_F(ReportLines, ChannelSixteenOfAPortableHasNoDigit) {
+// Bytes 239 to 249 are parameters, not a channel: whatever they hold, no line comes of them.
+TEST_F(ReportLines, PortableOfSixteenChannelsListsNoChannelFromTheParameterBytes) {
   Program.PortableAdaptor = true;
   Program.ChannelCount = 16;
   Program.ModelNumber = 16;
-  ImageByte(56) = "00";  // no divider regrouping
+  ImageByte(56) = "00";                               // no divider regrouping
   SetRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
-  std::vector<std::string> lines = Lines(true);
-  ASSERT_EQ(lines.size(), 18u);
-  EXPECT_EQ(lines[1], "0   Blank");
-  EXPECT_EQ(lines[16], "F   Blank");
-  EXPECT_EQ(lines[17], "   4501260  4601260  ");
+  for (bool shortList : {false, true}) {
+    std::vector<std::string> lines = Lines(shortList);
+    ASSERT_EQ(lines.size(), shortList ? 17u : 22u);
+    EXPECT_EQ(lines[lines.size() - 16], "0   Blank");
+    EXPECT_EQ(lines.back(), "F   Blank");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("4501260"), std::string::npos);
+  }
 }
 
 TEST_F(ReportLines, ChannelColumnsTabsAndWidth) {
