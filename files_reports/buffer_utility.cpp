@@ -111,14 +111,36 @@ void CopyBuffer() {
   Prompt(EntryRow, std::string("Copy complete. ") + SpacebarText, 0, answer);
 }
 
+// The difference list a page at a time, the heading on top of every page: entries on rows 2
+// to 24, the question on row 25. Q on a page that is not the last goes back to the table.
 void ShowDifferences() {
   int from = 0, to = 0;
   if (!AskBufferPair(from, to)) return;
-  ClearScreen();
-  MoveCursor(1, 1);
-  ListDifferences(from, to);
-  std::string answer;
-  Prompt(25, SpacebarText, 0, answer);
+  std::vector<std::string> lines = DifferenceLines(from, to);
+  const std::string heading = lines.front();
+  lines.erase(lines.begin());
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  constexpr size_t PageLines = 23;
+  const size_t pages = lines.empty() ? 1 : (lines.size() + PageLines - 1) / PageLines;
+  for (size_t page = 0; page < pages; ++page) {
+    ClearScreen();
+    MoveCursor(1, 1);
+    WriteText(heading);
+    for (size_t i = page * PageLines; i < lines.size() && i < (page + 1) * PageLines; ++i) {
+      MoveCursor(2 + static_cast<int>(i - page * PageLines), 1);
+      WriteText(lines[i]);
+    }
+    std::string answer;
+    if (page + 1 == pages) {
+      Prompt(25, SpacebarText, 0, answer);
+      return;
+    }
+    Prompt(25,
+           " Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+               ". Press spacebar for the next page, or Q)uit",
+           0, answer);
+    if (answer == "Q" || answer == "q") return;
+  }
 }
 
 }  // namespace

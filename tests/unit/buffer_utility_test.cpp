@@ -281,11 +281,38 @@ TEST_F(BufferUtilityRun, DifferencesClearTheScreenAndWaitOnRowTwentyFive) {
   EXPECT_NE(RowText(25).find("Press spacebar to continue"), std::string::npos);
 }
 
-TEST_F(BufferUtilityRun, LongDifferenceListsMoveTheScreenUp) {
-  // Buffers 0 and 1 differ in every byte: 52 lines of entries, more than the screen holds.
-  EXPECT_FALSE(Run("D0\r1\r"));
-  EXPECT_NE(RowText(24).find("(FF) FF 0F"), std::string::npos) << RowText(24);
-  EXPECT_NE(RowText(25).find("Press spacebar to continue"), std::string::npos);
+// Buffers 0 and 1 differ in every byte: 52 lines of entries, three pages of at most 23 under
+// the heading, which stays on row 1 of each.
+TEST_F(BufferUtilityRun, LongDifferenceListsArePagedUnderTheirHeading) {
+  const std::string heading = "LOC  0  1      Differences";
+  struct Case {
+    const char* Name;
+    const char* Keys;
+    const char* Row2;
+    const char* LastRow;  // the last entry row of the page
+    int LastRowNumber;
+    const char* Question;
+  } cases[] = {
+      {"first page", "D0\r1\r", "(0)  00 10", "(6E) 6E 7E", 24, "Page 1 of 3."},
+      {"second page", "D0\r1\r ", "(73) 73 83", "(E5) E5 F5", 24, "Page 2 of 3."},
+      {"last page", "D0\r1\r  ", "(E6) E6 F6", "(FF) FF 0F", 7, "Press spacebar to continue"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run(c.Keys)) << c.Name;
+    EXPECT_EQ(RowText(1).substr(0, heading.size()), heading) << c.Name;
+    EXPECT_EQ(RowText(2).substr(0, 10), c.Row2) << c.Name;
+    EXPECT_NE(RowText(c.LastRowNumber).find(c.LastRow), std::string::npos)
+        << c.Name << ": " << RowText(c.LastRowNumber);
+    EXPECT_EQ(RowText(c.LastRowNumber + 1).find('('), std::string::npos) << c.Name;
+    EXPECT_NE(RowText(25).find(c.Question), std::string::npos) << c.Name << ": " << RowText(25);
+    ResetInput();
+  }
+  // Q on a page that is not the last goes back to the table; the last page's key does too.
+  EXPECT_FALSE(Run("D0\r1\rQ"));
+  EXPECT_EQ(RowText(1).substr(0, 27), "PC BUFFER UTILITY, BUFFER= ");
+  ResetInput();
+  EXPECT_FALSE(Run("D0\r1\r   "));
+  EXPECT_EQ(RowText(1).substr(0, 27), "PC BUFFER UTILITY, BUFFER= ");
 }
 
 TEST_F(BufferUtilityRun, OtherKeysRingTheBell) {
