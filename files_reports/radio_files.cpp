@@ -309,7 +309,7 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
     return;
   }
   if (cells.size() < 256) {
-    const size_t count = SplitLines(bytes).size();
+    const size_t count = cells.size();  // every line of a short file is a byte line
     RefuseFile(path, count == 0 ? "is empty: not loaded."
                                 : "has " + std::to_string(count) +
                                       (count == 1 ? " line" : " lines") + ", not 256: not loaded.");
