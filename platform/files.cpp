@@ -104,10 +104,11 @@ bool FileExists(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  // Only regular files: a device or a pipe could be read without end.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
@@ -147,6 +148,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   error.clear();
   if (path.empty()) {
     error = ErrorText(ENOENT);
+    return false;
+  }
+  // A device, a pipe or a folder of that name is never replaced by a regular file.
+  struct stat target {};
+  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    error = S_ISDIR(target.st_mode) ? ErrorText(EISDIR) : "not a regular file";
     return false;
   }
   const size_t slash = path.rfind('/');

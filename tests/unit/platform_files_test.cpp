@@ -98,6 +98,22 @@ TEST_F(Files, MissingOrDirectoryIsNotReadable) {
   EXPECT_FALSE(FileExists(""));
 }
 
+// A pipe or a folder under the name is neither read (a pipe without a writer would block, a
+// device could be read without end) nor replaced by a regular file.
+TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  std::filesystem::create_directory("folder");
+  for (const char* name : {"pipe", "folder"}) {
+    std::string bytes = "old", error;
+    EXPECT_FALSE(ReadWholeFile(name, bytes)) << name;
+    EXPECT_FALSE(WriteFileAtomically(name, "report", error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(Files, SuppliedFilesComeFromTheWorkingDirectoryFirst) {
   std::filesystem::create_directory("share");
   std::ofstream("share/choices.dat") << "shared";
