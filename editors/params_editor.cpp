@@ -26,6 +26,18 @@ constexpr int Params1Fields = 26;
 constexpr int Params2Fields = 15;
 // The scale of PARAMS2 fields 14 and 15: 1/51 held in single precision.
 constexpr float LevelScale = 1.0f / 51.0f;
+// PARAMS2 field 1: the rates whose divider 83333.3 / rate fits bytes 37-38 and whose
+// rate × 6 / 60 fits byte 39, so that what is stored shows back as the rate typed.
+constexpr double LowestRate = 2, HighestRate = 2554;
+constexpr double RateDividend = 83333.333333333333;
+
+// The divider of bytes 37-38 and the byte 39 of a rate; false when either does not fit.
+bool RateBytes(long long rate, long long& divider, long long& byte39) {
+  if (rate < LowestRate || rate > HighestRate) return false;
+  divider = RoundHalfEven(RateDividend / static_cast<double>(rate));
+  byte39 = RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0);
+  return divider >= 1 && divider <= 0xFFFF && byte39 >= 0 && byte39 <= 0xFF;
+}
 
 // Marks a field closed to this radio or this user: protected -1 and the text "*".
 void CloseField(int i) {
@@ -47,6 +59,14 @@ std::string SingleText(float value) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
   return buffer;
+}
+
+// The rate bytes 37-38 hold, as PARAMS2 field 1 shows it; blank for a divider of 0.
+std::string RateText() {
+  std::string divider = ImageByte(37) + ImageByte(38);
+  const int code = HexValue(divider);
+  if (code == 0) return "";
+  return SingleText(500000.0f / (6.0f * static_cast<float>(code)));
 }
 
 bool TypeOneOrTwo() {
@@ -115,6 +135,11 @@ void ShowParams2Screen() {
   FormState.InsertMode = 0;
   FormState.MouseClicked = 0;
   EditAction = 1;
+  // Field 1 takes only the rates its bytes hold: any other is refused with the range message.
+  if (FieldDefs.size() > 1) {
+    FieldDefs[1].Minimum = LowestRate;
+    FieldDefs[1].Maximum = HighestRate;
+  }
   LoadParams2Form();
 }
 
@@ -143,7 +168,8 @@ void LoadParamsForm() {
   ShowDateStamp(FieldValue(2), 243);
   FieldValue(3) =
       ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
-  FieldValue(4) = " " + std::to_string(ImageByteValue(23));
+  // The field is three columns wide: every byte value 0..255 shows whole.
+  FieldValue(4) = std::to_string(ImageByteValue(23));
   FieldValue(5) = std::to_string(TicksToMs(ImageByteValue(24) / 2));
   FieldValue(6) = std::to_string(TicksToMs(ImageByteValue(25)));
   GetFlagField(FieldValue(7), 24, 8, true);
@@ -371,14 +397,13 @@ void EditParameters() {
 }
 
 void LoadParams2Form() {
+  // No rate is held when the divider is 0: the field stays blank.
+
   EditAction = 1;
   FormState.FormChanged = 0;
   FieldValue(Params2Fields);
 
-  std::string rate = ImageByte(37) + ImageByte(38);
-  const int code = HexValue(rate);
-  // No rate is held when the divider is 0: the field stays blank.
-  FieldValue(1) = code == 0 ? "" : SingleText(500000.0f / (6.0f * static_cast<float>(code)));
+  FieldValue(1) = RateText();
 
   GetFlagField(FieldValue(2), 20, 7, false);
   GetFlagField(FieldValue(3), 255, 3, false);
@@ -404,15 +429,17 @@ bool StoreParams2Form() {
 
   bool stored = true;
   const long long rate = FieldValueTrimmed(1).empty() ? 0 : RoundedValue(FieldValue(1));
-  const long long code =
-      rate >= 1 ? RoundHalfEven(83333.333333333333 / static_cast<double>(rate)) : 0;
-  // A rate of 0 (or one so high that the divider rounds to 0) would leave the divider at 0,
-  // which shows no rate and divides by zero in the radio: such an entry is refused.
-  if (code >= 1) {
+  long long code = 0, byte39 = 0;
+  // A rate whose divider or byte 39 does not fit (a divider of 0 shows no rate and divides by
+  // zero in the radio; one above FFFF would wrap) is refused: the bytes stay as they were.
+  // The divider the image holds already stays when the field still shows it.
+  if (FieldValueTrimmed(1) == RateText()) {
+    // unchanged: nothing to store
+  } else if (RateBytes(rate, code, byte39)) {
     const std::string digits = HexDigits(code, 4);
     ImageByte(37) = digits.substr(0, 2);
     ImageByte(38) = digits.substr(2, 2);
-    SetImageByteValue(39, RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0));
+    SetImageByteValue(39, byte39);
   } else {
     stored = false;
   }

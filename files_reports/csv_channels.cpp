@@ -171,38 +171,6 @@ int QcPositionOfTone(const std::string& text) {
   return 0;
 }
 
-// Lowest and highest frequency of the model's band, in 100 Hz units: the VHF range for bands
-// 1 and 3 (the radios of band 3 differ in their synthesizer injection, not in range), UHF for
-// band 2.
-bool BandLimits(long& low, long& high) {
-  switch (BandOf(Program.ModelNumber)) {
-    case 1:
-    case 3:
-      low = 1360000;
-      high = 1740000;
-      return true;
-    case 2:
-      low = 4000000;
-      high = 5200000;
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The channel raster of the image's step code, in 100 Hz units.
-long RasterUnits() {
-  const std::string step = StepText();
-  if (step == "5.0") return 50;
-  if (step == "25.0") return 250;
-  return 125;
-}
-
-std::string RasterText() {
-  const std::string step = StepText();
-  return step == "5.0" ? "5 kHz" : step == "25.0" ? "25 kHz" : "12.5 kHz";
-}
-
 std::vector<std::string> SplitComment(const std::string& comment) {
   std::vector<std::string> items;
   size_t start = 0;

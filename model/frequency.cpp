@@ -125,3 +125,43 @@ std::string CodeToTone(int address) {
   std::snprintf(buffer, sizeof buffer, "%6.1f", static_cast<double>(tone));
   return buffer;
 }
+
+bool BandLimits(long& low, long& high) {
+  switch (BandOf(Program.ModelNumber)) {
+    case 1:
+    case 3:
+      low = 1360000;
+      high = 1740000;
+      return true;
+    case 2:
+      low = 4000000;
+      high = 5200000;
+      return true;
+    default:
+      return false;
+  }
+}
+
+long RasterUnits() {
+  const std::string step = StepText();
+  if (step == "5.0") return 50;
+  if (step == "25.0") return 250;
+  return 125;
+}
+
+std::string RasterText() {
+  const std::string step = StepText();
+  return step == "5.0" ? "5 kHz" : step == "25.0" ? "25 kHz" : "12.5 kHz";
+}
+
+void NearestOnRaster(long units, long& below, long& above) {
+  const long raster = RasterUnits();
+  below = units - ((units % raster) + raster) % raster;
+  above = below == units ? units : below + raster;
+}
+
+std::string FrequencyText(long units) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%03ld.%04ld", units / 10000, units % 10000);
+  return text;
+}

@@ -24,3 +24,16 @@ std::string StepText();
 void ToneToCode(const std::string& tone, int address);
 // The tone held at address and address + 1, as "####.#" (6 characters).
 std::string CodeToTone(int address);
+
+// The channel frequencies a family-1 model tunes, in 100 Hz units: the VHF range for bands 1
+// and 3 (the radios of band 3 differ in their synthesizer injection, not in range), UHF for
+// band 2. False for a model without a band (Program.ModelNumber).
+bool BandLimits(long& low, long& high);
+// The channel raster of the image's step code (bits 1..0 of image byte 56), in 100 Hz units,
+// and its name ("12.5 kHz").
+long RasterUnits();
+std::string RasterText();
+// The raster frequencies next to `units` below and above (both `units` when it lies on it).
+void NearestOnRaster(long units, long& below, long& above);
+// A frequency in 100 Hz units as the channel form shows it: "151.6125".
+std::string FrequencyText(long units);

@@ -115,6 +115,21 @@ int LastEnterable(int start) {
   return last;
 }
 
+// The first enterable field after `field` in its form; one past the last field when none.
+int NextEnterable(int field) {
+  const int last = CurrentLast();
+  int next = field + 1;
+  while (next <= last && FieldDefs[next].Protected != 0) ++next;
+  return next;
+}
+
+// Whether a further chained form follows the current one.
+bool NextFormFollows() {
+  const int next = CurrentLast() + 1;
+  return next < Records() && FieldDefs[next].Type == 0 && FieldDefs[next].Position > 0 &&
+         next + 1 < Records();
+}
+
 // The editing class of a type; a type without one keeps the class of the field before.
 int ClassOf(int type, int previous) {
   switch (type) {
@@ -362,8 +377,7 @@ bool Page() {
   const int last = CurrentLast();
   if (s.CurrentField > last) {
     const int next = last + 1;
-    if (next < Records() && FieldDefs[next].Type == 0 && FieldDefs[next].Position > 0 &&
-        next + 1 < Records()) {
+    if (NextFormFollows()) {
       s.FormStart = next;
       s.CurrentField = FirstEnterable(next);
       EditAction = 1;
@@ -633,6 +647,8 @@ KeyResult HandleKey(int key) {
       break;
     case Key::Tab:
       s.CurrentField = field + 1;
+      // On the last enterable field of the last chained form Tab goes round to the first.
+      if (NextEnterable(field) > last && !NextFormFollows()) s.CurrentField = FirstEnterable(s.FormStart);
       break;
     case Key::ShiftTab:
       s.CurrentField = field - 1;
@@ -745,6 +761,14 @@ void ResetFormEditor() {
   ListOpen = 0;
 }
 
+void ShowFormNow() {
+  if (Records() < 2 || FormState.FormStart < 0 || FormState.FormStart >= Records() - 1 ||
+      FieldDefs[FormState.FormStart].Type != 0)
+    return;
+  StartAfresh();
+  EditAction = 2;
+}
+
 void EditForm() {
   FormStateType& s = FormState;
   s.LastKey = 0;
@@ -850,6 +874,8 @@ void EditForm() {
       Editor.FirstKey = false;
     }
   } else if (key != 0 && !clickMoved && !Editor.BoxOn) {
+    // A box (the range message, help) goes with the next key.
+    if (HelpBoxShown()) ShowHelpBox("");
     switch (HandleKey(key)) {
       case KeyResult::Handled:
         Editor.FirstKey = false;

@@ -94,5 +94,9 @@ constexpr uint64_t BlankDoubleBits = 0xFFEFFFFFFFFFFFE2ull;
 
 // One step of the form editor: handles at most one key or click and returns at once.
 void EditForm();
+// Formats and shows every field of the current form now, as the next step would after
+// EditAction was set to 1, so that a box the caller shows next stays on the screen; the next
+// step then enters CurrentField afresh.
+void ShowFormNow();
 // Clears the editor's own state between calls (tests; a new screen).
 void ResetFormEditor();
