@@ -12,6 +12,7 @@
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/signalling.h"
 #include "platform/platform.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
@@ -23,8 +24,9 @@ ChannelEditorState ChannelEditor;
 namespace {
 constexpr int LastChannelField = 21;
 constexpr int ChannelTypeRow = 0, CodeRow = 2, PqcRow = 3;
-constexpr int QcListEnd = 39;     // cell of QC code 39: emptied where the radio stops at 38
-constexpr int PqcLabelCell = 63;  // cell of PQC code 443
+constexpr int SigModeRow = 1;
+constexpr int QcDecodeEncodeMode = 12;  // the SigMode position of two QC codes
+constexpr int PqcLabelCell = 63;        // cell of PQC code 443
 constexpr int ShortTypeLength = 13;
 
 // Fields 14 to 21: bit position of record byte 10, and whether "Y" is stored as 0.
@@ -76,6 +78,15 @@ void Beep() {
   Sound(1000, 2);
 }
 
+// Takes QC code `code` out of a QC list row, the codes after it moving up one cell.
+void DropQcCode(int row, int code) {
+  if (ScreenTable.At(row, code).substr(0, 2) != std::to_string(code)) return;
+  int column = code;
+  for (; !ScreenTable.At(row, column + 1).empty(); ++column)
+    ScreenTable.Set(row, column, ScreenTable.At(row, column + 1));
+  ScreenTable.Set(row, column, "");
+}
+
 [[noreturn]] void StopBadChannelType() {
   ClearScreen();
   WriteTextAttr(10, 1, "Bad Channel Type.", 0x07);
@@ -95,13 +106,207 @@ bool Clicked(int row, int firstColumn, int lastColumn) {
          FormState.MouseColumn >= firstColumn && FormState.MouseColumn <= lastColumn;
 }
 
-// Every character of a frequency field that is not a digit becomes "0"; a field shorter than
-// its width is filled up with "0" so that the record always gets six digits.
-std::string FrequencyDigits(std::string& text, size_t width) {
-  for (char& c : text)
-    if (c < '0' || c > '9') c = '0';
-  if (text.size() < width) text.append(width - text.size(), '0');
-  return text.substr(0, width);
+// A field's text as the form shows it: cut to its screen width, without blanks at either end.
+std::string Shown(int field, const std::string& text) {
+  std::string t = text;
+  if (field < static_cast<int>(FieldDefs.size()) && FieldDefs[field].FirstColumn >= 1) {
+    const int width = FieldDefs[field].LastColumn - FieldDefs[field].FirstColumn + 1;
+    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
+  }
+  return TrimRight(TrimLeft(t));
+}
+
+bool FieldEdited(int field) {
+  const std::vector<std::string>& loaded = ChannelEditor.Loaded;
+  if (field >= static_cast<int>(loaded.size())) return true;
+  return Shown(field, FormValues.Value[field]) != Shown(field, loaded[field]);
+}
+
+bool IsListType(int type) {
+  return type == 3 || type == 4 || type == 6 || type == 8 || type == 9;
+}
+
+bool IsNormalType(int type) {
+  return type == 2 || type == 5 || type == 7;
+}
+
+// The ChanType position a record reads as (as LoadChannelForm fills field 2).
+int RecordType(int a) {
+  const std::string byte0 = ImageByte(a);
+  if (byte0 == "FF") return 1;
+  if (byte0 == "81") return 4;
+  if (byte0 == "82" || byte0 == "86") return 3;
+  if (byte0 == "83") return 6;
+  if (byte0 == "87") return 8;
+  if (byte0 == "88") return 9;
+  if (ImageByte(a + 3) == "11") return 5;
+  return HexToBits(ImageByte(a + 9)).substr(0, 2) == "10" ? 7 : 2;
+}
+
+const std::string Arrow = {static_cast<char>(196), static_cast<char>(196), static_cast<char>(196),
+                           static_cast<char>(16)};
+
+std::string RangeMessage(const std::string& typed, const std::string& limits) {
+  return "Value out of range!  " + Arrow + "(" + typed + ")\r" + limits;
+}
+
+bool Refuse(int field, const std::string& message) {
+  ChannelEditor.Refusal = message;
+  ChannelEditor.RefusedField = field;
+  return false;
+}
+
+enum class Typed { Blank, Bad, Frequency };
+
+// The frequency of a MHz field and the fraction field after it, in 100 Hz units. The fraction
+// is the digits after the point: a short one is filled up with "0".
+Typed TypedFrequency(int mhzField, long& units, std::string& typed) {
+  const std::string mhz = TrimRight(TrimLeft(FormValues.Value[mhzField]));
+  std::string fraction = TrimRight(FormValues.Value[mhzField + 1]);
+  typed = mhz + "." + TrimLeft(fraction);
+  if (mhz.empty()) return Typed::Blank;
+  auto digits = [](const std::string& t) {
+    return t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (mhz.size() > 3 || fraction.size() > 4 || !digits(mhz) || !digits(fraction)) return Typed::Bad;
+  fraction.resize(4, '0');
+  units = std::stol(mhz) * 10000 + std::stol(fraction);
+  return Typed::Frequency;
+}
+
+std::string BandText() {
+  long low = 0, high = 0;
+  if (!BandLimits(low, high)) return "not a frequency this channel can hold";
+  return FrequencyText(low) + " .. " + FrequencyText(high);
+}
+
+// Writes a typed frequency into the record when the model tunes it and the record gives it
+// back as it was typed and still reads as a normal channel; else the reason.
+bool PutFrequency(int a, FrequencyKind which, long units, const std::string& typed, int field) {
+  long low = 0, high = 0;
+  if (BandLimits(low, high) && (units < low || units > high))
+    return Refuse(field, RangeMessage(typed, BandText()));
+  if (units % RasterUnits() != 0) {
+    long below = 0, above = 0;
+    NearestOnRaster(units, below, above);
+    return Refuse(
+        field, RangeMessage(typed, "Off the " + RasterText() + " raster: " + FrequencyText(below) +
+                                       " or " + FrequencyText(above)));
+  }
+  const std::string text = FrequencyText(units);
+  const std::string mhz = text.substr(0, 3), fraction = text.substr(4, 4);
+  WriteChannelFrequency(a, which, mhz, fraction);
+  std::string readMhz, readFraction;
+  ReadChannelFrequency(a, which, readMhz, readFraction);
+  const int o = which == FrequencyKind::Receive ? 0 : 3;
+  const std::string first = ImageByte(a + o);
+  // A first receive byte of 81 to 88 or FF marks another kind of record, a first transmit
+  // byte of 11 a receive-only channel.
+  const bool otherKind = which == FrequencyKind::Receive
+                             ? first == "FF" || (first >= "81" && first <= "88")
+                             : first == "11";
+  if (readMhz != mhz || readFraction != fraction || otherKind)
+    return Refuse(field, RangeMessage(typed, BandText()));
+  return true;
+}
+
+// Writes one frequency pair of fields; a blank one takes `fallback` when that is not negative.
+bool StoreFrequency(int a, FrequencyKind which, int mhzField, long fallback) {
+  long units = 0;
+  std::string typed;
+  switch (TypedFrequency(mhzField, units, typed)) {
+    case Typed::Blank:
+      if (fallback < 0)
+        return Refuse(mhzField, "A normal channel needs a frequency: type it in MHz.");
+      units = fallback;
+      typed = FrequencyText(units);
+      break;
+    case Typed::Bad:
+      return Refuse(mhzField, RangeMessage(typed, BandText()));
+    case Typed::Frequency:
+      break;
+  }
+  return PutFrequency(a, which, units, typed, mhzField);
+}
+
+// The receive frequency the record holds, in 100 Hz units; -1 when it holds none.
+long RecordReceiveUnits(int a) {
+  std::string mhz, fraction;
+  ReadChannelFrequency(a, FrequencyKind::Receive, mhz, fraction);
+  if (mhz.size() != 3 || fraction.size() != 4 ||
+      (mhz + fraction).find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stol(mhz) * 10000 + std::stol(fraction);
+}
+
+// The changed fields of a channel written into its record (see StoreChannelForm).
+bool BuildRecord(int a, int type, const std::array<bool, 22>& edited) {
+  const int old = RecordType(a);
+  if (type == 1) {
+    for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
+    return true;
+  }
+  if (IsListType(type)) {
+    const bool fresh = !IsListType(old);
+    if (fresh)
+      for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
+    // A marker the list has kept (86 reads as 82) stays while the type is not changed.
+    if (fresh || edited[2]) ImageByte(a) = ListMarkers[type];
+    if (fresh || edited[3]) {
+      std::string& members = FormValues.Value[3];
+      for (char& c : members)
+        if (std::string("0123456789ABCDEF").find(c) == std::string::npos) c = 'F';
+      for (int k = 1; k <= 8; ++k) {
+        const size_t from = static_cast<size_t>(2 * k - 2);
+        std::string cell = from < members.size() ? members.substr(from, 2) : "";
+        while (cell.size() < 2) cell += 'F';
+        ImageByte(a + k) = cell;
+      }
+    }
+    return true;
+  }
+  // A normal channel, receive-only or talkaround. From an empty record or a list it is built
+  // afresh and needs its frequency; otherwise only the fields changed are written.
+  const bool fresh = !IsNormalType(old);
+  if (fresh)
+    for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
+  if (fresh || FieldEdited(4) || FieldEdited(5)) {
+    if (fresh && TrimRight(FormValues.Value[4]).empty()) {
+      ChannelEditor.NeedsFrequency = true;
+      return Refuse(4, "A normal channel needs a frequency: type it in MHz.");
+    }
+    if (!StoreFrequency(a, FrequencyKind::Receive, 4, -1)) return false;
+  }
+  if (type == 5) {
+    if (fresh || edited[2])
+      for (int i = 3; i <= 5; ++i) ImageByte(a + i) = "11";
+  } else if (fresh || old == 5 || edited[6] || edited[7]) {
+    // A channel that had no transmit frequency takes the receive one.
+    const long simplex = fresh || old == 5 ? RecordReceiveUnits(a) : -1;
+    if (!StoreFrequency(a, FrequencyKind::Transmit, 6, simplex)) return false;
+  }
+  std::string bits = HexToBits(ImageByte(a + 9));
+  if (fresh || edited[2]) bits.replace(0, 2, type == 7 ? "10" : "11");
+  if (fresh || edited[12]) {
+    int v = RoundedValue(FormValues.Value[12]);
+    if (v <= 0 || v > 15) v = 15;
+    bits.replace(4, 4, HexToBits(HexDigits(v, 2)).substr(4, 4));
+  }
+  if (fresh || edited[13]) {
+    const int release = ListPosition("PttRel");
+    bits.replace(2, 2, release == 2 ? "10" : release == 3 ? "01" : "11");
+  }
+  ImageByte(a + 9) = HexDigits(BitsValue(bits), 2);
+  if (fresh || edited[8] || edited[9] || edited[10] || edited[11]) {
+    for (int i = 6; i <= 8; ++i) ImageByte(a + i) = "FF";
+    if (!WriteSignalling(a, ListPosition("SigMode")))
+      return Refuse(8, "This radio cannot hold that signalling.");
+  }
+  for (int i = 0; i < 8; ++i)
+    if (fresh || edited[14 + i])
+      SetFlagField(FormValues.Value[14 + i], a + 10, FlagBits[i].Position, FlagBits[i].Inverted);
+  if (RecordType(a) != type) return Refuse(2, "This channel cannot hold that type.");
+  return true;
 }
 
 // F3: the record as it was read from the radio, or as it was loaded from the file.
@@ -195,10 +400,14 @@ void SetUpChannelLists() {
   }
   if (ImageByte(52) != "FF")
     ScreenTable.Set(PqcRow, PqcLabelCell, "443 --- " + CodeToTone(52) + " " + CodeToTone(54));
-  if (Program.SystemType < 2) {
-    ScreenTable.Set(CodeRow, QcListEnd, "");
-    ScreenTable.Set(ChannelEditor.SecondQcRow, QcListEnd, "");
-  }
+  // The QC lists end with the highest code a channel of this radio holds and reads back.
+  const int end = HighestQcCode(Program.SystemType) + 1;
+  for (int column = end; !ScreenTable.At(CodeRow, column).empty(); ++column)
+    ScreenTable.Set(CodeRow, column, "");
+  for (int column = end; !ScreenTable.At(ChannelEditor.SecondQcRow, column).empty(); ++column)
+    ScreenTable.Set(ChannelEditor.SecondQcRow, column, "");
+  // Two codes (decode one, send another) exist only on system types 1 and 2.
+  if (Program.SystemType == 0) ScreenTable.Set(SigModeRow, QcDecodeEncodeMode, "");
   if (!FullChannelTypes()) {
     ScreenTable.Set(ChannelTypeRow, 8, "");
     ScreenTable.Set(ChannelTypeRow, 9, "");
@@ -225,8 +434,8 @@ void LoadListMembers(int recordAddress) {
   ClearFields(4, LastChannelField, -1);
 }
 
-void LoadChannelForm(int channel) {
-  EnsureFormSize();
+namespace {
+void FillChannelForm(int channel) {
   FormValues.Value[1] = HexDigit(channel);
   const int a = ChannelRecordAddress(channel);
   SetField(3, std::string(10, ' '), 1);
@@ -284,69 +493,46 @@ void LoadChannelForm(int channel) {
   FormValues.Value[12] = std::to_string(digit == 15 ? 0 : digit);
   SetUpChannelLists();
   ClearFields(CodeField, PqcField, -1);
-  ReadSignalling(a);
+  const int mode = ReadSignalling(a);
+  // With a paging code QC 44 would read back as a paging-only code: it is not offered.
+  if (mode == 9 || mode == 10) DropQcCode(CodeRow, 44);
   for (int i = 0; i < 8; ++i)
     GetFlagField(FormValues.Value[14 + i], a + 10, FlagBits[i].Position, FlagBits[i].Inverted);
 }
 
-void StoreChannelForm(int channel) {
-  FormState.FormChanged = 0;
-  // Channel 16 of a 16-channel portable radio has no record: its bytes are parameters.
-  if (channel < 0 || channel > LastRecordChannel) return;
+}  // namespace
+
+void LoadChannelForm(int channel) {
   EnsureFormSize();
+  FillChannelForm(channel);
+  ChannelEditor.Loaded = FormValues.Value;
+  ChannelEditor.Loaded.resize(LastChannelField + 1);
+}
+
+bool StoreChannelForm(int channel) {
+  FormState.FormChanged = 0;
+  ChannelEditor.Refusal.clear();
+  ChannelEditor.RefusedField = 0;
+  ChannelEditor.NeedsFrequency = false;
+  // Channel 16 of a 16-channel portable radio has no record: its bytes are parameters.
+  if (channel < 0 || channel > LastRecordChannel) return true;
+  EnsureFormSize();
+  std::array<bool, 22> edited{};
+  bool any = false;
+  for (int f = 2; f <= LastChannelField; ++f) any = (edited[f] = FieldEdited(f)) || any;
+  if (!any) return true;
   const int a = ChannelRecordAddress(channel);
-  for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
+  std::array<std::string, ChannelRecordLength> before;
+  for (int i = 0; i < ChannelRecordLength; ++i) before[i] = ImageByte(a + i);
   SetUpChannelLists();
   std::string key, section = "ChanType";
   int prefix = FullChannelTypes() ? 0 : ShortTypeLength;
-  const int type = FindInSection(key, section, prefix, &FormValues.Value);
-  switch (type) {
-    case 1:
-      return;
-    case 3:
-    case 4:
-    case 6:
-    case 8:
-    case 9: {
-      ImageByte(a) = ListMarkers[type];
-      std::string& members = FormValues.Value[3];
-      for (char& c : members)
-        if (std::string("0123456789ABCDEF").find(c) == std::string::npos) c = 'F';
-      for (int k = 1; k <= 8; ++k) {
-        const size_t from = static_cast<size_t>(2 * k - 2);
-        std::string cell = from < members.size() ? members.substr(from, 2) : "";
-        while (cell.size() < 2) cell += 'F';
-        ImageByte(a + k) = cell;
-      }
-      return;
-    }
-    case 2:
-    case 5:
-    case 7:
-      break;
-    default:
-      StopBadChannelType();
-  }
-  const std::string rxMhz = FrequencyDigits(FormValues.Value[4], 3);
-  const std::string rxFraction = FrequencyDigits(FormValues.Value[5], 4);
-  const std::string txMhz = FrequencyDigits(FormValues.Value[6], 3);
-  const std::string txFraction = FrequencyDigits(FormValues.Value[7], 4);
-  WriteChannelFrequency(a, FrequencyKind::Receive, rxMhz, rxFraction);
-  if (type == 5) {
-    for (int i = 3; i <= 5; ++i) ImageByte(a + i) = "11";
-  } else {
-    WriteChannelFrequency(a, FrequencyKind::Transmit, txMhz, txFraction);
-  }
-  int v = RoundedValue(FormValues.Value[12]);
-  if (v <= 0 || v > 15) v = 15;
-  std::string bits = HexToBits("F" + HexDigits(v, 1));
-  if (type == 7) bits.replace(0, 2, "10");
-  const int release = ListPosition("PttRel");
-  bits.replace(2, 2, release == 2 ? "10" : release == 3 ? "01" : "11");
-  ImageByte(a + 9) = HexDigits(BitsValue(bits), 2);
-  WriteSignalling(a, ListPosition("SigMode"));
-  for (int i = 0; i < 8; ++i)
-    SetFlagField(FormValues.Value[14 + i], a + 10, FlagBits[i].Position, FlagBits[i].Inverted);
+  const int type =
+      edited[2] ? FindInSection(key, section, prefix, &FormValues.Value) : RecordType(a);
+  if (type < 1 || type > 9) StopBadChannelType();
+  if (BuildRecord(a, type, edited)) return true;
+  for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = before[i];
+  return false;
 }
 
 void NextChannel() {
@@ -391,6 +577,71 @@ void ShowChannelScreen() {
   }
 }
 
+namespace {
+// The record as it is shown again after a refused store, the cursor on the field to retype
+// and the reason in a box that goes with the next key.
+void ShowRefusal() {
+  const int field = ChannelEditor.RefusedField > 0 ? ChannelEditor.RefusedField : 2;
+  const std::string message = ChannelEditor.Refusal;
+  LoadChannelForm(ChannelEditor.CurrentChannel);
+  FormState.CurrentField = field;
+  ShowFormNow();
+  if (field < static_cast<int>(FieldDefs.size()))
+    MoveCursor(FieldDefs[field].Row, FieldDefs[field].FirstColumn);
+  if (!message.empty()) ShowHelpBox(message);
+  Beep();
+}
+
+// A new normal channel has no frequency yet: asks for it on the message row and stores the
+// channel with it. False when the user gave none (the record stays as it was).
+bool AskFrequency() {
+  const int current = ChannelEditor.CurrentChannel;
+  std::string answer;
+  Prompt(24, "Receive frequency of the channel in MHz (Enter cancels)", -1, answer);
+  answer = TrimRight(TrimLeft(answer));
+  const size_t dot = answer.find('.');
+  const std::string mhz = answer.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : answer.substr(dot + 1);
+  bool stored = false;
+  if (!answer.empty()) {
+    FormValues.Value[4] = mhz;
+    FormValues.Value[5] = fraction;
+    stored = StoreChannelForm(current);
+  }
+  const std::string refusal = ChannelEditor.Refusal;
+  const int field = ChannelEditor.RefusedField;
+  ShowChannelScreen();
+  if (!answer.empty() && !stored) {
+    ChannelEditor.Refusal = refusal;
+    ChannelEditor.RefusedField = field;
+    ShowRefusal();
+  }
+  return stored;
+}
+
+// Stores the user's changes of the current channel; a refused store shows why and keeps the
+// channel. True when the channel may be left.
+bool StoreChanges(bool markModified) {
+  const int current = ChannelEditor.CurrentChannel;
+  std::array<std::string, ChannelRecordLength> before;
+  const bool hasRecord = current >= 0 && current <= LastRecordChannel;
+  if (hasRecord)
+    for (int i = 0; i < ChannelRecordLength; ++i)
+      before[i] = ImageByte(ChannelRecordAddress(current) + i);
+  bool stored = StoreChannelForm(current);
+  if (!stored && ChannelEditor.NeedsFrequency) {
+    if (!AskFrequency()) return false;
+  } else if (!stored) {
+    ShowRefusal();
+    return false;
+  }
+  if (markModified && hasRecord)
+    for (int i = 0; i < ChannelRecordLength; ++i)
+      if (ImageByte(ChannelRecordAddress(current) + i) != before[i]) Program.ImageModified = true;
+  return true;
+}
+}  // namespace
+
 void EditChannels() {
   int& current = ChannelEditor.CurrentChannel;
   const int n = ChannelCountInUse();
@@ -404,23 +655,26 @@ void EditChannels() {
     // under the list).
     const int key = ListOpen == 0 ? FormState.LastKey : 0;
     if (key == Key::PgUp || Clicked(24, 23, 38)) {
-      if (FormState.FormChanged) StoreChannelForm(current);
-      NextChannel();
-      ChannelChanged();
+      if (!FormState.FormChanged || StoreChanges(true)) {
+        NextChannel();
+        ChannelChanged();
+      }
     }
     if (FormState.CurrentField != 1 && TrimRight(FormValues.Value[1]) != HexDigit(current)) {
-      if (FormState.FormChanged) StoreChannelForm(current);
-      GoToTypedChannel();
+      // Field 1 names a channel; the channel left is stored only where the user changed it.
+      if (!FormState.FormChanged || StoreChanges(true))
+        GoToTypedChannel();
+      else
+        FormValues.Value[1] = HexDigit(current);
     }
     if (key == Key::PgDn || Clicked(24, 41, 61)) {
-      if (FormState.FormChanged) StoreChannelForm(current);
-      PreviousChannel();
-      ChannelChanged();
+      if (!FormState.FormChanged || StoreChanges(true)) {
+        PreviousChannel();
+        ChannelChanged();
+      }
     }
     if (FormState.FormChanged) {
-      Program.ImageModified = true;
-      StoreChannelForm(current);
-      LoadChannelForm(current);
+      if (StoreChanges(true)) LoadChannelForm(current);
     }
     if (key == Key::F2 || Clicked(23, 21, 33)) {
       ShowHelp();
@@ -431,9 +685,10 @@ void EditChannels() {
       ShowChannelScreen();
     }
     if (key == Key::F4) {
-      StoreChannelForm(current);
-      FormState.CurrentField = 1;
-      EditAction = 1;
+      if (StoreChanges(false)) {
+        FormState.CurrentField = 1;
+        EditAction = 1;
+      }
     }
     if (key == Key::F9 || Clicked(23, 47, 59)) {
       const int field = FormState.CurrentField;
@@ -447,9 +702,7 @@ void EditChannels() {
     if (key == '=' && (FormState.CurrentField == 6 || FormState.CurrentField == 7)) {
       FormValues.Value[6] = FormValues.Value[4];
       FormValues.Value[7] = FormValues.Value[5];
-      Program.ImageModified = true;
-      StoreChannelForm(current);
-      LoadChannelForm(current);
+      if (StoreChanges(true)) LoadChannelForm(current);
     }
     // The form editor has already gone back one field on Shift+Tab; it stops at field 1.
     if (key == Key::ShiftTab && FormState.CurrentField < 1) FormState.CurrentField = 1;

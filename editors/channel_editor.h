@@ -4,10 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ChannelEditorState {
   int CurrentChannel = 0;  // kept between visits to the editor
   int SecondQcRow = -1;    // the screen-table row added for field 10's QC list
+  // Fields 0..21 as the last load filled them: a store writes only the fields that differ.
+  std::vector<std::string> Loaded;
+  // Why the last store was refused (the text of the box), and the field to go back to.
+  std::string Refusal;
+  int RefusedField = 0;
+  // The last store was refused because a new normal channel has no frequency yet.
+  bool NeedsFrequency = false;
 };
 extern ChannelEditorState ChannelEditor;
 
@@ -36,8 +44,13 @@ void ShowChannelScreen();
 void SetUpChannelLists();
 // Fills fields 1 to 21 and their protected words from channel n's record.
 void LoadChannelForm(int channel);
-// Writes channel n's record from fields 1 to 21.
-void StoreChannelForm(int channel);
+// Writes into channel n's record the fields that differ from what the last load filled in;
+// bytes of fields the user did not change stay as they were, so a record the form cannot show
+// exactly is not rewritten. False, with the record unchanged and the reason in
+// ChannelEditor.Refusal, when the record could not hold the fields: a frequency outside the
+// model's band or off the channel raster, one the record cannot hold, a normal channel without
+// a frequency (NeedsFrequency when the channel has none yet).
+bool StoreChannelForm(int channel);
 // Fills field 3 from the list record at recordAddress.
 void LoadListMembers(int recordAddress);
 // Steps the current channel forward and back over the channels in use.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/choices.h"
+#include "model/image.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 #include "platform/platform.h"
@@ -26,6 +27,15 @@ void PutFieldText(int field, const std::string& text) {
   if (field < static_cast<int>(FormValues.Value.size())) FormValues.Value[field] = text;
 }
 
+// The QC field's text for stored digits that read as QCCodes position t: the item when the
+// digits are its code, else the digits themselves (a code this radio does not take), so the
+// field shows what the record holds and a store writes it back unchanged.
+std::string QcText(int t, const std::string& stored) {
+  const std::string item = QcCodeText(t);
+  if (item.substr(0, 2) == stored) return item;
+  return stored;
+}
+
 bool IsDplsMode(int mode) {
   return mode >= 4 && mode <= 8;
 }
@@ -40,8 +50,13 @@ void LoadDplsTable() {
 int ReadSignalling(int recordAddress) {
   const SignallingCodes codes = ReadSignallingCodes(recordAddress, Program.SystemType);
   const int mode = codes.Mode;
-  if (codes.Qc1 != 0) SetField(CodeField, QcCodeText(codes.Qc1), 0);
-  if (codes.Qc2 != 0) SetField(SecondQcField, QcCodeText(codes.Qc2), 0);
+  std::string digits;
+  for (int i = 6; i <= 8; ++i) digits += ImageByte(recordAddress + i);
+  // Mode 11 holds no QC code (its field is skipped).
+  if (codes.Qc1 != 0)
+    SetField(CodeField, mode == 11 ? QcCodeText(codes.Qc1) : QcText(codes.Qc1, digits.substr(0, 2)),
+             0);
+  if (codes.Qc2 != 0) SetField(SecondQcField, QcText(codes.Qc2, digits.substr(2, 2)), 0);
   if (IsDplsMode(mode) && !codes.Dpls.empty()) {
     LoadDplsTable();
     SetField(CodeField, DplsCodeText(codes.Dpls), 0);

@@ -25,6 +25,11 @@ int QcFromDigits(const std::string& digits, int systemType) {
 // The first two characters of a QC field go into the byte; a field that no QCCodes item
 // matches by its first three characters becomes item 1 first.
 std::string QcByteFromField(std::string& field) {
+  // Two digits alone are a code the record held that the list does not offer: kept as they are.
+  const std::string trimmed = TrimRight(field);
+  if (trimmed.size() == 2 && trimmed.find_first_not_of("0123456789") == std::string::npos &&
+      FirstMatch(field.substr(0, 3), "QCCodes") == 0)
+    return trimmed;
   if (FirstMatch(field.substr(0, 3), "QCCodes") == 0) field = QcCodeText(1);
   std::string cell = field.substr(0, 2);
   while (cell.size() < 2) cell += 'F';

@@ -648,7 +648,8 @@ KeyResult HandleKey(int key) {
     case Key::Tab:
       s.CurrentField = field + 1;
       // On the last enterable field of the last chained form Tab goes round to the first.
-      if (NextEnterable(field) > last && !NextFormFollows()) s.CurrentField = FirstEnterable(s.FormStart);
+      if (NextEnterable(field) > last && !NextFormFollows())
+        s.CurrentField = FirstEnterable(s.FormStart);
       break;
     case Key::ShiftTab:
       s.CurrentField = field - 1;

@@ -70,10 +70,8 @@ TEST_F(ChannelEditorRun, TypedFrequencyAndToneEndUpInTheRecord) {
   Key(Key::Enter);
   Down(1);  // "Normal"
   Key(Key::Enter);
-  Keys("1516125");  // receive MHz and fraction; the cursor moves on by itself
-  Keys("=");        // transmit = receive
-  Key(Key::Tab);
-  Key(Key::Tab);  // to the signalling mode
+  Keys("151.6125\r");  // a new normal channel asks for its frequency; transmit = receive
+  for (int i = 0; i < 4; ++i) Key(Key::Tab);  // from the receive MHz to the signalling mode
   Key(Key::Enter);
   Down(1);  // "QC"
   Key(Key::Enter);

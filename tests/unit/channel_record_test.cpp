@@ -162,8 +162,9 @@ TEST_F(ChannelRecord, SystemTypeZeroFixesTransmitReleaseAndSecondTone) {
   EXPECT_EQ(Field(13), "Standard");
   EXPECT_EQ(Protection(13), -1);
   EXPECT_EQ(Protection(10), -1);
+  // The closed field is not the user's change: the stored release stays as it was.
   StoreChannelForm(0);
-  EXPECT_EQ(ImageByte(ChannelRecordAddress(0) + 9), "F5");  // release written as position 1
+  EXPECT_EQ(ImageByte(ChannelRecordAddress(0) + 9), "E5");
 }
 
 TEST_F(ChannelRecord, EmptyAndListRecordsClearTheOtherFields) {
@@ -224,12 +225,18 @@ TEST_F(ChannelRecord, ListRecordWithoutAnyFEndsAtTheRecordEnd) {
   EXPECT_EQ(Field(2), "Group List");
 }
 
-TEST_F(ChannelRecord, StoredMarker86ReadsAsScanListAndIsStoredAs82) {
+TEST_F(ChannelRecord, StoredMarker86ReadsAsScanListAndKeepsItsMarkerWhenItsMembersChange) {
   PutRecord(6, {"86", "01", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"});
   LoadChannelForm(6);
   EXPECT_EQ(Field(2), "Scan Ch. List ");
+  FormValues.Value[3] = "012";
   StoreChannelForm(6);
-  EXPECT_EQ(ImageByte(ChannelRecordAddress(6)), "82");
+  EXPECT_EQ(RecordBytes(6),
+            Bytes({"86", "01", "2F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"}));
+  // Choosing the type again writes its own marker.
+  FormValues.Value[2] = "Group List";
+  StoreChannelForm(6);
+  EXPECT_EQ(ImageByte(ChannelRecordAddress(6)), "83");
 }
 
 struct NormalStoreCase {
@@ -271,11 +278,11 @@ TEST_F(ChannelRecord, NormalChannelsAreWrittenFromTheFields) {
        "12"},
       {"receive only ignores the transmit fields",
        "Receive Only",
-       {"440", "1000"},
-       {"450", "0000"},
+       {"150", "1000"},
+       {"160", "0000"},
        "1",
        "Reverse Burst",
-       {"44", "01", "00", "11", "11", "11", "FF", "FF", "FF", "D1", "FF"},
+       {"15", "01", "00", "11", "11", "11", "FF", "FF", "FF", "D1", "FF"},
        "1"},
       {"talkaround",
        "Talkaround",
@@ -285,13 +292,13 @@ TEST_F(ChannelRecord, NormalChannelsAreWrittenFromTheFields) {
        "Squelch Tail",
        {"15", "10", "00", "15", "10", "00", "FF", "FF", "FF", "A1", "FF"},
        "1"},
-      {"non-digits become 0, short fields are filled up",
+      {"a short fraction is filled up with 0",
        "Normal",
-       {"15", "6 2"},
-       {"1x1", ""},
+       {"151", "6"},
+       {"152", ""},
        "1",
        "Standard",
-       {"15", "06", "02", "10", "10", "00", "FF", "FF", "FF", "F1", "FF"},
+       {"15", "16", "00", "15", "20", "00", "FF", "FF", "FF", "F1", "FF"},
        "1"},
   };
   for (const auto& c : cases) {
@@ -309,7 +316,7 @@ TEST_F(ChannelRecord, NormalChannelsAreWrittenFromTheFields) {
     for (int f = 14; f <= 21; ++f)
       FormValues.Value[f] = (f == 16 || f == 19 || f == 21) ? "Y" : "N";
     StoreChannelForm(7);
-    EXPECT_EQ(RecordBytes(7), Bytes(c.Stored));
+    EXPECT_EQ(RecordBytes(7), Bytes(c.Stored)) << ChannelEditor.Refusal;
     LoadChannelForm(7);
     EXPECT_EQ(Field(12), c.DigitBack);
     EXPECT_EQ(Field(2), std::string(c.Type));

@@ -213,7 +213,7 @@ TEST_F(ParamsFields, LoadShowsTheBytes) {
     const char* Shown;
   };
   const Case cases[] = {
-      {"field 4 with a leading blank", 1, 23, "2A", 4, " 42"},
+      {"field 4 shows 255 whole in its three columns", 1, 23, "FF", 4, "255"},
       {"field 5 drops bit 0", 1, 24, "3D", 5, "500"},
       {"field 7 inverted bit 0", 1, 24, "3D", 7, "N"},
       {"field 6 in milliseconds", 1, 25, "0F", 6, "250"},
