@@ -566,6 +566,11 @@ void ShowChannelScreen() {
   FormState.LastKey = 0;
   FormState.MouseClicked = 0;
   ListOpen = 0;
+  // The digit 0 is stored as F, so F (15) cannot be told from it: the field takes 0 to 14.
+  if (static_cast<int>(FieldDefs.size()) > 12) {
+    FieldDefs[12].Minimum = 0;
+    FieldDefs[12].Maximum = 14;
+  }
   LoadChannelForm(ChannelEditor.CurrentChannel);
   if (Program.ModelNumber == 14 || Program.ModelNumber == 15) {
     MoveCursor(20, 41);
