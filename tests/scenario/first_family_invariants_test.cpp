@@ -369,7 +369,9 @@ TEST_F(FirstFamilyInvariants, TypedFrequenciesReadBackAsThemselvesOrLeaveTheImag
             EXPECT_FALSE(ChannelEditor.Refusal.empty());
           }
           // Model 16 regroups its digits: a frequency it cannot hold that way is refused.
-          if (model != 16) EXPECT_EQ(stored, t.OnBandAndRaster) << ChannelEditor.Refusal;
+          if (model != 16) {
+            EXPECT_EQ(stored, t.OnBandAndRaster) << ChannelEditor.Refusal;
+          }
           for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = before[a];
         }
     }
