@@ -20,6 +20,8 @@
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
 
+ParamsEditorState ParamsEditor;
+
 namespace {
 
 constexpr int Params1Fields = 26;
@@ -37,6 +39,33 @@ bool RateBytes(long long rate, long long& divider, long long& byte39) {
   divider = RoundHalfEven(RateDividend / static_cast<double>(rate));
   byte39 = RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0);
   return divider >= 1 && divider <= 0xFFFF && byte39 >= 0 && byte39 <= 0xFF;
+}
+
+// Field i's text as the screen shows it: cut to its width, without blanks at either end.
+std::string ShownText(int i, const std::string& text) {
+  std::string t = text;
+  if (i < static_cast<int>(FieldDefs.size()) && FieldDefs[i].FirstColumn >= 1) {
+    const int width = FieldDefs[i].LastColumn - FieldDefs[i].FirstColumn + 1;
+    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
+  }
+  return TrimRight(TrimLeft(t));
+}
+
+// Whether the user changed field i since the form was filled: its text differs, and for a
+// number field its value too (the form editor formats numbers in its own way).
+bool Edited(int i) {
+  const std::vector<std::string>& loaded = ParamsEditor.Loaded;
+  if (i >= static_cast<int>(loaded.size())) return true;
+  const std::string now = ShownText(i, FieldValue(i)), then = ShownText(i, loaded[i]);
+  if (now == then) return false;
+  const int type = i < static_cast<int>(FieldDefs.size()) ? FieldDefs[i].Type : 0;
+  if ((type == 3 || type == 4 || type == 5) && !now.empty() && !then.empty())
+    return NumericValue(now) != NumericValue(then);
+  return true;
+}
+
+void RememberForm() {
+  ParamsEditor.Loaded = FormValues.Value;
 }
 
 // Marks a field closed to this radio or this user: protected -1 and the text "*".
@@ -208,6 +237,7 @@ void LoadParamsForm() {
     GetFlagField(FieldValue(25), 20, 3, false);
     GetFlagField(FieldValue(26), 20, 4, false);
   }
+  RememberForm();
 }
 
 void ApplyParamsAvailability() {
@@ -226,6 +256,7 @@ void ApplyParamsAvailability() {
   for (int i : {1, 2, 17, 18}) SetFieldProtected(i, level < 3 ? -1 : 0);
   if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor) CloseField(15);
   SetFieldProtected(16, -1);
+  RememberForm();
 }
 
 void ShowParamsScreen() {
@@ -254,30 +285,43 @@ void StoreParamsForm() {
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);
   const bool level3 = Program.UserLevel >= 3;
+  std::vector<bool> e(Params1Fields + 1, false);
+  bool any = false;
+  for (int i = 1; i <= Params1Fields; ++i) any = (e[i] = Edited(i)) || any;
+  if (!any) return;
 
   // Identification and its check byte. The bytes always get hex digits: a character that is
   // not one becomes "0", so the image never holds a cell the radio cannot take.
-  StoreHexText(UpperCased(FieldValue(1).substr(0, 6)), 239, 3);
-  SetImageByteValue(242, IdentificationCheck());
-  if (level3) StoreDate(2, 243);
-  StoreHexText(FieldValue(3), 249, 5);
+  if (e[1]) {
+    StoreHexText(UpperCased(FieldValue(1).substr(0, 6)), 239, 3);
+    SetImageByteValue(242, IdentificationCheck());
+  }
+  if (level3 && e[2]) StoreDate(2, 243);
+  if (e[3]) StoreHexText(FieldValue(3), 249, 5);
 
-  long long value = RoundedValue(FieldValue(4));
-  SetImageByteValue(23, value > 255 ? 255 : value);
-  value = 2 * MsToTicks(RoundedValue(FieldValue(5)));
-  if (value > 254) value = 254;
-  if (FieldValueTrimmed(7) == "N") value += 1;
-  SetImageByteValue(24, value);
-  value = MsToTicks(RoundedValue(FieldValue(6)));
-  SetImageByteValue(25, value > 255 ? 255 : value);
+  long long value = 0;
+  if (e[4]) {
+    value = RoundedValue(FieldValue(4));
+    SetImageByteValue(23, value > 255 ? 255 : value);
+  }
+  if (e[5] || e[7]) {
+    value = 2 * MsToTicks(RoundedValue(FieldValue(5)));
+    if (value > 254) value = 254;
+    if (FieldValueTrimmed(7) == "N") value += 1;
+    SetImageByteValue(24, value);
+  }
+  if (e[6]) {
+    value = MsToTicks(RoundedValue(FieldValue(6)));
+    SetImageByteValue(25, value > 255 ? 255 : value);
+  }
 
   if (TypeOneOrTwo()) {
-    SetFlagField(FieldValueTrimmed(11), 20, 8, false);
-    SetFlagField(FieldValueTrimmed(15), 20, 1, false);
+    if (e[11]) SetFlagField(FieldValueTrimmed(11), 20, 8, false);
+    if (e[15]) SetFlagField(FieldValueTrimmed(15), 20, 1, false);
     if (Program.SystemType == 2) {
-      SetFlagField(FieldValueTrimmed(25), 20, 3, false);
-      SetFlagField(FieldValueTrimmed(26), 20, 4, false);
-    } else {
+      if (e[25]) SetFlagField(FieldValueTrimmed(25), 20, 3, false);
+      if (e[26]) SetFlagField(FieldValueTrimmed(26), 20, 4, false);
+    } else if (e[25] || e[26]) {
       // The two settings exclude each other: the second one set wins.
       if (FieldValueTrimmed(25) != "N")
         SetByte20Pair('1', '0');
@@ -290,56 +334,66 @@ void StoreParamsForm() {
     }
   }
 
-  long long steps = RoundHalfEven(NumericValue(FieldValue(12)) / 0.5);
-  if (steps == 0) steps = 1;
-  if (Program.SystemType == 2) {
-    SetImageByteValue(32, steps);
-  } else {
-    if (steps < 1) steps = 1;
-    if (steps > 8) steps = 8;
-    SetImageByteValue(32, 1LL << (steps - 1));
+  if (e[12]) {
+    long long steps = RoundHalfEven(NumericValue(FieldValue(12)) / 0.5);
+    if (steps == 0) steps = 1;
+    if (Program.SystemType == 2) {
+      SetImageByteValue(32, steps);
+    } else {
+      if (steps < 1) steps = 1;
+      if (steps > 8) steps = 8;
+      SetImageByteValue(32, 1LL << (steps - 1));
+    }
   }
-  value = MsToTicks(RoundedValue(FieldValue(13)));
-  SetImageByteValue(31, value > 255 ? 255 : value);
-  SetImageByteValue(33, RoundHalfEven(NumericValue(FieldValue(14)) * 2.0));
+  if (e[13]) {
+    value = MsToTicks(RoundedValue(FieldValue(13)));
+    SetImageByteValue(31, value > 255 ? 255 : value);
+  }
+  if (e[14]) SetImageByteValue(33, RoundHalfEven(NumericValue(FieldValue(14)) * 2.0));
 
   if (level3) {
-    StoreDate(17, 247);
-    StoreHexText(FieldValue(18), 245, 2);
+    if (e[17]) StoreDate(17, 247);
+    if (e[18]) StoreHexText(FieldValue(18), 245, 2);
   }
 
-  value = RoundedValue(FieldValue(19));
-  if (value < 1 || value > 16) value = 10;
-  SetImageByteValue(62, value);
-  Program.ChannelCount = static_cast<int>(value);
-  SetFlagField(FieldValueTrimmed(20), 2, 3, false);
+  if (e[19]) {
+    value = RoundedValue(FieldValue(19));
+    if (value < 1 || value > 16) value = 10;
+    SetImageByteValue(62, value);
+    Program.ChannelCount = static_cast<int>(value);
+  }
+  if (e[20]) SetFlagField(FieldValueTrimmed(20), 2, 3, false);
 
-  const bool option23 = FieldValueTrimmed(23) == "Y";
-  SetFlagField(option23 ? "Y" : "N", 2, 8, false);
-  if (option23) {
-    const std::string digits = HexDigits(RoundedValue(FieldValue(24)), 2);
-    std::string byte6 = ImageByte(6);
-    byte6.resize(2, '0');
-    byte6[1] = digits[1];
-    ImageByte(6) = byte6;
-    if (Program.SystemType == 1 && ImageByte(10) == "FF") {
-      ImageStore[9][WorkingImage] = ImageStore[9][FileImage];
-      ImageStore[10][WorkingImage] = ImageStore[10][FileImage];
+  if (e[23] || e[24]) {
+    const bool option23 = FieldValueTrimmed(23) == "Y";
+    SetFlagField(option23 ? "Y" : "N", 2, 8, false);
+    if (option23) {
+      const std::string digits = HexDigits(RoundedValue(FieldValue(24)), 2);
+      std::string byte6 = ImageByte(6);
+      byte6.resize(2, '0');
+      byte6[1] = digits[1];
+      ImageByte(6) = byte6;
+      if (Program.SystemType == 1 && ImageByte(10) == "FF") {
+        ImageStore[9][WorkingImage] = ImageStore[9][FileImage];
+        ImageStore[10][WorkingImage] = ImageStore[10][FileImage];
+      }
     }
   }
 
   if (TypeOneOrTwo()) {
-    value = RoundedValue(FieldValue(8));
-    if (value >= 1 && value <= 51) {
-      std::string digits = std::to_string(value);
-      if (digits.size() == 1) digits = "0" + digits;
-      ImageByte(51) = digits;
-    } else {
-      ImageByte(51) = "FF";
+    if (e[8]) {
+      value = RoundedValue(FieldValue(8));
+      if (value >= 1 && value <= 51) {
+        std::string digits = std::to_string(value);
+        if (digits.size() == 1) digits = "0" + digits;
+        ImageByte(51) = digits;
+      } else {
+        ImageByte(51) = "FF";
+      }
     }
-    ToneToCode(FieldValue(9), 52);
-    ToneToCode(FieldValue(10), 54);
-    if (Program.SystemType == 2) {
+    if (e[9]) ToneToCode(FieldValue(9), 52);
+    if (e[10]) ToneToCode(FieldValue(10), 54);
+    if (Program.SystemType == 2 && (e[9] || e[10])) {
       const long long tone9 = RoundedValue(FieldValue(9)), tone10 = RoundedValue(FieldValue(10));
       const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
       ImageByte(28) = close ? "20" : "0F";
@@ -347,9 +401,9 @@ void StoreParamsForm() {
     }
   }
 
-  SetFlagField(FieldValueTrimmed(21) == "T" ? "N" : "Y", 56, 4, false);
+  if (e[21]) SetFlagField(FieldValueTrimmed(21) == "T" ? "N" : "Y", 56, 4, false);
   SetFlagField("N", 1, 1, false);
-  StoreStep();
+  if (e[22]) StoreStep();
 }
 
 void EditParameters() {
@@ -421,6 +475,7 @@ void LoadParams2Form() {
     const float level = static_cast<float>(ImageByteValue(i - 3)) * LevelScale * 320.0f / 100.0f;
     FieldValue(i) = SingleText(level);
   }
+  RememberForm();
 }
 
 bool StoreParams2Form() {
@@ -433,8 +488,8 @@ bool StoreParams2Form() {
   // A rate whose divider or byte 39 does not fit (a divider of 0 shows no rate and divides by
   // zero in the radio; one above FFFF would wrap) is refused: the bytes stay as they were.
   // The divider the image holds already stays when the field still shows it.
-  if (FieldValueTrimmed(1) == RateText()) {
-    // unchanged: nothing to store
+  if (!Edited(1) || FieldValueTrimmed(1) == RateText()) {
+    // unchanged: the divider the image holds stays
   } else if (RateBytes(rate, code, byte39)) {
     const std::string digits = HexDigits(code, 4);
     ImageByte(37) = digits.substr(0, 2);
@@ -444,19 +499,20 @@ bool StoreParams2Form() {
     stored = false;
   }
 
-  SetFlagField(FieldValueTrimmed(2), 20, 7, false);
-  SetFlagField(FieldValueTrimmed(3), 255, 3, false);
-  SetFlagField(FieldValueTrimmed(4), 255, 2, false);
-  SetFlagField(FieldValueTrimmed(5), 20, 5, false);
-  SetFlagField(FieldValueTrimmed(6), 20, 6, false);
-  SetFlagField(FieldValueTrimmed(7), 56, 1, false);
-  SetFlagField(FieldValueTrimmed(8), 20, 2, false);
-  SetFlagField(FieldValueTrimmed(9), 255, 4, false);
-  SetFlagField(FieldValueTrimmed(10), 2, 6, false);
-  SetFlagField(FieldValueTrimmed(11), 255, 5, false);
-  SetFlagField(FieldValueTrimmed(12), 255, 6, false);
-  SetFlagField(FieldValueTrimmed(13), 56, 6, false);
+  if (Edited(2)) SetFlagField(FieldValueTrimmed(2), 20, 7, false);
+  if (Edited(3)) SetFlagField(FieldValueTrimmed(3), 255, 3, false);
+  if (Edited(4)) SetFlagField(FieldValueTrimmed(4), 255, 2, false);
+  if (Edited(5)) SetFlagField(FieldValueTrimmed(5), 20, 5, false);
+  if (Edited(6)) SetFlagField(FieldValueTrimmed(6), 20, 6, false);
+  if (Edited(7)) SetFlagField(FieldValueTrimmed(7), 56, 1, false);
+  if (Edited(8)) SetFlagField(FieldValueTrimmed(8), 20, 2, false);
+  if (Edited(9)) SetFlagField(FieldValueTrimmed(9), 255, 4, false);
+  if (Edited(10)) SetFlagField(FieldValueTrimmed(10), 2, 6, false);
+  if (Edited(11)) SetFlagField(FieldValueTrimmed(11), 255, 5, false);
+  if (Edited(12)) SetFlagField(FieldValueTrimmed(12), 255, 6, false);
+  if (Edited(13)) SetFlagField(FieldValueTrimmed(13), 56, 6, false);
   for (int i : {14, 15}) {
+    if (!Edited(i)) continue;
     const float unit = LevelScale * 3.2f;
     const float level = static_cast<float>(NumericValue(FieldValue(i)));
     SetImageByteValue(i - 3, RoundHalfEven(static_cast<double>(level / unit)));

@@ -7,6 +7,16 @@
 // byte 242 = (byte 239 + byte 240 + byte 241 + ParamsCheckAddend) mod 256.
 constexpr int ParamsCheckAddend = 0x5A;
 
+#include <string>
+#include <vector>
+
+// The fields as the last load (and the field availability) left them: a store writes only the
+// fields that differ, so bytes the user did not change keep what they hold.
+struct ParamsEditorState {
+  std::vector<std::string> Loaded;
+};
+extern ParamsEditorState ParamsEditor;
+
 // The editor: the PARAMS1 loop, PARAMS2 on PgDn (system type 2); returns on F10.
 void EditParameters();
 // Shows "PARAMS1" with its form, fills it and applies the field availability and screen texts.

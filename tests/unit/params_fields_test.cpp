@@ -96,7 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"Field12AboveEightSteps", 1, 0, {{12, "9"}}, 32, "80"},
         StoreCase{"Field12SystemType0OneBit", 0, 0, {{12, "1.5"}}, 32, "04"},
         StoreCase{"Field12SystemType2Count", 2, 0, {{12, "2.5"}}, 32, "05"},
-        StoreCase{"Field12SystemType2Zero", 2, 0, {{12, "0"}}, 32, "01"},
         StoreCase{"Field14HalfUnits", 1, 0, {{14, "1.5"}}, 33, "03"},
         StoreCase{"Field19AboveSixteen", 1, 0, {{19, "20"}}, 62, "0A"},
         StoreCase{"Field19Zero", 1, 0, {{19, "0"}}, 62, "0A"},
@@ -120,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"Field20Flag3", 1, 0, {{20, "Y"}}, 2, "20"},
         StoreCase{"Field23SetsBit0AndDigit", 1, 0, {{23, "Y"}, {24, "12"}}, 2, "010000000C"},
         StoreCase{"Field23StarClearsBit0", 1, 0, {{23, "*"}, {24, "12"}}, 2, "0000000000"},
-        StoreCase{"Field21Mobile", 1, 0, {{21, "M"}, {22, "5.0"}}, 56, "10085C001901"},
-        StoreCase{"Field22FineStep", 1, 0, {{22, "5.0"}}, 56, "00085C001901"},
+        StoreCase{"Field21Mobile", 1, 0, {{21, "M"}}, 56, "100000000000"},
         StoreCase{"Field22CoarseStep", 1, 0, {{22, "12.5"}}, 56, "010358000A01"},
         StoreCase{"Field22UnknownIsCoarse", 1, 0, {{22, "7.5"}}, 56, "010358000A01"},
         StoreCase{"DateNotBelowLevel3", 1, 0, {{2, "01-02-1980"}}, 243, "0000"},
@@ -132,9 +130,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParamsFields, StoreClearsByte1Bit7AndKeepsTheRest) {
   ImageByte(1) = "FF";
-  Fill({});
+  Fill({{4, "7"}});
   StoreParamsForm();
   EXPECT_EQ(ImageByte(1), "7F");
+}
+
+// A store writes the fields the user changed; the others keep their bytes even where the form
+// could not give them back (a zero step count, a byte the step table does not hold).
+TEST_F(ParamsFields, StoreWritesOnlyTheChangedFields) {
+  struct Case {
+    const char* Name;
+    int SystemType;
+    std::map<int, const char*> Before;
+    std::map<int, std::string> Fields;
+    int Address;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"nothing changed: nothing written", 2, {{1, "FF"}, {32, "00"}, {242, "00"}}, {}, 0, ""},
+      {"zero step count kept", 2, {{32, "00"}}, {{4, "9"}}, 32, "00"},
+      {"system type 2: step count 0 typed is one step", 2, {{32, "03"}}, {{12, "0"}}, 32, "01"},
+      {"fine step", 1, {{56, "01"}}, {{22, "5.0"}}, 56, "00085C001901"},
+      {"mobile bit and the step", 1, {{56, "01"}}, {{21, "M"}, {22, "5.0"}}, 56, "10085C001901"},
+      {"step table left alone", 1, {{57, "12"}, {58, "34"}}, {{4, "9"}}, 57, "1234"},
+      {"check byte left alone", 1, {{242, "77"}}, {{4, "9"}}, 242, "77"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Program.SystemType = c.SystemType;
+    for (const auto& [a, hex] : c.Before) ImageByte(a) = hex;
+    std::vector<std::string> before;
+    for (int a = 0; a < 256; ++a) before.push_back(ImageByte(a));
+    Fill(c.Fields);
+    StoreParamsForm();
+    if (c.Fields.empty()) {
+      for (int a = 0; a < 256; ++a) EXPECT_EQ(ImageByte(a), before[a]) << a;
+    } else {
+      EXPECT_EQ(Bytes(c.Address, static_cast<int>(std::string(c.Expected).size() / 2)), c.Expected);
+    }
+  }
 }
 
 TEST_F(ParamsFields, ChannelCountFollowsField19) {
