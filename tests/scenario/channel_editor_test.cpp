@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"
@@ -209,6 +210,146 @@ TEST_F(ChannelEditorRun, ExitButtonLeavesTheEditor) {
   Click(23, 66);
   EXPECT_TRUE(Edit());
   EXPECT_EQ(Ui.CurrentScreenName, "CHANNEL");
+}
+
+// Frequencies the radio cannot take are refused with the reason on the screen and the record
+// left as it was; the MHz typed first is stored when it makes a good frequency on its own.
+TEST_F(ChannelEditorRun, RefusedFrequenciesLeaveTheRecordAndSayWhy) {
+  struct Case {
+    const char* Name;
+    const char* Typed;  // from the receive MHz on
+    const char* Message;
+    const char* Rx;  // record bytes 0-2 afterwards
+  };
+  const Case cases[] = {
+      {"a list marker as first byte", "820", "136.0000 .. 174.0000", "151625"},
+      {"outside the band", "462", "136.0000 .. 174.0000", "151625"},
+      {"off the raster", "1551237", "Off the 12.5 kHz raster: 155.1125 or 155.1250", "155625"},
+      {"blank MHz", "   ", "A normal channel needs a frequency", "151625"},
+      {"not digits", "1-5", "Value out of range!", "151625"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ChannelEditor = ChannelEditorState{};
+    ResetFormEditor();
+    ForgetHelpBox();
+    Radio(3, "08");
+    const char* record[] = {"15", "16", "25", "15", "16", "25", "FF", "FF", "FF", "F1", "00"};
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(0) + i) = record[i];
+    Key(Key::Tab);
+    Key(Key::Tab);  // to the receive MHz
+    Keys(c.Typed);
+    EXPECT_FALSE(Edit());  // the script ends with the reason on the screen
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+      shown = shown || RowText(row).find(c.Message) != std::string::npos;
+    EXPECT_TRUE(shown) << c.Message;
+    const std::vector<std::string> bytes = RecordBytes(0);
+    EXPECT_EQ(bytes[0] + bytes[1] + bytes[2], c.Rx);
+    EXPECT_EQ(bytes[3] + bytes[4] + bytes[5], "151625");
+    EXPECT_EQ(FormState.CurrentField, 4);  // back on the MHz to type it again
+    Terminal.Script.clear();
+  }
+}
+
+// Moving to another channel by typing its number stores nothing, so records the form cannot
+// show exactly (a list of 16 members, a stored marker 86, QC code 54 on a system-type-1 radio
+// with release bits 00, signalling 00 read as a paging-only code) keep every byte.
+TEST_F(ChannelEditorRun, MovingToATypedChannelRewritesNoRecord) {
+  Radio(3, "08");
+  const std::vector<std::vector<std::string>> records = {
+      {"82", "01", "23", "45", "67", "89", "AB", "CD", "E0", "12", "34"},
+      {"86", "01", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+      {"15", "16", "25", "15", "16", "25", "54", "FF", "FF", "C5", "00"},
+      {"15", "16", "25", "15", "16", "25", "00", "11", "1F", "F5", "00"},
+  };
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(c) + i) = records[c][i];
+  ChannelEditor.CurrentChannel = 0;
+  Keys("1230");
+  Key(Key::F4);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(ShownChannel(), '0');
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(RecordBytes(c), records[c]) << c;
+  EXPECT_FALSE(Program.ImageModified);
+}
+
+// An empty channel made normal asks for its frequency: Enter alone keeps it empty, a frequency
+// the radio takes makes a simplex channel, one it does not is refused.
+TEST_F(ChannelEditorRun, ANewNormalChannelAsksForItsFrequency) {
+  struct Case {
+    const char* Name;
+    const char* Answer;
+    std::vector<std::string> Record;
+  };
+  const std::vector<std::string> empty(11, "FF");
+  const Case cases[] = {
+      {"Enter alone", "", empty},
+      {"a good frequency",
+       "151.6125",
+       {"15", "16", "12", "15", "16", "12", "FF", "FF", "FF", "FF", "DA"}},
+      {"outside the band", "820", empty},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ChannelEditor = ChannelEditorState{};
+    ResetFormEditor();
+    ForgetHelpBox();
+    Radio(3, "08");
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(0) + i) = "FF";
+    Key(Key::Tab);
+    Key(Key::Enter);
+    Down(1);  // "Normal"
+    Key(Key::Enter);
+    Keys(c.Answer);
+    Key(Key::Enter);
+    Key(Key::F10);
+    Edit();
+    EXPECT_EQ(RecordBytes(0), c.Record);
+    Terminal.Script.clear();
+  }
+}
+
+// Tab on the last field a record offers goes round to field 1.
+TEST_F(ChannelEditorRun, TabOnTheLastFieldGoesRoundToTheFirst) {
+  Radio(3, "08");
+  const char* list[] = {"82", "01", "2F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"};
+  for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(0) + i) = list[i];
+  Key(Key::Tab);
+  Key(Key::Tab);  // the members, the last field of a list record
+  Key(Key::Tab);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(FormState.CurrentField, 1);
+}
+
+// The QC lists offer the codes a channel of the radio holds: up to 38, or 53 on system type 2;
+// a code the record holds beyond them is shown as its digits.
+TEST_F(ChannelEditorRun, QcListsEndWithTheHighestCodeTheRadioHolds) {
+  struct Case {
+    int Model;
+    const char* Last;
+  };
+  for (const Case& c : {Case{3, "38"}, Case{9, "53"}}) {
+    SCOPED_TRACE(c.Model);
+    ChannelEditor = ChannelEditorState{};
+    Radio(c.Model, "08");
+    const int channel = Program.PortableAdaptor ? 1 : 0;
+    const char* record[] = {"15", "16", "25", "15", "16", "25", "57", "FF", "FF", "F1", "00"};
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(channel) + i) = record[i];
+    ChannelEditor.CurrentChannel = channel;
+    Key(Key::F10);
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(FormValues.Value[9].substr(0, 2), "57");
+    std::string last;
+    for (int row = 0; row < ScreenTable.Rows(); ++row) {
+      if (ChoiceNumber(ScreenTable.At(row, 0)) != 9) continue;
+      for (int k = 1; !ScreenTable.At(row, k).empty(); ++k) last = ScreenTable.At(row, k);
+      break;
+    }
+    EXPECT_EQ(last.substr(0, 2), c.Last);
+  }
 }
 
 }  // namespace

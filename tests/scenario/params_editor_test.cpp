@@ -148,6 +148,43 @@ TEST_F(ParamsEditorRun, SecondPageRefusesAZeroRate) {
   EXPECT_EQ(Bytes(37, 3), "03410A");
 }
 
+// Rates whose divider would not fit bytes 37-38 (or whose byte 39 would wrap) are refused with
+// the range message, and the bytes stay as they were.
+TEST_F(ParamsEditorRun, SecondPageRefusesARateItsBytesCannotHold) {
+  for (const char* rate : {"1", "2555", "99999"}) {
+    SCOPED_TRACE(rate);
+    Radio(9);
+    ImageByte(37) = "03";
+    ImageByte(38) = "41";
+    ImageByte(39) = "0A";
+    Key(Key::PgDn);
+    Keys(rate);
+    Key(Key::Tab);
+    EXPECT_FALSE(Edit());
+    EXPECT_TRUE(ScreenHas("Value out of range!"));
+    EXPECT_TRUE(ScreenHas("2 .. 2554"));
+    EXPECT_EQ(Bytes(37, 3), "03410A");
+    ResetFormEditor();
+    ForgetHelpBox();
+  }
+}
+
+// A three-column time-out shows every byte value whole, and a change of another field stores
+// it back as it was.
+TEST_F(ParamsEditorRun, TimeOutShowsThreeDigitsAndKeepsThem) {
+  Radio(3);
+  ImageByte(23) = "C8";  // 200
+  ImageByte(62) = "08";
+  Key(Key::Tab);  // from field 3 to the time-out
+  Key(Key::Tab);
+  Keys("300");  // the key-up delay
+  Key(Key::Tab);
+  Key(Key::F10);
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(RowText(9).substr(28, 3), "200");
+  EXPECT_EQ(ImageByte(23), "C8");
+}
+
 TEST_F(ParamsEditorRun, ZeroDividerShowsABlankRate) {
   Radio(9);
   ImageByte(37) = "00";

@@ -166,6 +166,7 @@ TEST_F(FormEditorTest, KeysThatMoveBetweenFields) {
       {"PgDn on a single form stays on its last enterable field", 1, {Key::PgDn}, 6},
       {"PgUp goes to the first field", 6, {Key::PgUp}, 1},
       {"Down from the last enterable field stays", 6, {Key::Down}, 6},
+      {"Tab on the last enterable field goes round to the first", 6, {Key::Tab}, 1},
       {"Right past the end moves on", 1, {Key::End, Key::Right, Key::Right, Key::Right}, 2},
       {"Left before the start moves back", 2, {Key::Left}, 1},
       {"Backspace at the start moves back", 2, {Key::Backspace}, 1},
@@ -430,8 +431,13 @@ TEST_F(FormEditorTest, AValueOutOfRangeKeepsTheCursorInTheField) {
   EXPECT_EQ(FormValues.Value[1], "11   ");
   EXPECT_EQ(Video.CursorRow, 5);
   EXPECT_EQ(Video.CursorColumn, 10);
-  // The first key blanks the field again; a good value is accepted and the box goes.
-  Keys({'7', Key::Tab});
+  // The next key takes the box away and, the first key, blanks the field again; a good value
+  // is accepted.
+  Keys({'7'});
+  EXPECT_FALSE(HelpBoxShown());
+  EXPECT_FALSE(ScreenHas("Value out of range!"));
+  EXPECT_EQ(FormValues.Value[1], "7    ");
+  Keys({Key::Tab});
   Idle();
   EXPECT_FALSE(HelpBoxShown());
   EXPECT_FALSE(ScreenHas("Value out of range!"));
