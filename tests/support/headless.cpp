@@ -11,6 +11,7 @@
 #include "core/link_hooks.h"
 #include "core/program_main.h"
 #include "editors/channel_editor.h"
+#include "editors/params_editor.h"
 #include "editors/gzk_editor.h"
 #include "files_reports/hnw_screen.h"
 #include "files_reports/reports.h"
@@ -115,6 +116,7 @@ void ResetProgramState() {
   LinkTrace = LinkTraceState{};
   SentBytes = SentBytesState{};
   ChannelEditor = ChannelEditorState{};
+  ParamsEditor = ParamsEditorState{};
   GzkState = GzkStateType{};
   HnwState = HnwStateType{};
   ReportChannel = ReportChannelState{};

@@ -21,6 +21,7 @@ class ParamsFields : public ::testing::Test {
  protected:
   void SetUp() override {
     Program = ProgramState{};
+    ParamsEditor = ParamsEditorState{};
     Program.ModelNumber = 1;  // band 1
     Program.SystemType = 1;
     Program.PortableAdaptor = true;
