@@ -256,6 +256,12 @@ void ApplyParamsAvailability() {
   for (int i : {1, 2, 17, 18}) SetFieldProtected(i, level < 3 ? -1 : 0);
   if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor) CloseField(15);
   SetFieldProtected(16, -1);
+  // Half-second counts the bytes hold: field 12 as one of eight bits, or the count itself on
+  // system type 2, and field 14 as the count; a larger number would not show back as typed.
+  if (FieldDefs.size() > 14) {
+    FieldDefs[12].Maximum = type == 2 ? 127.5 : 4.0;
+    FieldDefs[14].Maximum = 127.5;
+  }
   RememberForm();
 }
 

@@ -400,6 +400,46 @@ TEST_F(FirstFamilyInvariants, TypedParametersReadBackAsThemselvesOrLeaveTheImage
                     std::to_string(v).size() + (r.Field == 8 && v < 10))
               << "field " << r.Field << " shows " << FieldValue(r.Field);
         }
+      // Fields kept in steps (milliseconds in 60ths of a second, half seconds, tones as
+      // divisors): every value the form takes shows back as what the bytes hold, and that shown
+      // value typed again stores the same bytes.
+      struct Steps {
+        int Field;
+        double Low, High, Step;
+      };
+      std::vector<Steps> steps = {{5, 0, 2100, 37},
+                                  {6, 0, 4250, 53},
+                                  {13, 0, 4250, 61},
+                                  {12, 0, FieldDefs[12].Maximum, 0.5},
+                                  {14, 0, 127.5, 0.5}};
+      if (Program.SystemType != 0) {
+        steps.push_back({9, 200, 3000, 97});
+        steps.push_back({10, 200, 3000, 89});
+      }
+      for (const Steps& r : steps)
+        for (double v = r.Low; v <= r.High; v += r.Step) {
+          char typed[32];
+          std::snprintf(typed, sizeof typed, "%g", v);
+          FieldValue(r.Field) = typed;
+          ASSERT_TRUE(FormatField(r.Field)) << "field " << r.Field << " " << typed;
+          StoreParamsForm();
+          LoadParamsForm();
+          ApplyParamsAvailability();
+          const Image stored = Working();
+          const std::string shown = FieldValue(r.Field);
+          FieldValue(r.Field) = shown;  // typed again over the field
+          ParamsEditor.Loaded[static_cast<size_t>(r.Field)].clear();
+          ASSERT_TRUE(FormatField(r.Field)) << "field " << r.Field << " shows " << shown;
+          StoreParamsForm();
+          EXPECT_EQ(Differences(stored, Working()), "")
+              << "field " << r.Field << " typed " << typed << " shows " << shown;
+          LoadParamsForm();
+          ApplyParamsAvailability();
+        }
+      for (int f : {12, 14}) {
+        FieldValue(f) = "128";
+        EXPECT_FALSE(FormatField(f)) << "field " << f << " takes a count its byte cannot hold";
+      }
       if (Program.SystemType != 2) continue;
       // PARAMS2 field 1: a rate the form takes is stored, and the rate then shown stores the
       // same divider again (byte 39 follows the rate typed, not the divider); a rate it
