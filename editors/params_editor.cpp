@@ -16,6 +16,7 @@
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
@@ -132,6 +133,26 @@ void StoreHexText(std::string text, int address, int count) {
 void StoreDate(int i, int address) {
   std::string date = TrimRight(FieldValue(i));
   StoreDateStamp(date, address);
+}
+
+// The step list of field 22 offers only the steps a store gives back: the synthesizer table
+// holds 5 kHz and 12.5 kHz settings, so "25.0" would come back as "12.5".
+void OfferStoredSteps() {
+  for (int row = 0; row < ScreenTable.Rows(); ++row) {
+    const std::string& head = ScreenTable.At(row, 0);
+    if (head.empty() || ChoiceNumber(head) != 22) continue;
+    int to = 1;
+    for (int from = 1; !ScreenTable.At(row, from).empty(); ++from) {
+      const std::string entry = ScreenTable.At(row, from);
+      std::string key = UpperCased(TrimRight(TrimLeft(entry)));
+      std::string section = "SynthStep";
+      int prefix = 0;
+      const int position = FindInSection(key, section, prefix);
+      if (TrimRight(TrimLeft(entry)) == (position == 1 ? "5.0" : "12.5"))
+        ScreenTable.Set(row, to++, entry);
+    }
+    for (; !ScreenTable.At(row, to).empty(); ++to) ScreenTable.Set(row, to, "");
+  }
 }
 
 void ShowParamsTexts() {
@@ -276,6 +297,7 @@ void ShowParamsScreen() {
   EditAction = 1;
   LoadParamsForm();
   ApplyParamsAvailability();
+  OfferStoredSteps();
   ShowParamsTexts();
 }
 

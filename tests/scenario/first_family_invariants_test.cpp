@@ -382,6 +382,22 @@ TEST_F(FirstFamilyInvariants, TypedParametersReadBackAsThemselvesOrLeaveTheImage
     for (unsigned index = 0; index <= 1; ++index) {
       SCOPED_TRACE("model " + std::to_string(model) + " image " + std::to_string(index));
       ASSERT_NO_FATAL_FAILURE(LoadImage(model, index));
+      // The step list comes from the table the last screen loaded: the opening form's or the
+      // channel editor's.
+      for (const char* table : {"HelloScr", "ChanScr"}) {
+        int row = 0, column = 0, item = 0;
+        std::string section = table;
+        LoadScreenTable(1, row, column, item, section);
+        ShowParamsScreen();
+        const std::vector<std::string> steps = Offered(22);
+        EXPECT_FALSE(steps.empty()) << table;
+        for (const std::string& step : steps) {
+          FieldValue(22) = step;
+          StoreParamsForm();
+          LoadParamsForm();
+          EXPECT_EQ(FieldValueTrimmed(22), TrimRight(TrimLeft(step))) << table;
+        }
+      }
       ShowParamsScreen();
       // Whole numbers each field holds as itself: field, lowest, highest.
       struct Range {
