@@ -186,13 +186,53 @@ TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
   EXPECT_NE(printed.find("Firmware Version: "), std::string::npos);
 }
 
-TEST_F(HnwScreen, F10WithoutAChangeStoresTheFormOnce) {
-  // Model constants missing from the file: leaving stores the form, which writes them.
-  WriteSiteFile("SITE3", {{6, "00"}, {7, "00"}, {8, "00"}, {9, "00"}});
+TEST_F(HnwScreen, LeavingWithoutAnEditKeepsEveryByte) {
+  // 111.111 MHz on the 5 kHz grid shows as 111.1100, the model constants are missing and the
+  // alert code is one the screen cannot list: none of it is rewritten by moving and leaving.
+  WriteSiteFile("SITE3", {{0, "11"},
+                          {1, "11"},
+                          {2, "11"},
+                          {116, "10"},
+                          {6, "00"},
+                          {7, "00"},
+                          {8, "00"},
+                          {9, "00"},
+                          {126, "F0"}});
   Load("SITE3");
-  Click(25, 72);  // the F10 button
+  const std::string image = [] {
+    std::string out;
+    for (int a = 0; a < 256; ++a) out += ImageByte(a);
+    return out;
+  }();
+  Tabs(40);
+  Key(Key::F10);
   ASSERT_TRUE(RunEditor());
-  EXPECT_EQ(ImageByte(6) + ImageByte(7) + ImageByte(8) + ImageByte(9), "06B00A03");
+  std::string after;
+  for (int a = 0; a < 256; ++a) after += ImageByte(a);
+  EXPECT_EQ(after, image);
+}
+
+TEST_F(HnwScreen, AnEditStoresOnlyItsOwnSetting) {
+  WriteSiteFile("SITE3", {{0, "11"}, {1, "11"}, {2, "11"}, {116, "10"}});
+  Load("SITE3");
+  Tabs(29);  // field 30, the free text
+  Keys("X");
+  Key(Key::Tab);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(0) + ImageByte(1) + ImageByte(2), "111111");
+  EXPECT_EQ(ImageByte(75), "58");
+}
+
+TEST_F(HnwScreen, AnOffGridFractionIsRefusedWithItsNeighbours) {
+  WriteSiteFile("SITE3", {{116, "11"}});  // 12.5 kHz steps shown
+  Load("SITE3");
+  Key(Key::Tab);  // field 2
+  Keys("1240");
+  ASSERT_FALSE(RunEditor());
+  EXPECT_TRUE(ScreenHas("(451.1240)"));
+  EXPECT_TRUE(ScreenHas("nearest 451.1125 or 451.1250"));
+  EXPECT_EQ(ImageByte(0) + ImageByte(1) + ImageByte(2), "451025");
 }
 
 TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
@@ -208,11 +248,17 @@ TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
     }
     return 0;
   };
-  for (int field : {5, 8, 11, 14}) EXPECT_EQ(entries(field), 9) << field;
-  for (int field : {6, 9, 12, 15, 17}) EXPECT_EQ(entries(field), 56 + 104) << field;
+  // Group 1 carrier, the others unused: group 1 and 2 offer every kind, 3 and 4 tones only;
+  // no group without a mode offers a code. Field 17 takes every code but tone 52.
+  EXPECT_EQ(entries(5), 8);
+  EXPECT_EQ(entries(8), 8);
+  EXPECT_EQ(entries(11), 3);
+  EXPECT_EQ(entries(14), 3);
+  for (int field : {6, 9, 12, 15}) EXPECT_EQ(entries(field), 0) << field;
+  EXPECT_EQ(entries(17), 55 + 104);
   EXPECT_EQ(entries(27), 2);
   EXPECT_EQ(entries(32), 2);
-  EXPECT_EQ(ScreenTable.At(0, 3), SectionItem("QCMODE", 3));
+  EXPECT_EQ(ScreenTable.At(0, 2), SectionItem("QCMODE", 3));
 }
 
 TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
