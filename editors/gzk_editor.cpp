@@ -432,12 +432,12 @@ bool StoreGzkEdit(int field) {
   FormValues.Value = typed;
   EncodeGzkForm();
   const ImageSnapshot edited = SnapshotImage(16);
-  MergeChangedUnits(before, asWas, edited, units);
+  const int unit = UnitOfField(units, field);
+  MergeChangedUnits(before, asWas, edited, units, unit);
   DecodeGzkImage();
 
   // The edit must read back as typed and leave every other setting as it was shown; a model
   // change may also renumber the frequencies (their table numbers) and, when asked, set them.
-  const int unit = UnitOfField(units, field);
   for (int i = 1; i <= GzkFields; ++i) {
     if (i == 27) continue;
     const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;

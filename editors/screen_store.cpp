@@ -29,23 +29,21 @@ void RestoreImage(const ImageSnapshot& image) {
   for (int a = 0; a < static_cast<int>(image.size()); ++a) ImageByte(a) = image[a];
 }
 
-std::vector<int> MergeChangedUnits(const ImageSnapshot& before, const ImageSnapshot& asWas,
-                                   const ImageSnapshot& edited,
-                                   const std::vector<StoreUnit>& units) {
-  std::vector<int> taken;
+void MergeChangedUnits(const ImageSnapshot& before, const ImageSnapshot& asWas,
+                       const ImageSnapshot& edited, const std::vector<StoreUnit>& units,
+                       int editedUnit) {
   RestoreImage(before);
   for (int u = 0; u < static_cast<int>(units.size()); ++u) {
+    const ImageSnapshot& base = u == editedUnit ? before : asWas;
     bool changed = false;
     for (const UnitBits& b : units[u].Bits)
-      changed = changed || ((Value(asWas, b.Address) ^ Value(edited, b.Address)) & b.Mask) != 0;
+      changed = changed || ((Value(base, b.Address) ^ Value(edited, b.Address)) & b.Mask) != 0;
     if (!changed) continue;
-    taken.push_back(u);
     for (const UnitBits& b : units[u].Bits) {
       const int now = ImageByteValue(b.Address);
       SetImageByteValue(b.Address, (now & ~b.Mask) | (Value(edited, b.Address) & b.Mask));
     }
   }
-  return taken;
 }
 
 int UnitOfField(const std::vector<StoreUnit>& units, int field) {
@@ -76,7 +74,13 @@ bool SameFieldValue(int field, const std::string& typed, const std::string& show
     for (int k = 0; k < decimals; ++k) scale *= 10;
     return RoundHalfEven(NumericValue(typed) * scale) == RoundHalfEven(NumericValue(shown) * scale);
   }
-  return Trimmed(typed) == Trimmed(shown);
+  // Texts as the screen shows them: no wider than the field.
+  size_t width = std::string::npos;
+  if (field >= 1 && field < static_cast<int>(FieldDefs.size()))
+    width = static_cast<size_t>(
+        std::max(0, FieldDefs[field].LastColumn - FieldDefs[field].FirstColumn + 1));
+  return Trimmed(typed.substr(0, std::min(width, typed.size()))) ==
+         Trimmed(shown.substr(0, std::min(width, shown.size())));
 }
 
 bool PlainDigits(const std::string& text) {

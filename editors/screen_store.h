@@ -27,10 +27,13 @@ ImageSnapshot SnapshotImage(int last);
 void RestoreImage(const ImageSnapshot& image);
 
 // The working image becomes `before` with the bits of every unit whose bits differ between
-// `asWas` and `edited` taken from `edited`. Returns the units taken.
-std::vector<int> MergeChangedUnits(const ImageSnapshot& before, const ImageSnapshot& asWas,
-                                   const ImageSnapshot& edited,
-                                   const std::vector<StoreUnit>& units);
+// `asWas` and `edited` taken from `edited`, and those of the unit of the field edited
+// (`editedUnit`, -1 for none) whenever `edited` holds other bits there than `before`: a value
+// typed over one the form could not show exactly is stored even when the form would have
+// stored the shown one the same way.
+void MergeChangedUnits(const ImageSnapshot& before, const ImageSnapshot& asWas,
+                       const ImageSnapshot& edited, const std::vector<StoreUnit>& units,
+                       int editedUnit);
 // The unit that holds a field, -1 when none.
 int UnitOfField(const std::vector<StoreUnit>& units, int field);
 

@@ -92,14 +92,12 @@ int CodeValue(int code) {
   return code <= ToneCodes ? code : code - ToneCodes + 127;
 }
 
-// Frequency field texts from image bytes first..first+2.
-void ShowFrequency(int first, int mhzField, int fractionField) {
-  const std::string digits = ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
-  FieldValue(mhzField) = digits.substr(0, 3);
-  const std::string d = digits.substr(3, 3);
+// The fraction field's text (four digits) of the last three stored digits of a frequency, on
+// the fine synthesizer grid (steps of 6.25 kHz) or the coarse one (5 kHz).
+std::string FractionShown(const std::string& d, bool fine) {
   std::string fraction;
-  if (Bit(116, 0)) {
-    // Steps of 6.25 kHz: the 100 Hz digit follows from the two digits above it.
+  if (fine) {
+    // The 100 Hz digit follows from the two digits above it.
     const std::string last = d.substr(1, 2);
     if (last == "00" || last == "25" || last == "50" || last == "75")
       fraction = d + "0";
@@ -112,7 +110,18 @@ void ShowFrequency(int first, int mhzField, int fractionField) {
     fraction = std::to_string(value / 50 * 50);
   }
   if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
-  FieldValue(fractionField) = fraction;
+  return fraction;
+}
+
+std::string StoredDigits(int first) {
+  return ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
+}
+
+// Frequency field texts from image bytes first..first+2.
+void ShowFrequency(int first, int mhzField, int fractionField) {
+  const std::string digits = StoredDigits(first);
+  FieldValue(mhzField) = digits.substr(0, 3);
+  FieldValue(fractionField) = FractionShown(digits.substr(3, 3), Bit(116, 0));
 }
 
 // The digit characters of a frequency field; anything but a decimal digit counts as 0, so the
@@ -385,11 +394,32 @@ void SetPickList(int field, const std::vector<std::string>& items) {
   }
 }
 
+// The items of a list section, item p at position p (position 0 empty), as SectionItem gives
+// them one by one.
+std::vector<std::string> SectionItems(const std::string& section) {
+  std::vector<std::string> items(1);
+  std::string name = section;
+  int index = 0, number = 0;
+  bool found = false;
+  FindSection(name, index, number, found);
+  for (int i = index + 1; found && i <= ChoiceCount; ++i) {
+    const std::string& item = Choice(i);
+    if (item == "x" || item == "Y") break;
+    items.push_back(item);
+  }
+  return items;
+}
+
 // The pick lists offer only what the image can hold and show again: the modes a group can take
 // beside the others; the tones of the bitmaps (not 44, "no tone", nor 52, both stored as 53)
 // or their 96 digital codes, less the codes other groups hold; for field 17 every code but
 // tone 52, which it stores as 44. The code and flag of a group without a code are closed.
 void OfferStorableChoices() {
+  std::vector<std::string> toneItems = SectionItems("QCCodes"), codeItems = SectionItems("DPLS");
+  toneItems.resize(std::max<size_t>(toneItems.size(), ToneCodes + 1));
+  auto codeItem = [&](int p) {
+    return p < static_cast<int>(codeItems.size()) ? codeItems[p] : std::string();
+  };
   for (int g = 1; g <= 4; ++g) {
     bool tones = false, digital = false;
     AllowedKinds(g, tones, digital);
@@ -410,22 +440,36 @@ void OfferStorableChoices() {
     std::vector<std::string> codes;
     if (m > 2 && ToneMode(m)) {
       for (int c = 1; c <= ToneCodes; ++c)
-        if (c != 44 && c != 52 && free(c)) codes.push_back(QcCodeText(c));
+        if (c != 44 && c != 52 && free(c)) codes.push_back(toneItems[c]);
     } else if (m > 2) {
       for (int c = ToneCodes + 1; c <= LastCode; ++c)
-        if (free(c)) codes.push_back(SectionItem("DPLS", c - ToneCodes));
+        if (free(c)) codes.push_back(codeItem(c - ToneCodes));
     }
     SetPickList(3 * g + 3, codes);
   }
   std::vector<std::string> alert;
   for (int c = 1; c <= ToneCodes; ++c)
-    if (c != 52) alert.push_back(QcCodeText(c));
-  for (int p = 1;; ++p) {
-    const std::string item = SectionItem("DPLS", p);
-    if (item.empty() || p + 127 > 255) break;
-    alert.push_back(item);
-  }
+    if (c != 52) alert.push_back(toneItems[c]);
+  for (int p = 1; p < static_cast<int>(codeItems.size()) && p + 127 <= 255; ++p)
+    alert.push_back(codeItems[p]);
   SetPickList(17, alert);
+
+  // The synthesizer grid decides how the frequencies show: a choice is offered when it is kept
+  // (not turned into the fine grid by a transmit frequency from 300 MHz up) and shows both
+  // frequencies as they are shown now.
+  std::vector<std::string> synths;
+  for (int choice = 1; choice <= 2; ++choice) {
+    const bool fine = choice == 2;
+    bool keeps = fine || FieldValue(3).empty() || FieldValue(3)[0] <= '2';
+    for (int first : {0, 3}) {
+      const std::string d = StoredDigits(first);
+      if (d.size() == 6 &&
+          FractionShown(d.substr(3, 3), fine) != FractionShown(d.substr(3, 3), Bit(116, 0)))
+        keeps = false;
+    }
+    if (keeps || Program.ModelNumber != 27) synths.push_back(SectionItem("Hnsynths", choice));
+  }
+  SetPickList(32, synths);
 }
 
 // The image bits each setting owns, with the fields that show it. The transmit frequency also
@@ -527,6 +571,8 @@ std::string FrequencyRefusal(int mhzField, int fractionField) {
   return out;
 }
 
+void DecodeHnwFields();
+
 bool ClickOnRow25(int first, int last) {
   return FormState.MouseClicked != 0 && FormState.MouseRow == 25 &&
          FormState.MouseColumn >= first && FormState.MouseColumn <= last;
@@ -544,6 +590,13 @@ bool HnwCodeBit(int first, int code) {
 }
 
 void DecodeHnwImage() {
+  DecodeHnwFields();
+  OfferStorableChoices();
+}
+
+namespace {
+
+void DecodeHnwFields() {
   FieldValue(HnwFields);
   SetFieldProtected(31, Program.UserLevel == 0 ? -1 : 0);
   SetFieldProtected(32, Program.ModelNumber == 27 ? 0 : -1);
@@ -580,8 +633,9 @@ void DecodeHnwImage() {
   GetFlagField(FieldValue(19), 116, 8 - 3, true);
   GetFlagField(FieldValue(23), 116, 8 - 2, true);
   FieldValue(32) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
-  OfferStorableChoices();
 }
+
+}  // namespace
 
 void EncodeHnwForm() {
   FieldValue(HnwFields);
@@ -651,12 +705,12 @@ std::string StoreHnwChange(int field) {
   FormValues.Value = typed;
   const std::vector<GroupShown> typedGroups = UsedGroups();
 
-  DecodeHnwImage();
+  DecodeHnwFields();
   const std::vector<std::string> asWasForm = FormValues.Value;
   auto refuse = [&](const std::string& why) {
     RestoreImage(before);
     FormValues.Value = asWasForm;
-    DecodeHnwImage();
+    DecodeHnwFields();
     Program.ImageModified = modified;
     return why;
   };
@@ -674,11 +728,11 @@ std::string StoreHnwChange(int field) {
   FormValues.Value = typed;
   EncodeHnwForm();
   const ImageSnapshot edited = SnapshotImage(127);
-  MergeChangedUnits(before, asWas, edited, units);
-  DecodeHnwImage();
+  const int unit = UnitOfField(units, field);
+  MergeChangedUnits(before, asWas, edited, units, unit);
+  DecodeHnwFields();
 
   // The change must read back as typed and leave every other setting as it was shown.
-  const int unit = UnitOfField(units, field);
   const bool groups = field >= 5 && field <= 16;
   if (groups && !SameGroups(typedGroups, UsedGroups()))
     return refuse("These code groups cannot be stored together: (" + TrimRight(typed[field]) + ")");
@@ -712,7 +766,7 @@ std::string NearestAccepted(int field, const std::string& typed) {
   const double value = NumericValue(typed);
   std::string found[2];
   for (int side = 0; side < 2; ++side) {
-    for (int k = 1; k <= 1000; ++k) {
+    for (int k = 1; k <= 200; ++k) {
       const double v = value + (side == 0 ? -k : k) * step;
       if (v < def.Minimum - step / 2 || v > def.Maximum + step / 2) break;
       const std::string text = Masked(v, 0, def.Decimals);
@@ -738,7 +792,10 @@ std::string NearestAccepted(int field, const std::string& typed) {
 bool StoreHnwEdit(int field) {
   const std::string typed = field >= 0 && field <= HnwFields ? FieldValue(field) : "";
   std::string why = StoreHnwChange(field);
-  if (why.empty()) return true;
+  if (why.empty()) {
+    OfferStorableChoices();
+    return true;
+  }
   const std::vector<std::string> form = FormValues.Value;
   FormValues.Value[field] = typed;
   why += NearestAccepted(field, typed);
