@@ -50,6 +50,58 @@ const Screen Screens[] = {
 
 constexpr int RandomImages = 4;
 
+// The image bytes a field's value is kept in (from the layout of each family's image): an
+// accepted value changes no other byte.
+struct FieldBytes {
+  std::vector<int> Fields;
+  std::vector<int> Bytes;
+};
+const std::vector<FieldBytes> GzkBytes = {
+    {{1}, {4, 5, 6, 7, 14, 15, 16}},  // a model change stores the frequencies for its band
+    {{2, 11, 16, 20}, {16}},
+    {{3, 4, 5}, {4, 5}},
+    {{6}, {2, 8}},
+    {{7, 8, 9}, {6, 7}},
+    {{10}, {3, 9}},
+    {{12, 22, 23}, {15}},
+    {{13, 14, 15, 21, 24, 25, 32}, {14}},
+    {{17, 18, 35}, {0}},
+    {{19, 26, 31}, {10}},
+    {{28}, {12}},
+    {{29, 30}, {13}},
+    {{33}, {2}},
+    {{34}, {3}},
+    {{36}, {11}},
+};
+const std::vector<FieldBytes> HnwBytes = {
+    {{1, 2}, {0, 1, 2}},
+    {{3, 4}, {3, 4, 5, 6, 7, 8, 9, 116}},  // from 300 MHz up the finer synthesizer grid
+    {{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+     {32,  33,  34,  35,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,
+      59,  60,  61,  62,  63,  64,  65,  66,  96,  97,  98,  99,  100, 101, 102,
+      103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 117}},
+    {{17}, {126}},
+    {{18}, {18, 19, 20}},
+    {{19, 23}, {116}},
+    {{20}, {115}},
+    {{21}, {23, 24, 25, 26, 27, 28, 29, 30, 31}},
+    {{22}, {21, 22}},
+    {{24}, {11, 12}},
+    {{25}, {16}},
+    {{26}, {17}},
+    {{27}, {13, 14}},
+    {{30}, {75, 76, 77, 78, 79, 80, 81, 82, 83, 84}},
+    {{31}, {72, 73, 74}},
+    {{32}, {6, 7, 8, 9, 116}},
+};
+
+bool FieldMayChange(bool gzk, int field, int address) {
+  for (const FieldBytes& f : gzk ? GzkBytes : HnwBytes)
+    if (std::find(f.Fields.begin(), f.Fields.end(), field) != f.Fields.end())
+      return std::find(f.Bytes.begin(), f.Bytes.end(), address) != f.Bytes.end();
+  return false;
+}
+
 std::string HexByte(int v) {
   return HexDigits(v & 0xFF, 2);
 }
@@ -264,6 +316,13 @@ class SingleScreens : public HeadlessSession {
                                  << ") yet changed the image";
       return false;
     }
+    const std::string after = Image();
+    for (int a = 0; a < 256; ++a)
+      if (after.compare(2 * a, 2, before, 2 * a, 2) != 0 &&
+          !FieldMayChange(screen.Fields == 36, field, a))
+        ADD_FAILURE() << name << ": field " << field << " took (" << text << ") and changed byte "
+                      << a << " from " << before.substr(2 * a, 2) << " to "
+                      << after.substr(2 * a, 2);
     const bool group = screen.Fields == 32 && field >= 5 && field <= 16;
     if (!group) {
       EXPECT_TRUE(SameFieldValue(field, typed, FieldValue(field)))
