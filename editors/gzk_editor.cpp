@@ -226,6 +226,14 @@ std::string FrequencyRefusal(long long x, bool uhf, int model) {
          ")\rnearest " + MhzText(below) + " or " + MhzText(below + step);
 }
 
+// Makes a family-2 model the program's model, with what follows from it.
+void UseGzkModel(int model) {
+  Program.ModelNumber = model;
+  Program.ModelName = ModelNameOf(model);
+  MapFamily();
+  MapAdaptor();
+}
+
 // The family-2 model a model-name field names (as the store finds it), 0 when none.
 int NamedModel(const std::string& text) {
   std::string key = UpperCased(text.substr(0, std::min<size_t>(7, text.size())));
@@ -377,7 +385,9 @@ bool StoreGzkEdit(int field) {
 
   DecodeGzkImage();
   const std::vector<std::string> asWasForm = FormValues.Value;
+  const int oldModel = Program.ModelNumber;
   auto refuse = [&](const std::string& message) {
+    if (Program.ModelNumber != oldModel) UseGzkModel(oldModel);
     RestoreImage(before);
     FormValues.Value = asWasForm;
     DecodeGzkImage();
@@ -389,31 +399,43 @@ bool StoreGzkEdit(int field) {
     return false;
   };
 
-  // A model of the other band reads the stored frequencies in other steps: the frequencies are
-  // stored again for the new band when they fit it; when one does not, the user is asked
-  // whether to change the model and start that frequency at the band's lowest.
+  // A model of the other band reads the stored frequencies in other steps, and model 21 reads
+  // table numbers as its own channels: the frequencies are stored again for the new model when
+  // they fit it; when one does not, the user is asked whether to change the model and start
+  // that frequency at the band's lowest. The program then works on the new model, the one the
+  // image now holds.
   bool newFrequencies = false;
+  int newModel = 0;
   if (field == 1 && Program.UserLevel >= 1) {
     const int model = NamedModel(typed[1]);
     if (model == 0)
       return refuse(std::string("Not a model of this radio family: (") + TrimRight(typed[1]) + ")");
+    newModel = model;
     const bool uhf = ModelBitsOf[model - 17].C != 0;
+    long long low = 0, high = 0;
+    GzkBandLimits(uhf, low, high);
+    if (uhf && model == 21) low = 4625500;
+    std::vector<int> misfits;
+    long long first = 0;
     for (int i = 0; i < 2; ++i) {
       long long x = 0;
-      if (!TypedFrequency(typed, i, x) || !FrequencyRefusal(x, uhf, model).empty()) {
-        long long low = 0, high = 0;
-        GzkBandLimits(uhf, low, high);
-        if (uhf && model == 21) low = 4625500;
-        std::string answer;
-        Prompt(24,
-               MhzText(x) + " MHz does not fit. Change model, set " + MhzText(low) + " MHz (Y/N)",
-               0, answer);
-        if (UpperCased(answer) != "Y") return refuse("");
-        const std::string text = MhzText(low);
+      if (TypedFrequency(typed, i, x) && FrequencyRefusal(x, uhf, model).empty()) continue;
+      if (misfits.empty()) first = x;
+      misfits.push_back(i);
+    }
+    if (!misfits.empty()) {
+      std::string answer;
+      Prompt(24,
+             MhzText(first) + " MHz does not fit. Change model, set " + MhzText(low) + " MHz (Y/N)",
+             0, answer);
+      ShowMessage(24, "");
+      if (UpperCased(answer) != "Y") return refuse("");
+      const std::string text = MhzText(low);
+      for (int i : misfits) {
         typed[4 + 4 * i] = text.substr(0, 3);
         typed[5 + 4 * i] = text.substr(4, 4);
-        newFrequencies = true;
       }
+      newFrequencies = true;
     }
     ShowMessage(24, "");
   }
@@ -430,6 +452,7 @@ bool StoreGzkEdit(int field) {
   const ImageSnapshot asWas = SnapshotImage(16);
   RestoreImage(before);
   FormValues.Value = typed;
+  if (newModel != 0 && newModel != Program.ModelNumber) UseGzkModel(newModel);
   EncodeGzkForm();
   const ImageSnapshot edited = SnapshotImage(16);
   const int unit = UnitOfField(units, field);
