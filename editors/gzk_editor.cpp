@@ -443,7 +443,7 @@ bool StoreGzkEdit(int field) {
     if (field != 4 + 4 * i && field != 5 + 4 * i) continue;
     long long x = 0;
     if (!TypedFrequency(typed, i, x))
-      return refuse(std::string("Digits only: (") + TrimRight(typed[field]) + ")");
+      return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")");
     const std::string why = FrequencyRefusal(x, UhfBand(), Program.ModelNumber);
     if (!why.empty()) return refuse(why);
   }
@@ -477,7 +477,8 @@ bool StoreGzkEdit(int field) {
                : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
     if (!same) {
       if (inUnit)
-        return refuse(std::string("This value cannot be stored: (") + TrimRight(typed[i]) + ")");
+        return refuse(std::string("This value cannot be stored: (") +
+                      TrimLeft(TrimRight(typed[i])) + ")");
       return refuse("This change would alter another setting.");
     }
   }

@@ -735,7 +735,8 @@ std::string StoreHnwChange(int field) {
   // The change must read back as typed and leave every other setting as it was shown.
   const bool groups = field >= 5 && field <= 16;
   if (groups && !SameGroups(typedGroups, UsedGroups()))
-    return refuse("These code groups cannot be stored together: (" + TrimRight(typed[field]) + ")");
+    return refuse("These code groups cannot be stored together: (" +
+                  TrimLeft(TrimRight(typed[field])) + ")");
   for (int i = 1; i <= HnwFields; ++i) {
     if (i >= 5 && i <= 16) {
       if (!groups && !SameFieldValue(i, asWasForm[i], FormValues.Value[i]))
@@ -745,7 +746,8 @@ std::string StoreHnwChange(int field) {
     if (field == 3 && i == 32) continue;  // from 300 MHz up the finer synthesizer grid
     const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
     if (SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i])) continue;
-    if (inUnit) return refuse("This value cannot be stored: (" + TrimRight(typed[i]) + ")");
+    if (inUnit)
+      return refuse("This value cannot be stored: (" + TrimLeft(TrimRight(typed[i])) + ")");
     return refuse("This change would alter another setting.");
   }
   Program.ImageModified = modified || SnapshotImage(127) != before;
