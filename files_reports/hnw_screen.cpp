@@ -702,7 +702,6 @@ std::string StoreHnwChange(int field) {
   const bool modified = Program.ImageModified;
   const ImageSnapshot before = SnapshotImage(127);
   const std::vector<std::string> typed = FormValues.Value;
-  FormValues.Value = typed;
   const std::vector<GroupShown> typedGroups = UsedGroups();
 
   DecodeHnwFields();
@@ -792,16 +791,19 @@ std::string NearestAccepted(int field, const std::string& typed) {
 }  // namespace
 
 bool StoreHnwEdit(int field) {
-  const std::string typed = field >= 0 && field <= HnwFields ? FieldValue(field) : "";
+  const bool known = field >= 1 && field <= HnwFields;
+  const std::string typed = known ? FieldValue(field) : "";
   std::string why = StoreHnwChange(field);
   if (why.empty()) {
     OfferStorableChoices();
     return true;
   }
-  const std::vector<std::string> form = FormValues.Value;
-  FormValues.Value[field] = typed;
-  why += NearestAccepted(field, typed);
-  FormValues.Value = form;
+  if (known) {
+    const std::vector<std::string> form = FormValues.Value;
+    FormValues.Value[field] = typed;
+    why += NearestAccepted(field, typed);
+    FormValues.Value = form;
+  }
   DecodeHnwImage();
   RefuseEdit(field, why);
   return false;
