@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editors/code_lists.h"
+#include "editors/screen_store.h"
 #include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -152,6 +154,95 @@ void RequestRedisplay() {
   EditAction = 1;
 }
 
+// The image bits each setting owns, with the fields that show it.
+std::vector<StoreUnit> GzkUnits() {
+  std::vector<StoreUnit> units = {
+      {{1}, {{14, 0x10}, {15, 0x0C}, {16, 0x08}}},
+      {{2}, {{16, 0x07}}},
+      {{3, 4, 5}, {{4, 0xFF}, {5, 0xFF}}},
+      {{7, 8, 9}, {{6, 0xFF}, {7, 0xFF}}},
+      {{6}, {{8, 0xFF}, {2, 0xC0}}},
+      {{10}, {{9, 0xFF}, {3, 0xC0}}},
+      {{17}, {{0, 0x40}}},
+      {{18}, {{0, 0x80}}},
+      {{19}, {{10, 0xC0}}},
+      {{26}, {{10, 0x10}}},
+      {{28}, {{12, 0xFF}}},
+      {{29}, {{13, 0xF0}}},
+      {{30}, {{13, 0x0F}}},
+      {{31}, {{10, 0x0F}}},
+      {{33}, {{2, 0x3F}}},
+      {{34}, {{3, 0x3F}}},
+      {{35}, {{0, 0x3F}}},
+      {{36}, {{11, 0xFF}}},
+  };
+  for (const FlagBit& f : FlagBits) units.push_back({{f.Field}, {{f.Address, 1 << f.Bit}}});
+  return units;
+}
+
+// Frequencies in units of 100 Hz.
+std::string MhzText(long long x) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld.%04lld", x / 10000, x % 10000);
+  return text;
+}
+
+// The band a frequency must lie in: 136 to 174 MHz for VHF, 400 to 520 MHz for UHF.
+void GzkBandLimits(bool uhf, long long& low, long long& high) {
+  low = uhf ? 4000000 : 1360000;
+  high = uhf ? 5200000 : 1740000;
+}
+
+// Whether the image can hold frequency x as itself on a radio of the band: a table frequency
+// (stored by its number), or one on the synthesizer raster of the band.
+bool GzkTableFrequency(long long x, bool uhf, int model) {
+  if (uhf && model == 21) {
+    const long long n = (x - 4625500) / 125 + 1;
+    return (x - 4625500) % 125 == 0 && n >= 1 && n <= 15;
+  }
+  return TablePosition(x, uhf ? "UHFTable" : "VHFTable") > 0;
+}
+
+// The frequency typed in the fields of frequency i; false when a field holds anything but
+// digits.
+bool TypedFrequency(const std::vector<std::string>& values, int i, long long& x) {
+  const std::string& mhz = values[4 + 4 * i];
+  const std::string& fraction = values[5 + 4 * i];
+  if (!PlainDigits(mhz) || !PlainDigits(fraction)) return false;
+  x = RoundHalfEven(NumericValue(mhz) * 10000.0 + NumericValue(fraction));
+  return true;
+}
+
+// Why frequency x cannot be stored on a radio of the band, "" when it can.
+std::string FrequencyRefusal(long long x, bool uhf, int model) {
+  if (GzkTableFrequency(x, uhf, model)) return "";
+  long long low = 0, high = 0;
+  GzkBandLimits(uhf, low, high);
+  if (x < low || x > high) return RangeMessage(MhzText(x), MhzText(low), MhzText(high));
+  const long long step = uhf ? 125 : 50;
+  if (x % step == 0) return "";
+  const long long below = x / step * step;
+  return std::string("Not on the ") + (uhf ? "12.5" : "5.0") + " kHz raster: (" + MhzText(x) +
+         ")\rnearest " + MhzText(below) + " or " + MhzText(below + step);
+}
+
+// Makes a family-2 model the program's model, with what follows from it.
+void UseGzkModel(int model) {
+  Program.ModelNumber = model;
+  Program.ModelName = ModelNameOf(model);
+  MapFamily();
+  MapAdaptor();
+}
+
+// The family-2 model a model-name field names (as the store finds it), 0 when none.
+int NamedModel(const std::string& text) {
+  std::string key = UpperCased(text.substr(0, std::min<size_t>(7, text.size())));
+  std::string section = "radiomodels";
+  int prefix = 7;
+  const int model = FindInSection(key, section, prefix);
+  return model >= 17 && model <= 21 ? model : 0;
+}
+
 }  // namespace
 
 std::string GzkFrequencyText(int i) {
@@ -285,6 +376,116 @@ void EncodeGzkForm() {
   Program.ImageModified = true;
 }
 
+bool StoreGzkEdit(int field) {
+  FieldValue(GzkFields);
+  const std::vector<StoreUnit> units = GzkUnits();
+  const bool modified = Program.ImageModified;
+  const ImageSnapshot before = SnapshotImage(16);
+  std::vector<std::string> typed = FormValues.Value;
+
+  DecodeGzkImage();
+  const std::vector<std::string> asWasForm = FormValues.Value;
+  const int oldModel = Program.ModelNumber;
+  auto refuse = [&](const std::string& message) {
+    if (Program.ModelNumber != oldModel) UseGzkModel(oldModel);
+    RestoreImage(before);
+    FormValues.Value = asWasForm;
+    DecodeGzkImage();
+    Program.ImageModified = modified;
+    if (message.empty())
+      RequestRedisplay();
+    else
+      RefuseEdit(field, message);
+    return false;
+  };
+
+  // A model of the other band reads the stored frequencies in other steps, and model 21 reads
+  // table numbers as its own channels: the frequencies are stored again for the new model when
+  // they fit it; when one does not, the user is asked whether to change the model and start
+  // that frequency at the band's lowest. The program then works on the new model, the one the
+  // image now holds.
+  bool newFrequencies = false;
+  int newModel = 0;
+  if (field == 1 && Program.UserLevel >= 1) {
+    const int model = NamedModel(typed[1]);
+    if (model == 0)
+      return refuse(std::string("Not a model of this radio family: (") + TrimRight(typed[1]) + ")");
+    newModel = model;
+    const bool uhf = ModelBitsOf[model - 17].C != 0;
+    long long low = 0, high = 0;
+    GzkBandLimits(uhf, low, high);
+    if (uhf && model == 21) low = 4625500;
+    std::vector<int> misfits;
+    long long first = 0;
+    for (int i = 0; i < 2; ++i) {
+      long long x = 0;
+      if (TypedFrequency(typed, i, x) && FrequencyRefusal(x, uhf, model).empty()) continue;
+      if (misfits.empty()) first = x;
+      misfits.push_back(i);
+    }
+    if (!misfits.empty()) {
+      std::string answer;
+      Prompt(24,
+             MhzText(first) + " MHz does not fit. Change model, set " + MhzText(low) + " MHz (Y/N)",
+             0, answer);
+      ShowMessage(24, "");
+      if (UpperCased(answer) != "Y") return refuse("");
+      const std::string text = MhzText(low);
+      for (int i : misfits) {
+        typed[4 + 4 * i] = text.substr(0, 3);
+        typed[5 + 4 * i] = text.substr(4, 4);
+      }
+      newFrequencies = true;
+    }
+    ShowMessage(24, "");
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (field != 4 + 4 * i && field != 5 + 4 * i) continue;
+    long long x = 0;
+    if (!TypedFrequency(typed, i, x))
+      return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")");
+    const std::string why = FrequencyRefusal(x, UhfBand(), Program.ModelNumber);
+    if (!why.empty()) return refuse(why);
+  }
+
+  EncodeGzkForm();
+  const ImageSnapshot asWas = SnapshotImage(16);
+  RestoreImage(before);
+  FormValues.Value = typed;
+  if (newModel != 0 && newModel != Program.ModelNumber) UseGzkModel(newModel);
+  EncodeGzkForm();
+  const ImageSnapshot edited = SnapshotImage(16);
+  const int unit = UnitOfField(units, field);
+  MergeChangedUnits(before, asWas, edited, units, unit);
+  DecodeGzkImage();
+
+  // The edit must read back as typed and leave every other setting as it was shown; a model
+  // change may also renumber the frequencies (their table numbers) and, when asked, set them.
+  for (int i = 1; i <= GzkFields; ++i) {
+    if (i == 27) continue;
+    const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
+    const bool frequency = (i >= 3 && i <= 5) || (i >= 7 && i <= 9);
+    if (field == 1 && frequency) {
+      if (i == 3 || i == 7) continue;
+      if (!SameFieldValue(i, newFrequencies ? typed[i] : asWasForm[i], FormValues.Value[i]))
+        return refuse("The frequencies do not fit that model.");
+      continue;
+    }
+    if (i == 3 || i == 7) continue;  // the table number follows the frequency
+    const bool same =
+        i == 1 ? UpperCased(typed[1].substr(0, 7)) == UpperCased(FormValues.Value[1].substr(0, 7))
+               : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
+    if (!same) {
+      if (inUnit)
+        return refuse(std::string("This value cannot be stored: (") +
+                      TrimLeft(TrimRight(typed[i])) + ")");
+      return refuse("This change would alter another setting.");
+    }
+  }
+  Program.ImageModified = modified || SnapshotImage(16) != before;
+  return true;
+}
+
 bool SendTuneCommand(const std::string& letter) {
   GzkState.LastCommand = letter;
   ReadAll();
@@ -347,13 +548,12 @@ void ShowGzkScreen() {
 void GzkEditor() {
   ShowGzkScreen();
   for (;;) {
+    const int field = FormState.CurrentField;
     FormState.MouseClicked = 0;
     EditForm();
     if (FormState.FormChanged != 0) {
-      EncodeGzkForm();
-      DecodeGzkImage();
-      RequestRedisplay();
       FormState.FormChanged = 0;
+      if (StoreGzkEdit(field)) RequestRedisplay();
     }
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).

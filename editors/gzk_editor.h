@@ -23,6 +23,13 @@ void EncodeGzkForm();
 // The text of frequency 0 or 1: MHz in its first three characters, the fraction in its last
 // four.
 std::string GzkFrequencyText(int i);
+// Stores an accepted change of a field: only the image bits of the settings the change alters
+// are written, and only when every field then shows what was typed and nothing else changed;
+// otherwise the image stays as it was, the form shows it again and the change is refused with
+// a message on the field. A frequency outside the band, off its raster (unless it is a table
+// frequency) or not made of digits is refused; a model of the other band asks before it
+// replaces a frequency that does not fit it. True when the change was stored.
+bool StoreGzkEdit(int field);
 // Sends one command letter and checks that it comes back exactly twice (the adaptor's echo and
 // the radio's); on failure sounds the three-tone warning and returns false.
 bool SendTuneCommand(const std::string& letter);

@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editors/code_lists.h"
+#include "editors/screen_store.h"
 #include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -90,14 +92,12 @@ int CodeValue(int code) {
   return code <= ToneCodes ? code : code - ToneCodes + 127;
 }
 
-// Frequency field texts from image bytes first..first+2.
-void ShowFrequency(int first, int mhzField, int fractionField) {
-  const std::string digits = ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
-  FieldValue(mhzField) = digits.substr(0, 3);
-  const std::string d = digits.substr(3, 3);
+// The fraction field's text (four digits) of the last three stored digits of a frequency, on
+// the fine synthesizer grid (steps of 6.25 kHz) or the coarse one (5 kHz).
+std::string FractionShown(const std::string& d, bool fine) {
   std::string fraction;
-  if (Bit(116, 0)) {
-    // Steps of 6.25 kHz: the 100 Hz digit follows from the two digits above it.
+  if (fine) {
+    // The 100 Hz digit follows from the two digits above it.
     const std::string last = d.substr(1, 2);
     if (last == "00" || last == "25" || last == "50" || last == "75")
       fraction = d + "0";
@@ -110,7 +110,18 @@ void ShowFrequency(int first, int mhzField, int fractionField) {
     fraction = std::to_string(value / 50 * 50);
   }
   if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
-  FieldValue(fractionField) = fraction;
+  return fraction;
+}
+
+std::string StoredDigits(int first) {
+  return ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
+}
+
+// Frequency field texts from image bytes first..first+2.
+void ShowFrequency(int first, int mhzField, int fractionField) {
+  const std::string digits = StoredDigits(first);
+  FieldValue(mhzField) = digits.substr(0, 3);
+  FieldValue(fractionField) = FractionShown(digits.substr(3, 3), Bit(116, 0));
 }
 
 // The digit characters of a frequency field; anything but a decimal digit counts as 0, so the
@@ -224,23 +235,34 @@ void StoreIdentification() {
   }
 }
 
-// The groups (fields 5-16) into bitmaps A and B, bytes 32-35, 115 and 117.
+// The mode position of a mode field's text in "QCMODE", 0 when it names none.
+int ModeOf(int field) {
+  std::string modeText = UpperCased(TrimRight(FieldValue(field)));
+  std::string section = "QCMODE";
+  int prefix = 0;
+  return FindInSection(modeText, section, prefix);
+}
+
+bool ToneMode(int m) {
+  return m == 3 || m == 7;
+}
+
+// The groups (fields 5-16) into bitmaps A and B, bytes 32-35, 115 and 117. The groups kept are
+// stored in the order of their codes, the order in which the screen shows them again, so that
+// the flags of a group (listed, tone in group 2 to 4, inverted digital code) stay with its code.
 void StoreGroups() {
-  Bitmap enabled{}, rxOnly{};
-  int byte117 = ImageByteValue(117) & ~0x0F;
-  int byte115 = ImageByteValue(115) & ~0x78;
-  for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
-  int listed = 0;
+  struct Stored {
+    int Code, Value, Mode;
+    bool Listed;
+  };
+  std::vector<Stored> kept;
   bool digital = false, tone = false;
   for (int g = 1; g <= 4; ++g) {
-    std::string modeText = UpperCased(TrimRight(FieldValue(3 * g + 2)));
-    std::string section = "QCMODE";
-    int prefix = 0;
-    const int m = FindInSection(modeText, section, prefix);
+    const int m = ModeOf(3 * g + 2);
     if (m <= 2) continue;
     const std::string key = CodeKey(3 * g + 3);
     int code = 0, value = 0;
-    const bool isTone = m == 3 || m == 7;
+    const bool isTone = ToneMode(m);
     if (isTone) {
       int p = ListPosition(key, "QCCodes");
       if (p == 0 || p == 44 || p == 52) p = 53;
@@ -256,19 +278,30 @@ void StoreGroups() {
     // not show such a group again.
     if (isTone && digital) continue;
     if (!isTone && (g > 2 || tone)) continue;
-    if (isTone) {
+    if (isTone)
       tone = true;
-      if (g >= 2) byte115 |= 1 << (2 + g);
-    } else {
+    else
       digital = true;
-    }
-    SetCode(enabled, code);
-    if (UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y" && listed < 4)
-      ImageByte(32 + listed++) = HexDigits(value, 2);
-    if (m == 5) byte117 |= 1 << (2 * g - 1);
-    if (m == 6) byte117 |= 1 << (2 * g - 2);
-    if (m == 9) byte117 |= 3 << (2 * g - 2);
-    if (m == 7 || m == 8) SetCode(rxOnly, code);
+    kept.push_back({code, value, m, UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y"});
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Stored& a, const Stored& b) { return a.Code < b.Code; });
+
+  Bitmap enabled{}, rxOnly{};
+  int byte117 = ImageByteValue(117) & ~0x0F;
+  int byte115 = ImageByteValue(115) & ~0x78;
+  for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
+  int listed = 0;
+  for (int k = 0; k < static_cast<int>(kept.size()); ++k) {
+    const Stored& s = kept[k];
+    const int g = k + 1;
+    if (ToneMode(s.Mode) && g >= 2) byte115 |= 1 << (2 + g);
+    SetCode(enabled, s.Code);
+    if (s.Listed && listed < 4) ImageByte(32 + listed++) = HexDigits(s.Value, 2);
+    if (s.Mode == 5) byte117 |= 1 << (2 * g - 1);
+    if (s.Mode == 6) byte117 |= 1 << (2 * g - 2);
+    if (s.Mode == 9) byte117 |= 3 << (2 * g - 2);
+    if (s.Mode == 7 || s.Mode == 8) SetCode(rxOnly, s.Code);
   }
   WriteBitmap(HnwEnabledCodes, enabled);
   WriteBitmap(HnwRxOnlyCodes, rxOnly);
@@ -324,6 +357,222 @@ std::string PrintedText() {
   return "PRINTED: " + TodayText() + " " + time;
 }
 
+// The kinds of code group g may hold beside the other groups: tones unless another group holds
+// a digital code; digital codes in groups 1 and 2 unless another group holds a tone.
+void AllowedKinds(int g, bool& tones, bool& digital) {
+  bool otherTone = false, otherDigital = false;
+  for (int h = 1; h <= 4; ++h) {
+    if (h == g) continue;
+    const int m = ModeOf(3 * h + 2);
+    if (m <= 2) continue;
+    (ToneMode(m) ? otherTone : otherDigital) = true;
+  }
+  tones = !otherDigital;
+  digital = g <= 2 && !otherTone;
+}
+
+// The code number (1..152) a group's code field names for its mode, 0 when none.
+int GroupCode(int g) {
+  const int m = ModeOf(3 * g + 2);
+  if (m <= 2) return 0;
+  const std::string key = CodeKey(3 * g + 3);
+  if (ToneMode(m)) {
+    const int p = ListPosition(key, "QCCodes");
+    return p == 0 || p == 44 || p == 52 ? 0 : p;
+  }
+  const int p = ListPosition(key, "DPLS");
+  return p >= 1 && p <= LastCode - ToneCodes ? p + ToneCodes : 0;
+}
+
+// Replaces the pick list of a list field (the ScreenTable row whose cell 0 names it).
+void SetPickList(int field, const std::vector<std::string>& items) {
+  for (int row = 0; row < ScreenTable.Rows(); ++row) {
+    if (ChoiceNumber(ScreenTable.At(row, 0)) != field) continue;
+    for (int c = 1; c < ScreenTable.Columns(); ++c)
+      ScreenTable.Set(row, c, c - 1 < static_cast<int>(items.size()) ? items[c - 1] : "");
+    return;
+  }
+}
+
+// The items of a list section, item p at position p (position 0 empty), as SectionItem gives
+// them one by one.
+std::vector<std::string> SectionItems(const std::string& section) {
+  std::vector<std::string> items(1);
+  std::string name = section;
+  int index = 0, number = 0;
+  bool found = false;
+  FindSection(name, index, number, found);
+  for (int i = index + 1; found && i <= ChoiceCount; ++i) {
+    const std::string& item = Choice(i);
+    if (item == "x" || item == "Y") break;
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The pick lists offer only what the image can hold and show again: the modes a group can take
+// beside the others; the tones of the bitmaps (not 44, "no tone", nor 52, both stored as 53)
+// or their 96 digital codes, less the codes other groups hold; for field 17 every code but
+// tone 52, which it stores as 44. The code and flag of a group without a code are closed.
+void OfferStorableChoices() {
+  std::vector<std::string> toneItems = SectionItems("QCCodes"), codeItems = SectionItems("DPLS");
+  toneItems.resize(std::max<size_t>(toneItems.size(), ToneCodes + 1));
+  auto codeItem = [&](int p) {
+    return p < static_cast<int>(codeItems.size()) ? codeItems[p] : std::string();
+  };
+  for (int g = 1; g <= 4; ++g) {
+    bool tones = false, digital = false;
+    AllowedKinds(g, tones, digital);
+    std::vector<std::string> modes = {ModeItem(g == 1 ? 2 : 1)};
+    for (int m = 3; m <= 9; ++m)
+      if (ToneMode(m) ? tones : digital) modes.push_back(ModeItem(m));
+    SetPickList(3 * g + 2, modes);
+
+    const int m = ModeOf(3 * g + 2);
+    SetFieldProtected(3 * g + 3, m <= 2 ? -1 : 0);
+    SetFieldProtected(3 * g + 4, m <= 2 ? -1 : 0);
+    std::vector<int> taken;
+    for (int h = 1; h <= 4; ++h)
+      if (h != g) taken.push_back(GroupCode(h));
+    auto free = [&](int code) {
+      return std::find(taken.begin(), taken.end(), code) == taken.end();
+    };
+    std::vector<std::string> codes;
+    if (m > 2 && ToneMode(m)) {
+      for (int c = 1; c <= ToneCodes; ++c)
+        if (c != 44 && c != 52 && free(c)) codes.push_back(toneItems[c]);
+    } else if (m > 2) {
+      for (int c = ToneCodes + 1; c <= LastCode; ++c)
+        if (free(c)) codes.push_back(codeItem(c - ToneCodes));
+    }
+    SetPickList(3 * g + 3, codes);
+  }
+  std::vector<std::string> alert;
+  for (int c = 1; c <= ToneCodes; ++c)
+    if (c != 52) alert.push_back(toneItems[c]);
+  for (int p = 1; p < static_cast<int>(codeItems.size()) && p + 127 <= 255; ++p)
+    alert.push_back(codeItems[p]);
+  SetPickList(17, alert);
+
+  // The synthesizer grid decides how the frequencies show: a choice is offered when it is kept
+  // (not turned into the fine grid by a transmit frequency from 300 MHz up) and shows both
+  // frequencies as they are shown now.
+  std::vector<std::string> synths;
+  for (int choice = 1; choice <= 2; ++choice) {
+    const bool fine = choice == 2;
+    bool keeps = fine || FieldValue(3).empty() || FieldValue(3)[0] <= '2';
+    for (int first : {0, 3}) {
+      const std::string d = StoredDigits(first);
+      if (d.size() == 6 &&
+          FractionShown(d.substr(3, 3), fine) != FractionShown(d.substr(3, 3), Bit(116, 0)))
+        keeps = false;
+    }
+    if (keeps || Program.ModelNumber != 27) synths.push_back(SectionItem("Hnsynths", choice));
+  }
+  SetPickList(32, synths);
+}
+
+// The image bits each setting owns, with the fields that show it. The transmit frequency also
+// chooses the synthesizer (from 300 MHz up), so field 3 may change what field 32 shows.
+std::vector<StoreUnit> HnwUnits() {
+  return [] {
+    std::vector<StoreUnit> u = {
+        {{1, 2}, {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}}},
+        {{3, 4}, {{3, 0xFF}, {4, 0xFF}, {5, 0xFF}}},
+        {{17}, {{126, 0xFF}}},
+        {{18}, {{18, 0xFF}, {19, 0xFF}, {20, 0xFF}}},
+        {{24}, {{11, 0xFF}, {12, 0xFF}}},
+        {{25}, {{16, 0xFF}}},
+        {{26}, {{17, 0xFF}}},
+        {{21}, {}},
+        {{22}, {{21, 0xFF}, {22, 0xFF}}},
+        {{27}, {{13, 0xFF}, {14, 0xFF}}},
+        {{32}, {{116, 0x71}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}}},
+        {{30}, {}},
+        {{31}, {{72, 0xFF}, {73, 0xFF}, {74, 0xFF}}},
+        {{19}, {{116, 0x08}}},
+        {{23}, {{116, 0x04}}},
+        {{20}, {{115, 0x04}}},
+    };
+    for (int a = 23; a <= 31; ++a) u[7].Bits.push_back({a, 0xFF});
+    for (int a = 75; a <= 84; ++a) u[11].Bits.push_back({a, 0xFF});
+    StoreUnit groups;
+    for (int f = 5; f <= 16; ++f) groups.Fields.push_back(f);
+    for (int a = 32; a <= 35; ++a) groups.Bits.push_back({a, 0xFF});
+    for (int a = 0; a < BitmapBytes; ++a) {
+      groups.Bits.push_back({HnwEnabledCodes + a, 0xFF});
+      groups.Bits.push_back({HnwRxOnlyCodes + a, 0xFF});
+    }
+    groups.Bits.push_back({115, 0x78});
+    groups.Bits.push_back({117, 0x0F});
+    u.push_back(groups);
+    return u;
+  }();
+}
+
+// A used group as the screen shows it: mode, code (empty when the code field names none of the
+// mode's codes: the store then picks the default) and listed flag.
+struct GroupShown {
+  int Mode;
+  int Code;
+  bool Listed;
+};
+std::vector<GroupShown> UsedGroups() {
+  std::vector<GroupShown> groups;
+  for (int g = 1; g <= 4; ++g) {
+    const int m = ModeOf(3 * g + 2);
+    if (m <= 2) continue;
+    groups.push_back({m, GroupCode(g), UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y"});
+  }
+  return groups;
+}
+
+// Whether the groups shown hold the groups typed, in any order (the image keeps them in the
+// order of their codes). A typed group without a code matches a shown one of its mode.
+bool SameGroups(std::vector<GroupShown> typed, std::vector<GroupShown> shown) {
+  if (typed.size() != shown.size()) return false;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto t = typed.begin(); t != typed.end();) {
+      if ((pass == 0) != (t->Code != 0)) {
+        ++t;
+        continue;
+      }
+      auto s = std::find_if(shown.begin(), shown.end(), [&](const GroupShown& g) {
+        return g.Mode == t->Mode && g.Listed == t->Listed && (t->Code == 0 || g.Code == t->Code);
+      });
+      if (s == shown.end()) return false;
+      shown.erase(s);
+      t = typed.erase(t);
+    }
+  }
+  return shown.empty();
+}
+
+// Why a typed frequency cannot be stored as itself, "" when it can: digits only, and a fraction
+// the screen shows again (on the image's synthesizer grid).
+std::string FrequencyRefusal(int mhzField, int fractionField) {
+  const std::string mhz = FieldValue(mhzField), fraction = FieldValue(fractionField);
+  if (!PlainDigits(mhz) || !PlainDigits(fraction))
+    return "Digits only: (" + TrimRight(mhz) + "." + TrimRight(fraction) + ")";
+  const long long f = static_cast<long long>(NumericValue(fraction));
+  const long long step = Bit(116, 0) ? 125 : 50;
+  if (f % step == 0) return "";
+  char text[96];
+  const long long m = static_cast<long long>(NumericValue(mhz));
+  const long long below = f / step * step, above = below + step;
+  std::snprintf(text, sizeof text,
+                "Not on the channel raster: (%03lld.%04lld)\rnearest %03lld.%04lld", m, f, m,
+                below);
+  std::string out = text;
+  if (above <= 9999) {
+    std::snprintf(text, sizeof text, " or %03lld.%04lld", m, above);
+    out += text;
+  }
+  return out;
+}
+
+void DecodeHnwFields();
+
 bool ClickOnRow25(int first, int last) {
   return FormState.MouseClicked != 0 && FormState.MouseRow == 25 &&
          FormState.MouseColumn >= first && FormState.MouseColumn <= last;
@@ -341,6 +590,13 @@ bool HnwCodeBit(int first, int code) {
 }
 
 void DecodeHnwImage() {
+  DecodeHnwFields();
+  OfferStorableChoices();
+}
+
+namespace {
+
+void DecodeHnwFields() {
   FieldValue(HnwFields);
   SetFieldProtected(31, Program.UserLevel == 0 ? -1 : 0);
   SetFieldProtected(32, Program.ModelNumber == 27 ? 0 : -1);
@@ -378,6 +634,8 @@ void DecodeHnwImage() {
   GetFlagField(FieldValue(23), 116, 8 - 2, true);
   FieldValue(32) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
 }
+
+}  // namespace
 
 void EncodeHnwForm() {
   FieldValue(HnwFields);
@@ -433,6 +691,122 @@ void EncodeHnwForm() {
 
   for (int a = 0; a < 128; ++a)
     if (ImageByte(a) != before[a]) Program.ImageModified = true;
+}
+
+namespace {
+
+// StoreHnwEdit without its refusal on the screen: why the change was refused, "" when stored.
+std::string StoreHnwChange(int field) {
+  FieldValue(HnwFields);
+  const std::vector<StoreUnit> units = HnwUnits();
+  const bool modified = Program.ImageModified;
+  const ImageSnapshot before = SnapshotImage(127);
+  const std::vector<std::string> typed = FormValues.Value;
+  const std::vector<GroupShown> typedGroups = UsedGroups();
+
+  DecodeHnwFields();
+  const std::vector<std::string> asWasForm = FormValues.Value;
+  auto refuse = [&](const std::string& why) {
+    RestoreImage(before);
+    FormValues.Value = asWasForm;
+    DecodeHnwFields();
+    Program.ImageModified = modified;
+    return why;
+  };
+
+  FormValues.Value = typed;
+  if (field >= 1 && field <= 4) {
+    const int mhz = field <= 2 ? 1 : 3;
+    const std::string why = FrequencyRefusal(mhz, mhz + 1);
+    if (!why.empty()) return refuse(why);
+  }
+  FormValues.Value = asWasForm;
+  EncodeHnwForm();
+  const ImageSnapshot asWas = SnapshotImage(127);
+  RestoreImage(before);
+  FormValues.Value = typed;
+  EncodeHnwForm();
+  const ImageSnapshot edited = SnapshotImage(127);
+  const int unit = UnitOfField(units, field);
+  MergeChangedUnits(before, asWas, edited, units, unit);
+  DecodeHnwFields();
+
+  // The change must read back as typed and leave every other setting as it was shown.
+  const bool groups = field >= 5 && field <= 16;
+  if (groups && !SameGroups(typedGroups, UsedGroups()))
+    return refuse("These code groups cannot be stored together: (" +
+                  TrimLeft(TrimRight(typed[field])) + ")");
+  for (int i = 1; i <= HnwFields; ++i) {
+    if (i >= 5 && i <= 16) {
+      if (!groups && !SameFieldValue(i, asWasForm[i], FormValues.Value[i]))
+        return refuse("This change would alter another setting.");
+      continue;
+    }
+    if (field == 3 && i == 32) continue;  // from 300 MHz up the finer synthesizer grid
+    const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
+    if (SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i])) continue;
+    if (inUnit)
+      return refuse("This value cannot be stored: (" + TrimLeft(TrimRight(typed[i])) + ")");
+    return refuse("This change would alter another setting.");
+  }
+  Program.ImageModified = modified || SnapshotImage(127) != before;
+  return "";
+}
+
+// The accepted values nearest to a refused number, found by trying the values of the field's
+// display steps on either side within its limits; "" when there are none near.
+std::string NearestAccepted(int field, const std::string& typed) {
+  if (field < 1 || field >= static_cast<int>(FieldDefs.size())) return "";
+  const FieldDef& def = FieldDefs[field];
+  if (def.Type != 4 || def.Decimals < 0) return "";
+  const ImageSnapshot image = SnapshotImage(127);
+  const std::vector<std::string> form = FormValues.Value;
+  const bool modified = Program.ImageModified;
+  double step = 1;
+  for (int k = 0; k < def.Decimals; ++k) step /= 10;
+  const double value = NumericValue(typed);
+  std::string found[2];
+  for (int side = 0; side < 2; ++side) {
+    for (int k = 1; k <= 200; ++k) {
+      const double v = value + (side == 0 ? -k : k) * step;
+      if (v < def.Minimum - step / 2 || v > def.Maximum + step / 2) break;
+      const std::string text = Masked(v, 0, def.Decimals);
+      FormValues.Value = form;
+      FormValues.Value[field] = text;
+      const bool accepted = StoreHnwChange(field).empty();
+      RestoreImage(image);
+      if (accepted) {
+        found[side] = text;
+        break;
+      }
+    }
+  }
+  FormValues.Value = form;
+  Program.ImageModified = modified;
+  if (found[0].empty() && found[1].empty()) return "";
+  if (found[0].empty() || found[1].empty()) return "\rnearest " + found[0] + found[1];
+  return "\rnearest " + found[0] + " or " + found[1];
+}
+
+}  // namespace
+
+bool StoreHnwEdit(int field) {
+  const bool known = field >= 1 && field <= HnwFields;
+  const std::string typed = known ? FieldValue(field) : "";
+  std::string why = StoreHnwChange(field);
+  if (why.empty()) {
+    OfferStorableChoices();
+    return true;
+  }
+  if (known) {
+    const std::vector<std::string> form = FormValues.Value;
+    FormValues.Value[field] = typed;
+    why += NearestAccepted(field, typed);
+    FormValues.Value = form;
+  }
+  DecodeHnwImage();
+  RefuseEdit(field, why);
+  return false;
 }
 
 void CopyReceiveToTransmit() {
@@ -493,11 +867,11 @@ void HnwEditor() {
     FormState.MouseClicked = 0;
     EditForm();
     if (FormState.FormChanged != 0) {
-      HnwState.Modified = true;
-      EncodeHnwForm();
-      DecodeHnwImage();
-      RequestRedisplay();
       FormState.FormChanged = 0;
+      if (StoreHnwEdit(field)) {
+        HnwState.Modified = true;
+        RequestRedisplay();
+      }
     }
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
@@ -519,7 +893,8 @@ void HnwEditor() {
         PrintScreen(Program.PrinterPort);
         Ui.CurrentScreenName.clear();
       } else if (key == -68 || ClickOnRow25(69, 76)) {
-        if (!HnwState.Modified) EncodeHnwForm();
+        // Every accepted change is in the image already; storing the form again would rewrite
+        // what it cannot show (a 100 Hz digit off the grid, a code it does not list).
         return;
       }
     }

@@ -10,7 +10,7 @@
 
 // What the editor keeps between steps. Tests reset it with `HnwState = HnwStateType{}`.
 struct HnwStateType {
-  // Set by an accepted change; F10 stores the form once more only while it is clear.
+  // Set by an accepted change.
   bool Modified = false;
 };
 extern HnwStateType HnwState;
@@ -27,6 +27,12 @@ void ShowHnwScreen();
 void DecodeHnwImage();
 // Form values to working image.
 void EncodeHnwForm();
+// Stores an accepted change of a field: only the image bits of the settings the change alters
+// are written, and only when every field then shows what was typed (code groups in any order)
+// and nothing else changed; otherwise the image stays as it was, the form shows it again and
+// the change is refused with a message on the field, naming the nearest values that would be
+// taken when it can. True when the change was stored.
+bool StoreHnwEdit(int field);
 // "=" on the transmit fields: the transmit frequency becomes the receive frequency with its
 // units-of-MHz digit raised by 5 (modulo 10, no carry into the tens).
 void CopyReceiveToTransmit();

@@ -10,6 +10,7 @@
 
 #include "core/menu_actions.h"
 #include "editors/gzk_editor.h"
+#include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -194,5 +195,126 @@ TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
   EXPECT_EQ(FieldCells(5, 50, 59), "44 No tone");
   EXPECT_EQ(FieldCells(6, 50, 59), "754       ");
 }
+
+}  // namespace
+
+namespace {
+
+// The editor on a model's default image, without a radio.
+class GzkFrequencyEntry : public HeadlessSession {
+ protected:
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    GzkState = GzkStateType{};
+    ASSERT_TRUE(LoadChoiceList());
+    LoadScreenLibrary();
+    Program.VersionNumber = 29;
+  }
+  void UseModel(int model) {
+    Program.ModelNumber = model;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(model);
+    char name[16];
+    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
+    const std::string path = SuppliedFilePath(name);
+    int fileModel = 0;
+    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
+    ASSERT_TRUE(Program.RadioStatus);
+  }
+  bool ScreenHas(const std::string& text) {
+    for (int row = 1; row <= Video.Rows; ++row)
+      if (RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Runs the editor until the script runs out (a refusal keeps it open) or it leaves.
+  void Run() {
+    try {
+      GzkEditor();
+    } catch (const ScriptExhausted&) {
+    }
+  }
+  static std::string Bytes(int from, int to) {
+    std::string out;
+    for (int a = from; a <= to; ++a) out += ImageByte(a);
+    return out;
+  }
+};
+
+struct FrequencyEntryCase {
+  const char* Name;
+  int Model;
+  int Column;         // 28: the MHz field of the first frequency, 32: its fraction
+  const char* Keys;   // typed over the field's whole width, which leaves it
+  const char* Bytes;  // image bytes 4-7 afterwards
+  const char* Shown;  // on the screen afterwards
+};
+
+class GzkFrequencyTyped : public GzkFrequencyEntry,
+                          public ::testing::WithParamInterface<FrequencyEntryCase> {};
+
+TEST_P(GzkFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
+  const FrequencyEntryCase& c = GetParam();
+  UseModel(c.Model);
+  Click(5, c.Column);
+  Keys(c.Keys);
+  Run();
+  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GzkFrequencyTyped,
+    ::testing::Values(
+        // 999 MHz would wrap past FFFF as 38 30 and show as 179.8000.
+        FrequencyEntryCase{"OutsideTheBandRefused", 21, 28, "999", "00010002", "(999.5500)"},
+        FrequencyEntryCase{"RangeNamed", 21, 28, "999", "00010002", "400.0000 .. 520.0000"},
+        FrequencyEntryCase{"VhfOutsideTheBandRefused", 17, 28, "450", "00010002",
+                           "136.0000 .. 174.0000"},
+        FrequencyEntryCase{"OffTheRasterRefusedWithItsNeighbours", 17, 32, "5037", "00010002",
+                           "nearest 151.5000 or 151.5050"},
+        FrequencyEntryCase{"OnTheRasterStoredAsACount", 17, 32, "5000", "765C0002", "151.5000"},
+        FrequencyEntryCase{"Model21TableFrequency", 21, 32, "5625", "00020002", "462.5625"},
+        FrequencyEntryCase{"Model21DirectFrequency", 21, 28, "470", "930C0002", "470.5500"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct ModelChangeCase {
+  const char* Name;
+  int From, To;
+  const char* Answer;  // to the question; "" when none is asked
+  const char* Bytes;   // image bytes 4-7 afterwards
+  int Model;           // decoded from the image afterwards
+};
+
+class GzkModelChange : public GzkFrequencyEntry,
+                       public ::testing::WithParamInterface<ModelChangeCase> {};
+
+TEST_P(GzkModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
+  const ModelChangeCase& c = GetParam();
+  UseModel(c.From);
+  Program.UserLevel = 3;
+  const std::string before = Bytes(4, 7);
+  Click(3, 18);  // field 1, the model name
+  std::string name = ModelNameOf(c.To);
+  name.resize(13, ' ');  // the whole field, which leaves it
+  Keys(name);
+  Keys(c.Answer);
+  Run();
+  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_EQ(IdentifyModel(WorkingImage, name), c.Model);
+  EXPECT_EQ(Program.ModelNumber, c.Model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GzkModelChange,
+    ::testing::Values(
+        // 462.5500 and 462.5625 fit no VHF model: asked, refused, the image stays.
+        ModelChangeCase{"UhfToVhfRefused", 21, 17, "N", "00010002", 21},
+        // Accepted: both start at the band's lowest, 136 MHz (count 27200 = 6A40).
+        ModelChangeCase{"UhfToVhfAccepted", 21, 17, "Y", "6A406A40", 17},
+        // Within the band nothing is asked: the table numbers of model 18 become counts on
+        // model 21, which has no table, the frequencies kept.
+        ModelChangeCase{"WithinTheBandKeepsTheFrequencies", 18, 21, "", "8CF28CF4", 21}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "ui/console.h"
+#include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
 
@@ -186,13 +188,53 @@ TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
   EXPECT_NE(printed.find("Firmware Version: "), std::string::npos);
 }
 
-TEST_F(HnwScreen, F10WithoutAChangeStoresTheFormOnce) {
-  // Model constants missing from the file: leaving stores the form, which writes them.
-  WriteSiteFile("SITE3", {{6, "00"}, {7, "00"}, {8, "00"}, {9, "00"}});
+TEST_F(HnwScreen, LeavingWithoutAnEditKeepsEveryByte) {
+  // 111.111 MHz on the 5 kHz grid shows as 111.1100, the model constants are missing and the
+  // alert code is one the screen cannot list: none of it is rewritten by moving and leaving.
+  WriteSiteFile("SITE3", {{0, "11"},
+                          {1, "11"},
+                          {2, "11"},
+                          {116, "10"},
+                          {6, "00"},
+                          {7, "00"},
+                          {8, "00"},
+                          {9, "00"},
+                          {126, "F0"}});
   Load("SITE3");
-  Click(25, 72);  // the F10 button
+  const std::string image = [] {
+    std::string out;
+    for (int a = 0; a < 256; ++a) out += ImageByte(a);
+    return out;
+  }();
+  Tabs(40);
+  Key(Key::F10);
   ASSERT_TRUE(RunEditor());
-  EXPECT_EQ(ImageByte(6) + ImageByte(7) + ImageByte(8) + ImageByte(9), "06B00A03");
+  std::string after;
+  for (int a = 0; a < 256; ++a) after += ImageByte(a);
+  EXPECT_EQ(after, image);
+}
+
+TEST_F(HnwScreen, AnEditStoresOnlyItsOwnSetting) {
+  WriteSiteFile("SITE3", {{0, "11"}, {1, "11"}, {2, "11"}, {116, "10"}});
+  Load("SITE3");
+  Click(15, 29);  // field 30, the free text
+  Keys("X");
+  Key(Key::Tab);
+  Key(Key::F10);
+  ASSERT_TRUE(RunEditor());
+  EXPECT_EQ(ImageByte(0) + ImageByte(1) + ImageByte(2), "111111");
+  EXPECT_EQ(ImageByte(75), "58");
+}
+
+TEST_F(HnwScreen, AnOffGridFractionIsRefusedWithItsNeighbours) {
+  WriteSiteFile("SITE3", {{116, "11"}});  // 12.5 kHz steps shown
+  Load("SITE3");
+  Key(Key::Tab);  // field 2
+  Keys("1240");
+  ASSERT_FALSE(RunEditor());
+  EXPECT_TRUE(ScreenHas("(451.1240)"));
+  EXPECT_TRUE(ScreenHas("nearest 451.1125 or 451.1250"));
+  EXPECT_EQ(ImageByte(0) + ImageByte(1) + ImageByte(2), "451025");
 }
 
 TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
@@ -208,11 +250,67 @@ TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
     }
     return 0;
   };
-  for (int field : {5, 8, 11, 14}) EXPECT_EQ(entries(field), 9) << field;
-  for (int field : {6, 9, 12, 15, 17}) EXPECT_EQ(entries(field), 56 + 104) << field;
+  // Group 1 carrier, the others unused: group 1 and 2 offer every kind, 3 and 4 tones only;
+  // no group without a mode offers a code. Field 17 takes every code but tone 52.
+  EXPECT_EQ(entries(5), 8);
+  EXPECT_EQ(entries(8), 8);
+  EXPECT_EQ(entries(11), 3);
+  EXPECT_EQ(entries(14), 3);
+  for (int field : {6, 9, 12, 15}) EXPECT_EQ(entries(field), 0) << field;
+  EXPECT_EQ(entries(17), 55 + 104);
   EXPECT_EQ(entries(27), 2);
   EXPECT_EQ(entries(32), 2);
-  EXPECT_EQ(ScreenTable.At(0, 3), SectionItem("QCMODE", 3));
+  EXPECT_EQ(ScreenTable.At(0, 2), SectionItem("QCMODE", 3));
+}
+
+TEST_F(HnwScreen, DigitalGroupsOfferOnlyTheCodesTheBitmapsHold) {
+  // Group 1 holds digital code 57 (DPLS item 1): its list is the 96 codes of the bitmaps, not
+  // the 104 of the list; field 17, a byte of its own, takes all of them.
+  WriteSiteFile("SITE3", {{103, "01"}});
+  Load("SITE3");
+  ShowHnwScreen();
+  auto entries = [](int field) {
+    std::vector<std::string> items;
+    for (int row = 0; row < ScreenTable.Rows(); ++row) {
+      if (ChoiceNumber(ScreenTable.At(row, 0)) != field) continue;
+      for (int n = 1; !ScreenTable.At(row, n).empty(); ++n) items.push_back(ScreenTable.At(row, n));
+    }
+    return items;
+  };
+  const std::vector<std::string> codes = entries(6);
+  ASSERT_EQ(codes.size(), 96u);
+  EXPECT_EQ(codes.front(), SectionItem("DPLS", 1));
+  EXPECT_EQ(codes.back(), SectionItem("DPLS", 96));
+  // Group 2 may take a digital code too, less the one group 1 holds.
+  EXPECT_EQ(entries(8).size(), 6u);  // "Not Used" and the five digital modes
+  EXPECT_EQ(entries(17).size(), 55u + 104u);
+}
+
+TEST_F(HnwScreen, ACodeTheBitmapsCannotHoldIsRefusedAndTheGroupKept) {
+  // Tone 1 listed in group 1. A code past the 96 of the bitmaps (placed in the field as if the
+  // list offered it) would have made the group "Carrier" and dropped its flag.
+  WriteSiteFile("SITE3", {{96, "01"}, {32, "01"}});
+  Load("SITE3");
+  ShowHnwScreen();
+  const std::string before = Bitmap(HnwEnabledCodes) + ImageByte(32);
+  FieldValue(5) = SectionItem("QCMODE", 4);
+  FieldValue(6) = SectionItem("DPLS", 104);
+  EXPECT_FALSE(StoreHnwEdit(6));
+  EXPECT_EQ(Bitmap(HnwEnabledCodes) + ImageByte(32), before);
+  EXPECT_EQ(FieldValueTrimmed(6), TrimRight(SectionItem("QCCodes", 1)));
+  EXPECT_EQ(FieldValueTrimmed(7), "Y");
+}
+
+TEST_F(HnwScreen, ACallToneTheTimerCannotHoldNamesTheNearestItCan) {
+  WriteSiteFile("SITE3", {});
+  Load("SITE3");
+  Click(14, 66);  // field 18
+  Keys("150.0");
+  Key(Key::Tab);
+  ASSERT_FALSE(RunEditor());
+  EXPECT_TRUE(ScreenHas("(150.0)"));
+  EXPECT_TRUE(ScreenHas("nearest 149.9 or 151.0"));
+  EXPECT_EQ(ImageByte(19) + ImageByte(20), "022C");
 }
 
 TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {

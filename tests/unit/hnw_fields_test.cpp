@@ -277,13 +277,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "FEFEFEFE",
                   0,
                   0},
-        GroupCase{"ListedInGroupOrder",
-                  {{5, "Tone"}, {6, "05  77.0"}, {7, "Y"}, {8, "Tone"}, {9, "02  69.3"}, {10, "Y"}},
+        // The groups are kept in the order of their codes, the order the screen shows them in.
+        GroupCase{"ListedInCodeOrder",
+                  {{5, "Tone"}, {6, "05  77.0"}, {7, "Y"}, {8, "Tone"}, {9, "02  69.3"}},
                   {2, 5},
                   {},
-                  "0502FEFE",
+                  "05FEFEFE",
                   0x10,
-                  0}),
+                  0},
+        GroupCase{"InvertFlagsFollowTheirCode",
+                  {{5, "DCS Inv Tx"}, {6, "025"}, {8, "DCS"}, {9, "023"}},
+                  {57, 58},
+                  {},
+                  "FEFEFEFE",
+                  0,
+                  0x08}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HnwFields, GroupStoreKeepsTheOtherBitsOfBytes115And117) {
