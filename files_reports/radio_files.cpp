@@ -346,6 +346,7 @@ bool ValidBaseName(const std::string& name) {
 }
 
 void SaveFileDialog() {
+  Program.RadioStatus = false;  // true once the file was written
   ShowMessage(23, "Current Directory: " + Program.DataDirectory);
   std::string answer;
   Prompt(24, Choice(4), -1, answer);
@@ -379,6 +380,7 @@ void SaveFileDialog() {
     std::string name = base;
     std::string error;
     if (WriteImageFile(name, "", error)) {
+      Program.RadioStatus = true;
       ShowMessage(0, Choice(69));
       Sound(2000, 2);
     } else {

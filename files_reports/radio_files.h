@@ -25,7 +25,7 @@ bool WriteImageFile(std::string& name, const std::string& trailer, std::string& 
 bool WriteImageFile(const std::string& name, const std::string& trailer);
 // A typed base name may hold only letters, digits, "_" and "-".
 bool ValidBaseName(const std::string& name);
-void SaveFileDialog();
+void SaveFileDialog();  // Program.RadioStatus: true when the file was written
 void RefreshImageSettings();
 void DeleteFileDialog();
 // The path of a radio data file: DEFLT names in the working directory (or the supplied copy for
