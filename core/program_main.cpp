@@ -56,11 +56,23 @@ void StartForm(int field) {
   EditAction = 1;
 }
 
-// A fatal stop before the screen library is there: the message stays in the terminal.
+// A fatal stop before the screen library is there: the message stays in the terminal, broken
+// at blanks onto as many rows as it needs.
 [[noreturn]] void StopWithMessage(const std::string& text) {
   ClearScreen();
-  WriteTextAttr(10, 1, text, 0x07);
-  MoveCursor(12, 1);
+  int row = 10;
+  std::string rest = text;
+  while (!rest.empty() && row <= 20) {
+    size_t cut = rest.size();
+    if (cut > static_cast<size_t>(ScreenColumns)) {
+      cut = rest.rfind(' ', ScreenColumns);
+      if (cut == std::string::npos || cut == 0) cut = ScreenColumns;
+    }
+    WriteTextAttr(row++, 1, rest.substr(0, cut), 0x07);
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = next == std::string::npos ? "" : rest.substr(next);
+  }
+  MoveCursor(row + 1, 1);
   throw ProgramEnd{1};
 }
 

@@ -116,11 +116,6 @@ bool CheckChoiceList(std::string& problem) {
   constexpr int FixedItems = 88;
   // The longest item is a screen-table row's cell or a message; none comes near this.
   constexpr size_t LongestItem = 255;
-  if (ChoiceCount < FixedItems) {
-    problem = ChoiceCount == 0 ? "it holds no items"
-                               : "it holds only " + std::to_string(ChoiceCount) + " items";
-    return false;
-  }
   for (int k = 1; k <= ChoiceCount; ++k) {
     const std::string& item = ChoiceItems[k];
     if (item.size() > LongestItem) {
@@ -134,6 +129,12 @@ bool CheckChoiceList(std::string& problem) {
         return false;
       }
     }
+  }
+  if (ChoiceCount < FixedItems) {
+    problem = ChoiceCount == 0   ? "it holds no items"
+              : ChoiceCount == 1 ? "it holds only 1 item"
+                                 : "it holds only " + std::to_string(ChoiceCount) + " items";
+    return false;
   }
   static const char* const Sections[] = {
       "HelloScr", "RadioModels", "SynthStep", "ChanScr",  "ChanType", "SigMode",
