@@ -459,3 +459,19 @@ TEST_F(TextViewer, MissingFileIsSaidAndNothingElseHappens) {
 }
 
 }  // namespace
+
+TEST_F(Startup, ProgrammerIdTypedShortIsPaddedOnTheLeft) {
+  // At user level 3 the identification field is open: cleared and typed "Y12".
+  Configure(1, 3);
+  Key(Key::Tab);
+  for (int i = 0; i < 4; ++i) Key(Key::Del);
+  Keys("Y12");
+  Key(Key::ShiftTab);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  // The field's blanks after the typed characters are not part of the identification.
+  EXPECT_EQ(Program.ProgrammerId, "Y12");
+  StoreProgrammerId();
+  EXPECT_EQ(ImageStore[245][WorkingImage], "00");
+  EXPECT_EQ(ImageStore[246][WorkingImage], "12");
+}
