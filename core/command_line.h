@@ -13,7 +13,7 @@ struct CommandLine {
   std::string Com1Path;   // "" keeps the site settings' device
   std::string Com2Path;
   bool NoBell = false;
-  bool NoVerify = false;  // writes are not read back for this run
+  bool NoVerify = false;       // writes are not read back for this run
   std::string ShareDirectory;  // "" keeps the default
   // The remaining words joined by blanks, leading blanks removed, a-z upper-cased.
   std::string CommandTail;

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "core/program_main.h"
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
-#include "core/program_main.h"
 #include "files_reports/buffer_utility.h"
 #include "files_reports/hnw_screen.h"
 #include "files_reports/misc_menu.h"

@@ -231,8 +231,8 @@ void CalibrateDelay() {
     StopWithMessage("The choice list choices.dat is missing or cannot be read.");
   std::string problem;
   if (!CheckChoiceList(problem))
-    StopWithMessage("The choice list " + SuppliedFilePath("choices.dat") + " is damaged: " +
-                    problem + ".");
+    StopWithMessage("The choice list " + SuppliedFilePath("choices.dat") +
+                    " is damaged: " + problem + ".");
   ReadConfiguration();
   MapFamily();
   Ui.ScreenLibraryName = "VXPROG.QSL";

@@ -119,8 +119,8 @@ bool CheckChoiceList(std::string& problem) {
   for (int k = 1; k <= ChoiceCount; ++k) {
     const std::string& item = ChoiceItems[k];
     if (item.size() > LongestItem) {
-      problem = "item " + std::to_string(k) + " is " + std::to_string(item.size()) +
-                " characters long";
+      problem =
+          "item " + std::to_string(k) + " is " + std::to_string(item.size()) + " characters long";
       return false;
     }
     for (const char c : item) {
@@ -137,9 +137,9 @@ bool CheckChoiceList(std::string& problem) {
     return false;
   }
   static const char* const Sections[] = {
-      "HelloScr", "RadioModels", "SynthStep", "ChanScr",  "ChanType", "SigMode",
-      "QCCodes",  "PQCS",        "PttRel",    "DPLS",     "GzkScr",   "gzkchtyp",
-      "VHFTable", "UHFTable",    "HnwScr",    "QCMode",   "FANMODE",  "Hnsynths"};
+      "HelloScr", "RadioModels", "SynthStep", "ChanScr", "ChanType", "SigMode",
+      "QCCodes",  "PQCS",        "PttRel",    "DPLS",    "GzkScr",   "gzkchtyp",
+      "VHFTable", "UHFTable",    "HnwScr",    "QCMode",  "FANMODE",  "Hnsynths"};
   for (const char* section : Sections) {
     std::string name = section;
     int index = 0, number = 0;

@@ -23,7 +23,7 @@ namespace {
 
 // Signals are only noted in their handlers; the terminal acts on them at its next poll.
 volatile sig_atomic_t PendingEnd = 0;  // SIGINT, SIGTERM or SIGHUP
-bool AskingAboutInterrupt = false;      // InterruptQuestion is running
+bool AskingAboutInterrupt = false;     // InterruptQuestion is running
 volatile sig_atomic_t PendingSuspend = 0;
 volatile sig_atomic_t PendingResume = 0;
 volatile sig_atomic_t PendingResize = 0;

@@ -19,8 +19,7 @@ bool DumpCarries(int dumpedBytes, int address);
 // Addresses the dump did not carry are left out and counted in notCarried; checked counts the
 // addresses compared.
 std::vector<ReadBackDifference> CompareWithReceived(const std::string (&written)[256],
-                                                    int dumpedBytes, int& checked,
-                                                    int& notCarried);
+                                                    int dumpedBytes, int& checked, int& notCarried);
 // After a write: "Checking what the radio holds.." with the dump's progress row, the radio
 // dumped into the received image (where the buffer utility's differences can list it) and
 // compared with RadioLink.Written. True on a match. Otherwise the FAILED message with the

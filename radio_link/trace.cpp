@@ -90,8 +90,8 @@ void TraceSent(const std::string& bytes) {
   if (!LinkTrace.On || bytes.empty()) return;
   const int64_t now = NowMicros();
   // A send after something came back, or after a pause, starts the next exchange.
-  if (LinkTrace.Open && (!LinkTrace.Received.empty() ||
-                         now - LinkTrace.LastTrafficMicros >= TracePauseMicros))
+  if (LinkTrace.Open &&
+      (!LinkTrace.Received.empty() || now - LinkTrace.LastTrafficMicros >= TracePauseMicros))
     WriteExchange();
   if (!LinkTrace.Open) {
     LinkTrace.Open = true;

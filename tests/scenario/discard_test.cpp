@@ -96,10 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"OpeningFormOverAnEditAsks", {EditMark, F3, 'Y'}, -1, true, true},
         DiscardCase{"OpeningFormOverAnEditAnswerN", {EditMark, F3, 'Y', 'N'}, -1, false, true},
         DiscardCase{"OpeningFormOverAnEditAnswerY", {EditMark, F3, 'Y', 'Y'}, -1, false, false},
-        DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'N', 'Y'}, 0, false,
-                    true},
+        DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'N', 'Y'}, 0, false, true},
         DiscardCase{"SavedEditIsNothingToLose",
-                    {EditMark, '6', 'K', 'E', 'P', 'T', '\r', 'Q', 'Y'}, 0, false, true}),
+                    {EditMark, '6', 'K', 'E', 'P', 'T', '\r', 'Q', 'Y'},
+                    0,
+                    false,
+                    true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Discard, KeptChangesLeaveTheModelAsItWas) {

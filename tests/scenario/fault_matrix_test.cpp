@@ -428,8 +428,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
   }
 
   // The memory the radio holds after carrying out exactly the stores in its log.
-  static void Replay(const RunResult& run, const SimRadio& radio, uint8_t out[256],
-                     int keptWrong) {
+  static void Replay(const RunResult& run, const SimRadio& radio, uint8_t out[256], int keptWrong) {
     std::copy(run.MemoryBefore, run.MemoryBefore + 256, out);
     for (const std::string& s : run.Stores) {
       if (s == "S00FF") {
@@ -524,8 +523,7 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
     }
     if (keptWrong >= 0) {
       // The read-back stays in the received image, where the buffer utility lists it.
-      EXPECT_EQ(ImageStore[keptWrong][ReceivedImage],
-                TwoHexText(faulty.Memory[keptWrong]));
+      EXPECT_EQ(ImageStore[keptWrong][ReceivedImage], TwoHexText(faulty.Memory[keptWrong]));
       std::string meant = faulty.WorkingAfter.substr(static_cast<size_t>(keptWrong) * 2, 2);
       EXPECT_NE(faulty.Memory[keptWrong], HexValue(meant));
     }

@@ -38,7 +38,8 @@ class LinkTrace : public HeadlessSession {
     return SplitLines(text);
   }
   // The times of the lines that send exactly `hex` (one byte), in milliseconds.
-  static std::vector<long> SendTimes(const std::vector<std::string>& lines, const std::string& hex) {
+  static std::vector<long> SendTimes(const std::vector<std::string>& lines,
+                                     const std::string& hex) {
     std::vector<long> times;
     for (const std::string& line : lines) {
       const size_t arrow = line.find("> ");

@@ -93,8 +93,7 @@ struct SleepingCase {
   bool Written;
 };
 
-class SleepingRadio : public HeadlessSession, public ::testing::WithParamInterface<SleepingCase> {
-};
+class SleepingRadio : public HeadlessSession, public ::testing::WithParamInterface<SleepingCase> {};
 
 TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   const SleepingCase& c = GetParam();
