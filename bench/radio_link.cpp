@@ -1,4 +1,5 @@
-// Radio link speed: a full memory dump and a full write (WriteAll) against bexsim with pacing on,
+// Radio link speed: a full memory dump, a full write (WriteAll) and the write with its read-back
+// against bexsim with pacing on,
 // through the real serial port. Each figure is the measured time divided by the protocol floor:
 // the fixed pauses the exchange prescribes plus the wire time of every character sent and
 // echoed at 1200 baud, 8N2. Also the CPU the program uses during the write.
@@ -23,6 +24,7 @@
 #include "platform/serial_port.h"
 #include "platform/sim_radio.h"
 #include "radio_link/program_radio.h"
+#include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "tools/bexsim_launcher.h"
@@ -135,6 +137,19 @@ int main() {
   std::printf("WriteAll: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, writeFloor,
               seconds / writeFloor, Program.RadioStatus ? "" : " [write failed]");
   std::printf("CPU during WriteAll: %.2f%% of one core (goal < 5%%)\n", 100.0 * cpu / seconds);
+
+  // The same write followed by its read-back and comparison, as the full-screen program runs
+  // it: the floor is the write's floor plus the full read's.
+  BeginRadioOperation();
+  Program.RadioStatus = true;
+  start = std::chrono::steady_clock::now();
+  WriteAll();
+  const bool written = Program.RadioStatus;
+  const bool held = written && CheckWhatRadioHolds();
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("WriteAll + read-back: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.03)%s\n", seconds,
+              writeFloor + readFloor, seconds / (writeFloor + readFloor),
+              held ? "" : " [write or read-back failed]");
 
   port.Close();
   sim.Stop();

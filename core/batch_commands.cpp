@@ -464,7 +464,10 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     SentBytes.Traffic = ShowProgress;
     StoresOfLetter(what, expected);
     for (const std::string& e : expected) Batch.ExpectedTraffic += e.empty() ? 0 : 4;
+    // The command reads back and lists the differences itself, after the write.
+    RadioLink.VerifyWrites = false;
     ProgramRadioWith(what);
+    RadioLink.VerifyWrites = true;
     ClearProgressLine();
     if (!Program.RadioStatus) {
       error = "the radio was not programmed";

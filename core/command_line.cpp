@@ -68,6 +68,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     } else if (arg == "--no-bell") {
       if (!noValue()) return false;
       line.NoBell = true;
+    } else if (arg == "--no-verify") {
+      if (!noValue()) return false;
+      line.NoVerify = true;
     } else if (arg == "--simulate") {
       line.Simulate = true;
       int model = 0;
@@ -102,6 +105,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
   return true;
 }
 
+bool TakeTraceOption(std::vector<std::string>& args, std::string& traceFile, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i] != "--trace" && args[i].rfind("--trace=", 0) != 0) continue;
+    const bool joined = args[i] != "--trace";
+    if (!joined && i + 1 >= args.size()) {
+      error = "option --trace needs a file name";
+      return false;
+    }
+    traceFile = joined ? args[i].substr(8) : args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i),
+               args.begin() + static_cast<long>(i) + (joined ? 1 : 2));
+    --i;
+  }
+  return true;
+}
+
 std::string UsageText() {
   return "Usage: bexprog [options] [command tail]\n"
          "       bexprog COMMAND [arguments] [--trace FILE] [command tail]\n"
@@ -132,6 +152,7 @@ std::string UsageText() {
          "  --com2 PATH         serial device of COM2 (default from bexprog.ini)\n"
          "  --list-ports        list the serial ports of this machine and exit\n"
          "  --no-bell           never ring the terminal bell\n"
+         "  --no-verify         do not read the radio back after a write (this run)\n"
          "  --share DIR         folder of the supplied files\n"
          "  --trace FILE        log every byte sent and received, with milliseconds\n"
          "  --help              show this text and exit\n"

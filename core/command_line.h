@@ -13,6 +13,7 @@ struct CommandLine {
   std::string Com1Path;   // "" keeps the site settings' device
   std::string Com2Path;
   bool NoBell = false;
+  bool NoVerify = false;       // writes are not read back for this run
   std::string ShareDirectory;  // "" keeps the default
   // The remaining words joined by blanks, leading blanks removed, a-z upper-cased.
   std::string CommandTail;
@@ -21,5 +22,9 @@ struct CommandLine {
 // Reads the arguments after the program name. False with a message for an unknown option or an
 // option that lacks its value. "--" ends the options; "--name=value" works as "--name value".
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
+// Takes `--trace FILE` (or `--trace=FILE`) out of the arguments wherever it stands before "--",
+// so that a command word after it is still the first argument. False with a message when the
+// file name is missing.
+bool TakeTraceOption(std::vector<std::string>& args, std::string& traceFile, std::string& error);
 // The text of --help.
 std::string UsageText();

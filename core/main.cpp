@@ -17,6 +17,7 @@
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
 #include "platform/sim_radio.h"
+#include "radio_link/serial.h"
 #include "radio_link/trace.h"
 
 namespace {
@@ -35,23 +36,17 @@ int ConfiguredModel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save past a file-size limit fails into the "not saved" path instead of ending the
+  // program, in the full-screen program and the batch commands alike.
+  IgnoreFileSizeSignal();
   // `--trace FILE` (anywhere on the line, for the full-screen program and the batch commands):
-  // the protocol log of every byte sent and received. Taken out before the other options.
+  // the protocol log of every byte sent and received. Taken out before the other options, so
+  // that a command word after it is still found.
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string traceFile;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") break;
-    if (args[i] == "--trace" || args[i].rfind("--trace=", 0) == 0) {
-      const bool joined = args[i] != "--trace";
-      if (!joined && i + 1 >= args.size()) {
-        std::fprintf(stderr, "bexprog: option --trace needs a file name\n");
-        return 2;
-      }
-      traceFile = joined ? args[i].substr(8) : args[i + 1];
-      args.erase(args.begin() + static_cast<long>(i),
-                 args.begin() + static_cast<long>(i) + (joined ? 1 : 2));
-      --i;
-    }
+  std::string traceFile, error;
+  if (!TakeTraceOption(args, traceFile, error)) {
+    std::fprintf(stderr, "bexprog: %s\n", error.c_str());
+    return 2;
   }
   // `bexprog read|program|verify|diff|export|import ...`: batch work without the full screen;
   // results on standard output, progress and messages on standard error.
@@ -61,11 +56,11 @@ int main(int argc, char** argv) {
 
   // `bexprog report FILE.EEP [--model N] [--list]`: the channel report of a radio data file on
   // standard output, without the terminal; the reason for a failure on standard error.
-  if (argc >= 2 && std::string(argv[1]) == "report") {
+  if (!args.empty() && args[0] == "report") {
     Platform.Clock = &TheRealClock;
     std::string report, reason;
     const int status =
-        RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), report, reason);
+        RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), report, reason);
     std::fwrite(report.data(), 1, report.size(), stdout);
     // The reason quotes the file name: none of its bytes may reach the terminal raw.
     if (status != 0) std::fprintf(stderr, "bexprog report: %s\n", TerminalSafeText(reason).c_str());
@@ -73,7 +68,6 @@ int main(int argc, char** argv) {
   }
 
   CommandLine line;
-  std::string error;
   if (!ParseCommandLine(args, line, error)) {
     std::fprintf(stderr, "bexprog: %s\nTry 'bexprog --help' for more information.\n",
                  error.c_str());
@@ -100,6 +94,7 @@ int main(int argc, char** argv) {
   if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
   if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;
   SoundEnabled = !line.NoBell;
+  RadioLink.VerifyWrites = !line.NoVerify;
   const int simulatedModel =
       line.Simulate ? (line.SimulateModel != 0 ? line.SimulateModel : ConfiguredModel()) : 0;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/program_main.h"
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/params_editor.h"
@@ -13,6 +14,7 @@
 #include "files_reports/misc_menu.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
+#include "model/image.h"
 #include "model/program_state.h"
 #include "radio_link/initialize.h"
 #include "radio_link/program_radio.h"
@@ -22,11 +24,16 @@
 
 void MenuReadRadio() {
   ReadRadio();
-  if (Program.RadioStatus) MenuFamilyView();
+  if (!Program.RadioStatus) return;
+  KeepWorkingImageSafe();
+  MenuFamilyView();
 }
 
 void MenuProgramRadio() {
+  // A question left with Q stores nothing: no earlier write's record may count.
+  BeginRadioOperation();
   ProgramRadio();
+  if (Program.RadioStatus) KeepWrittenAddressesSafe();
 }
 
 void MenuEditChannels() {
@@ -43,11 +50,14 @@ void MenuEditParameters() {
 
 void MenuLoadFile() {
   LoadFileDialog();
-  if (Program.RadioStatus) MenuFamilyView();
+  if (!Program.RadioStatus) return;
+  KeepSafeWhereBufferMatches(FileImage);
+  MenuFamilyView();
 }
 
 void MenuSaveFile() {
   SaveFileDialog();
+  if (Program.RadioStatus) KeepWorkingImageSafe();
 }
 
 void MenuDeleteFile() {
@@ -62,6 +72,9 @@ void MenuReports() {
 
 void MenuMiscellaneous() {
   MiscMenu();
+  // The initialization loads the default file into the working image, the buffer utility may
+  // copy a file's bytes into it: what matches the file image is in that file.
+  KeepSafeWhereBufferMatches(FileImage);
 }
 
 void MenuRestartRadio() {
@@ -74,6 +87,7 @@ void MenuTerminalMode() {
 
 void MenuExpertMenu() {
   RunExpertMenu(BufferUtility);
+  KeepSafeWhereBufferMatches(FileImage);
 }
 
 void MenuWakeCharacters() {

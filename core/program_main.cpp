@@ -12,7 +12,9 @@
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
@@ -54,11 +56,23 @@ void StartForm(int field) {
   EditAction = 1;
 }
 
-// A fatal stop before the screen library is there: the message stays in the terminal.
+// A fatal stop before the screen library is there: the message stays in the terminal, broken
+// at blanks onto as many rows as it needs.
 [[noreturn]] void StopWithMessage(const std::string& text) {
   ClearScreen();
-  WriteTextAttr(10, 1, text, 0x07);
-  MoveCursor(12, 1);
+  int row = 10;
+  std::string rest = text;
+  while (!rest.empty() && row <= 20) {
+    size_t cut = rest.size();
+    if (cut > static_cast<size_t>(ScreenColumns)) {
+      cut = rest.rfind(' ', ScreenColumns);
+      if (cut == std::string::npos || cut == 0) cut = ScreenColumns;
+    }
+    WriteTextAttr(row++, 1, rest.substr(0, cut), 0x07);
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = next == std::string::npos ? "" : rest.substr(next);
+  }
+  MoveCursor(row + 1, 1);
   throw ProgramEnd{1};
 }
 
@@ -139,7 +153,7 @@ void DispatchMenuPick() {
     ShowMessage(24, "");
     std::string answer;
     Prompt(23, Choice(2), 0, answer);
-    if (answer == "Y" || answer == "y") QuitProgram();
+    if ((answer == "Y" || answer == "y") && DiscardAllowed()) QuitProgram();
     redraw();
   } else if (Program.UserLevel >= 1 && chosen("Tt", 0)) {
     MenuTerminalMode();
@@ -159,8 +173,10 @@ void DispatchMenuPick() {
     ShowHelp();
     redraw();
   } else if (lastKey == Key::F3 || Clicked(23, 30, 52)) {
+    // Kept changes leave everything as it was before F3: model, port, level and image.
+    const ProgramState before = Program;
     ClearScreen();
-    RunOpeningForm();
+    if (!RunOpeningForm()) Program = before;
     redraw();
   } else if (lastKey == Key::F9 || Clicked(23, 55, 67)) {
     MenuFamilyView();
@@ -197,6 +213,7 @@ void CalibrateDelay() {
 
 [[noreturn]] void ProgramMain() {
   InstallRadioLinkHooks();
+  InterruptQuestion = InterruptMayEnd;
   Ui.MousePresent = MousePresent();
   SetUpDisplay();
   ClearScreen();
@@ -208,9 +225,14 @@ void CalibrateDelay() {
   Program.SystemType = 0;
   Program.DataDirectory = "./";
   for (int b = 0; b < 3; ++b) ImageStore[0][b] = "00";
+  Core.SafeImageKept = false;  // nothing to lose until an image is loaded
   CalibrateDelay();
   if (!LoadChoiceList())
     StopWithMessage("The choice list choices.dat is missing or cannot be read.");
+  std::string problem;
+  if (!CheckChoiceList(problem))
+    StopWithMessage("The choice list " + SuppliedFilePath("choices.dat") +
+                    " is damaged: " + problem + ".");
   ReadConfiguration();
   MapFamily();
   Ui.ScreenLibraryName = "VXPROG.QSL";
@@ -239,7 +261,7 @@ void ShowOpeningForm() {
 
 }  // namespace
 
-void RunOpeningForm() {
+bool RunOpeningForm() {
   Ui.MousePresent = MousePresent();
   ReadConfiguration();
   MapFamily();
@@ -262,8 +284,16 @@ void RunOpeningForm() {
       ShowOpeningForm();
       continue;
     }
-    if (confirm == "Y") break;
-    if (confirm == "N") QuitProgram();
+    if (confirm == "Y") {
+      // The opening form loads the default file over the working image.
+      if (DiscardAllowed()) break;
+      return false;
+    }
+    if (confirm == "N") {
+      if (DiscardAllowed()) QuitProgram();
+      FieldValue(ConfirmField) = "";
+      EditAction = 1;
+    }
   }
   Program.CommPort = Trimmed(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
@@ -278,7 +308,9 @@ void RunOpeningForm() {
     Program.ModelName = Trimmed(model).substr(0, 13);
   }
   MapAdaptor();
-  if (Program.UserLevel == 3) Program.ProgrammerId = FieldValue(IdField).substr(0, 4);
+  // The identification as typed, without the blanks that fill the rest of its field (a blank
+  // would be stamped as a digit and shift the typed digits to the left).
+  if (Program.UserLevel == 3) Program.ProgrammerId = Trimmed(FieldValue(IdField)).substr(0, 4);
   SaveConfiguration();
   MapFamily();
   LoadDefaultFile(LoadChoice::All);
@@ -288,8 +320,10 @@ void RunOpeningForm() {
       ImageStore[address][WorkingImage] = "FF";
     }
   }
+  KeepWorkingImageSafe();
   Program.MenuHintShown = false;
   OpenRadioPort();
+  return true;
 }
 
 void ShowMainMenu() {
@@ -333,6 +367,54 @@ void ShowMainMenu() {
   WriteTextAttr(12, 1, "Thanks for using Bexlan products.", 0x07);
   MoveCursor(20, 1);
   throw ProgramEnd{0};
+}
+
+void KeepWorkingImageSafe() {
+  for (int a = 0; a < 256; ++a) Core.SafeImage[a] = ImageStore[a][WorkingImage];
+  Core.SafeImageKept = true;
+}
+
+void KeepSafeWhereBufferMatches(int buffer) {
+  if (!Core.SafeImageKept) return;
+  for (int a = 0; a < 256; ++a)
+    if (ImageStore[a][WorkingImage] == ImageStore[a][buffer])
+      Core.SafeImage[a] = ImageStore[a][WorkingImage];
+}
+
+void KeepWrittenAddressesSafe() {
+  if (!Core.SafeImageKept) return;
+  for (int a = 0; a < 256; ++a)
+    if (!RadioLink.Written[a].empty() && RadioLink.Written[a] == ImageStore[a][WorkingImage])
+      Core.SafeImage[a] = ImageStore[a][WorkingImage];
+}
+
+bool UnsavedChanges() {
+  if (!Core.SafeImageKept) return false;
+  for (int a = 0; a < 256; ++a)
+    if (Core.SafeImage[a] != ImageStore[a][WorkingImage]) return true;
+  return false;
+}
+
+bool DiscardAllowed() {
+  if (!UnsavedChanges()) return true;
+  // Whatever screen is up comes back as it was when the changes are kept.
+  const TextScreen screen = Video;
+  const std::string pick = Program.Pick;
+  const int lastRow = Ui.LastMessageRow;
+  Sound(400, 2);
+  ShowMessage(24, "");
+  std::string answer;
+  Prompt(23, "The radio data in the PC has changes that are not saved. Discard them (Y/N)?", 0,
+         answer);
+  if (answer == "Y" || answer == "y") return true;
+  Video = screen;
+  Program.Pick = pick;
+  Ui.LastMessageRow = lastRow;
+  return false;
+}
+
+bool InterruptMayEnd() {
+  return DiscardAllowed();
 }
 
 void LoadDefaultFile(LoadChoice choice) {

@@ -415,6 +415,7 @@ bool ValidBaseName(const std::string& name) {
 }
 
 void SaveFileDialog() {
+  Program.RadioStatus = false;  // true once the file was written
   ShowMessage(23, "Current Directory: " + ShortPath(Program.DataDirectory, MessageWidth - 19));
   std::string answer;
   Prompt(24, Choice(4), -1, answer);
@@ -452,6 +453,7 @@ void SaveFileDialog() {
   if (write) {
     std::string error;
     if (WriteImageFile(name, "", error)) {
+      Program.RadioStatus = true;
       ShowMessage(0, Choice(69));
       Sound(2000, 2);
     } else {

@@ -34,7 +34,7 @@ bool WriteImageFile(std::string& name, const std::string& trailer, std::string& 
 bool WriteImageFile(const std::string& name, const std::string& trailer);
 // A typed base name may hold only letters, digits, "_" and "-".
 bool ValidBaseName(const std::string& name);
-void SaveFileDialog();
+void SaveFileDialog();  // Program.RadioStatus: true when the file was written
 void RefreshImageSettings();
 void DeleteFileDialog();
 // The widest texts of the message rows (columns 3 to 80): a message, and a key prompt with its

@@ -111,3 +111,55 @@ std::string SectionItem(const std::string& section, int position) {
   }
   return "";
 }
+
+bool CheckChoiceList(std::string& problem) {
+  constexpr int FixedItems = 88;
+  // The longest item is a screen-table row's cell or a message; none comes near this.
+  constexpr size_t LongestItem = 255;
+  for (int k = 1; k <= ChoiceCount; ++k) {
+    const std::string& item = ChoiceItems[k];
+    if (item.size() > LongestItem) {
+      problem =
+          "item " + std::to_string(k) + " is " + std::to_string(item.size()) + " characters long";
+      return false;
+    }
+    for (const char c : item) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+        problem = "item " + std::to_string(k) + " holds control bytes";
+        return false;
+      }
+    }
+  }
+  if (ChoiceCount < FixedItems) {
+    problem = ChoiceCount == 0   ? "it holds no items"
+              : ChoiceCount == 1 ? "it holds only 1 item"
+                                 : "it holds only " + std::to_string(ChoiceCount) + " items";
+    return false;
+  }
+  static const char* const Sections[] = {
+      "HelloScr", "RadioModels", "SynthStep", "ChanScr", "ChanType", "SigMode",
+      "QCCodes",  "PQCS",        "PttRel",    "DPLS",    "GzkScr",   "gzkchtyp",
+      "VHFTable", "UHFTable",    "HnwScr",    "QCMode",  "FANMODE",  "Hnsynths"};
+  for (const char* section : Sections) {
+    std::string name = section;
+    int index = 0, number = 0;
+    bool found = false;
+    FindSection(name, index, number, found);
+    // The list ends at its "x" (a table's rows end in "y") before the last item kept.
+    bool ended = false;
+    for (int i = index + 1; found && i <= ChoiceCount && !ended; ++i)
+      ended = ChoiceItems[i] == "x" || ChoiceItems[i] == "y" || ChoiceItems[i] == "Y";
+    if (!found || !ended) {
+      problem = std::string("the section ") + section + (found ? " has no end" : " is missing");
+      return false;
+    }
+  }
+  for (int model = 1; model <= 29; ++model) {
+    if (SectionItem("RadioModels", model).empty()) {
+      problem = "the model list RadioModels holds fewer than 29 models";
+      return false;
+    }
+  }
+  problem.clear();
+  return true;
+}

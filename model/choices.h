@@ -14,6 +14,11 @@ extern int ChoiceCount;
 // then empty). Lines end in CR LF or LF; empty lines and lines starting with "'" are passed
 // over; a file of more than 565 kept lines keeps the first 565.
 bool LoadChoiceList();
+// Whether the loaded list holds what the program asks of it: the fixed messages (items 1 to 88),
+// every section the program looks up by name with its list ended before the last item, the
+// 29 model names, no item holding control bytes (a NUL-filled line) and none longer than a
+// screen row could ever use. False with the first problem found, in words.
+bool CheckChoiceList(std::string& problem);
 // The same from the file's bytes.
 bool LoadChoiceListFrom(const std::string& bytes);
 // Choices item k, "" outside the list.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -217,4 +218,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     start = end + 1;
   }
   return lines;
+}
+
+void IgnoreFileSizeSignal() {
+  ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -19,6 +19,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes through a temporary file in the same directory, flushed and renamed over the target,
 // so the old file stays whole when the write fails. On failure `error` says why.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// A write past the process's file-size limit fails with an error (EFBIG) instead of the signal
+// that would end the program, so the writers above report it and remove their temporary file.
+// Called once at the start of the program.
+void IgnoreFileSizeSignal();
 // Appends bytes to the file, creating it (usual permissions) when missing; false with the
 // reason when it cannot be written. For logs that must hold every line written so far.
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error);

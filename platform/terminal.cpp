@@ -17,11 +17,13 @@
 #include "platform/serial_port.h"
 
 CursesTerminal RealTerminal;
+bool (*InterruptQuestion)() = nullptr;
 
 namespace {
 
 // Signals are only noted in their handlers; the terminal acts on them at its next poll.
 volatile sig_atomic_t PendingEnd = 0;  // SIGINT, SIGTERM or SIGHUP
+bool AskingAboutInterrupt = false;     // InterruptQuestion is running
 volatile sig_atomic_t PendingSuspend = 0;
 volatile sig_atomic_t PendingResume = 0;
 volatile sig_atomic_t PendingResize = 0;
@@ -278,7 +280,22 @@ void CursesTerminal::HandleSignals() {
   if (PendingEnd != 0) {
     const int sig = PendingEnd;
     PendingEnd = 0;
-    throw ProgramEnd{128 + sig};
+    // Ctrl+C may be answered by the program (work that would be lost); SIGTERM and SIGHUP come
+    // from outside and end it at once, and so does Ctrl+C while the question is up.
+    if (sig == SIGINT && InterruptQuestion != nullptr && !AskingAboutInterrupt) {
+      AskingAboutInterrupt = true;
+      bool end = true;
+      try {
+        end = InterruptQuestion();
+      } catch (...) {
+        AskingAboutInterrupt = false;
+        throw;
+      }
+      AskingAboutInterrupt = false;
+      if (end) throw ProgramEnd{128 + sig};
+    } else {
+      throw ProgramEnd{128 + sig};
+    }
   }
   if (PendingSuspend != 0) {
     PendingSuspend = 0;

@@ -59,3 +59,8 @@ std::string FinalScreenText(const TextScreen& screen);
 // Acts on a signal that arrived (end, suspend, resume, resize): a stop request throws
 // ProgramEnd. The real clock calls it when a sleep was interrupted.
 void HandleTerminalSignals();
+// Asked when SIGINT (Ctrl+C) arrives, where the signal is acted on (a key wait, a sleep):
+// true lets the program end as for SIGTERM, false goes on as if it had not come. It may ask
+// the user; a second SIGINT while it asks ends the program at once. Empty: the end comes at
+// once.
+extern bool (*InterruptQuestion)();

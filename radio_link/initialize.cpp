@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "radio_link/link_hooks.h"
 #include "radio_link/program_radio.h"
+#include "radio_link/read_back.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
@@ -21,6 +22,8 @@ const char* const WorkingText = " Working.. ";
 
 // A user who never turns the radio off and on is not waited for beyond this.
 constexpr int64_t PowerCycleGiveUpMicros = 5LL * 60 * 1000000;
+// The wake-up characters of the power-cycle wait go out this often.
+constexpr int64_t PowerCycleSendMicros = 50000;
 
 int LastRow() {
   return Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
@@ -36,6 +39,12 @@ std::string AskKey(int row, const std::string& text) {
   Prompt(row, text, 0, answer);
   UpperCase(answer);
   return answer;
+}
+
+// The written radio is read back before it is restarted (it answers the dump only in
+// programming mode) and before the closing message; a difference makes it a failure.
+void CheckInitialization() {
+  if (Program.RadioStatus && RadioLink.VerifyWrites) CheckWhatRadioHolds();
 }
 
 }  // namespace
@@ -66,9 +75,12 @@ void WaitForPowerCycle() {
   Program.RadioStatus = false;
   const int64_t giveUp = NowMicros() + PowerCycleGiveUpMicros;
   int64_t deadline = 0;
+  // A "?" every 50 ms, on a schedule of its own: the look for a key and the emptying of the
+  // line between two of them come out of the 50 ms instead of adding to them.
+  int64_t nextSend = NowMicros();
   for (;;) {
     SendRaw("?");
-    Delay(50);
+    nextSend += PowerCycleSendMicros;
     if (ReadKey() != 0) {
       Program.RadioStatus = true;
       deadline = NowMicros() + 2000000;
@@ -78,6 +90,12 @@ void WaitForPowerCycle() {
     if (!Program.RadioStatus && (NowMicros() > giveUp || RadioLink.LostShown)) break;
     // Wake-up characters are taken off the line as they come back, so it never fills up.
     ReadAll();
+    const int64_t left = nextSend - NowMicros();
+    if (left > 0) {
+      Delay(static_cast<int>((left + 999) / 1000));
+    } else {
+      nextSend = NowMicros();
+    }
   }
   FlushInput();
 }
@@ -90,8 +108,10 @@ void StoreChecksum() {
   if (cs.empty()) return;
   ShowMessage(LastRow(), "Programming Checksum: " + cs);
   Delay(1500);
-  bool ignored = false;
-  SendChecked("SFE" + cs, ignored);
+  bool stored = false;
+  SendChecked("SFE" + cs, stored);
+  // Its result does not change the status, but what it stored is read back like the rest.
+  if (stored) RadioLink.Written[0xFE] = cs;
 }
 
 void InitializeRadioImage() {
@@ -136,12 +156,14 @@ void InitializeRadio() {
       if (Program.RadioStatus) WriteChannels();
       if (Program.RadioStatus) WriteParameters();
       if (Program.RadioStatus) WriteDateAndId();
+      CheckInitialization();
     }
   } else if (family3) {
     // The stores come from the default image, as every initialization does.
     LinkHooks.LoadWholeDefaultFile();
     SendStore(0, 72, Program.RadioStatus);
     if (Program.RadioStatus) SendStore(75, 52, Program.RadioStatus);
+    CheckInitialization();
   } else {
     WaitForPowerCycle();
     if (Program.RadioStatus) {
@@ -157,6 +179,7 @@ void InitializeRadio() {
       FlushInput();
       InitializeRadioImage();
       StoreChecksum();
+      CheckInitialization();
     }
   }
   if (closeWithRestart) {

@@ -7,6 +7,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
+#include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
@@ -61,10 +62,30 @@ void WrongModelTones() {
   Sound(400, 16);
 }
 
-// No image is recognised as model 29, so for it an image of no known model is the match; any
-// recognised model is still refused.
+// The third family's marks in an image: bytes 130..139 empty, bytes 18..27 (the second
+// family's mark) not.
+bool HasFamilyThreeMarks(int buffer) {
+  auto empty = [&](int from, int to) {
+    for (int a = from; a <= to; ++a)
+      if (ImageStore[a][buffer] != "00") return false;
+    return true;
+  };
+  return empty(130, 139) && !empty(18, 27);
+}
+
+// No image is recognised as model 29, so for it an image of no known model is taken as the
+// match only when both the answer and the image are a third-family radio's: through the
+// portable adaptor, a "VV" answer of its own (not the first family's VVCB or VV47), and the
+// third family's marks in the received image. Any other radio is another model.
+bool IsModelTwentyNineRadio() {
+  const std::string& r = RadioLink.Answer;
+  return Program.PortableAdaptor && r.size() == 4 && r.compare(0, 2, "VV") == 0 && r != "VVCB" &&
+         r != "VV47" && HasFamilyThreeMarks(ReceivedImage);
+}
+
 bool MatchesCurrentModel(int detected) {
-  return detected == Program.ModelNumber || (Program.ModelNumber == 29 && detected == 0);
+  if (Program.ModelNumber == 29 && detected == 0) return IsModelTwentyNineRadio();
+  return detected == Program.ModelNumber;
 }
 
 // The identification tells the adaptor and system type of the radio that answered. A family-1
@@ -89,12 +110,32 @@ bool AnswerFitsCurrentModel() {
 }
 
 // Wakes the radio, dumps its image into the received image and recognises its model.
-// Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
+// Returns the model (0 when none); Program.RadioStatus tells whether the read worked. The
+// recognition takes the sub-type from the working image's byte 4; the radio's own byte 4 is
+// asked too, so that a radio of a sibling sub-type (5 for 3, 6 for 4, 13 for 12, 23 for 9, 24
+// for 10) is not taken for the current model: when either recognition differs from the
+// current model, that one is returned.
 int CheckRead(std::string& name) {
   WakeRadio(Program.RadioStatus);
   if (Program.RadioStatus) DumpImage(Program.RadioStatus);
   if (!Program.RadioStatus) return 0;
-  return IdentifyModel(ReceivedImage, name);
+  const int detected = IdentifyModel(ReceivedImage, name);
+  std::string& own = ImageStore[4][WorkingImage];
+  const std::string kept = own;
+  own = ImageStore[4][ReceivedImage];
+  std::string radioName;
+  const int radioModel = IdentifyModel(ReceivedImage, radioName);
+  own = kept;
+  if (MatchesCurrentModel(detected) && !MatchesCurrentModel(radioModel)) {
+    name = radioName;
+    return radioModel;
+  }
+  return detected;
+}
+
+// The name of a refused radio's model, for the message that tells it.
+std::string RefusedName(const std::string& name) {
+  return name.empty() ? std::string("radio of no known model") : name;
 }
 
 // The check before the channels of a third-family radio are written.
@@ -112,7 +153,7 @@ bool FamilyThreeCheck() {
     ShowMessage(23, Choice(40));
     return true;
   }
-  ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + name);
+  ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + RefusedName(name));
   WrongModelTones();
   std::string answer;
   Prompt(24, Choice(42) + SpacebarText, 0, answer);
@@ -240,7 +281,13 @@ void ProgramRadioWith(const std::string& a) {
       !FamilyThreeCheck()) {
     return;
   }
+  const bool modifiedBefore = Program.ImageModified;
   if (!WriteSelection(a)) return;
+  // Nothing is reported programmed before the radio was read back and holds what was stored.
+  if (Program.RadioStatus && RadioLink.VerifyWrites && !CheckWhatRadioHolds()) {
+    Program.ImageModified = modifiedBefore;
+    return;
+  }
   ShowMessage(0, "");
   std::string answer;
   if (Program.RadioStatus) {

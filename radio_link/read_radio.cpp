@@ -39,10 +39,12 @@ void IdentifyRadio(bool& status) {
   std::string r = ReadAll();
   status = false;
   Program.FirmwareCode = "00";
+  RadioLink.Answer.clear();
   const size_t p = r.find('V');
   if (p == std::string::npos) return;
   const size_t q = r.find('\r', p);
   r = r.substr(p, q == std::string::npos ? std::string::npos : q - p);
+  RadioLink.Answer = r;
   const bool portable = Program.PortableAdaptor;
   if (r == "VVCB") {
     status = true;
@@ -95,7 +97,13 @@ void WakeRadio(bool& status) {
 }
 
 void DumpImage(bool& status) {
+  DumpRadioImage(status);
+  FlushKeys();
+}
+
+void DumpRadioImage(bool& status) {
   status = false;
+  RadioLink.DumpedBytes = 0;
   FlushInput();
   SendRaw("G");
   const int echoLength = Program.PortableAdaptor ? 2 : 1;
@@ -158,6 +166,7 @@ void DumpImage(bool& status) {
   if (pastDeadline && (position == 18 || position == 129)) expected = position;
   if (position == expected && !lost) {
     status = true;
+    RadioLink.DumpedBytes = expected - 1;
     if (expected == 18 || expected == 129) {
       for (int i = 0; i <= 128; ++i)
         ImageStore[i][ReceivedImage] = ImageStore[i + 1][ReceivedImage];
@@ -165,7 +174,6 @@ void DumpImage(bool& status) {
   } else {
     status = false;
   }
-  FlushKeys();
 }
 
 void ReadFailed() {

@@ -7,8 +7,11 @@ void ReadRadio();
 void IdentifyRadio(bool& status);
 // The adaptor probe, up to four rounds of wake-up characters, each followed by IdentifyRadio.
 void WakeRadio(bool& status);
-// The "G" dump into the received image.
+// The "G" dump into the received image; keys typed meanwhile are dropped.
 void DumpImage(bool& status);
+// The same dump keeping the keys typed ahead for the next question (the read-back of a write,
+// whose stores keep them too).
+void DumpRadioImage(bool& status);
 // The adaptor probe, identification, wake-up when needed and dump of a read, into the received
 // image, with no question asked. False when the radio did not answer or Escape stopped it
 // (RadioLink.Abandoned is then set).

@@ -82,6 +82,8 @@ void BeginRadioOperation() {
   RadioLink.Abandoned = false;
   RadioLink.LostShown = false;
   RadioLink.StoreGaveUp = false;
+  RadioLink.ReadBackShown = false;
+  for (std::string& cell : RadioLink.Written) cell.clear();
 }
 
 bool RadioLinkUp() {
@@ -211,6 +213,7 @@ void SendRaw(const std::string& text) {
 void SetLineSpeed(int baud) {
   if (!RadioLinkUp()) return;
   Platform.Serial->SetSpeed(baud);
+  TraceLineSpeed(baud);
 }
 
 void ProbeAdaptor() {
@@ -298,7 +301,11 @@ void SendStore(int address, int count, bool& status) {
         return;
       }
       SendChecked(command, status);
-      if (status) return;
+      if (status) {
+        for (int k = 0; k < count; ++k)
+          RadioLink.Written[address + k] = ImageStore[address + k][WorkingImage];
+        return;
+      }
     }
     if (RadioLink.LostShown) return;
     RadioLink.StoreGaveUp = true;

@@ -31,13 +31,26 @@ struct RadioLinkState {
   bool LostShown = false;
   // Set once the bounded store gave up during the current operation and the user was told.
   bool StoreGaveUp = false;
+  // Every address a store of the current operation wrote, with the value its last confirmed
+  // store carried ("" where nothing was stored); the read-back after a write compares them.
+  std::string Written[256];
+  // The identification answer of the last "V" query, from its first "V" up to the CR.
+  std::string Answer;
+  // Pairs the last dump delivered: 255 for a full image (address 0 is never carried), 17 or
+  // 128 for a short image dumped from address 0; 0 when the dump failed.
+  int DumpedBytes = 0;
+  // A write is read back and compared before it is reported (off for one run: --no-verify).
+  bool VerifyWrites = true;
+  // Set once a read-back found the radio holding other bytes, and the user was told.
+  bool ReadBackShown = false;
 };
 extern RadioLinkState RadioLink;
 
 // A store command is sent at most this many times before SendStore gives up.
 constexpr int MaxStoreTries = 5;
 
-// Starts a read, write or other radio operation: clears the abandon and lost flags.
+// Starts a read, write or other radio operation: clears the abandon and lost flags and the
+// record of what was stored.
 void BeginRadioOperation();
 // True when the port is open and the device has not gone away. When it has gone away the user
 // is told once per operation.

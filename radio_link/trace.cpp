@@ -88,12 +88,16 @@ void TraceSent(const std::string& bytes) {
     if (SentBytes.Traffic != nullptr) SentBytes.Traffic();
   }
   if (!LinkTrace.On || bytes.empty()) return;
-  // A send after something came back starts the next exchange.
-  if (LinkTrace.Open && !LinkTrace.Received.empty()) WriteExchange();
+  const int64_t now = NowMicros();
+  // A send after something came back, or after a pause, starts the next exchange.
+  if (LinkTrace.Open &&
+      (!LinkTrace.Received.empty() || now - LinkTrace.LastTrafficMicros >= TracePauseMicros))
+    WriteExchange();
   if (!LinkTrace.Open) {
     LinkTrace.Open = true;
-    LinkTrace.ExchangeMicros = NowMicros();
+    LinkTrace.ExchangeMicros = now;
   }
+  LinkTrace.LastTrafficMicros = now;
   LinkTrace.Sent += bytes;
 }
 
@@ -107,7 +111,18 @@ void TraceReceived(const std::string& bytes) {
     LinkTrace.Open = true;
     LinkTrace.ExchangeMicros = NowMicros();
   }
+  LinkTrace.LastTrafficMicros = NowMicros();
   LinkTrace.Received += bytes;
+}
+
+void TraceLineSpeed(int baud) {
+  if (!LinkTrace.On) return;
+  WriteExchange();
+  if (LinkTrace.Failed) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "%06lld ms  = line speed %d baud\n",
+                static_cast<long long>((NowMicros() - LinkTrace.StartMicros) / 1000), baud);
+  if (!AppendToFile(LinkTrace.Path, line, LinkTrace.Error)) LinkTrace.Failed = true;
 }
 
 void FlushLinkTrace() {

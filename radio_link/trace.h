@@ -1,10 +1,13 @@
 // The protocol trace (--trace FILE): every byte sent to and received from the radio, with the
 // milliseconds since the trace began and its direction, one exchange a line, in hex and as
 // printable text. An exchange is what the program sends and what comes back before it sends
-// again.
+// again; a byte sent after a pause (nothing sent or received for PauseMicros) starts an
+// exchange of its own, with its own time, so paced sends show their pauses. A change of the
+// line speed is a line of its own.
 //
 //   000123 ms  > 53 32 32                   S22
 //              < 53 32 32                   S22
+//   000200 ms  = line speed 600 baud
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@ struct LinkTraceState {
   // The exchange being collected: its start time, the bytes sent and those received.
   bool Open = false;
   int64_t ExchangeMicros = 0;
+  int64_t LastTrafficMicros = 0;  // the last byte sent or received
   std::string Sent;
   std::string Received;
   bool Failed = false;  // the file could not be written; the trace stops
@@ -39,6 +43,10 @@ bool StartLinkTrace(const std::string& path, std::string& error);
 // Called by the serial line for every byte written to and read from the device.
 void TraceSent(const std::string& bytes);
 void TraceReceived(const std::string& bytes);
+// Called by the serial line when it switches the line to another speed.
+void TraceLineSpeed(int baud);
+// Silence after which a byte sent starts an exchange of its own.
+constexpr int64_t TracePauseMicros = 20000;
 // Writes the exchange being collected (before the program ends, or at a pause).
 void FlushLinkTrace();
 // Ends the trace: the last exchange is written and tracing stops.

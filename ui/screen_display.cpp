@@ -105,12 +105,17 @@ bool ExpandCells(size_t word, size_t count, std::vector<uint16_t>& cells) {
 }  // namespace
 
 void MissingFilesStop() {
+  MissingFilesStop("");
+}
+
+void MissingFilesStop(const std::string& detail) {
   ClearScreen();
   MoveCursor(10, 1);
   for (int item = 85; item <= 87; ++item) {
     WriteText(Choice(item));
     MoveCursor(Video.CursorRow + 2, 1);
   }
+  if (!detail.empty()) WriteText(detail.substr(0, ScreenColumns));
   MoveCursor(21, 1);
   throw ProgramEnd{1};
 }
@@ -125,9 +130,10 @@ void LoadScreenLibrary() {
   long long words = exists ? (static_cast<long long>(bytes.size()) - 8) / 2 : 0;
   if (words < 0) words = 0;
   ScreenLibrary.clear();
-  if (!exists || words < 2 || words > MaxLibraryWords) MissingFilesStop();
+  if (!exists) MissingFilesStop(fileName + " is missing or cannot be read.");
+  if (words < 2 || words > MaxLibraryWords) MissingFilesStop(fileName + " is damaged.");
   auto byteAt = [&](size_t k) { return static_cast<uint8_t>(bytes[k]); };
-  if ((byteAt(9) | (byteAt(10) << 8)) != 26) MissingFilesStop();
+  if ((byteAt(9) | (byteAt(10) << 8)) != 26) MissingFilesStop(fileName + " is damaged.");
   ScreenLibrary.assign(words + 1, 0);
   for (long long w = 0; w < words; ++w)
     ScreenLibrary[w] = static_cast<uint16_t>(byteAt(7 + 2 * w) | (byteAt(8 + 2 * w) << 8));
@@ -223,17 +229,20 @@ void ShowScreen() {
   if (LoadedLibraryName != Ui.ScreenLibraryName) LoadScreenLibrary();
   int option = 0, error = 0;
   DisplayScreen(Ui.CurrentScreenName, Ui.DisplayMode, option, error);
-  if (error == 1) MissingFilesStop();
+  std::string library = Ui.ScreenLibraryName;
+  if (library.find('.') == std::string::npos) library += ".QSL";
+  if (error == 1) MissingFilesStop(library + " has no usable screen " + Ui.CurrentScreenName + ".");
   if (error == 2) {
     WriteText(Ui.CurrentScreenName + " cannot be displayed on this monitor.");
     MoveCursor(Video.CursorRow + 1, 1);
     throw ProgramEnd{1};
   }
+  const std::string form = Ui.CurrentScreenName + ".Frm";
   const int fields = CountFormFields(Ui.CurrentScreenName);
-  if (fields <= 0) MissingFilesStop();
+  if (fields <= 0) MissingFilesStop("The form " + form + " is missing or has no fields.");
   FormValues.Resize(fields);
   FieldDefs.assign(fields + 1, FieldDef{});
-  if (!LoadForm(Ui.CurrentScreenName, 0)) MissingFilesStop();
+  if (!LoadForm(Ui.CurrentScreenName, 0)) MissingFilesStop("The form " + form + " is damaged.");
 }
 
 void ShowOpeningScreen() {

@@ -21,6 +21,8 @@ void DisplayScreen(std::string& name, int mode, int& option, int& error);
 void ShowScreen();
 // The missing-files stop: the three lines of choices items 85-87, then the end of the program.
 [[noreturn]] void MissingFilesStop();
+// The same with a line that names the file and what it lacks ("VXPROG.QSL has no screen MENU").
+[[noreturn]] void MissingFilesStop(const std::string& detail);
 // Shows the opening screen "VXPHELLO" with its form ready to run: the form state set to
 // field 3, the "HelloScr" table loaded, the version text shown, the model name taken from the
 // table row of the model, and fields 1-3 filled (port, choices item 18, empty).

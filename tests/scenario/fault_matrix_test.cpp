@@ -1,7 +1,7 @@
 // The radio link against every fault of the in-process simulated radio: a read, each write
 // sequence, the initialization, a pot calibration and tuning steps, each with a dropped echo, a
-// wrong echo, a stall past the echo deadline, a stray byte, 0xFF bytes, a disconnect half-way
-// and a line with no radio on it.
+// wrong echo, a stall past the echo deadline, a stray byte, 0xFF bytes, a disconnect half-way,
+// a line with no radio on it and, for the writes, a radio that keeps one wrong byte.
 //
 // Each row runs its operation twice on the virtual clock: once on a sound radio, which gives the
 // reference (how many bytes the radio takes, what it holds afterwards), then with the fault
@@ -124,7 +124,8 @@ class AnsweringTerminal : public TerminalDevice {
 };
 
 enum class Op { Read, WriteC, WriteP, WriteB, WriteT, WriteA, Initialize, PotCalibration, Tuning };
-enum class Fault { DropEcho, WrongEcho, Stall, Noise, FfBytes, Disconnect, NoRadio };
+// KeepWrong: the radio echoes every store right and keeps another value at one address.
+enum class Fault { DropEcho, WrongEcho, Stall, Noise, FfBytes, Disconnect, NoRadio, KeepWrong };
 enum class Outcome { Fails, Completes };
 
 struct Cell {
@@ -161,6 +162,10 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
   AnsweringTerminal User{Clock};
   SimSerialDevice* Port = nullptr;
 
+  static std::string TwoHexText(int v) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string{digits[(v >> 4) & 15], digits[v & 15]};
+  }
   static std::string WorkingImageText() {
     std::string text;
     for (int a = 0; a < 256; ++a) text += ImageStore[a][WorkingImage];
@@ -351,7 +356,19 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     return run;
   }
 
-  static void Apply(Fault kind, const RunResult& sound, SimRadio& radio) {
+  // The address a radio of the KeepWrong fault keeps wrong: one the operation writes.
+  static int KeepWrongAddress(Op op) {
+    switch (op) {
+      case Op::WriteP:
+        return 10;
+      case Op::WriteT:
+        return 45;
+      default:
+        return 100;
+    }
+  }
+
+  static void Apply(Fault kind, Op op, const RunResult& sound, SimRadio& radio) {
     const long middle = std::max(1L, sound.Received / 2);
     const long outMiddle = std::max(1L, sound.Sent / 2);
     switch (kind) {
@@ -378,6 +395,9 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
         // The adaptor is there, the line stays silent and nothing reaches a radio.
         radio.Disconnected = true;
         radio.DisconnectTime = std::numeric_limits<int64_t>::max();
+        break;
+      case Fault::KeepWrong:
+        radio.Faults = {{SimFault::KeepWrong, KeepWrongAddress(op), 1}};
         break;
     }
   }
@@ -408,7 +428,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
   }
 
   // The memory the radio holds after carrying out exactly the stores in its log.
-  static void Replay(const RunResult& run, const SimRadio& radio, uint8_t out[256]) {
+  static void Replay(const RunResult& run, const SimRadio& radio, uint8_t out[256], int keptWrong) {
     std::copy(run.MemoryBefore, run.MemoryBefore + 256, out);
     for (const std::string& s : run.Stores) {
       if (s == "S00FF") {
@@ -419,7 +439,9 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
       const int at = HexValue(address);
       for (size_t k = 3; k + 1 < s.size() && at + (k - 3) / 2 < 256; k += 2) {
         std::string pair = s.substr(k, 2);
-        out[at + (k - 3) / 2] = static_cast<uint8_t>(HexValue(pair));
+        const int address = at + static_cast<int>(k - 3) / 2;
+        // The worn cell keeps its one wrong bit, as the simulated radio plays it.
+        out[address] = static_cast<uint8_t>(HexValue(pair) ^ (address == keptWrong ? 1 : 0));
       }
     }
   }
@@ -444,7 +466,8 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
   }
 
   Prepare(op);
-  Apply(cell.Kind, sound, Port->Radio);
+  Apply(cell.Kind, op, sound, Port->Radio);
+  const int keptWrong = cell.Kind == Fault::KeepWrong ? KeepWrongAddress(op) : -1;
   if (std::getenv("MATRIX_TRACE") != nullptr) {
     std::string error;
     StartLinkTrace(std::getenv("MATRIX_TRACE"), error);
@@ -470,7 +493,7 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
     EXPECT_TRUE(faulty.Stores.empty());
   } else {
     uint8_t expected[256];
-    Replay(faulty, Port->Radio, expected);
+    Replay(faulty, Port->Radio, expected, keptWrong);
     for (int a = 0; a < 256; ++a) EXPECT_EQ(faulty.Memory[a], expected[a]) << "address " << a;
     // Every address whose last store was a data store holds the working image's byte.
     int lastData[256];
@@ -488,10 +511,21 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
         lastData[at + (k - 3) / 2] = fixed ? -1 : static_cast<int>(i);
     }
     for (int a = 0; a < 256; ++a) {
-      if (lastData[a] < 0) continue;
+      if (lastData[a] < 0 || a == keptWrong) continue;
+      // The image's byte now, or the one it held before the operation stamped it.
       std::string meant = faulty.WorkingAfter.substr(static_cast<size_t>(a) * 2, 2);
-      EXPECT_EQ(faulty.Memory[a], HexValue(meant))
-          << "address " << a << " from store " << faulty.Stores[lastData[a]];
+      std::string before = faulty.WorkingBefore.size() == 512
+                               ? faulty.WorkingBefore.substr(static_cast<size_t>(a) * 2, 2)
+                               : meant;
+      EXPECT_TRUE(faulty.Memory[a] == HexValue(meant) || faulty.Memory[a] == HexValue(before))
+          << "address " << a << " holds " << int{faulty.Memory[a]} << " from store "
+          << faulty.Stores[lastData[a]];
+    }
+    if (keptWrong >= 0) {
+      // The read-back stays in the received image, where the buffer utility lists it.
+      EXPECT_EQ(ImageStore[keptWrong][ReceivedImage], TwoHexText(faulty.Memory[keptWrong]));
+      std::string meant = faulty.WorkingAfter.substr(static_cast<size_t>(keptWrong) * 2, 2);
+      EXPECT_NE(faulty.Memory[keptWrong], HexValue(meant));
     }
   }
 
@@ -569,6 +603,13 @@ INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
     Cell{"WriteAFfBytes", Op::WriteA, Fault::FfBytes, C},
     Cell{"WriteADisconnect", Op::WriteA, Fault::Disconnect, F},
     Cell{"WriteANoRadio", Op::WriteA, Fault::NoRadio, F},
+    // A radio that echoes every store right and keeps one wrong byte: only the read-back after
+    // the write sees it, and the write is a failure.
+    Cell{"WriteCKeepsWrongByte", Op::WriteC, Fault::KeepWrong, F},
+    Cell{"WritePKeepsWrongByte", Op::WriteP, Fault::KeepWrong, F},
+    Cell{"WriteBKeepsWrongByte", Op::WriteB, Fault::KeepWrong, F},
+    Cell{"WriteTKeepsWrongByte", Op::WriteT, Fault::KeepWrong, F},
+    Cell{"WriteAKeepsWrongByte", Op::WriteA, Fault::KeepWrong, F},
     // The initialization with the factory reset.
     Cell{"InitializeDroppedEcho", Op::Initialize, Fault::DropEcho, F},
     Cell{"InitializeWrongEcho", Op::Initialize, Fault::WrongEcho, F},
@@ -577,6 +618,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
     Cell{"InitializeFfBytes", Op::Initialize, Fault::FfBytes, C},
     Cell{"InitializeDisconnect", Op::Initialize, Fault::Disconnect, F},
     Cell{"InitializeNoRadio", Op::Initialize, Fault::NoRadio, F},
+    Cell{"InitializeKeepsWrongByte", Op::Initialize, Fault::KeepWrong, F},
     // The pot calibration's stores are sent once each.
     Cell{"PotDroppedEcho", Op::PotCalibration, Fault::DropEcho, F},
     Cell{"PotWrongEcho", Op::PotCalibration, Fault::WrongEcho, F},

@@ -443,17 +443,38 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   ExpectRadioHolds(63, 238);
 }
 
-TEST_F(RadioSession, KeepWrongByteIsNotSeenByTheEchoCheck) {
-  // A radio that echoes correctly but keeps a wrong byte: the write still reports success,
-  // and the radio's memory shows the difference for a later verify.
+TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
+  // A radio that echoes correctly but keeps a wrong byte: the echo check cannot see it, the
+  // read-back after the write does, and nothing says the radio was programmed.
   CurrentModel(11);
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(10);
+  Program.ImageModified = true;
+  Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
+  Keys("C ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_NE(RowText(23).find("FAILED. 1 address holds other bytes, the first 64"),
+            std::string::npos)
+      << RowText(23);
+  EXPECT_NE(Sim().Memory[100], Image(100, WorkingImage));
+  // The radio's bytes stay in the received image for the buffer utility's differences.
+  EXPECT_EQ(Image(100, ReceivedImage), Sim().Memory[100]);
+  EXPECT_TRUE(Program.ImageModified);  // the channels are not in the radio
+}
+
+TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
+  CurrentModel(11);
+  Radio(11).ProgrammingMode = true;
+  FillWorkingImage(10);
+  RadioLink.VerifyWrites = false;
   Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
   Keys("C ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_NE(Sim().Memory[100], Image(100, WorkingImage));
+  EXPECT_FALSE(ScreenShows("Checking what the radio holds.."));
+  EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SF5");  // the stamps were the last store
 }
 
 }  // namespace

@@ -292,6 +292,69 @@ TEST_F(Startup, MissingSuppliedFilesEndTheProgramWithAMessage) {
   }
 }
 
+// A supplied file that is there but damaged, or lacks what the program asks of it, is the
+// same stop, with the file named: the run never reaches a screen that shows empty prompts.
+TEST_F(Startup, DamagedSuppliedFilesEndTheProgramNamingTheFile) {
+  std::string choices;
+  ASSERT_TRUE(ReadWholeFile(std::string(BEX_SHARE_DIR) + "/choices.dat", choices));
+  std::string library;
+  ASSERT_TRUE(ReadWholeFile(std::string(BEX_SHARE_DIR) + "/VXPROG.QSL", library));
+  // The library's directory entry of the main menu, renamed.
+  std::string noMenu = library;
+  const size_t menu = noMenu.find(std::string("MENU\0", 5));
+  ASSERT_NE(menu, std::string::npos);
+  noMenu[menu + 3] = 'X';
+  struct Case {
+    const char* Name;
+    std::string File;      // replaced in the share folder ("" none)
+    std::string Contents;  // its damaged contents
+    std::string Removed;   // a file left out of the share folder
+    std::string Expected;  // on the screen
+  };
+  const std::vector<Case> cases = {
+      {"EmptyChoiceList", "choices.dat", "", "", "choices.dat is damaged: it holds no items"},
+      {"TruncatedChoiceList", "choices.dat", choices.substr(0, choices.size() / 3), "",
+       "choices.dat is damaged:"},
+      {"ChoiceListWithNulBytes", "choices.dat",
+       choices.substr(0, choices.find("\nEnd the") + 1) + std::string(28, '\0') +
+           choices.substr(choices.find("\nEnd the") + 29),
+       "", "choices.dat is damaged: item 2 holds control bytes"},
+      {"ChoiceListWithAHugeLine", "choices.dat",
+       choices.substr(0, choices.find("\nEnd the") + 1) + std::string(200000, 'A') + "\r\n" +
+           choices.substr(choices.find("\nEnd the") + 1),
+       "", "choices.dat is damaged: item 2 is 200000 characters long"},
+      {"LibraryWithoutTheMenu", "VXPROG.QSL", noMenu, "", "VXPROG.QSL has no usable screen MENU"},
+      {"MenuFormMissing", "", "", "MENU.Frm", "The form MENU.Frm is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string share = std::string("damaged-") + c.Name + "/";
+    std::filesystem::create_directory(share);
+    for (const auto& entry : std::filesystem::directory_iterator(BEX_SHARE_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name != c.Removed) std::filesystem::copy_file(entry.path(), share + name);
+    }
+    std::string error;
+    if (!c.File.empty()) {
+      ASSERT_TRUE(WriteFileAtomically(share + c.File, c.Contents, error)) << error;
+    }
+    SetShareDirectory(share);
+    Program = ProgramState{};
+    LoadedLibraryName.clear();
+    ScreenLibrary.clear();
+    WriteConfigurationFor(1);
+    Keys("Y");
+    EXPECT_EQ(Run(), 1);
+    // The message may run on over the next row.
+    std::string shown;
+    for (int row = 10; row <= 17; ++row) shown += RowText(row) + " ";
+    std::string squeezed;
+    for (char ch : shown)
+      if (ch != ' ' || (squeezed.size() > 0 && squeezed.back() != ' ')) squeezed += ch;
+    EXPECT_NE(squeezed.find(c.Expected), std::string::npos) << squeezed;
+  }
+}
+
 TEST_F(Startup, QuitLeavesOnlyTheClosingLines) {
   WriteConfigurationFor(1);
   Keys("Y*");
@@ -396,3 +459,19 @@ TEST_F(TextViewer, MissingFileIsSaidAndNothingElseHappens) {
 }
 
 }  // namespace
+
+TEST_F(Startup, ProgrammerIdTypedShortIsPaddedOnTheLeft) {
+  // At user level 3 the identification field is open: cleared and typed "Y12".
+  Configure(1, 3);
+  Key(Key::Tab);
+  for (int i = 0; i < 4; ++i) Key(Key::Del);
+  Keys("Y12");
+  Key(Key::ShiftTab);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  // The field's blanks after the typed characters are not part of the identification.
+  EXPECT_EQ(Program.ProgrammerId, "Y12");
+  StoreProgrammerId();
+  EXPECT_EQ(ImageStore[245][WorkingImage], "00");
+  EXPECT_EQ(ImageStore[246][WorkingImage], "12");
+}

@@ -45,5 +45,8 @@ wait_for 'Current Model:'
 tmuxc send-keys -t t q
 wait_for 'End the programmer now'
 tmuxc send-keys -t t y
+# The typed frequency was neither saved nor programmed.
+wait_for 'Discard them (Y/N)?'
+tmuxc send-keys -t t y
 wait_for 'ready$'
 screen | grep -qF 'Program ended by user request.' || fail "the program did not end"

@@ -1,0 +1,28 @@
+// The read-back after a write: the radio's memory dumped into the received image and compared
+// with every address the write stored, the stamps included, before any success is reported.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One address whose read-back differs from what was stored there.
+struct ReadBackDifference {
+  int Address = 0;
+  std::string Written;
+  std::string Held;
+};
+
+// True when the last dump carried `address`: a full image carries 1..255 (never address 0), a
+// short image of 17 or 128 bytes the addresses from 0 below its size.
+bool DumpCarries(int dumpedBytes, int address);
+// Compares the received image with `written` ("" where nothing was written), in address order.
+// Addresses the dump did not carry are left out and counted in notCarried; checked counts the
+// addresses compared.
+std::vector<ReadBackDifference> CompareWithReceived(const std::string (&written)[256],
+                                                    int dumpedBytes, int& checked, int& notCarried);
+// After a write: "Checking what the radio holds.." with the dump's progress row, the radio
+// dumped into the received image (where the buffer utility's differences can list it) and
+// compared with RadioLink.Written. True on a match. Otherwise the FAILED message with the
+// number of differing addresses and the first one (or the read that did not work) is shown,
+// Program.RadioStatus becomes false and RadioLink.ReadBackShown is set.
+bool CheckWhatRadioHolds();

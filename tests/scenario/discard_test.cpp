@@ -1,0 +1,144 @@
+// Work that would be lost: F3 then Y, Q then Y, "N" on the opening form and Ctrl+C over changes
+// that were neither saved nor programmed ask first, default N; nothing is asked when there is
+// nothing to lose.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/program_main.h"
+#include "model/image.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "scenario/core_session.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+const char* const DiscardQuestion =
+    "The radio data in the PC has changes that are not saved. Discard them (Y/N)?";
+
+// A key code no keyboard gives: where it stands in the script, the user edits the working
+// image (as an editor would) instead of pressing a key.
+constexpr int EditMark = 0x7FFF;
+
+class EditingTerminal : public core_session::SequencedTerminal {
+ public:
+  using SequencedTerminal::SequencedTerminal;
+  std::function<void()> Edit;
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    const size_t before = events.size();
+    SequencedTerminal::Poll(events, timeoutMs);
+    if (events.size() > before && events.back().Code == EditMark) {
+      events.pop_back();
+      if (Edit) Edit();
+    }
+  }
+};
+
+class Discard : public core_session::Session {
+ protected:
+  EditingTerminal Editing{Clock};
+  void SetUp() override {
+    Session::SetUp();
+    Platform.Terminal = &Editing;
+    Editing.Edit = [] { ImageStore[100][WorkingImage] = "5A"; };
+  }
+  void Keys(const std::string& text) {
+    for (unsigned char c : text) Key(c);
+  }
+  void Key(int code) {
+    InputEvent e;
+    e.Type = InputEvent::KeyPress;
+    e.Code = code;
+    Editing.Push(e);
+  }
+  bool OnMenu() { return RowText(19).substr(51, 15) == "Current Model: "; }
+  bool Asked() { return RowText(23).find(DiscardQuestion) != std::string::npos; }
+};
+
+struct DiscardCase {
+  const char* Name;
+  std::vector<int> Keys;  // after the opening form's "Y"
+  int ExitCode;           // -1: still running when the script ran out
+  bool Asking;            // the question is on the screen at the end
+  bool EditKept;          // the working image still holds the edit
+};
+
+class DiscardTable : public Discard, public ::testing::WithParamInterface<DiscardCase> {};
+
+TEST_P(DiscardTable, AsksOnlyOverUnsavedChanges) {
+  const DiscardCase& c = GetParam();
+  Configure(1);
+  Keys("Y");
+  for (int k : c.Keys) Key(k);
+  EXPECT_EQ(Run(), c.ExitCode);
+  EXPECT_EQ(Asked(), c.Asking) << RowText(23);
+  if (c.ExitCode == -1 && !c.Asking) {
+    EXPECT_TRUE(OnMenu()) << RowText(19);
+  }
+  EXPECT_EQ(ImageStore[100][WorkingImage] == "5A", c.EditKept);
+}
+
+const int F3 = Key::F3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiscardTable,
+    ::testing::Values(
+        DiscardCase{"QuitWithNothingToLose", {'Q', 'Y'}, 0, false, false},
+        DiscardCase{"QuitOverAnEditAsks", {EditMark, 'Q', 'Y'}, -1, true, true},
+        DiscardCase{"QuitOverAnEditAnswerY", {EditMark, 'Q', 'Y', 'Y'}, 0, false, true},
+        DiscardCase{"QuitOverAnEditAnswerN", {EditMark, 'Q', 'Y', 'N'}, -1, false, true},
+        DiscardCase{"QuitOverAnEditEnterKeeps", {EditMark, 'Q', 'Y', '\r'}, -1, false, true},
+        DiscardCase{"OpeningFormWithNothingToLose", {F3, 'Y'}, -1, false, false},
+        DiscardCase{"OpeningFormOverAnEditAsks", {EditMark, F3, 'Y'}, -1, true, true},
+        DiscardCase{"OpeningFormOverAnEditAnswerN", {EditMark, F3, 'Y', 'N'}, -1, false, true},
+        DiscardCase{"OpeningFormOverAnEditAnswerY", {EditMark, F3, 'Y', 'Y'}, -1, false, false},
+        DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'N', 'Y'}, 0, false, true},
+        DiscardCase{"SavedEditIsNothingToLose",
+                    {EditMark, '6', 'K', 'E', 'P', 'T', '\r', 'Q', 'Y'},
+                    0,
+                    false,
+                    true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Discard, KeptChangesLeaveTheModelAsItWas) {
+  // F3, another model chosen and confirmed, then the changes kept: nothing of the opening
+  // form is applied.
+  Configure(1);
+  Keys("Y");
+  Key(EditMark);
+  Key(F3);
+  // Up to the model field, its list open on the detect entry, up to the 17th model.
+  Key(Key::ShiftTab);
+  Key(Key::Enter);
+  for (int i = 0; i < 13; ++i) Key(Key::Up);
+  Key(Key::Enter);
+  Keys("YN");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(OnMenu());
+  EXPECT_EQ(Program.ModelNumber, 1);
+  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT01");
+  EXPECT_EQ(ImageStore[100][WorkingImage], "5A");
+}
+
+// Ctrl+C: the question comes over the screen that is up and leaves it as it was when the
+// changes are kept.
+TEST_F(Discard, InterruptAsksOverChangesAndPutsTheScreenBack) {
+  ImageStore[100][WorkingImage] = "11";
+  KeepWorkingImageSafe();
+  EXPECT_TRUE(InterruptMayEnd());  // nothing to lose: no key taken
+  ImageStore[100][WorkingImage] = "22";
+  ClearScreen();
+  WriteTextAttr(23, 1, "a row of the screen that was up", 0x07);
+  const std::string before = RowText(23);
+  Keys("n");
+  EXPECT_FALSE(InterruptMayEnd());
+  EXPECT_EQ(RowText(23), before);
+  Keys("y");
+  EXPECT_TRUE(InterruptMayEnd());
+}
+
+}  // namespace

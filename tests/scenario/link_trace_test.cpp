@@ -1,0 +1,83 @@
+// The protocol trace on the virtual clock: paced sends and the 600-baud probe can be seen in it,
+// and the power-cycle wait's "?" go out every 50 ms.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/choices.h"
+#include "model/program_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sim_radio.h"
+#include "radio_link/initialize.h"
+#include "radio_link/serial.h"
+#include "radio_link/trace.h"
+#include "support/headless.h"
+
+namespace {
+
+class LinkTrace : public HeadlessSession {
+ protected:
+  SimSerialDevice* Port = nullptr;
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    ASSERT_TRUE(LoadChoiceList());
+    Port = &InstallTestRadio(3);  // a mobile adaptor: the probe goes on at 600 baud
+    OpenRadioPort();
+    ASSERT_TRUE(Program.RadioStatus);
+    std::string error;
+    ASSERT_TRUE(StartLinkTrace("trace.txt", error)) << error;
+  }
+  std::vector<std::string> TraceLines() {
+    StopLinkTrace();
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile("trace.txt", text));
+    return SplitLines(text);
+  }
+  // The times of the lines that send exactly `hex` (one byte), in milliseconds.
+  static std::vector<long> SendTimes(const std::vector<std::string>& lines,
+                                     const std::string& hex) {
+    std::vector<long> times;
+    for (const std::string& line : lines) {
+      const size_t arrow = line.find("> ");
+      if (arrow == std::string::npos || line.compare(arrow + 2, 3, hex + " ") != 0) continue;
+      if (line.compare(arrow + 5, 2, "  ") != 0) continue;  // more bytes on the line
+      times.push_back(std::strtol(line.c_str(), nullptr, 10));
+    }
+    return times;
+  }
+};
+
+TEST_F(LinkTrace, ThePausedSendsAndTheLineSpeedChangesHaveLinesOfTheirOwn) {
+  ProbeAdaptor();
+  SendSlowly("???");
+  const std::vector<std::string> lines = TraceLines();
+  std::vector<std::string> speeds;
+  for (const std::string& line : lines)
+    if (line.find("= line speed") != std::string::npos) speeds.push_back(line.substr(11));
+  EXPECT_EQ(speeds, (std::vector<std::string>{"= line speed 600 baud", "= line speed 1200 baud"}));
+  // Each "?" of the paced send has its own line and time, 40 ms apart.
+  const std::vector<long> times = SendTimes(lines, "3F");
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_EQ(times[1] - times[0], 40);
+  EXPECT_EQ(times[2] - times[1], 40);
+  // The two probes: one "&" before the change of speed, one after it.
+  const std::vector<long> probes = SendTimes(lines, "26");
+  EXPECT_EQ(probes.size(), 2u);
+}
+
+TEST_F(LinkTrace, PowerCycleWaitSendsAQuestionMarkEvery50Ms) {
+  Keys("");
+  KeyAt(Clock.Now + 1000000, ' ');  // the radio turned off and on
+  WaitForPowerCycle();
+  EXPECT_TRUE(Program.RadioStatus);
+  const std::vector<long> times = SendTimes(TraceLines(), "3F");
+  ASSERT_GT(times.size(), 50u);  // a second before the key and two after it
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_EQ(times[i] - times[i - 1], 50) << "after " << times[i - 1] << " ms";
+}
+
+}  // namespace
