@@ -58,14 +58,23 @@ class CsvChannels : public HeadlessSession {
     for (int k = 0; k < ChannelRecordLength; ++k)
       ImageStore[ChannelRecordAddress(channel) + k][WorkingImage] = hex.substr(2 * k, 2);
   }
+  // Every channel in use empty: an import must write each record that has a row.
   static void ClearRecords() {
     for (int c = FirstChannelInUse(); c <= LastChannelInUse(); ++c)
-      SetRecord(c, std::string(2 * ChannelRecordLength, '0'));
+      SetRecord(c, std::string(2 * ChannelRecordLength, 'F'));
   }
   static std::string Image() {
     std::string all;
     for (int a = 0; a < 256; ++a) all += ImageStore[a][WorkingImage];
     return all;
+  }
+  // Imports without --strict; what the import tells goes to *told when given.
+  static bool Import(const std::string& csv, std::string& error,
+                     std::vector<std::string>* told = nullptr, bool strict = false) {
+    std::vector<std::string> notices;
+    const bool ok = ImportChannelsCsv(csv, strict, notices, error);
+    if (told != nullptr) *told = notices;
+    return ok;
   }
   // The row of a channel in an export, without its line end.
   static std::string RowOf(const std::string& csv, int channel) {
@@ -81,13 +90,11 @@ TEST_F(CsvChannels, ExportThenImportGivesBackTheRecords) {
   const std::string csv0 = ExportChannelsCsv();
   ASSERT_EQ(csv0.substr(0, csv0.find('\r')), CsvChannelColumns);
   std::string error;
-  ASSERT_TRUE(ImportChannelsCsv(csv0, error)) << error;
+  ASSERT_TRUE(Import(csv0, error)) << error;
   const std::vector<std::string> before = Records();
   const std::string csv = ExportChannelsCsv();
-  for (int c = FirstChannelInUse(); c <= LastChannelInUse(); ++c)
-    for (int k = 0; k < ChannelRecordLength; ++k)
-      ImageStore[ChannelRecordAddress(c) + k][WorkingImage] = "00";
-  ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error;
+  ClearRecords();
+  ASSERT_TRUE(Import(csv, error)) << error;
   EXPECT_EQ(Records(), before);
   EXPECT_NE(first, 0);
 }
@@ -101,7 +108,7 @@ TEST_F(CsvChannels, EverySuppliedFirstFamilyImageComesBackThroughTheColumns) {
     EXPECT_EQ(csv.find("bex:"), std::string::npos) << csv;
     ClearRecords();
     std::string error;
-    ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error << "\n" << csv;
+    ASSERT_TRUE(Import(csv, error)) << error << "\n" << csv;
     EXPECT_EQ(Records(), before);
   }
 }
@@ -125,11 +132,10 @@ TEST_P(CsvChannelModes, ExportAsTheRowAndImportBack) {
   const std::string csv = ExportChannelsCsv();
   const std::string row = RowOf(csv, channel);
   const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) + ",";
-  // An empty channel's row has only its Location.
-  EXPECT_EQ(row, *c.Row ? prefix + c.Row : std::to_string(channel) + std::string(20, ','));
+  EXPECT_EQ(row, prefix + c.Row);
   ClearRecords();
   std::string error;
-  ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error;
+  ASSERT_TRUE(Import(csv, error)) << error;
   std::string back;
   for (int k = 0; k < ChannelRecordLength; ++k)
     back += ImageStore[ChannelRecordAddress(channel) + k][WorkingImage];
@@ -140,72 +146,65 @@ INSTANTIATE_TEST_SUITE_P(
     Records, CsvChannelModes,
     ::testing::Values(
         ChannelCase{"NoSignalling", 3, "151625151625FFFFFFFFCA",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "QcBothWays", 3, "15162515162509FFFFFFCA",
-            "151.625000,,0.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "QcEncodeOnly", 3, "151625151625099FFFFFCA",
-            "151.625000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "DigitalNormal", 3, "151625151625023FFFFFCA",
-            "151.625000,,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "DigitalInverted", 3, "1516251516257543FFFFCA",
-            "151.625000,,0.000000,DTCS,88.5,88.5,754,RR,754,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "DigitalInvertedReceive", 3, "1516251516250231FFFFCA",
-            "151.625000,,0.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{
-            "DigitalInvertedTransmit", 3, "1516251516250232FFFFCA",
-            "151.625000,,0.000000,DTCS,88.5,88.5,023,RN,023,Tone->Tone,FM,12.50,,High,,,,,"},
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"QcBothWays", 3, "15162515162509FFFFFFCA",
+                    "151.625000,,0.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"QcEncodeOnly", 3, "151625151625099FFFFFCA",
+                    "151.625000,,0.000000,Tone,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"DigitalNormal", 3, "151625151625023FFFFFCA",
+                    "151.625000,,0.000000,DTCS,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"DigitalInverted", 3, "1516251516257543FFFFCA",
+                    "151.625000,,0.000000,DTCS,88.5,88.5,754,RR,754,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"DigitalInvertedReceive", 3, "1516251516250231FFFFCA",
+                    "151.625000,,0.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,12.50,,25W,,,,,"},
+        ChannelCase{"DigitalInvertedTransmit", 3, "1516251516250232FFFFCA",
+                    "151.625000,,0.000000,DTCS,88.5,88.5,023,RN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
         ChannelCase{"DigitalEncodeOnly", 3, "1516251516251439FFFFCA",
-                    "151.625000,,0.000000,Cross,88.5,88.5,143,NN,143,DTCS->,FM,12.50,,High,,,,,"},
+                    "151.625000,,0.000000,Cross,88.5,88.5,143,NN,143,DTCS->,FM,12.50,,25W,,,,,"},
         ChannelCase{"QcWithPaging", 3, "15162515162512111FFFCA",
-                    "151.625000,,0.000000,TSQL,97.4,97.4,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,TSQL,97.4,97.4,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "PQC 111,,,,"},
         ChannelCase{"QcEncodeOnlyWithPaging", 3, "151625151625121119FFCA",
-                    "151.625000,,0.000000,Tone,97.4,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,Tone,97.4,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "PQC 111,,,,"},
         ChannelCase{"PagingOnly", 3, "15162515162544443FFFCA",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "PQC 443,,,,"},
         ChannelCase{"DecodeOneToneSendAnother", 3, "15162515162512348FFFCA",
-                    "151.625000,,0.000000,Cross,179.9,97.4,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,Cross,179.9,97.4,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     ",,,,"},
         ChannelCase{"LaterRadiosTone", 11, "15162515162547FFFFFFCA",
-                    "151.625000,,0.000000,TSQL,229.1,229.1,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,TSQL,229.1,229.1,023,NN,023,Tone->Tone,FM,12.50,,40W,"
                     ",,,,"},
         ChannelCase{"NonStandardTone", 11, "15162515162552FFFFFFCA",
-                    "151.625000,,0.000000,TSQL,150.0,150.0,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,TSQL,150.0,150.0,023,NN,023,Tone->Tone,FM,12.50,,40W,"
                     ",,,,"},
         ChannelCase{"HalfStepFrequency", 3, "151612151612FFFFFFFFCA",
-                    "151.612500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
+                    "151.612500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
         ChannelCase{"RepeaterUp", 3, "151625152225FFFFFFFFCA",
-                    "151.625000,+,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
+                    "151.625000,+,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
         ChannelCase{"RepeaterDown", 4, "451025446025FFFFFFFFCA",
-                    "451.025000,-,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
+                    "451.025000,-,5.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
         ChannelCase{"FarApartIsSplit", 3, "151625171625FFFFFFFFCA",
                     "151.625000,split,171.625000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,"
-                    "High,,,,,"},
+                    "25W,,,,,"},
         ChannelCase{"ReceiveOnly", 3, "151625111111FFFFFFFFCA",
-                    "151.625000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
+                    "151.625000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,"},
         ChannelCase{"EveryFlagSet", 3, "151625151625FFFFFFFF35",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,S,Low,"
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,S,5.0W,"
                     "busy lockout; time-out timer off; compander; monitor; priority; talkaround "
                     "enabled,,,,"},
         ChannelCase{"TalkaroundTypeReleaseAndDigit", 3, "151625151625FFFFFFA7CA",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "talkaround channel; release 2; digit 7,,,,"},
         ChannelCase{"ThirdReleaseAndHighDigit", 3, "151625151625FFFFFFDCCA",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,"
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "release 3; digit 12,,,,"},
         ChannelCase{"ScanList", 3, "82012FFFFFFFFFFFFFFFFF",
                     ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,,"
                     "list 82 Scan Ch. List w/Talkback: 0 1 2,,,,"},
         ChannelCase{"ReceivedOnModelSixteen", 16, "313625303225FFFFFFFFCA",
-                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,"},
-        ChannelCase{"Empty", 3, "FFFFFFFFFFFFFFFFFFFFFF", ""}),
+                    "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"}),
     [](const ::testing::TestParamInfo<ChannelCase>& info) { return info.param.Name; });
 
 // Bytes the editor would not write come back through the raw bytes kept in Comment.
@@ -228,7 +227,7 @@ TEST_F(CsvChannels, BytesTheColumnsCannotHoldTravelRaw) {
         << csv;
     ClearRecords();
     std::string error;
-    ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error;
+    ASSERT_TRUE(Import(csv, error)) << error;
     EXPECT_EQ(Records()[0], c.Record);
   }
 }
@@ -249,7 +248,7 @@ TEST_P(CsvRefusals, NameTheLineAndWriteNothing) {
   const std::string csv = header + good + GetParam().Row + "\r\n";
   const std::string image = Image();
   std::string error;
-  EXPECT_FALSE(ImportChannelsCsv(csv, error));
+  EXPECT_FALSE(Import(csv, error));
   EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
   EXPECT_NE(error.find(GetParam().Reason), std::string::npos) << error;
   EXPECT_EQ(Image(), image) << "the good row before it is not kept either";
@@ -301,7 +300,7 @@ TEST_F(CsvChannels, TwoTonesAreRefusedWhereTheRadioCannotPairThem) {
       "0,151.625000,TSQL,88.5,88.5,\r\n"
       "1,151.625000,Cross,88.5,97.4,Tone->Tone\r\n";
   std::string error;
-  EXPECT_FALSE(ImportChannelsCsv(csv, error));
+  EXPECT_FALSE(Import(csv, error));
   EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
 }
 
@@ -309,16 +308,15 @@ TEST_F(CsvChannels, TheRasterFollowsTheImagesChannelStep) {
   ImageStore[56][WorkingImage] = "00";  // 5 kHz
   const int channel = FirstChannelInUse();
   std::string error;
-  ASSERT_TRUE(ImportChannelsCsv(
-      "Location,Frequency\r\n" + std::to_string(channel) + ",150.005000\r\n", error))
+  ASSERT_TRUE(Import("Location,Frequency\r\n" + std::to_string(channel) + ",150.005000\r\n", error))
       << error;
   const std::string row = RowOf(ExportChannelsCsv(), channel);
   EXPECT_EQ(
       row.rfind(std::to_string(channel) + ",CH" + std::to_string(channel) + ",150.005000,,", 0), 0u)
       << row;
   EXPECT_NE(row.find(",FM,5.00,"), std::string::npos) << row;
-  EXPECT_FALSE(ImportChannelsCsv(
-      "Location,Frequency\r\n" + std::to_string(channel) + ",150.012500\r\n", error));
+  EXPECT_FALSE(
+      Import("Location,Frequency\r\n" + std::to_string(channel) + ",150.012500\r\n", error));
   EXPECT_NE(error.find("5 kHz raster"), std::string::npos) << error;
 }
 
@@ -327,7 +325,7 @@ TEST_F(CsvChannels, AnOlderShorterHeaderImports) {
   const std::string csv = "Location,Name,Frequency,Duplex,Offset\r\n" + std::to_string(channel) +
                           ",A,151.250000,+,1.000000\r\n";
   std::string error;
-  ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error;
+  ASSERT_TRUE(Import(csv, error)) << error;
   const std::string out = ExportChannelsCsv();
   EXPECT_NE(out.find("\r\n" + std::to_string(channel) + ",CH" + std::to_string(channel) +
                      ",151.250000,+,1.000000,"),
@@ -347,7 +345,7 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
       "2,Base,151.625000,off,0.000000,Tone,97.4,88.5,023,NN,FM,5.00,,\r\n"
       "3,\"He said \"\"hi\"\"\",151.625000,,,,,,,,,,,\r\n";
   std::string error;
-  ASSERT_TRUE(ImportChannelsCsv(csv, error)) << error;
+  ASSERT_TRUE(Import(csv, error)) << error;
   const std::vector<std::string> r = Records();
   EXPECT_EQ(r[0], "15162515162513FFFFFFCA") << "TSQL takes cToneFreq";
   EXPECT_EQ(r[1], "1516121522127541FFFFDA");
