@@ -392,6 +392,15 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
   const int a = ChannelRecordAddress(channel);
   for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = "FF";
 
+  // The whole record raw: a record whose bytes no column gives back, not even its frequency.
+  // The other columns then only describe it.
+  for (const std::string& item : SplitComment(row.Get("Comment"))) {
+    const std::string raw = Lower(item).rfind("bex:", 0) == 0 ? Trim(item.substr(4)) : "";
+    if (raw.size() != 2 * ChannelRecordLength || !IsHex(raw)) continue;
+    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = raw.substr(2 * k, 2);
+    return true;
+  }
+
   // What Comment says.
   std::string pqc, kept, listMarker;
   std::vector<std::string> members;
@@ -472,11 +481,6 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
     }
   }
   if (!pqc.empty()) channelWords = true;
-  // The whole record raw: a record whose bytes no column gives back (not even its frequency).
-  if (kept.size() == 22) {
-    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = kept.substr(2 * k, 2);
-    return true;
-  }
   if (ownNotes && !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
     return false;
 
@@ -738,8 +742,12 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   }
   const long rx = RecordFrequency(a, FrequencyKind::Receive);
   const long tx = RecordFrequency(a, FrequencyKind::Transmit);
-  cells[Frequency] = MhzText(rx < 0 ? 0 : rx);
-  if (Cell(a + 3) == "11") {
+  // Bytes that are no frequency leave Frequency empty (the raw record carries them), so that
+  // other tools pass the row over instead of reading a channel at 0 MHz.
+  if (rx >= 0) cells[Frequency] = MhzText(rx);
+  if (rx < 0) {
+    // neither Duplex nor Offset
+  } else if (Cell(a + 3) == "11") {
     cells[Duplex] = "off";
   } else if (tx > rx + SplitDistance || tx < rx - SplitDistance || tx < 0) {
     cells[Duplex] = "split";
