@@ -726,4 +726,16 @@ TEST_F(CsvChannels, ImagesComeBackWholeThroughExportAndImport) {
   }
 }
 
+// Every model has its two power levels, the low one below the high one; no other number has.
+TEST(ModelPowers, EveryModelHasALowerLowLevel) {
+  for (int model = 0; model <= 30; ++model) {
+    int low = -1, high = -1;
+    const bool known = ModelPower(model, low, high);
+    EXPECT_EQ(known, model >= 1 && model <= 29) << model;
+    if (!known) continue;
+    EXPECT_LT(0, low) << model;
+    EXPECT_LT(low, high) << model;
+  }
+}
+
 }  // namespace
