@@ -335,8 +335,8 @@ TEST_F(CsvChannels, AnOlderShorterHeaderImports) {
 }
 
 // A file of an older tool version: no RxDtcsCode, CrossMode or Power, columns in another
-// order, quoted cells and the user's own notes in Comment. Missing columns take their
-// defaults: high power, channel digit 0, first transmit release.
+// order, quoted cells, names, other channel steps, NFM and the user's own notes in Comment.
+// Missing columns take their defaults: high power, channel digit 0, first transmit release.
 TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
   const std::string csv =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
@@ -346,7 +346,16 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
       "2,Base,151.625000,off,0.000000,Tone,97.4,88.5,023,NN,FM,5.00,,\r\n"
       "3,\"He said \"\"hi\"\"\",151.625000,,,,,,,,,,,\r\n";
   std::string error;
-  ASSERT_TRUE(Import(csv, error)) << error;
+  std::vector<std::string> told;
+  ASSERT_TRUE(Import(csv, error, &told)) << error;
+  // What the records cannot keep is told, in the order first met.
+  EXPECT_EQ(told,
+            (std::vector<std::string>{
+                "Name ignored on lines 2-5: the radio holds no channel names",
+                "Comment text ignored on line 2: the radio holds no notes",
+                "TStep 5.00 ignored on lines 2, 4: the image's channel step is 12.5 kHz for every "
+                "channel",
+                "Mode NFM taken as FM on line 3"}));
   const std::vector<std::string> r = Records();
   EXPECT_EQ(r[0], "15162515162513FFFFFFCA") << "TSQL takes cToneFreq";
   EXPECT_EQ(r[1], "1516121522127541FFFFDA");
