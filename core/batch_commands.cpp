@@ -192,6 +192,7 @@ struct BatchOptions {
   std::string What;
   bool NoVerify = false;
   bool Csv = false;
+  bool Strict = false;  // import: refuse a value the records cannot keep instead of telling it
   std::string Tail;
 };
 
@@ -232,6 +233,8 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
       o.NoVerify = true;
     } else if (a == "--csv") {
       o.Csv = true;
+    } else if (a == "--strict") {
+      o.Strict = true;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       error = "unknown option '" + a + "'";
       return false;
@@ -578,10 +581,16 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
     error = o.Files[0] + " cannot be read";
     return 1;
   }
-  if (!ImportChannelsCsv(csv, error)) {
+  std::vector<std::string> told;
+  if (!ImportChannelsCsv(csv, o.Strict, told, error)) {
     error = o.Files[0] + " " + error + ": nothing written";
     return 1;
   }
+  // What the records could not keep; a cell's text may be quoted, so nothing reaches the
+  // terminal raw.
+  for (const std::string& t : told)
+    std::fprintf(stderr, "bexprog import: %s: %s\n", TerminalSafeText(o.Files[0]).c_str(),
+                 TerminalSafeText(t).c_str());
   std::string path = o.Output, why;
   if (UpperCased(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".EEP") {
     error = "the output file must end in .EEP";

@@ -139,7 +139,7 @@ std::string UsageText() {
          "                      the bytes and channel-report lines that differ\n"
          "  bexprog export FILE.EEP --csv\n"
          "                      the first-family channels as CSV\n"
-         "  bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP\n"
+         "  bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]\n"
          "                      the channels of a CSV file into a copy of FILE.EEP\n"
          "  bexprog report FILE.EEP [--model N] [--list]\n"
          "                      the channel report of a radio data file\n"

@@ -70,9 +70,9 @@ void WriteFrequency(int address, FrequencyKind which, long units) {
 }
 
 std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
+  const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string Lower(std::string text) {
@@ -89,29 +89,83 @@ bool IsHex(const std::string& text) {
   return text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
-std::vector<std::string> SplitCsvRow(const std::string& line) {
-  std::vector<std::string> cells(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        cells.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cells.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      cells.emplace_back();
-    } else {
-      cells.back() += c;
+// One record of a CSV text: its cells and the line it begins on.
+struct CsvRecord {
+  int Line = 0;
+  std::vector<std::string> Cells;
+};
+
+// Splits a CSV text into records. Lines end in LF, CR LF or CR. A cell that begins with a quote
+// runs to the closing quote and may hold commas, doubled quotes and line ends (kept as LF); a
+// quote inside an unquoted cell is an ordinary character. A line whose first character other
+// than blanks is "#" is a comment and is passed over whole, whatever it holds. A UTF-8 byte
+// order mark at the start is dropped. False, with the line, when a quoted cell is not closed.
+bool ReadCsvRecords(const std::string& text, std::vector<CsvRecord>& records, int& badLine) {
+  records.clear();
+  size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  int line = 1;
+  auto lineEnd = [&](size_t at) {
+    if (text[at] == '\n') return 1;
+    if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return 0;
+  };
+  while (i < text.size()) {
+    size_t first = i;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first < text.size() && text[first] == '#') {
+      while (i < text.size() && lineEnd(i) == 0) ++i;
+      if (i < text.size()) i += static_cast<size_t>(lineEnd(i));
+      ++line;
+      continue;
     }
+    CsvRecord record;
+    record.Line = line;
+    record.Cells.emplace_back();
+    bool quoted = false, cellStarted = false;
+    while (i < text.size()) {
+      const char c = text[i];
+      const int end = lineEnd(i);
+      if (quoted) {
+        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+          record.Cells.back() += '"';
+          i += 2;
+        } else if (c == '"') {
+          quoted = false;
+          ++i;
+        } else if (end != 0) {
+          record.Cells.back() += '\n';
+          i += static_cast<size_t>(end);
+          ++line;
+        } else {
+          record.Cells.back() += c;
+          ++i;
+        }
+        continue;
+      }
+      if (end != 0) {
+        i += static_cast<size_t>(end);
+        break;
+      }
+      if (c == ',') {
+        record.Cells.emplace_back();
+        cellStarted = false;
+      } else if (c == '"' && !cellStarted) {
+        quoted = true;
+        cellStarted = true;
+      } else {
+        record.Cells.back() += c;
+        if (c != ' ' && c != '\t') cellStarted = true;
+      }
+      ++i;
+    }
+    if (quoted) {
+      badLine = record.Line;
+      return false;
+    }
+    ++line;
+    records.push_back(record);
   }
-  return cells;
+  return true;
 }
 
 // A cell as written: quoted when it holds a comma or a quote.
@@ -196,11 +250,124 @@ struct Row {
   }
 };
 
-// Writes channel `channel`'s record from a row. False with the reason when the radio cannot
-// hold the row; the record may then be half written (the caller puts the image back).
-bool StoreRow(const Row& row, int channel, std::string& why) {
+// What an import drops or changes, one kind ("Name ignored", "Mode NFM taken as FM") with the
+// lines it happened on. Strict, the first such value refuses its line instead.
+struct NoticeKind {
+  std::string Subject;
+  std::string Change;
+  std::string Reason;
+  std::vector<int> Lines;
+};
+struct Notices {
+  bool Strict = false;
+  std::vector<NoticeKind> Kinds;
+};
+
+// Tells that a value of `line` is dropped or changed. False when strict, with why saying so.
+// Without a notice list (the export's own check of its rows) nothing is told.
+bool Tell(Notices* notices, int line, const std::string& subject, const std::string& change,
+          const std::string& reason, std::string& why) {
+  if (notices == nullptr) return true;
+  if (notices->Strict) {
+    why = subject + " would be " + change + (reason.empty() ? "" : ": " + reason) +
+          " (refused by --strict)";
+    return false;
+  }
+  for (NoticeKind& kind : notices->Kinds) {
+    if (kind.Subject != subject || kind.Change != change || kind.Reason != reason) continue;
+    if (kind.Lines.back() != line) kind.Lines.push_back(line);
+    return true;
+  }
+  notices->Kinds.push_back({subject, change, reason, {line}});
+  return true;
+}
+
+// "line 7", "lines 2-14", "lines 2, 4, 6-9".
+std::string LinesText(const std::vector<int>& lines) {
+  std::string text = lines.size() == 1 ? "line " : "lines ";
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+    text += (i ? ", " : "") + std::to_string(lines[i]);
+    if (j > i) text += "-" + std::to_string(lines[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+// A power in tenths of a watt as the Power column writes it: "1.0W", "5.0W" below 10 W, whole
+// watts ("25W") from there on.
+std::string PowerText(int tenths) {
+  char text[32];
+  if (tenths < 100 || tenths % 10 != 0)
+    std::snprintf(text, sizeof text, "%d.%dW", tenths / 10, tenths % 10);
+  else
+    std::snprintf(text, sizeof text, "%dW", tenths / 10);
+  return text;
+}
+
+// The power setting a Power cell asks for: "Low" or "High" in any case, or a power in watts
+// with or without "W" ("5.0W", "0.5 w", "25"), which takes the nearer of the model's two levels
+// (high when it lies just between). An empty cell is high power. False when the text is none of
+// these. heldAs is the level's power when the watts given are not exactly it, else empty.
+bool ReadPower(const std::string& cell, bool& low, std::string& heldAs) {
+  low = false;
+  heldAs.clear();
+  std::string text = Lower(Trim(cell));
+  if (text.empty() || text == "high") return true;
+  if (text == "low") return low = true;
+  if (text.back() == 'w') text = Trim(text.substr(0, text.size() - 1));
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if ((whole.empty() && part.empty()) || whole.size() > 6 ||
+      whole.find_first_not_of("0123456789") != std::string::npos ||
+      part.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  int lowTenths = 0, highTenths = 0;
+  if (!ModelPower(Program.ModelNumber, lowTenths, highTenths)) return false;
+  // In ten-thousandths of a watt; digits beyond the fourth decimal do not change the choice.
+  part.resize(4, '0');
+  const long long given = (whole.empty() ? 0 : std::stoll(whole)) * 10000 + std::stoll(part);
+  low = 2 * given < 1000LL * (lowTenths + highTenths);
+  const int level = low ? lowTenths : highTenths;
+  if (given != 1000LL * level) heldAs = PowerText(level);
+  return true;
+}
+
+// A channel step cell ("12.50", "5", "6.25") in hundredths of a kilohertz; -1 when it is not a
+// number of that form.
+long StepHundredths(const std::string& text) {
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (!AllDigits(whole) || whole.size() > 4 ||
+      part.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  while (part.size() > 2 && part.back() == '0') part.pop_back();
+  if (part.size() > 2) return -1;
+  part.resize(2, '0');
+  return std::stol(whole) * 100 + std::stol(part);
+}
+
+const std::map<std::string, size_t>& ExportColumns();
+void RowCells(int channel, std::vector<std::string>& cells);
+
+// Writes channel `channel`'s record from the row on `line`. False with the reason when the
+// radio cannot hold the row; the record may then be half written (the caller puts the image
+// back). Values the record cannot keep are told to `notices`.
+bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why) {
   const int a = ChannelRecordAddress(channel);
   for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = "FF";
+
+  // The whole record raw: a record whose bytes no column gives back, not even its frequency.
+  // The other columns then only describe it.
+  for (const std::string& item : SplitComment(row.Get("Comment"))) {
+    const std::string raw = Lower(item).rfind("bex:", 0) == 0 ? Trim(item.substr(4)) : "";
+    if (raw.size() != 2 * ChannelRecordLength || !IsHex(raw)) continue;
+    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = raw.substr(2 * k, 2);
+    return true;
+  }
 
   // What Comment says.
   std::string pqc, kept, listMarker;
@@ -208,6 +375,7 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
   bool listed = false, talkaroundType = false;
   int digit = 0, release = 1;
   std::map<std::string, bool> flags;
+  bool ownNotes = false, channelWords = false;
   for (const std::string& item : SplitComment(row.Get("Comment"))) {
     const std::string word = Lower(item);
     if (word.rfind("pqc ", 0) == 0) {
@@ -223,6 +391,7 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
         return false;
       }
       digit = std::stoi(n);
+      channelWords = true;
     } else if (word.rfind("release ", 0) == 0) {
       const std::string n = Trim(item.substr(8));
       if (n != "1" && n != "2" && n != "3") {
@@ -230,8 +399,10 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
         return false;
       }
       release = n[0] - '0';
+      channelWords = true;
     } else if (word == "talkaround channel") {
       talkaroundType = true;
+      channelWords = true;
     } else if (word.rfind("list ", 0) == 0) {
       listed = true;
       listMarker = item.size() >= 7 ? item.substr(5, 2) : "";
@@ -262,17 +433,24 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
         return false;
       }
     } else if (word.rfind("bex:", 0) == 0) {
-      kept = item.substr(4);
-      if (kept.size() != 10 || !IsHex(kept)) {
-        why = "the comment's bex: record bytes are not ten hex digits";
+      kept = Trim(item.substr(4));
+      if ((kept.size() != 10 && kept.size() != 22) || !IsHex(kept)) {
+        why = "the comment's bex: record bytes are not 10 or 22 hex digits";
         return false;
       }
     } else {
-      for (const FlagWord& f : CommentFlags)
-        if (word == f.Word) flags[f.Word] = true;
+      bool known = false;
+      for (const FlagWord& f : CommentFlags) {
+        if (word != f.Word) continue;
+        flags[f.Word] = known = channelWords = true;
+      }
       // Anything else is the user's own note; the radio has no place for it.
+      ownNotes = ownNotes || !known;
     }
   }
+  if (!pqc.empty()) channelWords = true;
+  if (ownNotes && !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
+    return false;
 
   const std::string frequency = row.Get("Frequency");
   long rx = 0;
@@ -281,6 +459,9 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
 
   if (listed) {
     if (rx != 0) return why = "a list record has no frequency", false;
+    if (channelWords && !Tell(notices, line, "Channel settings in Comment", "ignored",
+                              "a list record holds only its members", why))
+      return false;
     std::string digits;
     for (const std::string& m : members) digits += m;
     digits.resize(16, 'F');
@@ -330,12 +511,31 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
   }
   if (tx != -1 && !check(tx, "transmit")) return false;
 
+  if (offset != 0 && (duplex.empty() || duplex == "off") &&
+      !Tell(notices, line, "Offset", "ignored",
+            duplex.empty() ? "Duplex is empty" : "the channel does not transmit", why))
+    return false;
+
   const std::string mode = Lower(row.Get("Mode"));
   if (!mode.empty() && mode != "fm" && mode != "nfm")
     return why = "mode '" + row.Get("Mode") + "' cannot be held (the radio is FM only)", false;
+  if (mode == "nfm" && !Tell(notices, line, "Mode " + row.Get("Mode"), "taken as FM", "", why))
+    return false;
   const std::string skip = Lower(row.Get("Skip"));
   if (!skip.empty() && skip != "s")
     return why = "skip '" + row.Get("Skip") + "' cannot be held (only S or empty)", false;
+  bool lowPower = false;
+  std::string heldAs;
+  if (!ReadPower(row.Get("Power"), lowPower, heldAs))
+    return why = "power '" + row.Get("Power") + "' is not Low, High or a power in watts", false;
+  if (!heldAs.empty() && !Tell(notices, line, "Power " + row.Get("Power"),
+                               "taken as " + heldAs + (lowPower ? " (low)" : " (high)"), "", why))
+    return false;
+  const std::string tstep = row.Get("TStep");
+  if (!tstep.empty() && StepHundredths(tstep) != RasterUnits() * 10 &&
+      !Tell(notices, line, "TStep " + tstep, "ignored",
+            "the image's channel step is " + RasterText() + " for every channel", why))
+    return false;
 
   WriteFrequency(a, FrequencyKind::Receive, rx);
   if (tx == -1) {
@@ -430,13 +630,29 @@ bool StoreRow(const Row& row, int channel, std::string& why) {
 
   // Byte 10: the flags.
   SetFlagField(skip == "s" ? "N" : "Y", a + 10, ScanPosition, true);
-  SetFlagField(Lower(row.Get("Power")).rfind("low", 0) == 0 ? "Y" : "N", a + 10, LowPowerPosition,
-               true);
+  SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
   for (const FlagWord& f : CommentFlags)
     SetFlagField(flags.count(f.Word) ? "Y" : "N", a + 10, f.Position, f.Inverted);
 
-  if (!kept.empty())
+  if (kept.empty()) return true;
+  // The raw bytes stand for the columns as they were exported. When the columns were changed
+  // since (in another tool), the columns win: the kept bytes would undo the change.
+  if (notices != nullptr) {
+    std::string fromColumns[ChannelRecordLength];
+    for (int k = 0; k < ChannelRecordLength; ++k) fromColumns[k] = Cell(a + k);
     for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
+    Row exported;
+    exported.Columns = &ExportColumns();
+    RowCells(channel, exported.Cells);
+    std::string ignored;
+    bool same = StoreRow(exported, channel, line, nullptr, ignored);
+    for (int k = 6; k < ChannelRecordLength; ++k) same = same && Cell(a + k) == fromColumns[k];
+    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = fromColumns[k];
+    if (!same)
+      return Tell(notices, line, "Raw bytes (bex:) in Comment", "ignored",
+                  "the columns were changed since the export", why);
+  }
+  for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
   return true;
 }
 
@@ -494,8 +710,12 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   }
   const long rx = RecordFrequency(a, FrequencyKind::Receive);
   const long tx = RecordFrequency(a, FrequencyKind::Transmit);
-  cells[Frequency] = MhzText(rx < 0 ? 0 : rx);
-  if (Cell(a + 3) == "11") {
+  // Bytes that are no frequency leave Frequency empty (the raw record carries them), so that
+  // other tools pass the row over instead of reading a channel at 0 MHz.
+  if (rx >= 0) cells[Frequency] = MhzText(rx);
+  if (rx < 0) {
+    // neither Duplex nor Offset
+  } else if (Cell(a + 3) == "11") {
     cells[Duplex] = "off";
   } else if (tx > rx + SplitDistance || tx < rx - SplitDistance || tx < 0) {
     cells[Duplex] = "split";
@@ -559,7 +779,11 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   GetFlagField(flag, a + 10, ScanPosition, true);
   cells[Skip] = flag == "Y" ? "" : "S";
   GetFlagField(flag, a + 10, LowPowerPosition, true);
-  cells[Power] = flag == "Y" ? "Low" : "High";
+  int lowTenths = 0, highTenths = 0;
+  if (ModelPower(Program.ModelNumber, lowTenths, highTenths))
+    cells[Power] = PowerText(flag == "Y" ? lowTenths : highTenths);
+  else
+    cells[Power] = flag == "Y" ? "Low" : "High";
   for (const FlagWord& f : CommentFlags) {
     GetFlagField(flag, a + 10, f.Position, f.Inverted);
     if (flag == "Y") notes.push_back(f.Word);
@@ -567,41 +791,88 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   for (size_t k = 0; k < notes.size(); ++k) cells[Comment] += (k ? "; " : "") + notes[k];
 }
 
-std::map<std::string, size_t> ColumnsOf(const std::vector<std::string>& header) {
-  std::map<std::string, size_t> column;
+// The header's columns by name; false with the name of a column that is there twice.
+bool ColumnsOf(const std::vector<std::string>& header, std::map<std::string, size_t>& columns,
+               std::string& twice) {
+  columns.clear();
   for (size_t i = 0; i < header.size(); ++i) {
-    std::string name = Trim(header[i]);
-    if (i == 0 && name.rfind("\xEF\xBB\xBF", 0) == 0) name = name.substr(3);  // a UTF-8 mark
-    column.emplace(name, i);
+    const std::string name = Trim(header[i]);
+    if (name.empty()) continue;
+    if (!columns.emplace(name, i).second) {
+      twice = name;
+      return false;
+    }
   }
-  return column;
+  return true;
+}
+
+// The columns of an export by name (a constant table, built once from the column names).
+std::map<std::string, size_t> BuildExportColumns() {
+  std::vector<CsvRecord> records;
+  int bad = 0;
+  ReadCsvRecords(CsvChannelColumns, records, bad);
+  std::map<std::string, size_t> byName;
+  std::string twice;
+  ColumnsOf(records[0].Cells, byName, twice);
+  return byName;
+}
+const std::map<std::string, size_t> ExportColumnMap = BuildExportColumns();
+
+const std::map<std::string, size_t>& ExportColumns() {
+  return ExportColumnMap;
+}
+
+// The columns an import reads; any other column (the digital-voice calls among them) holds
+// nothing the radio keeps.
+bool ReadColumn(const std::string& name) {
+  for (const char* c : {"Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq",
+                        "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",
+                        "TStep", "Skip", "Power", "Comment"})
+    if (name == c) return true;
+  return false;
+}
+
+bool FirstCellIsComment(const CsvRecord& record) {
+  return !record.Cells.empty() && Trim(record.Cells[0]).rfind('#', 0) == 0;
+}
+
+bool Blank(const CsvRecord& record) {
+  for (const std::string& cell : record.Cells)
+    if (!Trim(cell).empty()) return false;
+  return true;
 }
 
 }  // namespace
 
 std::string ExportChannelsCsv() {
   std::string csv = std::string(CsvChannelColumns) + "\r\n";
-  const std::map<std::string, size_t> columns = ColumnsOf(SplitCsvRow(CsvChannelColumns));
   for (int channel = FirstChannelInUse(); channel <= LastChannelInUse(); ++channel) {
-    Row row;
-    row.Columns = &columns;
-    RowCells(channel, row.Cells);
-    // The columns give back most records exactly; one they do not (codes the radio does not
-    // take, bits the editor would not write) also carries its raw bytes, so nothing is lost.
     const int a = ChannelRecordAddress(channel);
+    if (Cell(a) == "FF") continue;  // an empty channel has no row
+    Row row;
+    row.Columns = &ExportColumns();
+    RowCells(channel, row.Cells);
+    // The columns give back most records exactly. One they do not (codes the radio does not
+    // take, bits the editor would not write) also carries the raw bytes of its settings, and
+    // one whose frequency bytes do not come back either carries its whole record.
     std::string record[ChannelRecordLength];
     for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
-    std::string why;
-    bool same = StoreRow(row, channel, why);
-    for (int k = 0; k < ChannelRecordLength; ++k) {
-      same = same && Cell(a + k) == record[k];
-      Cell(a + k) = record[k];
-    }
-    if (!same && record[0] != "FF") {
-      std::string& comment = row.Cells[16];
-      std::string raw = "bex:";
-      for (int k = 6; k <= 10; ++k) raw += record[k];
-      comment += (comment.empty() ? "" : "; ") + raw;
+    std::string& comment = row.Cells[16];
+    const std::string notes = comment;
+    // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
+    for (int from : {-1, 6, 0}) {
+      if (from >= 0) {
+        std::string bytes = "bex:";
+        for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
+        comment = notes + (notes.empty() ? "" : "; ") + bytes;
+      }
+      std::string why;
+      bool same = StoreRow(row, channel, 0, nullptr, why);
+      for (int k = 0; k < ChannelRecordLength; ++k) {
+        same = same && Cell(a + k) == record[k];
+        Cell(a + k) = record[k];
+      }
+      if (same) break;
     }
     for (size_t i = 0; i < row.Cells.size(); ++i) csv += (i ? "," : "") + CsvCell(row.Cells[i]);
     csv += "\r\n";
@@ -609,45 +880,87 @@ std::string ExportChannelsCsv() {
   return csv;
 }
 
-bool ImportChannelsCsv(const std::string& csv, std::string& error) {
+bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::string>& told,
+                       std::string& error) {
   error.clear();
-  const std::vector<std::string> lines = SplitLines(csv);
-  if (lines.empty()) {
+  told.clear();
+  std::vector<CsvRecord> records;
+  int badLine = 0;
+  if (!ReadCsvRecords(csv, records, badLine)) {
+    error = "line " + std::to_string(badLine) + ": a quoted cell is not closed";
+    return false;
+  }
+  size_t header = 0;
+  while (header < records.size() && (Blank(records[header]) || FirstCellIsComment(records[header])))
+    ++header;
+  if (header == records.size()) {
     error = "line 1: no header";
     return false;
   }
-  const std::map<std::string, size_t> column = ColumnsOf(SplitCsvRow(lines[0]));
+  const int headerLine = records[header].Line;
+  std::map<std::string, size_t> column;
+  std::string twice;
+  if (!ColumnsOf(records[header].Cells, column, twice)) {
+    error = "line " + std::to_string(headerLine) + ": the header has two " + twice + " columns";
+    return false;
+  }
   for (const char* needed : {"Location", "Frequency"}) {
     if (column.count(needed) == 0) {
-      error = std::string("line 1: the header has no ") + needed + " column";
+      error = "line " + std::to_string(headerLine) + ": the header has no " + needed + " column";
       return false;
     }
   }
+  std::vector<std::pair<std::string, size_t>> unread;
+  for (const auto& [name, index] : column)
+    if (!ReadColumn(name)) unread.emplace_back(name, index);
+  const size_t headerWidth = records[header].Cells.size();
+
   std::string saved[256];
   for (int a = 0; a < 256; ++a) saved[a] = Cell(a);
-  auto refuse = [&](size_t line, const std::string& why) {
+  auto refuse = [&](int line, const std::string& why) {
     for (int a = 0; a < 256; ++a) Cell(a) = saved[a];
-    error = "line " + std::to_string(line + 1) + ": " + why;
+    error = "line " + std::to_string(line) + ": " + why;
     return false;
   };
-  std::map<int, size_t> lineOfChannel;
-  for (size_t n = 1; n < lines.size(); ++n) {
-    if (lines[n].find_first_not_of(" \t") == std::string::npos) continue;
+  Notices notices;
+  notices.Strict = strict;
+  std::map<int, int> lineOfChannel;
+  for (size_t n = header + 1; n < records.size(); ++n) {
+    const CsvRecord& record = records[n];
+    if (Blank(record) || FirstCellIsComment(record)) continue;
+    const int line = record.Line;
     Row row;
     row.Columns = &column;
-    row.Cells = SplitCsvRow(lines[n]);
+    row.Cells = record.Cells;
     const std::string location = row.Get("Location");
     if (!AllDigits(location) || location.size() > 2)
-      return refuse(n, "location '" + location + "' is not a channel number");
+      return refuse(line, "location '" + location + "' is not a channel number");
     const int channel = std::stoi(location);
     if (channel < FirstChannelInUse() || channel > LastChannelInUse())
-      return refuse(n, "channel " + location + " is not one of this radio's channels");
+      return refuse(line, "channel " + location + " is not one of this radio's channels");
     if (lineOfChannel.count(channel) != 0)
-      return refuse(n, "channel " + location + " is already on line " +
-                           std::to_string(lineOfChannel[channel] + 1));
-    lineOfChannel[channel] = n;
+      return refuse(line, "channel " + location + " is already on line " +
+                              std::to_string(lineOfChannel[channel]));
+    lineOfChannel[channel] = line;
     std::string why;
-    if (!StoreRow(row, channel, why)) return refuse(n, why);
+    // The name export writes ("CH" and the location) is no name of the user's.
+    const std::string name = row.Get("Name");
+    if (!name.empty() && name != "CH" + location &&
+        !Tell(&notices, line, "Name", "ignored", "the radio holds no channel names", why))
+      return refuse(line, why);
+    for (const auto& [unreadName, index] : unread)
+      if (index < row.Cells.size() && !Trim(row.Cells[index]).empty() &&
+          !Tell(&notices, line, "Column " + unreadName, "ignored", "the radio has no such setting",
+                why))
+        return refuse(line, why);
+    for (size_t i = headerWidth; i < row.Cells.size(); ++i)
+      if (!Trim(row.Cells[i]).empty() &&
+          !Tell(&notices, line, "Cells beyond the header", "ignored", "they have no column", why))
+        return refuse(line, why);
+    if (!StoreRow(row, channel, line, &notices, why)) return refuse(line, why);
   }
+  for (const NoticeKind& kind : notices.Kinds)
+    told.push_back(kind.Subject + " " + kind.Change + " on " + LinesText(kind.Lines) +
+                   (kind.Reason.empty() ? "" : ": " + kind.Reason));
   return true;
 }

@@ -18,17 +18,20 @@
 //  11 PQC Only         Tone "", with "PQC ddd" in Comment
 //  12 QC Dec/Enc       Tone "Cross", CrossMode "Tone->Tone", rToneFreq the transmitted
 //                      (second) tone, cToneFreq the decoded (first) one
-// TStep is the image's channel step, Power "Low" or "High" from the low-power flag, Skip "S"
-// for a channel that is not scanned. Comment holds, separated by "; ", what has no column:
+// TStep is the image's channel step. Power is the model's nominal power at the channel's
+// setting, "5.0W" below 10 W and whole watts ("25W") above (ModelPower). Skip "S" for a channel
+// that is not scanned. Comment holds, separated by "; ", what has no column:
 // "PQC ddd", "digit N" (channel digit), "release N" (transmit release, PttRel position),
 // "talkaround channel" (channel type 7), the flags "busy lockout", "time-out timer off",
 // "compander", "monitor", "priority", "talkaround enabled", and for a list record
 // "list HH <type>: m m m" (marker and member channels; its Frequency is empty). Only a record
 // the columns cannot give back exactly also carries "bex:" and the ten hex digits of record
-// bytes 6 to 10. An empty channel's row has only its Location.
+// bytes 6 to 10, or all 22 of the record when even its frequency bytes do not come back. An
+// empty channel has no row.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The column names, in order.
 extern const char* const CsvChannelColumns;
@@ -37,9 +40,15 @@ extern const char* const CsvChannelColumns;
 std::string ExportChannelsCsv();
 // Stores the rows into the channel records of the working image. Columns are found by header
 // name (older, shorter headers work; Location and Frequency are needed; missing columns take
-// their defaults). Channels without a row keep their records; a row with an empty or zero
-// Frequency and no list empties its channel. A row the radio cannot represent (frequency off
-// the raster of the image's channel step or outside the model's band, a tone not in the
-// radio's list, a digital or paging code the lists lack, a channel the radio does not use) is
-// refused with its line number in error and the working image is left as it was.
-bool ImportChannelsCsv(const std::string& csv, std::string& error);
+// their defaults). Blank lines and lines whose first cell begins with "#" are passed over
+// wherever they stand. Channels without a row keep their records; a row with an empty or zero
+// Frequency and no list empties its channel. Power takes "Low", "High" (any case) or watts, the
+// nearer of the model's two levels. A row the radio cannot represent (frequency off the raster
+// of the image's channel step or outside the model's band, a tone not in the radio's list, a
+// digital or paging code the lists lack, a channel the radio does not use, a power that is no
+// power) is refused with its line number in error and the working image is left as it was.
+// Every value the records cannot keep (a name, the user's notes, another channel step, NFM,
+// watts between the levels, columns the radio has no setting for) is told in `told`, one text
+// per kind with its lines; when strict, the first such value refuses its line instead.
+bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::string>& told,
+                       std::string& error);

@@ -23,6 +23,47 @@ const CodeEntry FamilyTwoCodes[] = {
     {"0001", 19}, {"0111", 20}, {"0101", 20}, {"1100", 21}, {"1110", 21},
 };
 
+// Nominal output power of each model, low and high setting, in tenths of a watt, by model
+// number. These are the class figures of the radios (rated power into 50 ohms), not a
+// measurement of one set; the CSV writes them in its Power column and maps a power read back
+// to the nearer of the two.
+struct PowerEntry {
+  int Model;
+  int LowTenths;
+  int HighTenths;
+};
+const PowerEntry ModelPowers[] = {
+    {1, 50, 250},    // M10 150 MOB
+    {2, 50, 250},    // M10 450 MOB
+    {3, 50, 250},    // M20 150 MOB
+    {4, 50, 250},    // M20 450 MOB
+    {5, 50, 250},    // M21 150 MOB
+    {6, 50, 250},    // M21 450 MOB
+    {7, 10, 50},     // P20 150 PORT
+    {8, 10, 40},     // P20 450 PORT
+    {9, 10, 50},     // P30 150 PORT
+    {10, 10, 40},    // P30 450 PORT
+    {11, 100, 400},  // LMV 150 M30
+    {12, 100, 400},  // LMW 450 M30
+    {13, 100, 400},  // LMW 450 M31
+    {14, 50, 250},   // LMV 050 M20
+    {15, 100, 400},  // LMV 050 M30
+    {16, 10, 50},    // P30 050 PORT
+    {17, 10, 50},    // GZ-2V STD
+    {18, 10, 40},    // GZ-2U STD
+    {19, 10, 50},    // GZ-2V PLUS
+    {20, 10, 40},    // GZ-2U PLUS
+    {21, 5, 20},     // GZ-2G 462
+    {22, 50, 250},   // HNW-1 BASE
+    {23, 10, 50},    // LMV 150 P3D
+    {24, 10, 40},    // LMW 450 P3D
+    {25, 50, 250},   // HNW-2 BASE
+    {26, 50, 250},   // HNW-3 BASE
+    {27, 50, 250},   // HNW-4 BASE
+    {28, 50, 250},   // HNW-5 BASE
+    {29, 50, 250},   // HNW-6 BASE
+};
+
 int LookUp(const CodeEntry* table, size_t count, const std::string& code) {
   for (size_t i = 0; i < count; ++i)
     if (code == table[i].Code) return table[i].Model;
@@ -122,6 +163,16 @@ std::string ModelNameOf(int model) {
     if (k == model) return item.substr(0, 13);
   }
   return "";
+}
+
+bool ModelPower(int model, int& lowTenths, int& highTenths) {
+  for (const PowerEntry& p : ModelPowers) {
+    if (p.Model != model) continue;
+    lowTenths = p.LowTenths;
+    highTenths = p.HighTenths;
+    return true;
+  }
+  return false;
 }
 
 int IdentifyModel(int buffer, std::string& name) {

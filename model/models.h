@@ -16,3 +16,6 @@ std::string DefaultFileName();
 int IdentifyModel(int buffer, std::string& name);
 // The first 13 characters of RadioModels item `model`.
 std::string ModelNameOf(int model);
+// The nominal output power of a model at its low and high setting, in tenths of a watt; false
+// for a number that is no model.
+bool ModelPower(int model, int& lowTenths, int& highTenths);

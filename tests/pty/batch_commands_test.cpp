@@ -188,6 +188,38 @@ TEST_F(BatchCommands, ARefusedImportRowReachesTheTerminalWithoutItsControlCharac
   EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
 }
 
+// What an import drops or changes is told on standard error and the file is written; with
+// --strict the same file is refused with its line and nothing is written.
+TEST_F(BatchCommands, ImportTellsWhatItDropsAndStrictRefusesIt) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("in.csv",
+                                  "# from another tool\n"
+                                  "Location,Name,Frequency,Mode,Power\n"
+                                  "0,Fire,151.625000,NFM,0.5W\n",
+                                  error));
+  const ProgramRun run = RunChild({Program, "import", "in.csv", Default, "-o", "OUT.EEP"}, 60);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("bexprog import: in.csv: Name ignored on line 3: the radio holds no "
+                         "channel names\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("bexprog import: in.csv: Mode NFM taken as FM on line 3\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("bexprog import: in.csv: Power 0.5W taken as 5.0W (low) on line 3\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_TRUE(std::filesystem::exists("OUT.EEP"));
+
+  const ProgramRun strict =
+      RunChild({Program, "import", "in.csv", Default, "-o", "STRICT.EEP", "--strict"}, 60);
+  EXPECT_EQ(strict.Status, 1);
+  EXPECT_NE(strict.Err.find("bexprog import: in.csv line 3: Name would be ignored"),
+            std::string::npos)
+      << strict.Err;
+  EXPECT_FALSE(std::filesystem::exists("STRICT.EEP"));
+}
+
 // diff as a script uses it: status 0 and silence for equal files, status 1 with the differing
 // bytes on standard output and nothing on standard error for different ones.
 TEST_F(BatchCommands, DiffTellsDifferencesByStatusAndOutputOnly) {
