@@ -4,6 +4,7 @@
 //
 //   bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] [--pace|--no-pace]
 //          [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay] [--refuse-tune]
+//          [--full-dump]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -57,12 +58,13 @@ void Usage() {
                "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] "
                "[--pace|--no-pace]\n"
                "              [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay]\n"
-               "              [--refuse-tune]\n"
+               "              [--refuse-tune] [--full-dump]\n"
                "faults: drop-echo:N[:COUNT] corrupt-echo:N[:COUNT] stall:N[:COUNT] "
                "noise:N[:COUNT]\n"
                "        ff:N[:COUNT] (output bytes) disconnect:N keep-wrong:ADDRESS\n"
                "--refuse-tune: a second-family radio (models 17-21) neither echoes nor carries\n"
-               "               out its tuning letters O L J U K I W\n");
+               "               out its tuning letters O L J U K I W\n"
+               "--full-dump: the dump is always 255 pairs from address 1, whatever the model\n");
 }
 
 bool SaveImage(const SimRadio& radio, const std::string& path) {
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
   int model = 0;
   std::string imageFile, saveFile;
   int adaptor = -1;  // -1 the model's own, 0 mobile, 1 portable
-  bool pace = true, cooked = false, stay = false, refuseTune = false;
+  bool pace = true, cooked = false, stay = false, refuseTune = false, fullDump = false;
   std::vector<SimFault> faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
       stay = true;
     } else if (arg == "--refuse-tune") {
       refuseTune = true;
+    } else if (arg == "--full-dump") {
+      fullDump = true;
     } else if (arg == "--fault") {
       value(text);
       SimFault fault;
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
   radio.Pace = pace;
   radio.Faults = faults;
   radio.RefuseTuning = refuseTune;
+  if (fullDump) radio.ShortImage = 0;
   std::string text;
   if (!imageFile.empty()) {
     if (!ReadWholeFile(imageFile, text) || !LoadSimRadioImage(radio, text)) {
