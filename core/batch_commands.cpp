@@ -780,7 +780,6 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   SetPhase("reading");
   if (!ReadBack(error)) return 1;
   ClearProgressLine();
-  TellRadio(ReceivedImage);
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
   std::string name;
   int model = IdentifyModel(WorkingImage, name);
@@ -802,6 +801,7 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
     error = "the radio's model is not recognised; give --model N";
   }
   UseModel(model);
+  Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
   SetPhase("saving");
   std::string path = o.Output, why;
   if (!WriteImageFile(path, "", why)) {

@@ -20,9 +20,9 @@ struct ProgramRun {
   std::string Out, Err, Progress;
 };
 
-// Runs args; when `trigger` is not empty the child gets a progress descriptor (3, named with
-// --progress-fd 3 by the caller) and receives `sig` once a progress line starting with the
-// trigger has come.
+// Runs args with a progress descriptor 3 (named with --progress-fd 3 by the caller, when it
+// wants one); when `trigger` is not empty the child receives `sig` once a line starting with
+// the trigger has come on the progress descriptor or standard error.
 inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds,
                            const std::string& trigger = "", int sig = 0) {
   ProgramRun run;
@@ -62,7 +62,8 @@ inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSecond
       }
       std::string& into = i == 0 ? run.Out : i == 1 ? run.Err : run.Progress;
       into.append(buffer, static_cast<size_t>(n));
-      if (!signalled && ("\n" + run.Progress).find("\n" + trigger) != std::string::npos) {
+      if (!signalled && (("\n" + run.Progress).find("\n" + trigger) != std::string::npos ||
+                         ("\n" + run.Err).find("\n" + trigger) != std::string::npos)) {
         signalled = true;
         kill(pid, sig);
       }
