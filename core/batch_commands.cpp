@@ -1,12 +1,14 @@
 // The batch commands: the full-screen program's read, write and file code run on a headless
-// screen. A prompt on that screen is answered with the spacebar and its message rows go to
-// standard error, so every exchange runs exactly as it does for a user who presses on.
+// screen. A prompt on that screen is answered as a user who presses on would answer it; what
+// the message rows say reaches standard error only when it is true for a batch run, in its own
+// words, and the command says what it did once, at its end.
 #include "core/batch_commands.h"
 
 #include <cstdio>
 #include <map>
 
 #include "core/config.h"
+#include "core/fleet.h"
 #include "core/site_settings.h"
 #include "files_reports/csv_channels.h"
 #include "files_reports/radio_files.h"
@@ -16,6 +18,8 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/child_process.h"
+#include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/real_platform.h"
@@ -30,14 +34,42 @@ namespace {
 // A batch command that runs this long without ending has met a question nobody answers.
 constexpr int64_t BatchGiveUpMicros = 600LL * 1000000;
 
-// What the batch run is doing, for the headless terminal and the progress bar.
+// The store commands a write sent, as the serial line saw them: a store is confirmed when
+// every character before its CR came back as its echo (the last of the adaptor's echoes), as
+// the echo check of the exchange decides.
+struct StoreWatchState {
+  bool Open = false;  // a store command is being sent
+  std::string Command;
+  std::string Echo;
+  int Echoes = 1;
+  int Tried = 0;  // store commands begun, retries included
+  int Confirmed = 0;
+  // The dump in progress: hex digits received since the last "G".
+  bool InDump = false;
+  int DumpDigits = 0;
+};
+
+// What the batch run is doing, for the headless terminal, the progress bar and the closing
+// report.
 struct BatchRunState {
   bool ProgressBar = false;
+  int ProgressFd = -1;         // progress lines for the fleet, -1 none
   size_t ExpectedTraffic = 0;  // bytes the operation is expected to send and receive
   int LastPercent = -1;
   std::string LastMessage;
   std::string LastRow22;  // a reason too long for one row starts on row 22
   int64_t GiveUpAt = 0;
+  std::string TuningAnswer = " ";  // the answer to the tuning question of a write of all
+  StoreWatchState Stores;
+  int ExpectedStores = 0;   // store commands the write sends when every one passes
+  bool Writing = false;     // the write's stores are being sent
+  bool EscapeSent = false;  // an end request asked the write to stop after its store
+  int EndSignal = 0;
+  bool Rehearsing = false;  // the write runs on an echoing line to learn its stores
+  bool SawWrongModel = false;
+  bool SawNoAnswer = false;
+  bool SawStoreGaveUp = false;
+  std::string Phase;
 };
 BatchRunState Batch;
 
@@ -57,11 +89,189 @@ void Say(const std::string& text) {
   std::fprintf(stderr, "bexprog: %s\n", TerminalSafeText(text).c_str());
 }
 
+// One line for the fleet's parent ("phase writing", "stores 3 5", ...).
+void Tell(const std::string& line) {
+  if (Batch.ProgressFd < 0) return;
+  if (!WriteDescriptor(Batch.ProgressFd, line + "\n")) Batch.ProgressFd = -1;
+}
+
+void SetPhase(const std::string& phase) {
+  if (phase == Batch.Phase) return;
+  Batch.Phase = phase;
+  Tell("phase " + phase);
+}
+
+bool EchoConfirms(const StoreWatchState& s) {
+  size_t k = 0;
+  const size_t e = static_cast<size_t>(s.Echoes);
+  for (size_t i = 0; i + 1 < s.Command.size(); ++i) {
+    if (k + e > s.Echo.size()) return false;
+    const char last = s.Echo[k + e - 1];
+    k += e;
+    if (last != s.Command[i]) return false;
+  }
+  return s.Command.size() >= 2;
+}
+
+// Ends the store command being watched once its CR has gone out.
+void JudgeStore() {
+  StoreWatchState& s = Batch.Stores;
+  if (!s.Open || s.Command.empty() || s.Command.back() != '\r') return;
+  s.Open = false;
+  if (EchoConfirms(s)) {
+    ++s.Confirmed;
+    Tell("stores " + std::to_string(s.Confirmed) + " " + std::to_string(Batch.ExpectedStores));
+  }
+}
+
+int ConfirmedStores() {
+  JudgeStore();
+  return Batch.Stores.Confirmed;
+}
+
+// The serial port with the batch run watching its bytes: the stores sent and confirmed, and
+// the size of the last dump.
+class WatchedLine : public SerialDevice {
+ public:
+  SerialDevice* Line = nullptr;
+  bool Open(const std::string& path, std::string& error) override {
+    return Line->Open(path, error);
+  }
+  void Close() override { Line->Close(); }
+  bool IsOpen() const override { return Line->IsOpen(); }
+  bool SetSpeed(int baud) override { return Line->SetSpeed(baud); }
+  int Speed() const override { return Line->Speed(); }
+  bool Write(const std::string& bytes) override {
+    StoreWatchState& s = Batch.Stores;
+    for (char c : bytes) {
+      if (s.Open) {
+        s.Command += c;
+        if (c == '\r') JudgeStore();
+      } else if (c == 'S') {
+        JudgeStore();
+        s.Open = true;
+        s.Command = "S";
+        s.Echo.clear();
+        s.Echoes = Program.PortableAdaptor ? 2 : 1;
+        ++s.Tried;
+        s.InDump = false;
+        if (Batch.Writing) SetPhase("writing");
+      } else {
+        s.InDump = c == 'G';
+        if (s.InDump) s.DumpDigits = 0;
+      }
+    }
+    return Line->Write(bytes);
+  }
+  int Available() override { return Line->Available(); }
+  std::string Read(size_t max) override {
+    std::string got = Line->Read(max);
+    StoreWatchState& s = Batch.Stores;
+    for (char c : got) {
+      if (s.Open && static_cast<unsigned char>(c) != 0xFF) s.Echo += c;
+      if (s.InDump && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) ++s.DumpDigits;
+    }
+    return got;
+  }
+  bool WaitReadable(int64_t deadlineMicros) override { return Line->WaitReadable(deadlineMicros); }
+  bool SetRts(bool on) override { return Line->SetRts(on); }
+  bool Lost() const override { return Line->Lost(); }
+  int Fd() const override { return Line->Fd(); }
+};
+WatchedLine TheWatchedLine;
+
+// True when every store of the write has been confirmed: nothing the radio needs is left.
+bool WriteFinished() {
+  return Batch.Writing && Batch.ExpectedStores > 0 && ConfirmedStores() >= Batch.ExpectedStores;
+}
+
+// A batch run has no speaker. Tones keep their length while the exchange goes on (a failed
+// echo's tone paces the repetition), but once the write's last store is confirmed the closing
+// tone is not waited out.
+bool SkipToneWait = false;
+class BatchSpeaker : public SpeakerDevice {
+ public:
+  void Tone(int) override { SkipToneWait = WriteFinished(); }
+};
+BatchSpeaker TheBatchSpeaker;
+
+class BatchClock : public ClockDevice {
+ public:
+  int64_t NowMicros() override { return TheRealClock.NowMicros(); }
+  void SleepUntil(int64_t micros) override {
+    if (SkipToneWait) {
+      SkipToneWait = false;
+      return;
+    }
+    TheRealClock.SleepUntil(micros);
+  }
+  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
+    TheRealClock.Today(year, month, day, hour, minute, second);
+  }
+};
+BatchClock TheBatchClock;
+
 std::string MessageRow(int row) {
   return Trimmed(Cp437ToUtf8(ScreenRowText(row)));
 }
 
 bool PromptWaiting();
+
+void EraseAll(std::string& text, const std::string& part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+    text.erase(at, part.size());
+}
+
+// A message of the full screen in the words of a batch run: "" when it is not true there
+// (the keys to press, the menu's F3) or when the batch command says it itself at its end.
+std::string BatchWords(std::string text) {
+  for (const char* part :
+       {"Press spacebar to continue", "Press any key to end", "Press any key", "Press a key"})
+    EraseAll(text, part);
+  // Sentences that send the user to a key of the full screen.
+  for (;;) {
+    const size_t f3 = text.find("F3");
+    if (f3 == std::string::npos) break;
+    size_t begin = text.rfind(". ", f3);
+    begin = begin == std::string::npos ? 0 : begin + 2;
+    size_t end = text.find('.', f3);
+    end = end == std::string::npos ? text.size() : end + 1;
+    text.erase(begin, end - begin);
+  }
+  while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+  text = Trimmed(text);
+  if (text.empty()) return "";
+  auto starts = [&](const std::string& head) {
+    return !head.empty() && text.compare(0, head.size(), head) == 0;
+  };
+  auto choiceIs = [&](int item) { return text == Trimmed(Choice(item)); };
+  // What the exchange reports as it goes, and the failures the command tells at its end.
+  if (choiceIs(66) || choiceIs(67)) {
+    Batch.SawNoAnswer = true;
+    return "";
+  }
+  if (choiceIs(41) || starts(Trimmed(Choice(74))) || starts("Nothing written.")) {
+    Batch.SawWrongModel = true;
+    return "";
+  }
+  if (starts("Store at address")) {
+    Batch.SawStoreGaveUp = true;
+    return "";
+  }
+  for (int item : {27, 28, 29, 30, 40, 44, 45, 53})
+    if (choiceIs(item)) return "";
+  for (const char* own :
+       {"Radio programmed OK.", "Working..", "Stopped by Escape.", "Programming stopped by Escape.",
+        "Program the radio again", "Nothing more was sent", "The radio port stopped answering",
+        "Programming FAILED.", "Read stopped by Escape", "COM1 (", "COM1:", "COM2 (", "COM2:"})
+    if (starts(own)) return "";
+  return text;
+}
+
+void SayInBatchWords(const std::string& text) {
+  const std::string words = BatchWords(text);
+  if (!words.empty()) Say(words);
+}
 
 void ReportMessages() {
   // A reason broken over rows 22 and 23 is one line on standard error; a full row 22 was broken
@@ -72,7 +282,7 @@ void ReportMessages() {
     if (!row22.empty()) {
       const std::string row23 = MessageRow(23);
       const std::string gap = row22.size() >= 78 ? "" : " ";
-      Say(row23.empty() ? row22 : row22 + gap + row23);
+      SayInBatchWords(row23.empty() ? row22 : row22 + gap + row23);
       if (!row23.empty()) Batch.LastMessage = row23;
     }
   }
@@ -82,7 +292,7 @@ void ReportMessages() {
     const std::string text = MessageRow(row);
     if (text.empty() || text == Batch.LastMessage) continue;
     Batch.LastMessage = text;
-    Say(text);
+    SayInBatchWords(text);
   }
 }
 
@@ -101,32 +311,70 @@ bool PromptWaiting() {
   return before == ": ";
 }
 
+// The prompt's text on the cursor's row.
+std::string PromptText() {
+  return MessageRow(Video.CursorRow);
+}
+
 void ShowProgress() {
-  if (!Batch.ProgressBar || Batch.ExpectedTraffic == 0) return;
+  if (Batch.ExpectedTraffic == 0) return;
   const size_t done = SentBytes.Bytes.size() + SentBytes.ReceivedCount;
   int percent = static_cast<int>(done * 100 / Batch.ExpectedTraffic);
   if (percent > 100) percent = 100;
   if (percent == Batch.LastPercent) return;
   Batch.LastPercent = percent;
+  Tell("percent " + std::to_string(percent));
+  if (!Batch.ProgressBar) return;
   const int filled = percent * 40 / 100;
   std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
                std::string(static_cast<size_t>(40 - filled), '.').c_str(), percent);
 }
 
+// An end request (SIGINT, SIGTERM, SIGHUP): before the first store the command ends at once;
+// once stores are going out, the write is asked to stop after the store in progress (as the
+// Escape key asks it), so the radio never gets half a command.
+void NoticeEndRequest(std::deque<InputEvent>* events) {
+  const int sig = PendingEndSignal();
+  if (sig == 0 || Batch.Rehearsing) return;
+  Batch.EndSignal = sig;
+  if (Batch.Writing && Batch.Stores.Tried > 0) {
+    if (!Batch.EscapeSent) {
+      Batch.EscapeSent = true;
+      InputEvent e;
+      e.Code = Key::Escape;
+      if (events != nullptr) {
+        events->push_back(e);
+      } else {
+        PushKey(Key::Escape);
+      }
+    }
+    return;
+  }
+  throw ProgramEnd{128 + sig};
+}
+
 // The headless terminal of a batch run: it draws nothing, passes the message rows to standard
-// error, answers a waiting prompt with the spacebar and waits on the serial line otherwise.
+// error in batch words, answers a waiting prompt (the spacebar; the tuning question as
+// --tuning says) and waits on the serial line otherwise.
 class BatchTerminal : public TerminalDevice {
  public:
-  void Present(const TextScreen&) override { ReportMessages(); }
+  void Present(const TextScreen&) override {
+    ReportMessages();
+    NoticeEndRequest(nullptr);
+  }
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
     ReportMessages();
+    NoticeEndRequest(&events);
     if (NowMicros() > Batch.GiveUpAt) {
       Say("gave up: the operation waited too long for an answer");
       throw ProgramEnd{1};
     }
     if (PromptWaiting()) {
       InputEvent e;
-      e.Code = ' ';
+      const std::string tuning = Trimmed(Choice(30));
+      e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
+                   ? static_cast<unsigned char>(Batch.TuningAnswer[0])
+                   : ' ';
       events.push_back(e);
       return;
     }
@@ -186,6 +434,7 @@ class JumpClock : public ClockDevice {
 
 struct BatchOptions {
   std::vector<std::string> Files;
+  std::vector<std::string> Ports;
   std::string Port;
   int Model = 0;
   std::string Output;
@@ -193,15 +442,22 @@ struct BatchOptions {
   bool NoVerify = false;
   bool Csv = false;
   bool Strict = false;  // import: refuse a value the records cannot keep instead of telling it
+  std::string Tuning;   // "", "yes" or "no"
+  std::string ProgrammerId;
   std::string Tail;
+  int ProgressFd = -1;
+  // The fleet's options, taken here so that a wrong one is a usage error of the command.
+  FleetOptions Fleet;
 };
 
 bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::string& error) {
   for (size_t i = 1; i < args.size(); ++i) {
     std::string a = args[i], value;
     const size_t eq = a.find('=');
-    const bool takesValue =
-        a == "--port" || a == "--model" || a == "-o" || a == "--what" || a == "--output";
+    const bool takesValue = a == "--port" || a == "--model" || a == "-o" || a == "--what" ||
+                            a == "--output" || a == "--tuning" || a == "--programmer-id" ||
+                            a == "--progress-fd" || a == "--log" || a == "--id-from" ||
+                            a == "--except";
     if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
       value = a.substr(eq + 1);
       a = a.substr(0, eq);
@@ -214,6 +470,7 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     }
     if (a == "--port") {
       o.Port = value;
+      o.Ports.push_back(value);
     } else if (a == "--model") {
       if (value.empty() || value.size() > 2 ||
           value.find_first_not_of("0123456789") != std::string::npos || std::stoi(value) < 1 ||
@@ -229,6 +486,39 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
       for (char& c : o.What) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       }
+    } else if (a == "--tuning") {
+      if (value != "yes" && value != "no") {
+        error = "--tuning takes yes or no, not '" + value + "'";
+        return false;
+      }
+      o.Tuning = value;
+    } else if (a == "--programmer-id") {
+      if (value.empty() || value.size() > 4 ||
+          value.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
+        error = "--programmer-id takes up to four hex digits, not '" + value + "'";
+        return false;
+      }
+      o.ProgrammerId = value;
+    } else if (a == "--progress-fd") {
+      if (value.empty() || value.size() > 3 ||
+          value.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--progress-fd takes a descriptor number";
+        return false;
+      }
+      o.ProgressFd = std::stoi(value);
+    } else if (a == "--log") {
+      o.Fleet.LogFile = value;
+    } else if (a == "--id-from") {
+      if (value.empty() || value.size() > 4 ||
+          value.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--id-from takes a number of up to four digits, not '" + value + "'";
+        return false;
+      }
+      o.Fleet.IdFrom = std::stoi(value);
+    } else if (a == "--except") {
+      o.Fleet.Except.push_back(value);
+    } else if (a == "--ports-from-list") {
+      o.Fleet.PortsFromList = true;
     } else if (a == "--no-verify") {
       o.NoVerify = true;
     } else if (a == "--csv") {
@@ -260,6 +550,7 @@ bool PrepareSettings(const BatchOptions& o, std::string& error) {
   Program.CommandTail = o.Tail;
   ReadConfiguration();
   Program.DataDirectory = "";
+  if (!o.ProgrammerId.empty()) Program.ProgrammerId = UpperCased(o.ProgrammerId);
   if (!LoadChoiceList()) {
     error = "the choice list choices.dat cannot be read";
     return false;
@@ -300,14 +591,17 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
   return true;
 }
 
-// Opens the port of --port (else COM1's device) on the real platform of a batch run.
+// Opens the port of --port (else COM1's device) on the real platform of a batch run, watched.
 bool OpenBatchPort(const BatchOptions& o, std::string& error) {
   Program.CommPort = "1";
   if (!o.Port.empty()) Program.Site.ComDevice[1] = o.Port;
-  Platform.Serial = &TheSerialPort;
+  TheWatchedLine.Line = &TheSerialPort;
+  Platform.Serial = &TheWatchedLine;
   OpenRadioPort();
   if (!Program.RadioStatus) {
-    error = "cannot open the radio port " + Program.Site.ComDevice[1];
+    const std::string why = TheSerialPort.LastError();
+    error = "cannot open the radio port " + Program.Site.ComDevice[1] +
+            (why.empty() ? std::string() : ": " + why);
     return false;
   }
   return true;
@@ -316,25 +610,34 @@ bool OpenBatchPort(const BatchOptions& o, std::string& error) {
 // Reads the radio into the received image; false with the reason.
 bool ReadBack(std::string& error) {
   BeginRadioOperation();
-  SentBytes.Bytes.clear();
-  SentBytes.ReceivedCount = 0;
+  SentBytes = SentBytesState{};
+  SentBytes.On = true;
+  SentBytes.Traffic = ShowProgress;
   Batch.ExpectedTraffic = 600;
+  Batch.LastPercent = -1;
   if (!FetchRadioImage()) {
-    error = RadioLink.LostShown ? "the radio port went away" : "the radio did not answer the read";
+    error = RadioLink.LostShown ? "the radio port went away (unplugged?)"
+                                : "the radio did not answer the read";
     return false;
   }
   return true;
 }
 
-// Runs the stores of `letter` on an echoing line to learn what they would write; nothing of the
-// program's state is changed.
-void StoresOfLetter(const std::string& letter, std::string (&expected)[256]) {
+// A dump of 255 pairs (a full image) never carries address 0; the short images start there.
+bool LastDumpWasFull() {
+  return Batch.Stores.DumpDigits >= 2 * 255;
+}
+
+// Runs the stores of `letter` on an echoing line to learn what they would write and how many
+// store commands that takes; nothing of the program's state is changed.
+void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int& stores) {
   const ProgramState savedProgram = Program;
   const RadioLinkState savedLink = RadioLink;
   const PlatformServices savedPlatform = Platform;
   const SentBytesState savedSent = SentBytes;
   const LinkTraceState savedTrace = LinkTrace;
   const TextScreen savedVideo = Video;
+  const BatchRunState savedBatch = Batch;
   std::string savedImage[256];
   for (int a = 0; a < 256; ++a) savedImage[a] = ImageStore[a][WorkingImage];
   JumpClock clock;
@@ -347,18 +650,18 @@ void StoresOfLetter(const std::string& letter, std::string (&expected)[256]) {
   SentBytes.On = true;
   RadioLink = RadioLinkState{};
   Program.RadioStatus = true;
-  const int64_t giveUp = Batch.GiveUpAt;
   Batch.GiveUpAt = INT64_MAX;
-  const bool bar = Batch.ProgressBar;
   Batch.ProgressBar = false;
-  const std::string lastMessage = Batch.LastMessage;
+  Batch.ProgressFd = -1;
   Batch.LastMessage = "";
+  Batch.Rehearsing = true;
   // Its messages are not the user's: keep them off standard error.
   WriteSelection(letter);
   StoresInSentBytes(SentBytes.Bytes, expected);
-  Batch.GiveUpAt = giveUp;
-  Batch.ProgressBar = bar;
-  Batch.LastMessage = lastMessage;
+  int count = 0;
+  for (char c : SentBytes.Bytes) count += c == 'S' ? 1 : 0;
+  Batch = savedBatch;
+  stores = count;
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = savedImage[a];
   Video = savedVideo;
   LinkTrace = savedTrace;
@@ -368,20 +671,45 @@ void StoresOfLetter(const std::string& letter, std::string (&expected)[256]) {
   Program = savedProgram;
 }
 
-// Compares the read-back with what was written; prints the differences or "verified".
-bool CompareReadBack(const std::string (&expected)[256], const std::string& what) {
+std::string TwoHexDigits(int value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+// The address ranges of 0..255 that `expected` leaves out, as "0, 40..50, 239..244".
+std::string LeftOutRanges(const std::string (&expected)[256], bool& tuningLeftOut) {
+  std::string text;
+  tuningLeftOut = false;
+  for (int a = 0; a < 256;) {
+    if (!expected[a].empty()) {
+      ++a;
+      continue;
+    }
+    int b = a;
+    while (b + 1 < 256 && expected[b + 1].empty()) ++b;
+    if (a <= 40 && b >= 50) tuningLeftOut = true;
+    text += (text.empty() ? "" : ", ") + std::to_string(a) +
+            (b > a ? ".." + std::to_string(b) : std::string());
+    a = b + 1;
+  }
+  return text;
+}
+
+// Compares the read-back with what was written; the differences go to standard output, the
+// reason (the first difference named) to `error`.
+bool CompareReadBack(const std::string (&expected)[256], int& checked, std::string& error) {
   std::vector<VerifyDifference> differences;
-  int checked = 0;
-  for (int a = 0; a < 256; ++a) {
+  checked = 0;
+  const bool skipZero = !expected[0].empty() && LastDumpWasFull();
+  if (skipZero) Say("address 0 is not part of a full dump: it is left out of the comparison");
+  for (int a = skipZero ? 1 : 0; a < 256; ++a) {
     if (expected[a].empty()) continue;
     ++checked;
     if (ImageStore[a][ReceivedImage] != expected[a])
       differences.push_back({a, expected[a], ImageStore[a][ReceivedImage]});
   }
-  if (differences.empty()) {
-    std::printf("verified: %d addresses (%s) read back as written\n", checked, what.c_str());
-    return true;
-  }
+  if (differences.empty()) return true;
   std::printf("address  written  read back\n");
   for (const VerifyDifference& d : differences) {
     char line[64];
@@ -389,8 +717,12 @@ bool CompareReadBack(const std::string (&expected)[256], const std::string& what
                   d.ReadBack.c_str());
     std::fputs(line, stdout);
   }
-  Say("verify failed: " + std::to_string(differences.size()) + " of " + std::to_string(checked) +
-      " addresses differ");
+  const VerifyDifference& first = differences.front();
+  Tell("first " + TwoHexDigits(first.Address) + " " + first.Written + " " + first.ReadBack);
+  error = "verify failed: " + std::to_string(differences.size()) + " of " +
+          std::to_string(checked) + " addresses differ (the first at " +
+          TwoHexDigits(first.Address) + ": written " + first.Written + ", read back " +
+          first.ReadBack + "): the radio does not hold what was written";
   return false;
 }
 
@@ -406,29 +738,106 @@ bool CheckLetter(const std::string& what, std::string& error) {
   return true;
 }
 
+// What the write did to the radio, for the reasons of a failure or an interruption.
+std::string WrittenSoFar() {
+  const int done = ConfirmedStores();
+  const int total = Batch.ExpectedStores;
+  if (Batch.Stores.Tried == 0) return "before the first store: the radio is untouched";
+  if (done >= total) return "after all " + std::to_string(total) + " stores";
+  if (done == 0) return "before any store was confirmed: the radio may be partly written";
+  return "after " + std::to_string(done) + " of " + std::to_string(total) +
+         " stores: the radio is partly written";
+}
+
+// The word the fleet records for the radio: done, partly or untouched.
+std::string WrittenState() {
+  if (Batch.Stores.Tried == 0) return "untouched";
+  return ConfirmedStores() >= Batch.ExpectedStores ? "done" : "partly";
+}
+
+// The radio's model as its identification and image tell it, for the fleet's record.
+void TellRadio(int buffer) {
+  std::string name;
+  const int model = IdentifyModel(buffer, name);
+  Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
+}
+
+// A third-family radio: it answers through the portable adaptor with a code of its own ("VV"
+// and two characters) and its image has the third family's marks. Model 29 is such a radio
+// that no image test recognises.
+bool AnswersAsThirdFamily() {
+  if (!Program.PortableAdaptor || Program.SystemType != 2 || Program.FirmwareCode == "CB" ||
+      Program.FirmwareCode == "47")
+    return false;
+  for (int a = 130; a <= 139; ++a)
+    if (ImageStore[a][ReceivedImage] != "00") return false;
+  return true;
+}
+
 int ReadCommand(const BatchOptions& o, std::string& error) {
   if (o.Output.size() < 5 || UpperCased(o.Output.substr(o.Output.size() - 4)) != ".EEP") {
     error = "give the radio data file to write: -o FILE.EEP";
     return 2;
   }
   if (!OpenBatchPort(o, error)) return 1;
+  SetPhase("reading");
   if (!ReadBack(error)) return 1;
+  ClearProgressLine();
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
   std::string name;
   int model = IdentifyModel(WorkingImage, name);
-  if (model == 0) model = o.Model;
-  if (model == 0) {
+  int status = 0;
+  std::string warning;
+  const std::string unrecognised = Trimmed(Choice(54));
+  if (model == 0 && o.Model != 0) {
+    model = o.Model;
+    warning = unrecognised + " Saved as model " + std::to_string(model) + ", as --model gives.";
+  } else if (model == 0 && AnswersAsThirdFamily()) {
+    model = 29;
+    warning = unrecognised +
+              " It answers as a third-family radio: saved as model 29 (give --model N if it is "
+              "another).";
+  } else if (model == 0) {
+    // The image is kept all the same: what was read is not thrown away.
+    warning = unrecognised + " Saved without a model; give --model N to use the file.";
+    status = 1;
     error = "the radio's model is not recognised; give --model N";
-    return 1;
   }
   UseModel(model);
+  Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
+  SetPhase("saving");
   std::string path = o.Output, why;
   if (!WriteImageFile(path, "", why)) {
     error = path + " cannot be written: " + why;
     return 1;
   }
-  std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(), path.c_str());
-  return 0;
+  if (!warning.empty()) Say("warning: " + warning);
+  if (model != 0)
+    std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(), path.c_str());
+  else
+    std::printf("read a radio of no known model into %s\n", path.c_str());
+  return status;
+}
+
+// The reason a write failed, in batch words, from what the exchange reported.
+std::string WriteFailure() {
+  const std::string so = WrittenSoFar();
+  if (RadioLink.LostShown) return "the radio port went away (unplugged?) " + so;
+  if (Batch.SawStoreGaveUp || RadioLink.StoreGaveUp)
+    return "a store failed " + std::to_string(MaxStoreTries) + " times (its echo was wrong) " + so;
+  if (Batch.Stores.Tried == 0 && Batch.SawWrongModel) {
+    std::string name;
+    const int found = IdentifyModel(ReceivedImage, name);
+    return (found != 0 ? "the radio is model " + std::to_string(found) + " (" + name + "), not "
+                       : std::string("the radio is not ")) +
+           "model " + std::to_string(Program.ModelNumber) + " (" + Program.ModelName +
+           "): nothing written";
+  }
+  if (Batch.Stores.Tried == 0 && Batch.SawNoAnswer)
+    return "the radio did not answer (check the cable, the adaptor and the power): nothing "
+           "written";
+  if (Batch.Stores.Tried == 0) return "the radio was not programmed: nothing written";
+  return "the radio did not confirm every store " + so;
 }
 
 int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
@@ -451,41 +860,72 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
                                                     : "C";
   }
   if (!CheckLetter(what, error)) return 2;
+  Batch.TuningAnswer = o.Tuning == "yes" ? "Y" : " ";
   if (!OpenBatchPort(o, error)) return 1;
 
   std::string expected[256];
   if (verifyOnly) {
     // The identification sets the system type and adaptor the write sequences depend on.
+    SetPhase("checking");
     BeginRadioOperation();
     ProbeAdaptor();
-    StoresOfLetter(what, expected);
+    StoresOfLetter(what, expected, Batch.ExpectedStores);
     // The date stamp is the day of programming, not the file's.
     if (!expected[247].empty()) expected[247] = expected[248] = "";
   } else {
+    SetPhase("checking");
     SentBytes = SentBytesState{};
     SentBytes.On = true;
     SentBytes.Traffic = ShowProgress;
-    StoresOfLetter(what, expected);
+    StoresOfLetter(what, expected, Batch.ExpectedStores);
+    Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
     for (const std::string& e : expected) Batch.ExpectedTraffic += e.empty() ? 0 : 4;
     // The command reads back and lists the differences itself, after the write.
     RadioLink.VerifyWrites = false;
+    Batch.Writing = true;
     ProgramRadioWith(what);
+    Batch.Writing = false;
     RadioLink.VerifyWrites = true;
     ClearProgressLine();
-    if (!Program.RadioStatus) {
-      error = "the radio was not programmed";
+    if (Batch.EndSignal != 0) {
+      error = "interrupted " + WrittenSoFar();
+      return 128 + Batch.EndSignal;
+    }
+    if (!Program.RadioStatus || ConfirmedStores() < Batch.ExpectedStores) {
+      error = WriteFailure();
       return 1;
     }
     StoresInSentBytes(SentBytes.Bytes, expected);
-    std::printf("programmed %s (%s) from %s\n", what.c_str(), Program.ModelName.c_str(),
-                o.Files[0].c_str());
-    if (o.NoVerify) return 0;
+    if (what == "A") {
+      bool tuning = false;
+      const std::string left = LeftOutRanges(expected, tuning);
+      if (!left.empty())
+        Say("--what A left out addresses " + left +
+            (tuning && Program.PortableAdaptor && o.Tuning != "yes"
+                 ? " (40..50 are the tuning: --tuning yes writes them)"
+                 : ""));
+    }
+    if (o.NoVerify) {
+      std::printf("programmed %s (%s) from %s, not read back\n", what.c_str(),
+                  Program.ModelName.c_str(), o.Files[0].c_str());
+      return 0;
+    }
   }
-  if (!ReadBack(error)) return 1;
-  ClearProgressLine();
-  if (!CompareReadBack(expected, what)) {
-    error = "the radio does not hold what was written";
+  SetPhase("reading back");
+  if (!ReadBack(error)) {
+    if (!verifyOnly) error += " before the read-back: the radio was written but not checked";
     return 1;
+  }
+  ClearProgressLine();
+  TellRadio(ReceivedImage);
+  SetPhase("comparing");
+  int checked = 0;
+  if (!CompareReadBack(expected, checked, error)) return 1;
+  if (verifyOnly) {
+    std::printf("verified: %d addresses (%s) read back as written\n", checked, what.c_str());
+  } else {
+    std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written\n",
+                what.c_str(), Program.ModelName.c_str(), o.Files[0].c_str(), checked);
   }
   return 0;
 }
@@ -633,19 +1073,36 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
                     bool progressBar) {
   Batch = BatchRunState{};
   Batch.ProgressBar = progressBar;
-  Platform.Clock = &TheRealClock;
+  Platform.Clock = &TheBatchClock;
   Platform.Terminal = &TheBatchTerminal;
-  SoundEnabled = false;
+  Platform.Speaker = &TheBatchSpeaker;
+  SoundEnabled = true;
+  SkipToneWait = false;
   Batch.GiveUpAt = NowMicros() + BatchGiveUpMicros;
   const std::string command = args.empty() ? "" : args[0];
   BatchOptions options;
   std::string error;
   int status = 2;
-  if (ParseOptions(args, options, error) && PrepareSettings(options, error)) {
+  const bool radioCommand = command == "read" || command == "program" || command == "verify";
+  if (ParseOptions(args, options, error)) {
+    if (radioCommand && (options.Ports.size() > 1 || options.Fleet.PortsFromList)) {
+      Platform = PlatformServices{};
+      return RunFleet(args, options.Ports, options.Fleet, traceFile, progressBar);
+    }
+    if (options.Fleet.IdFrom >= 0 || !options.Fleet.LogFile.empty() ||
+        !options.Fleet.Except.empty()) {
+      error = "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
+      options = BatchOptions{};
+    }
+  }
+  Batch.ProgressFd = options.ProgressFd;
+  if (error.empty() && PrepareSettings(options, error)) {
     if (!traceFile.empty() && !StartLinkTrace(traceFile, error)) {
       error = "cannot write the trace " + traceFile + ": " + error;
       status = 1;
     } else {
+      if (radioCommand)
+        CatchEndSignals("bexprog: stopped at once by a second request; the port is restored\n");
       try {
         if (command == "read") status = ReadCommand(options, error);
         if (command == "program") status = ProgramCommand(options, false, error);
@@ -655,21 +1112,43 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
         if (command == "import") status = ImportCommand(options, error);
       } catch (const ProgramEnd& end) {
         status = end.ExitCode != 0 ? end.ExitCode : 1;
+        if (Batch.EndSignal != 0) {
+          status = 128 + Batch.EndSignal;
+          error = command == "read"     ? "interrupted: nothing was saved"
+                  : command == "verify" ? "interrupted: the radio was not changed"
+                  : Batch.Writing       ? "interrupted " + WrittenSoFar()
+                  : Batch.ExpectedStores > 0 && ConfirmedStores() >= Batch.ExpectedStores
+                      ? "interrupted during the read-back, after all " +
+                            std::to_string(Batch.ExpectedStores) +
+                            " stores: the radio was written but not checked"
+                      : "interrupted " + WrittenSoFar();
+        }
         if (error.empty()) error = "stopped";
       }
     }
   } else if (error.empty()) {
     status = 1;
   }
+  if (radioCommand) {
+    ClearProgressLine();
+    Tell("result " +
+         std::string(status == 0            ? "passed"
+                     : Batch.EndSignal != 0 ? "interrupted"
+                                            : "failed") +
+         " " + (command == "program" ? WrittenState() : "untouched"));
+  }
   StopLinkTrace();
   ClearProgressLine();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
+  ReleaseEndSignals();
   Platform = PlatformServices{};
   std::fflush(stdout);
   // The reason may quote a cell of an imported file: no byte of it may reach the terminal raw.
   // A diff that finds differences ends with status 1 and no reason: it is not a failure.
-  if (status != 0 && !error.empty())
+  if (status != 0 && !error.empty()) {
+    Tell("reason " + error);
     std::fprintf(stderr, "bexprog %s: %s\n", TerminalSafeText(command).c_str(),
                  TerminalSafeText(error).c_str());
+  }
   return status;
 }

@@ -1,9 +1,11 @@
-// bexsim: one simulated radio with its programming adaptor on a pseudo-terminal. It prints the
-// terminal's path, answers there as the radio would, pacing every character at the line's
-// character time, and stops when killed or some time after the program closed the port.
+// bexsim: a simulated radio with its programming adaptor on a pseudo-terminal (or several
+// alike, one terminal each, with --count). It prints each terminal's path, answers there as
+// the radio would, pacing every character at the line's character time, and stops when killed
+// or some time after the program closed the port (each radio on its own).
 //
 //   bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] [--pace|--no-pace]
 //          [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay] [--refuse-tune]
+//          [--full-dump] [--count N]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/sim_radio.h"
@@ -57,12 +60,15 @@ void Usage() {
                "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] "
                "[--pace|--no-pace]\n"
                "              [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay]\n"
-               "              [--refuse-tune]\n"
+               "              [--refuse-tune] [--full-dump] [--count N]\n"
                "faults: drop-echo:N[:COUNT] corrupt-echo:N[:COUNT] stall:N[:COUNT] "
                "noise:N[:COUNT]\n"
                "        ff:N[:COUNT] (output bytes) disconnect:N keep-wrong:ADDRESS\n"
                "--refuse-tune: a second-family radio (models 17-21) neither echoes nor carries\n"
-               "               out its tuning letters O L J U K I W\n");
+               "               out its tuning letters O L J U K I W\n"
+               "--full-dump: the dump is always 255 pairs from address 1, whatever the model\n"
+               "--count N: N radios alike, each on a terminal of its own (one path a line); the\n"
+               "           memory of the k-th is saved to the --save-on-exit name with -k\n");
 }
 
 bool SaveImage(const SimRadio& radio, const std::string& path) {
@@ -75,13 +81,44 @@ bool SaveImage(const SimRadio& radio, const std::string& path) {
   return true;
 }
 
+// "radio.EEP" -> "radio-3.EEP": the file of the k-th radio of several.
+std::string NumberedName(const std::string& path, int k) {
+  if (path.empty()) return path;
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return path + "-" + std::to_string(k);
+  return path.substr(0, dot) + "-" + std::to_string(k) + path.substr(dot);
+}
+
+// One simulated radio on its pseudo-terminal.
+struct SimLine {
+  SimRadio Radio;
+  int Master = -1;
+  std::string SaveFile;
+  bool EverOpened = false;
+  bool Ended = false;
+  int64_t HangupSince = -1;
+  int64_t RxFree = 0;    // when the line from the program is free again
+  int64_t NextLook = 0;  // a hung-up line is looked at again from then on
+  // Saves the memory (once) and closes the terminal; false when the save failed.
+  bool End() {
+    if (Ended) return true;
+    Ended = true;
+    const bool saved = SaveImage(Radio, SaveFile);
+    close(Master);
+    return saved;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int model = 0;
   std::string imageFile, saveFile;
   int adaptor = -1;  // -1 the model's own, 0 mobile, 1 portable
-  bool pace = true, cooked = false, stay = false, refuseTune = false;
+  bool pace = true, cooked = false, stay = false, refuseTune = false, fullDump = false;
+  int count = 1;
   std::vector<SimFault> faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -114,6 +151,15 @@ int main(int argc, char** argv) {
       stay = true;
     } else if (arg == "--refuse-tune") {
       refuseTune = true;
+    } else if (arg == "--count") {
+      value(text);
+      count = std::atoi(text.c_str());
+      if (count < 1 || count > 256) {
+        std::fprintf(stderr, "bexsim: --count must be 1 to 256\n");
+        return 2;
+      }
+    } else if (arg == "--full-dump") {
+      fullDump = true;
     } else if (arg == "--fault") {
       value(text);
       SimFault fault;
@@ -143,6 +189,7 @@ int main(int argc, char** argv) {
   radio.Pace = pace;
   radio.Faults = faults;
   radio.RefuseTuning = refuseTune;
+  if (fullDump) radio.ShortImage = 0;
   std::string text;
   if (!imageFile.empty()) {
     if (!ReadWholeFile(imageFile, text) || !LoadSimRadioImage(radio, text)) {
@@ -157,20 +204,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    std::fprintf(stderr, "bexsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
-    return 1;
-  }
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  // Settings made on the master side apply to the terminal the program opens.
-  termios t{};
-  tcgetattr(master, &t);
-  if (!cooked) cfmakeraw(&t);
-  cfsetispeed(&t, B1200);
-  cfsetospeed(&t, B1200);
-  tcsetattr(master, TCSANOW, &t);
-
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigaction(SIGINT, &action, nullptr);
@@ -178,67 +211,109 @@ int main(int argc, char** argv) {
   sigaction(SIGHUP, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  std::printf("%s\n", ptsname(master));
+  // One pseudo-terminal per radio, all served by this one loop.
+  std::vector<SimLine> lines(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    SimLine& line = lines[static_cast<size_t>(k)];
+    line.Radio = radio;
+    line.SaveFile = count > 1 ? NumberedName(saveFile, k + 1) : saveFile;
+    line.Master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (line.Master < 0 || grantpt(line.Master) != 0 || unlockpt(line.Master) != 0) {
+      std::fprintf(stderr, "bexsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
+      return 1;
+    }
+    fcntl(line.Master, F_SETFL, fcntl(line.Master, F_GETFL) | O_NONBLOCK);
+    // Settings made on the master side apply to the terminal the program opens.
+    termios t{};
+    tcgetattr(line.Master, &t);
+    if (!cooked) cfmakeraw(&t);
+    cfsetispeed(&t, B1200);
+    cfsetospeed(&t, B1200);
+    tcsetattr(line.Master, TCSANOW, &t);
+  }
+  for (const SimLine& line : lines) std::printf("%s\n", ptsname(line.Master));
   std::fflush(stdout);
 
-  bool everOpened = false;
-  int64_t hangupSince = -1;
-  int64_t rxFree = 0;  // when the line from the program is free again
   while (!StopRequested) {
     const int64_t now = MonotonicMicros();
-    if (radio.Disconnected && now >= radio.DisconnectTime) break;
-    // Hand over every byte whose time has come.
-    std::string out;
-    while (!radio.Output.empty() && radio.Output.front().Time <= now) {
-      out += static_cast<char>(radio.Output.front().Byte);
-      radio.Output.pop_front();
-    }
-    if (!out.empty()) {
-      if (write(master, out.data(), out.size()) < 0 && errno != EAGAIN) {
+    int64_t wake = now + 200000;
+    std::vector<pollfd> pfds;
+    std::vector<SimLine*> polled;
+    bool anyLeft = false;
+    for (SimLine& line : lines) {
+      if (line.Ended) continue;
+      anyLeft = true;
+      SimRadio& r = line.Radio;
+      if (r.Disconnected && now >= r.DisconnectTime) {
+        line.End();
+        continue;
+      }
+      // Hand over every byte whose time has come.
+      std::string out;
+      while (!r.Output.empty() && r.Output.front().Time <= now) {
+        out += static_cast<char>(r.Output.front().Byte);
+        r.Output.pop_front();
+      }
+      if (!out.empty() && write(line.Master, out.data(), out.size()) < 0 && errno != EAGAIN) {
         // Nobody on the other side: the bytes fall off the line, as they would.
       }
+      if (!r.Output.empty()) wake = std::min(wake, r.Output.front().Time);
+      if (r.Disconnected) wake = std::min(wake, r.DisconnectTime);
+      // A line no program holds open reports a hang-up at once, for ever: it is looked at
+      // again after a pause instead of in every round.
+      if (line.NextLook > now) {
+        wake = std::min(wake, line.NextLook);
+        continue;
+      }
+      pfds.push_back({line.Master, POLLIN, 0});
+      polled.push_back(&line);
     }
-    int64_t wake = now + 200000;
-    if (!radio.Output.empty()) wake = std::min(wake, radio.Output.front().Time);
-    if (radio.Disconnected) wake = std::min(wake, radio.DisconnectTime);
-    pollfd pfd{master, POLLIN, 0};
+    if (!anyLeft) break;
     const int64_t wait = std::max<int64_t>(0, wake - now);
     timespec ts{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
-    const int ready = ppoll(&pfd, 1, &ts, nullptr);
+    const int ready = ppoll(pfds.data(), pfds.size(), &ts, nullptr);
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (ready == 0) continue;
-    if (pfd.revents & POLLHUP) {
-      // No program has the terminal open. Wait for one; after one closed it, end unless told
-      // to stay. Polling again at once would spin, so pause between looks.
-      const int64_t at = MonotonicMicros();
-      if (everOpened && !stay) {
-        if (hangupSince < 0) hangupSince = at;
-        if (at - hangupSince > 1000000) break;
+    for (size_t i = 0; i < pfds.size(); ++i) {
+      SimLine& line = *polled[i];
+      const short revents = pfds[i].revents;
+      if (revents == 0) continue;
+      SimRadio& r = line.Radio;
+      if (revents & POLLHUP) {
+        // No program has the terminal open. Wait for one; after one closed it, end unless told
+        // to stay.
+        const int64_t at = MonotonicMicros();
+        if (line.EverOpened && !stay) {
+          if (line.HangupSince < 0) line.HangupSince = at;
+          if (at - line.HangupSince > 1000000) {
+            line.End();
+            continue;
+          }
+        }
+        r.Output.clear();
+        line.NextLook = at + 20000;
+        continue;
       }
-      radio.Output.clear();
-      timespec pause{0, 20000000};
-      nanosleep(&pause, nullptr);
-      continue;
-    }
-    hangupSince = -1;
-    everOpened = true;
-    if (pfd.revents & POLLIN) {
-      char buffer[512];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      const int64_t at = MonotonicMicros();
-      const int baud = LineSpeed(master);
-      for (ssize_t i = 0; i < n; ++i) {
-        const int64_t arrival = std::max(at, rxFree) + (radio.Pace ? SimCharMicros(baud) : 0);
-        rxFree = arrival;
-        radio.Receive(static_cast<uint8_t>(buffer[i]), arrival, baud);
+      line.HangupSince = -1;
+      line.EverOpened = true;
+      if (revents & POLLIN) {
+        char buffer[512];
+        const ssize_t n = read(line.Master, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        const int64_t at = MonotonicMicros();
+        const int baud = LineSpeed(line.Master);
+        for (ssize_t k = 0; k < n; ++k) {
+          const int64_t arrival = std::max(at, line.RxFree) + (r.Pace ? SimCharMicros(baud) : 0);
+          line.RxFree = arrival;
+          r.Receive(static_cast<uint8_t>(buffer[k]), arrival, baud);
+        }
       }
     }
   }
-  const bool saved = SaveImage(radio, saveFile);
-  close(master);
+  bool saved = true;
+  for (SimLine& line : lines) saved = line.End() && saved;
   return saved ? 0 : 1;
 }

@@ -14,14 +14,16 @@
 
 struct BexsimProcess {
   pid_t Pid = -1;
-  std::string Path;  // the pseudo-terminal bexsim serves
+  std::string Path;                // the pseudo-terminal bexsim serves (the first of several)
+  std::vector<std::string> Paths;  // every terminal, one per radio (bexsim --count N)
 
   // Starts `program` (the bexsim executable) with the arguments; false when it could not be
-  // started or named no terminal within five seconds.
-  bool Start(const std::string& program, const std::vector<std::string>& args) {
+  // started or did not name its `radios` terminals within five seconds.
+  bool Start(const std::string& program, const std::vector<std::string>& args, int radios = 1) {
     int out[2];
     if (pipe(out) != 0) return false;
     Path.clear();
+    Paths.clear();
     Pid = fork();
     if (Pid == 0) {
       dup2(out[1], 1);
@@ -41,9 +43,19 @@ struct BexsimProcess {
     }
     char c;
     pollfd pfd{out[0], POLLIN, 0};
-    while (poll(&pfd, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') Path += c;
+    std::string line;
+    while (static_cast<int>(Paths.size()) < radios && poll(&pfd, 1, 5000) > 0 &&
+           read(out[0], &c, 1) == 1) {
+      if (c != '\n') {
+        line += c;
+      } else if (!line.empty()) {
+        Paths.push_back(line);
+        line.clear();
+      }
+    }
     close(out[0]);
-    return !Path.empty();
+    if (!Paths.empty()) Path = Paths[0];
+    return static_cast<int>(Paths.size()) == radios;
   }
   // Ends bexsim and waits for it.
   void Stop() {

@@ -14,65 +14,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/pty/program_run.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {
-
-// A program run to its end: exit status, standard output and standard error. A run that has
-// not ended after the limit is killed and counts as hung.
-struct ProgramRun {
-  int Status = -1;
-  bool Hung = false;
-  std::string Out, Err;
-};
-
-ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds) {
-  ProgramRun run;
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return run;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  int open = 2;
-  const time_t giveUp = time(nullptr) + limitSeconds;
-  while (open > 0 && time(nullptr) < giveUp) {
-    if (poll(fds, 2, 1000) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        (i == 0 ? run.Out : run.Err).append(buffer, static_cast<size_t>(n));
-      }
-    }
-  }
-  int status = 0;
-  if (open > 0) {
-    run.Hung = true;
-    kill(pid, SIGKILL);
-  }
-  waitpid(pid, &status, 0);
-  for (const pollfd& f : fds)
-    if (f.fd >= 0) close(f.fd);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 class BatchCommands : public ::testing::Test {
  protected:
@@ -254,11 +199,9 @@ TEST_F(BatchCommands, AMissingPortIsToldOnOneLineAndWritesNothing) {
   const std::string port = "/dev/bex-no-such-port-" + std::string(30, 'x');
   const ProgramRun run = RunChild({Program, "read", "--port", port, "-o", "OUT.EEP"}, 60);
   EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Err.find("bexprog: COM1: No such serial device: " + port +
-                         ". Check the cable, or see bexprog --list-ports.\n"),
-            std::string::npos)
-      << run.Err;
-  EXPECT_NE(run.Err.find("bexprog read: cannot open the radio port " + port), std::string::npos);
+  EXPECT_EQ(run.Err, "bexprog read: cannot open the radio port " + port +
+                         ": No such serial device: " + port +
+                         ". Check the cable, or see bexprog --list-ports.\n");
   EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
 }
 

@@ -1,0 +1,419 @@
+// The fleet: one child process per port running the single-port batch command, its progress
+// lines ("phase writing", "stores 3 5", "radio 3 CB", "first 50 31 30", "result passed done")
+// read from a pipe. A radio that fails or whose adaptor is unplugged is one failed row; the
+// others go on. An end request is passed to every child once: each stops after the store in
+// progress, puts its port back and says what it left in its radio.
+#include "core/fleet.h"
+
+#include <cstdio>
+#include <set>
+
+#include "platform/child_process.h"
+#include "platform/directory.h"
+#include "platform/end_signals.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/real_platform.h"
+#include "platform/serial_port.h"
+
+namespace {
+
+// A terminal's progress display is redrawn at most this often.
+constexpr int64_t RedrawMicros = 100000;
+
+struct FleetRadio {
+  FleetRow Row;
+  ChildProcess Child;
+  std::string Lines;  // progress bytes not yet ending in a line
+  std::string Err;    // the child's standard error, for a reason it gave there only
+  std::string Phase = "starting";
+  std::string ShownPhase = "starting";
+  int Percent = 0;
+  int StoresDone = 0, StoresTotal = 0;
+  std::string State = "untouched";
+  std::string Verdict;  // passed, failed, interrupted
+  int Status = -1;
+  int64_t Start = 0, End = 0;
+  bool Running = false;
+};
+
+std::string Padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string CsvCell(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+std::string ModelText(int model) {
+  return model > 0 ? std::to_string(model) : "-";
+}
+
+// Takes one progress line of a child.
+void TakeLine(FleetRadio& r, const std::string& line) {
+  const size_t space = line.find(' ');
+  const std::string word = line.substr(0, space);
+  const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+  if (word == "phase") {
+    r.Phase = rest;
+    r.Percent = 0;
+  } else if (word == "percent") {
+    r.Percent = std::atoi(rest.c_str());
+  } else if (word == "stores") {
+    std::sscanf(rest.c_str(), "%d %d", &r.StoresDone, &r.StoresTotal);
+  } else if (word == "radio") {
+    char firmware[8] = "";
+    int model = 0;
+    if (std::sscanf(rest.c_str(), "%d %7s", &model, firmware) >= 1) r.Row.Model = model;
+    r.Row.Firmware = firmware;
+  } else if (word == "first") {
+    char address[4] = "", written[4] = "", read[4] = "";
+    if (std::sscanf(rest.c_str(), "%3s %3s %3s", address, written, read) == 3)
+      r.Row.FirstDifference = std::string(address) + " written " + written + " read " + read;
+  } else if (word == "result") {
+    const size_t gap = rest.find(' ');
+    r.Verdict = rest.substr(0, gap);
+    if (gap != std::string::npos) r.State = rest.substr(gap + 1);
+  } else if (word == "reason") {
+    r.Row.Reason = rest;
+  }
+}
+
+void TakeProgress(FleetRadio& r, const std::string& bytes) {
+  r.Lines += bytes;
+  for (size_t end = r.Lines.find('\n'); end != std::string::npos; end = r.Lines.find('\n')) {
+    TakeLine(r, r.Lines.substr(0, end));
+    r.Lines.erase(0, end + 1);
+  }
+}
+
+std::string StateWords(const std::string& state) {
+  return state == "partly" ? "partly written" : state;
+}
+
+// The row's result once its child has ended.
+void Conclude(FleetRadio& r) {
+  r.Row.Seconds = static_cast<double>(r.End - r.Start) / 1e6;
+  if (r.Verdict == "interrupted" || (r.Status > 128 && r.Verdict.empty())) {
+    r.Row.Result = "interrupted: " + StateWords(r.State);
+  } else if (r.Status == 0 && r.Verdict == "passed") {
+    r.Row.Result = "passed";
+    r.Row.Reason.clear();
+  } else {
+    r.Row.Result = "failed";
+    if (r.Row.Reason.empty()) {
+      // A child that ended without its result line (it could not be started, or crashed).
+      std::vector<std::string> lines = SplitLines(r.Err);
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      r.Row.Reason = !lines.empty() ? lines.back()
+                                    : "the command ended with status " + std::to_string(r.Status);
+    }
+  }
+}
+
+std::string Bar(int percent) {
+  const int filled = percent * 20 / 100;
+  return "[" + std::string(static_cast<size_t>(filled), '#') +
+         std::string(static_cast<size_t>(20 - filled), '.') + "]";
+}
+
+std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
+  std::string line = Padded(r.Row.Port, portWidth) + "  " +
+                     Padded(r.Row.Model > 0 ? "model " + std::to_string(r.Row.Model) : "", 8) +
+                     "  ";
+  if (!r.Running && !r.Row.Result.empty()) return line + r.Row.Result;
+  std::string phase = r.Phase;
+  if (phase == "writing" && r.StoresTotal > 0)
+    phase += " " + std::to_string(r.StoresDone) + "/" + std::to_string(r.StoresTotal);
+  char percent[8];
+  std::snprintf(percent, sizeof percent, "%3d%%", r.Percent);
+  return line + Padded(phase, 16) + " " + Bar(r.Percent) + " " + percent;
+}
+
+// Every port --list-ports shows, each device once, minus the ones excepted.
+std::vector<std::string> ListedPorts(const std::vector<std::string>& except) {
+  std::vector<std::string> ports;
+  for (const std::string& line : ListSerialPorts()) {
+    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
+    const std::string path = line.substr(0, line.find(' '));
+    bool skip = false;
+    for (const std::string& e : except) skip = skip || e == path;
+    if (!skip) ports.push_back(path);
+  }
+  return ports;
+}
+
+bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
+  takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
+  return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
+         a.rfind("--log=", 0) == 0 || a.rfind("--id-from=", 0) == 0 || a.rfind("--except=", 0) == 0;
+}
+
+std::string Today() {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  TheRealClock.Today(year, month, day, hour, minute, second);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                second);
+  return text;
+}
+
+}  // namespace
+
+std::string PortFileName(const std::string& port) {
+  std::string name = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;
+  while (!name.empty() && name.front() == '/') name.erase(0, 1);
+  for (char& c : name)
+    if (c == '/') c = '-';
+  return name.empty() ? "port" : name;
+}
+
+std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
+  size_t port = 4, result = 6;
+  for (const FleetRow& r : rows) {
+    port = std::max(port, r.Port.size());
+    result = std::max(result, r.Result.size());
+  }
+  auto line = [&](const std::string& p, const std::string& m, const std::string& f,
+                  const std::string& res, const std::string& s, const std::string& d) {
+    std::string text = Padded(p, port) + "  " + Padded(m, 5) + "  " + Padded(f, 8) + "  " +
+                       Padded(res, result) + "  " + Padded(s, 7) + "  " + d;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + "\n";
+  };
+  std::string text = line("PORT", "MODEL", "FIRMWARE", "RESULT", "SECONDS", "FIRST DIFFERENCE");
+  int passed = 0;
+  for (const FleetRow& r : rows) {
+    text += line(r.Port, ModelText(r.Model), r.Firmware.empty() ? "-" : r.Firmware, r.Result,
+                 SecondsText(r.Seconds), r.FirstDifference.empty() ? "-" : r.FirstDifference);
+    passed += r.Result == "passed" ? 1 : 0;
+  }
+  text += std::to_string(passed) + " of " + std::to_string(rows.size()) + " radios passed\n";
+  for (const FleetRow& r : rows)
+    if (!r.Reason.empty()) text += r.Port + ": " + r.Reason + "\n";
+  return text;
+}
+
+std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header) {
+  std::string text;
+  if (header)
+    text += "port,model,firmware,result,seconds,first difference,reason,programmer id,date\r\n";
+  for (const FleetRow& r : rows) {
+    text += CsvCell(r.Port) + "," + (r.Model > 0 ? std::to_string(r.Model) : "") + "," +
+            CsvCell(r.Firmware) + "," + CsvCell(r.Result) + "," + SecondsText(r.Seconds) + "," +
+            CsvCell(r.FirstDifference) + "," + CsvCell(r.Reason) + "," + CsvCell(r.ProgrammerId) +
+            "," + date + "\r\n";
+  }
+  return text;
+}
+
+int RunFleet(const std::vector<std::string>& args, const std::vector<std::string>& givenPorts,
+             const FleetOptions& fleet, const std::string& traceFile, bool progressLines) {
+  const std::string command = args.empty() ? "" : args[0];
+  auto usage = [&](const std::string& why) {
+    std::fprintf(stderr, "bexprog %s: %s\n", command.c_str(), TerminalSafeText(why).c_str());
+    return 2;
+  };
+  std::vector<std::string> ports = givenPorts;
+  if (fleet.PortsFromList) {
+    for (const std::string& p : ListedPorts(fleet.Except)) {
+      bool known = false;
+      for (const std::string& q : ports) known = known || q == p;
+      if (!known) ports.push_back(p);
+    }
+  } else if (!fleet.Except.empty()) {
+    return usage("--except goes with --ports-from-list");
+  }
+  if (ports.empty()) return usage("no serial port to work on (see bexprog --list-ports)");
+  std::set<std::string> seen, names;
+  for (const std::string& p : ports) {
+    if (!seen.insert(p).second) return usage("the port " + p + " is given twice");
+    if (!names.insert(PortFileName(p)).second)
+      return usage("two ports would write the same file " + PortFileName(p) + ".EEP");
+  }
+  if (fleet.IdFrom >= 0 && (command != "program" || fleet.IdFrom + ports.size() - 1 > 9999))
+    return usage(command != "program" ? "--id-from is for program"
+                                      : "--id-from: the identifications run past 9999");
+
+  // The single-port command line each child runs: the fleet's own options taken out.
+  std::vector<std::string> base{OwnProgramPath(), command};
+  std::string outputDir;
+  for (size_t i = 1; i < args.size(); ++i) {
+    bool takesValue = false;
+    if (IsFleetOnlyOption(args[i], takesValue)) {
+      if (takesValue) ++i;
+      continue;
+    }
+    if (command == "read" && (args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
+      outputDir = args[++i];
+      continue;
+    }
+    if (command == "read" && args[i].rfind("--output=", 0) == 0) {
+      outputDir = args[i].substr(9);
+      continue;
+    }
+    base.push_back(args[i]);
+  }
+  if (base[0].empty()) return usage("cannot find the program's own path to start it per port");
+  if (command == "read") {
+    if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
+    while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
+    if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
+  }
+
+  std::vector<FleetRadio> radios(ports.size());
+  const int64_t start = NowMicros();
+  CatchEndSignals("bexprog: stopped at once by a second request; the radios finish on their own\n");
+  for (size_t k = 0; k < ports.size(); ++k) {
+    FleetRadio& r = radios[k];
+    r.Row.Port = ports[k];
+    std::vector<std::string> argv = base;
+    argv.insert(argv.end(), {"--port", ports[k], "--progress-fd", std::to_string(ChildProgressFd)});
+    if (command == "read")
+      argv.insert(argv.end(), {"-o", outputDir + "/" + PortFileName(ports[k]) + ".EEP"});
+    if (fleet.IdFrom >= 0) {
+      char id[8];
+      std::snprintf(id, sizeof id, "%04d", fleet.IdFrom + static_cast<int>(k));
+      r.Row.ProgrammerId = id;
+      argv.insert(argv.end(), {"--programmer-id", id});
+    }
+    if (!traceFile.empty())
+      argv.insert(argv.end(), {"--trace", traceFile + "." + PortFileName(ports[k])});
+    r.Start = start;
+    r.Running = StartChildProcess(argv, r.Child);
+    if (!r.Running) {
+      r.End = NowMicros();
+      r.Status = 127;
+      r.Row.Reason = "the command for this port could not be started";
+      Conclude(r);
+    }
+  }
+
+  size_t portWidth = 4;
+  for (const std::string& p : ports) portWidth = std::max(portWidth, p.size());
+  bool drawn = false;
+  int64_t lastDraw = 0;
+  bool dirty = true;
+  int forwarded = 0;
+  auto draw = [&](bool force) {
+    if (progressLines) {
+      const int64_t now = NowMicros();
+      if (!dirty || (!force && now - lastDraw < RedrawMicros)) return;
+      std::string text = drawn ? "\033[" + std::to_string(radios.size()) + "A" : "";
+      for (const FleetRadio& r : radios)
+        text += "\r\033[K" + TerminalSafeText(ProgressLine(r, portWidth)) + "\n";
+      std::fputs(text.c_str(), stderr);
+      std::fflush(stderr);
+      drawn = true;
+      lastDraw = now;
+      dirty = false;
+      return;
+    }
+    // Plain lines: each port's phase as it changes, and its result.
+    for (FleetRadio& r : radios) {
+      const std::string shown = r.Running || r.Row.Result.empty() ? r.Phase : r.Row.Result;
+      if (shown == r.ShownPhase) continue;
+      r.ShownPhase = shown;
+      std::fprintf(stderr, "%s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
+                   TerminalSafeText(shown).c_str());
+    }
+    dirty = false;
+  };
+
+  for (;;) {
+    const int sig = PendingEndSignal();
+    if (sig != 0 && forwarded == 0) {
+      forwarded = sig;
+      for (FleetRadio& r : radios)
+        if (r.Running) SignalChildProcess(r.Child, sig);
+    }
+    std::vector<int> fds;
+    size_t running = 0;
+    for (FleetRadio& r : radios) {
+      fds.push_back(r.Running ? r.Child.Progress : -1);
+      fds.push_back(r.Running ? r.Child.Err : -1);
+      fds.push_back(r.Running ? r.Child.Out : -1);
+      running += r.Running ? 1 : 0;
+    }
+    if (running == 0) break;
+    std::vector<bool> readable;
+    WaitForDescriptors(fds, progressLines && dirty ? static_cast<int>(RedrawMicros / 1000) : 1000,
+                       readable);
+    for (size_t k = 0; k < radios.size(); ++k) {
+      FleetRadio& r = radios[k];
+      if (!r.Running) continue;
+      bool progressEnded = false;
+      for (int which = 0; which < 3; ++which) {
+        if (!readable[3 * k + static_cast<size_t>(which)]) continue;
+        int& fd = which == 0 ? r.Child.Progress : which == 1 ? r.Child.Err : r.Child.Out;
+        if (fd < 0) continue;
+        bool eof = false;
+        const std::string got = ReadDescriptor(fd, eof);
+        if (which == 0) TakeProgress(r, got);
+        if (which == 1) r.Err += got;  // the child's own words; the summary gives the reason
+        // Standard output of a child (its result line) is left out: the summary says it.
+        if (eof) {
+          CloseDescriptor(fd);
+          fd = -1;
+          if (which == 0) progressEnded = true;
+        }
+        dirty = true;
+      }
+      if (progressEnded || (r.Child.Progress < 0 && r.Child.Err < 0 && r.Child.Out < 0)) {
+        // The progress pipe closes when the child ends: collect the rest and its status.
+        for (int* fd : {&r.Child.Err, &r.Child.Out}) {
+          bool eof = false;
+          while (*fd >= 0) {
+            const std::string got = ReadDescriptor(*fd, eof);
+            if (fd == &r.Child.Err) r.Err += got;
+            if (eof) {
+              CloseDescriptor(*fd);
+              *fd = -1;
+            }
+          }
+        }
+        r.Status = WaitChildProcess(r.Child);
+        r.End = NowMicros();
+        r.Running = false;
+        Conclude(r);
+      }
+    }
+    draw(false);
+  }
+  dirty = true;
+  draw(true);
+  ReleaseEndSignals();
+
+  std::vector<FleetRow> rows;
+  bool anyFailed = false, usageError = false;
+  for (const FleetRadio& r : radios) {
+    rows.push_back(r.Row);
+    anyFailed = anyFailed || r.Row.Result != "passed";
+    usageError = usageError || r.Status == 2;
+  }
+  const std::string summary = FleetSummaryText(rows);
+  std::fputs(summary.c_str(), stdout);
+  std::fflush(stdout);
+  int status = anyFailed ? 1 : 0;
+  if (!fleet.LogFile.empty()) {
+    std::string existing, error;
+    const bool header = !ReadWholeFile(fleet.LogFile, existing) || existing.empty();
+    if (!AppendToFile(fleet.LogFile, FleetLogText(rows, Today(), header), error)) {
+      std::fprintf(stderr, "bexprog %s: the log %s cannot be written: %s\n", command.c_str(),
+                   TerminalSafeText(fleet.LogFile).c_str(), TerminalSafeText(error).c_str());
+      status = 1;
+    }
+  }
+  if (forwarded != 0) return 128 + forwarded;
+  if (usageError) return 2;
+  return status;
+}

@@ -1,0 +1,42 @@
+// A fleet run: the same batch command (read, program or verify) on several serial ports at
+// once, one radio on each. Each port gets a child process running the single-port command
+// (the radio link keeps program-wide state: one radio, one process); the parent collects their
+// progress lines over pipes, shows a line per port, and ends with a summary table on standard
+// output and, when asked, a CSV log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FleetOptions {
+  std::string LogFile;              // --log LOG.csv
+  int IdFrom = -1;                  // --id-from N: programmer identification N, N+1, ...
+  std::vector<std::string> Except;  // --except PORT, with --ports-from-list
+  bool PortsFromList = false;       // every port --list-ports shows
+};
+
+// Runs args (the command line of the batch command, args[0] the command) on every port.
+// Returns 0 when every radio passed, 1 when any failed, 2 for a wrong command line, 128 + the
+// signal when interrupted.
+int RunFleet(const std::vector<std::string>& args, const std::vector<std::string>& ports,
+             const FleetOptions& fleet, const std::string& traceFile, bool progressLines);
+
+// One radio of the fleet as the summary and the log show it.
+struct FleetRow {
+  std::string Port;
+  int Model = 0;  // the model found, 0 when none was
+  std::string Firmware;
+  std::string Result;  // "passed", "failed", "interrupted: done|partly written|untouched"
+  std::string Reason;  // why it failed, "" when it passed
+  double Seconds = 0;
+  std::string FirstDifference;  // "50 written 31 read 30", "" when none
+  std::string ProgrammerId;     // with --id-from
+};
+
+// The summary table: a header, a row per radio, then the reason of every radio that failed.
+std::string FleetSummaryText(const std::vector<FleetRow>& rows);
+// The log's lines for the rows, with the date; the column header first when `header`.
+std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header);
+// The name a port's radio data file gets in a fleet read: the device path below /dev with its
+// slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3").
+std::string PortFileName(const std::string& port);

@@ -1,0 +1,255 @@
+// What the batch commands say and leave behind when a run does not go plainly: an end request
+// during each command (the port's settings put back, the radio's state told), a port that goes
+// away mid-write, a radio whose full dump cannot carry address 0, a radio no image test
+// recognises, the tuning range of a write of all memory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/pty/program_run.h"
+#include "tools/bexsim_launcher.h"
+
+namespace {
+
+const std::string Bexprog = std::string(BEX_BINARY_DIR) + "/bexprog";
+const std::string Bexsim = std::string(BEX_BINARY_DIR) + "/bexsim";
+
+std::string Supplied(int model) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/DEFLT%02d.EEP", model);
+  return std::string(BEX_SHARE_DIR) + name;
+}
+
+std::vector<std::string> ImageLines(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+  return SplitLines(text);
+}
+
+class BatchOutcomes : public ::testing::Test {
+ protected:
+  std::filesystem::path Dir, Old;
+  BexsimProcess Sim;
+
+  void SetUp() override {
+    Old = std::filesystem::current_path();
+    char pattern[] = "/tmp/bexoutcome.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+    std::filesystem::current_path(Dir);
+  }
+  void TearDown() override {
+    Sim.Stop();
+    std::filesystem::current_path(Old);
+    std::filesystem::remove_all(Dir);
+  }
+  void StartRadio(int model, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--model",        std::to_string(model),
+                                  "--file",         Supplied(model),
+                                  "--save-on-exit", (Dir / "radio.EEP").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(Sim.Start(Bexsim, args));
+  }
+  ProgramRun Run(std::vector<std::string> args, const std::string& trigger = "", int sig = 0) {
+    args.insert(args.begin(), Bexprog);
+    args.insert(args.end(), {"--port", Sim.Path, "--progress-fd", "3"});
+    return RunChild(args, 240, trigger, sig);
+  }
+  // The radio's memory as bexsim saved it when it ended.
+  std::vector<std::string> RadioMemory() {
+    Sim.Stop();
+    std::vector<std::string> lines = ImageLines((Dir / "radio.EEP").string());
+    lines.resize(256);
+    return lines;
+  }
+};
+
+// Texts of the full screen that have no meaning in a batch run.
+void ExpectBatchWordsOnly(const ProgramRun& run) {
+  for (const char* screenText : {"spacebar", "Press", "F3", "Radio programmed OK", "Escape"})
+    EXPECT_EQ(run.Err.find(screenText), std::string::npos) << screenText << " in:\n" << run.Err;
+}
+
+struct InterruptCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  std::string Trigger;  // the progress line after which the signal is sent
+  int Signal;
+  const char* Told;  // what standard error says, as a pattern
+};
+
+class InterruptedCommand : public BatchOutcomes,
+                           public ::testing::WithParamInterface<InterruptCase> {};
+
+// The port the command opened is found with the settings it had before (here a cooked 9600
+// baud line, unlike the raw 1200 baud the command sets), the status tells the signal, and the
+// one reason line tells what became of the radio.
+TEST_P(InterruptedCommand, RestoresThePortAndTellsWhatWasDone) {
+  const InterruptCase& c = GetParam();
+  StartRadio(3);
+  const int fd = open(Sim.Path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(fd, &before), 0);
+  before.c_lflag |= ICANON | ECHO;
+  cfsetispeed(&before, B9600);
+  cfsetospeed(&before, B9600);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &before), 0);
+  ASSERT_EQ(tcgetattr(fd, &before), 0);
+
+  std::vector<std::string> args = c.Args;
+  for (std::string& a : args)
+    if (a == "DEFAULT") a = Supplied(3);
+  const ProgramRun run = Run(args, c.Trigger, c.Signal);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_EQ(run.Status, 128 + c.Signal) << run.Err;
+
+  termios after{};
+  ASSERT_EQ(tcgetattr(fd, &after), 0);
+  close(fd);
+  EXPECT_EQ(cfgetospeed(&after), B9600);
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO), before.c_lflag & (ICANON | ECHO));
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+
+  EXPECT_TRUE(std::regex_search(run.Err, std::regex(c.Told))) << run.Err;
+  ExpectBatchWordsOnly(run);
+  EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
+  EXPECT_EQ(run.Out.find("programmed"), std::string::npos) << run.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, InterruptedCommand,
+    ::testing::Values(
+        InterruptCase{"ReadOnInt",
+                      {"read", "-o", "OUT.EEP"},
+                      "phase reading",
+                      SIGINT,
+                      "^bexprog read: interrupted: nothing was saved\n$"},
+        InterruptCase{"ProgramCheckingOnHup",
+                      {"program", "DEFAULT", "--what", "B"},
+                      "phase checking",
+                      SIGHUP,
+                      "^bexprog program: interrupted before the first store: the radio is "
+                      "untouched\n$"},
+        InterruptCase{"ProgramWritingOnTerm",
+                      {"program", "DEFAULT", "--what", "B"},
+                      "stores 1 ",
+                      SIGTERM,
+                      "^bexprog program: interrupted after [1-4] of 5 stores: the radio is partly "
+                      "written\n$"},
+        InterruptCase{"VerifyOnHup",
+                      {"verify", "DEFAULT", "--what", "C"},
+                      "phase reading back",
+                      SIGHUP,
+                      "^bexprog verify: interrupted: the radio was not changed\n$"}),
+    [](const ::testing::TestParamInfo<InterruptCase>& info) { return info.param.Name; });
+
+// An interrupted write stops after the store in progress: the radio holds the first ranges of
+// the file and none of the later ones.
+TEST_F(BatchOutcomes, AnInterruptedWriteLeavesWholeStoresOnly) {
+  StartRadio(3);
+  std::vector<std::string> lines = ImageLines(Supplied(3));
+  for (int a : {0x40, 0x41, 0x42, 0xFA}) lines[a] = lines[a] == "5A" ? "A5" : "5A";
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", text, error));
+  const ProgramRun run = Run({"program", "NEW.EEP", "--what", "B"}, "stores 1 ", SIGINT);
+  EXPECT_EQ(run.Status, 130) << run.Err;
+  const std::vector<std::string> memory = RadioMemory();
+  EXPECT_EQ(memory[0x40], lines[0x40]) << "the first store (the channels) is complete";
+  EXPECT_EQ(memory[0x42], lines[0x42]);
+  EXPECT_NE(memory[0xFA], lines[0xFA]) << "the last parameter store was never sent";
+}
+
+// A port that goes away after some stores: the radio is partly written, and nothing claims it
+// was programmed or left alone.
+TEST_F(BatchOutcomes, AnUnpluggedAdaptorMidWriteIsAPartlyWrittenRadio) {
+  StartRadio(3, {"--fault", "disconnect:420"});
+  const ProgramRun run = Run({"program", Supplied(3), "--what", "B"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(std::regex_search(
+      run.Err, std::regex("^bexprog program: the radio port went away \\(unplugged\\?\\) after "
+                          "[1-4] of 5 stores: the radio is partly written\n$")))
+      << run.Err;
+  EXPECT_EQ(run.Out, "");
+}
+
+// A radio that keeps a wrong byte: the differences on standard output, one reason on standard
+// error, no word of success anywhere.
+TEST_F(BatchOutcomes, AFailedReadBackIsTheOnlyThingSaid) {
+  StartRadio(3, {"--fault", "keep-wrong:0x50"});
+  const ProgramRun run = Run({"program", Supplied(3), "--what", "C"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out.rfind("address  written  read back\n50 ", 0), 0u) << run.Out;
+  EXPECT_EQ(run.Out.find("programmed"), std::string::npos) << run.Out;
+  EXPECT_TRUE(std::regex_search(
+      run.Err, std::regex("^bexprog program: verify failed: 1 of [0-9]+ addresses differ \\(the "
+                          "first at 50: written .., read back ..\\): the radio does not hold what "
+                          "was written\n$")))
+      << run.Err;
+  ExpectBatchWordsOnly(run);
+}
+
+// A second-family radio that dumps a full image: address 0 is never in it, so it is left out
+// of the comparison (and said), and the radio that holds the file passes.
+TEST_F(BatchOutcomes, AFullDumpIsComparedWithoutAddressZero) {
+  StartRadio(17, {"--full-dump"});
+  ASSERT_NE(ImageLines(Supplied(17))[0], "00") << "the fixture needs a byte 0 a dump would miss";
+  const ProgramRun run = Run({"verify", Supplied(17), "--what", "C"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Out, "verified: 16 addresses (C) read back as written\n");
+  EXPECT_EQ(run.Err,
+            "bexprog: address 0 is not part of a full dump: it is left out of the comparison\n");
+}
+
+// No image test recognises model 29: the read keeps the image with the full screen's warning.
+TEST_F(BatchOutcomes, AModel29ReadKeepsTheImage) {
+  StartRadio(29);
+  const ProgramRun run = Run({"read", "-o", "R29.EEP"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("warning: Radio read, but its model was not recognized."),
+            std::string::npos)
+      << run.Err;
+  const std::vector<std::string> lines = ImageLines("R29.EEP");
+  ASSERT_GE(lines.size(), 257u);
+  EXPECT_EQ(lines[256], " 29 ");
+  const std::vector<std::string> radio = ImageLines(Supplied(29));
+  ASSERT_GE(radio.size(), 128u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 128),
+            std::vector<std::string>(radio.begin(), radio.begin() + 128));
+}
+
+// A write of all memory through the portable adaptor: the tuning range only with --tuning yes,
+// and standard error names the ranges left out.
+TEST_F(BatchOutcomes, AWriteOfAllSaysWhatItLeftOut) {
+  std::vector<std::string> lines = ImageLines(Supplied(7));
+  lines[45] = lines[45] == "5A" ? "A5" : "5A";
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", text, error));
+  for (const bool tuning : {false, true}) {
+    StartRadio(7);
+    // A write of all memory does not wake the radio: a read does.
+    ASSERT_EQ(Run({"read", "-o", "AWAKE.EEP"}).Status, 0);
+    std::vector<std::string> args{"program", "NEW.EEP", "--what", "A", "QZX"};
+    if (tuning) args.insert(args.end(), {"--tuning", "yes"});
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string note = "(40..50 are the tuning: --tuning yes writes them)";
+    EXPECT_EQ(run.Err.find(note) != std::string::npos, !tuning) << run.Err;
+    EXPECT_NE(run.Err.find("bexprog: --what A left out addresses 0, "), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(RadioMemory()[45] == lines[45], tuning);
+  }
+}
+
+}  // namespace

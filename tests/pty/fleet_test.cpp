@@ -1,0 +1,251 @@
+// Several radios at once: bexprog program, read and verify with a --port for each of several
+// bexsim radios, through the real termios path. A radio that keeps a wrong byte or whose
+// adaptor is unplugged fails alone; an end request stops every radio after its store and puts
+// every port back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/pty/program_run.h"
+#include "tools/bexsim_launcher.h"
+
+namespace {
+
+const std::string Bexprog = std::string(BEX_BINARY_DIR) + "/bexprog";
+const std::string Bexsim = std::string(BEX_BINARY_DIR) + "/bexsim";
+const std::string Default = std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP";
+
+std::vector<std::string> ImageLines(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+  std::vector<std::string> lines = SplitLines(text);
+  lines.resize(256);
+  return lines;
+}
+
+class Fleet : public ::testing::Test {
+ protected:
+  std::filesystem::path Dir, Old;
+  BexsimProcess Good, Wrong, Unplugged;
+
+  void SetUp() override {
+    Old = std::filesystem::current_path();
+    char pattern[] = "/tmp/bexfleet.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+    std::filesystem::current_path(Dir);
+  }
+  void TearDown() override {
+    Good.Stop();
+    Wrong.Stop();
+    Unplugged.Stop();
+    std::filesystem::current_path(Old);
+    std::filesystem::remove_all(Dir);
+  }
+  void Start(BexsimProcess& sim, const std::string& name, int count,
+             std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--model",        "3",
+                                  "--file",         Default,
+                                  "--count",        std::to_string(count),
+                                  "--save-on-exit", (Dir / (name + ".EEP")).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(Sim(sim).Start(Bexsim, args, count));
+  }
+  static BexsimProcess& Sim(BexsimProcess& sim) { return sim; }
+  static std::vector<std::string> PortArgs(const std::vector<std::string>& paths) {
+    std::vector<std::string> args;
+    for (const std::string& p : paths) args.insert(args.end(), {"--port", p});
+    return args;
+  }
+  ProgramRun Run(std::vector<std::string> args, const std::string& trigger = "", int sig = 0) {
+    args.insert(args.begin(), Bexprog);
+    return RunChild(args, 240, trigger, sig);
+  }
+  static std::string NewImage(int address, const std::string& value) {
+    std::string original;
+    EXPECT_TRUE(ReadWholeFile(Default, original));
+    std::vector<std::string> lines = SplitLines(original);  // the model line kept
+    lines[static_cast<size_t>(address)] = value;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically("NEW.EEP", text, error));
+    return "NEW.EEP";
+  }
+};
+
+// Summary row of a port: the whole line of the table.
+std::string RowOf(const std::string& summary, const std::string& port) {
+  for (const std::string& line : SplitLines(summary))
+    if (line.rfind(port + " ", 0) == 0) return line;
+  return "";
+}
+
+TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
+  Start(Good, "good", 3);
+  const std::string file = NewImage(0x50, "5A");
+  std::vector<std::string> args{"program", file,        "--what",    "C",
+                                "--log",   "fleet.csv", "--id-from", "41"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("3 of 3 radios passed\n"), std::string::npos) << run.Out;
+  for (const std::string& p : Good.Paths)
+    EXPECT_TRUE(
+        std::regex_match(RowOf(run.Out, p), std::regex(p + " +3 +CB +passed +[0-9]+\\.[0-9] +-")))
+        << run.Out;
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_GE(rows.size(), 4u) << log;
+  EXPECT_EQ(rows[0],
+            "port,model,firmware,result,seconds,first difference,reason,programmer id,date");
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_TRUE(std::regex_match(rows[k + 1],
+                                 std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,00" +
+                                            std::to_string(41 + k) + ",20[0-9-]{8} [0-9:]{8}")))
+        << rows[k + 1];
+  }
+  Good.Stop();
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<std::string> memory =
+        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+    EXPECT_EQ(memory[0x50], "5A");
+    EXPECT_EQ(memory[245] + memory[246], "00" + std::to_string(40 + k)) << "radio " << k;
+  }
+}
+
+// One radio keeps a wrong byte and one adaptor goes away during the write: those two rows
+// fail, each with its own reason; the others pass; the status is 1.
+TEST_F(Fleet, AFailingRadioFailsAlone) {
+  Start(Good, "good", 2);
+  Start(Wrong, "wrong", 1, {"--fault", "keep-wrong:0x50"});
+  Start(Unplugged, "unplugged", 1, {"--fault", "disconnect:300"});
+  std::vector<std::string> args{"program", Default, "--what", "C"};
+  for (const auto* sim : {&Good, &Wrong, &Unplugged}) {
+    const std::vector<std::string> ports = PortArgs(sim->Paths);
+    args.insert(args.end(), ports.begin(), ports.end());
+  }
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("2 of 4 radios passed\n"), std::string::npos) << run.Out;
+  for (const std::string& p : Good.Paths)
+    EXPECT_NE(RowOf(run.Out, p).find(" passed "), std::string::npos) << run.Out;
+  EXPECT_TRUE(std::regex_match(RowOf(run.Out, Wrong.Path),
+                               std::regex(Wrong.Path + " +3 +CB +failed +[0-9.]+ +50 written "
+                                                       "[0-9A-F]{2} read [0-9A-F]{2}")))
+      << run.Out;
+  EXPECT_NE(RowOf(run.Out, Unplugged.Path).find(" failed "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(Wrong.Path + ": verify failed: 1 of "), std::string::npos) << run.Out;
+  EXPECT_TRUE(std::regex_search(
+      run.Out, std::regex(Unplugged.Path + ": the radio port went away \\(unplugged\\?\\) "
+                                           "(after 0 of 2 stores|before any store was confirmed): "
+                                           "the radio (is|may be) partly written\n")))
+      << run.Out;
+}
+
+// Ctrl+C while the radios are written: each stops after its store, every port is found as it
+// was, and the summary tells each radio's state.
+TEST_F(Fleet, AnInterruptStopsEveryRadioAndRestoresEveryPort) {
+  Start(Good, "good", 3);
+  std::vector<int> fds;
+  termios before{};
+  for (const std::string& p : Good.Paths) {
+    const int fd = open(p.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(tcgetattr(fd, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    cfsetispeed(&before, B9600);
+    cfsetospeed(&before, B9600);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &before), 0);
+    fds.push_back(fd);
+  }
+  std::vector<std::string> args{"program", Default, "--what", "B", "--log", "fleet.csv"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args, Good.Paths.back() + ": writing", SIGINT);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_EQ(run.Status, 130) << run.Out << run.Err;
+  for (size_t k = 0; k < fds.size(); ++k) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(fds[k], &after), 0);
+    close(fds[k]);
+    EXPECT_EQ(cfgetospeed(&after), B9600) << Good.Paths[k];
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), unsigned{ICANON | ECHO}) << Good.Paths[k];
+    EXPECT_TRUE(std::regex_search(RowOf(run.Out, Good.Paths[k]),
+                                  std::regex(" interrupted: (partly written|done|untouched) ")))
+        << run.Out;
+  }
+  EXPECT_NE(run.Out.find("0 of 3 radios passed\n"), std::string::npos) << run.Out;
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  EXPECT_EQ(SplitLines(log).size(), 4u) << log;  // the header and three rows
+}
+
+// A fleet read writes a file per port into the folder; a verify of several ports checks each.
+TEST_F(Fleet, ReadIntoAFolderAndVerifyEachRadio) {
+  Start(Good, "good", 2);
+  std::filesystem::create_directory("radios");
+  std::vector<std::string> read{"read", "-o", "radios/"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  read.insert(read.end(), ports.begin(), ports.end());
+  const ProgramRun readRun = Run(read);
+  EXPECT_EQ(readRun.Status, 0) << readRun.Out << readRun.Err;
+  for (const std::string& p : Good.Paths) {
+    const std::string file = "radios/pts-" + p.substr(p.rfind('/') + 1) + ".EEP";
+    EXPECT_EQ(ImageLines(file), ImageLines(Default)) << file;
+  }
+  std::vector<std::string> verify{"verify", Default, "--what", "C"};
+  verify.insert(verify.end(), ports.begin(), ports.end());
+  const ProgramRun verifyRun = Run(verify);
+  EXPECT_EQ(verifyRun.Status, 0) << verifyRun.Out << verifyRun.Err;
+  EXPECT_NE(verifyRun.Out.find("2 of 2 radios passed\n"), std::string::npos) << verifyRun.Out;
+}
+
+struct UsageCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  const char* Told;
+};
+
+class FleetUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(FleetUsage, IsRefusedWithStatusTwo) {
+  std::vector<std::string> args = GetParam().Args;
+  args.insert(args.begin(), Bexprog);
+  const ProgramRun run = RunChild(args, 60);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find(GetParam().Told), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FleetUsage,
+    ::testing::Values(
+        UsageCase{"PortTwice",
+                  {"program", Default, "--what", "C", "--port", "/dev/a", "--port", "/dev/a"},
+                  "the port /dev/a is given twice"},
+        UsageCase{
+            "ExceptAlone",
+            {"program", Default, "--port", "/dev/a", "--port", "/dev/b", "--except", "/dev/a"},
+            "--except goes with --ports-from-list"},
+        UsageCase{"IdFromOnARead",
+                  {"read", "-o", "/tmp", "--port", "/dev/a", "--port", "/dev/b", "--id-from", "3"},
+                  "--id-from is for program"},
+        UsageCase{"ReadWithoutFolder",
+                  {"read", "--port", "/dev/a", "--port", "/dev/b"},
+                  "give the folder"},
+        UsageCase{"LogWithOnePort",
+                  {"program", Default, "--port", "/dev/a", "--log", "x.csv"},
+                  "are for several ports"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The fleet's summary table and CSV log as golden text, and the file names of a fleet read.
+#include <gtest/gtest.h>
+
+#include "core/fleet.h"
+
+namespace {
+
+std::vector<FleetRow> SampleRows() {
+  FleetRow passed;
+  passed.Port = "/dev/ttyUSB0";
+  passed.Model = 3;
+  passed.Firmware = "CB";
+  passed.Result = "passed";
+  passed.Seconds = 21.04;
+  passed.ProgrammerId = "0012";
+  FleetRow wrong = passed;
+  wrong.Port = "/dev/ttyUSB1";
+  wrong.Result = "failed";
+  wrong.Seconds = 21.35;
+  wrong.FirstDifference = "50 written 31 read 30";
+  wrong.Reason = "verify failed: 1 of 180 addresses differ, the radio \"holds\" 30";
+  wrong.ProgrammerId = "0013";
+  FleetRow gone;
+  gone.Port = "/dev/ttyUSB2";
+  gone.Result = "interrupted: partly written";
+  gone.Reason = "interrupted after 2 of 5 stores: the radio is partly written";
+  gone.Seconds = 9.96;
+  gone.ProgrammerId = "0014";
+  return {passed, wrong, gone};
+}
+
+TEST(FleetText, SummaryTable) {
+  EXPECT_EQ(
+      FleetSummaryText(SampleRows()),
+      "PORT          MODEL  FIRMWARE  RESULT                       SECONDS  FIRST DIFFERENCE\n"
+      "/dev/ttyUSB0  3      CB        passed                       21.0     -\n"
+      "/dev/ttyUSB1  3      CB        failed                       21.4     50 written 31 read 30\n"
+      "/dev/ttyUSB2  -      -         interrupted: partly written  10.0     -\n"
+      "1 of 3 radios passed\n"
+      "/dev/ttyUSB1: verify failed: 1 of 180 addresses differ, the radio \"holds\" 30\n"
+      "/dev/ttyUSB2: interrupted after 2 of 5 stores: the radio is partly written\n");
+}
+
+TEST(FleetText, LogRowsWithAndWithoutHeader) {
+  const std::string rows =
+      "/dev/ttyUSB0,3,CB,passed,21.0,,,0012,2026-12-24 16:20:00\r\n"
+      "/dev/ttyUSB1,3,CB,failed,21.4,50 written 31 read 30,\"verify failed: 1 of 180 addresses "
+      "differ, the radio \"\"holds\"\" 30\",0013,2026-12-24 16:20:00\r\n"
+      "/dev/ttyUSB2,,,interrupted: partly written,10.0,,interrupted after 2 of 5 stores: the "
+      "radio is partly written,0014,2026-12-24 16:20:00\r\n";
+  EXPECT_EQ(
+      FleetLogText(SampleRows(), "2026-12-24 16:20:00", true),
+      "port,model,firmware,result,seconds,first difference,reason,programmer id,date\r\n" + rows);
+  EXPECT_EQ(FleetLogText(SampleRows(), "2026-12-24 16:20:00", false), rows);
+}
+
+TEST(FleetText, PortFileNames) {
+  const struct {
+    const char* Port;
+    const char* Name;
+  } cases[] = {{"/dev/ttyUSB0", "ttyUSB0"},
+               {"/dev/pts/3", "pts-3"},
+               {"/dev/serial/by-id/usb-FTDI_A1", "serial-by-id-usb-FTDI_A1"},
+               {"/tmp/port", "tmp-port"},
+               {"/dev/", "port"}};
+  for (const auto& c : cases) EXPECT_EQ(PortFileName(c.Port), c.Name) << c.Port;
+}
+
+}  // namespace
