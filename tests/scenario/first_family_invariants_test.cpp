@@ -203,7 +203,8 @@ class FirstFamilyInvariants : public HeadlessSession {
       start = end + 1;
     }
     std::string error;
-    EXPECT_TRUE(ImportChannelsCsv(kept, error)) << what << ": " << error;
+    std::vector<std::string> told;
+    EXPECT_TRUE(ImportChannelsCsv(kept, false, told, error)) << what << ": " << error;
     EXPECT_EQ(Differences(before, Working()), "") << what;
   }
 
