@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,36 @@ volatile sig_atomic_t PendingResize = 0;
 termios SavedTermios{};
 bool HaveSavedTermios = false;
 bool HandlersInstalled = false;
+// The signal pipe: each handler writes a byte, so a wait in poll() wakes for a signal however
+// close to the wait it came.
+int SignalPipe[2] = {-1, -1};
+
+void NoteSignal() {
+  if (SignalPipe[1] >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+    errno = saved;
+  }
+}
+
+void DrainSignalPipe() {
+  if (SignalPipe[0] < 0) return;
+  char buffer[64];
+  while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+void OpenSignalPipe() {
+  if (SignalPipe[0] >= 0) return;
+  if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) SignalPipe[0] = SignalPipe[1] = -1;
+}
+
+int64_t Monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
+}
 
 constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
@@ -56,15 +87,19 @@ void OnEnd(int sig) {
     _exit(128 + sig);
   }
   PendingEnd = sig;
+  NoteSignal();
 }
 void OnSuspend(int) {
   PendingSuspend = 1;
+  NoteSignal();
 }
 void OnResume(int) {
   PendingResume = 1;
+  NoteSignal();
 }
 void OnResize(int) {
   PendingResize = 1;
+  NoteSignal();
 }
 
 void OnFatal(int sig) {
@@ -136,6 +171,7 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   PendingSuspend = 0;
   PendingResume = 0;
   PendingResize = 0;
+  OpenSignalPipe();
   InstallHandlers();
   if (::newterm(nullptr, stdout, stdin) == nullptr) {
     RestoreHandlers();
@@ -273,8 +309,13 @@ void CursesTerminal::Present(const TextScreen& screen) {
   ShownValid = true;
 }
 
+int CursesTerminal::SignalFd() const {
+  return SignalPipe[0];
+}
+
 void CursesTerminal::HandleSignals() {
   if (!Started) return;
+  DrainSignalPipe();
   if (PendingEnd != 0) {
     const int sig = PendingEnd;
     PendingEnd = 0;
@@ -314,12 +355,12 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   if (!Started) return;
   HandleSignals();
   const size_t before = events.size();
-  const int64_t end = NowMicros() + int64_t{timeoutMs > 0 ? timeoutMs : 0} * 1000;
+  const int64_t end = Monotonic() + int64_t{timeoutMs > 0 ? timeoutMs : 0} * 1000;
   for (;;) {
     int64_t until = end;
     const int64_t due = Decoder.Deadline();
     if (due >= 0 && due < until) until = due;
-    const int64_t left = (until - NowMicros() + 999) / 1000;
+    const int64_t left = (until - Monotonic() + 999) / 1000;
     const int wait = events.size() > before || left <= 0 ? 0 : static_cast<int>(left);
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&fd, 1, wait);
@@ -331,7 +372,7 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
       char buffer[512];
       const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n > 0) {
-        Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), NowMicros(), events);
+        Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), Monotonic(), events);
         continue;  // take whatever else is already there
       }
       if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -339,8 +380,8 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
         throw ProgramEnd{129};
       }
     }
-    Decoder.Flush(NowMicros(), events);
-    if (events.size() > before || NowMicros() >= end) break;
+    Decoder.Flush(Monotonic(), events);
+    if (events.size() > before || Monotonic() >= end) break;
   }
 }
 

@@ -15,6 +15,7 @@ class CursesTerminal : public TerminalDevice {
   void Present(const TextScreen& screen) override;
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override;
   int Fd() const override { return 0; }
+  int SignalFd() const override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
