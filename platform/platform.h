@@ -206,6 +206,9 @@ extern PlatformServices Platform;
 // Key read: the next key code, or 0 when the wait ended without a key (a deadline, a mouse
 // event, a radio byte, a resize).
 int ReadKey();
+// A key if one is waiting (typed ahead), else 0 at once: never waits, presents nothing. For a
+// look for Escape between the steps of an operation that keeps going on its own.
+int PollKey();
 // Puts a key back so that the next ReadKey returns it.
 void PushKey(int code);
 // Drops every key waiting.

@@ -157,6 +157,15 @@ int ReadKey() {
   return code;
 }
 
+int PollKey() {
+  InputState& in = PlatformInput;
+  if (in.Keys.empty()) Pump(0);
+  if (in.Keys.empty()) return 0;
+  const int code = in.Keys.front();
+  in.Keys.pop_front();
+  return code;
+}
+
 void PushKey(int code) {
   if (code != 0) PlatformInput.Keys.push_front(code);
 }
@@ -228,11 +237,9 @@ int64_t ClockTicks() {
 void SleepMs(int ms) {
   if (ms <= 0) return;
   Present();
-  // The sleep is its own wait: a deadline set before it has passed when it ends.
-  const int64_t until = RawNow() + int64_t{ms} * 1000;
-  SleepRawUntil(until);
-  if (PlatformInput.WakeDeadline >= 0 && PlatformInput.WakeDeadline <= until)
-    PlatformInput.WakeDeadline = -1;
+  // A deadline set before the sleep stays: once passed, the next key read does not wait, as
+  // the loop that set it reads the clock again only after that read.
+  SleepRawUntil(RawNow() + int64_t{ms} * 1000);
 }
 
 void WaitForInput(int64_t deadlineMicros) {
@@ -244,9 +251,6 @@ void WaitForInput(int64_t deadlineMicros) {
     if (Pump(deadlineMicros)) break;
     if (serial != nullptr && serial->IsOpen() && serial->Available() > 0) break;
   }
-  // This wait had its own deadline: one the loop set before it is spent when this one ends.
-  if (PlatformInput.WakeDeadline >= 0 && PlatformInput.WakeDeadline <= RawNow())
-    PlatformInput.WakeDeadline = -1;
 }
 
 void Sound(int hertz, int ticks) {

@@ -107,24 +107,24 @@ TEST_F(PlatformIo, EachKindOfWaitEndsAtTheDeadlineItsLoopSet) {
          ClockTicks();
        },
        1000026779},
-      {"a deadline spent by a sleep is not waited for again", tick0,
+      {"a deadline passed during a sleep ends the next key wait at once", tick0,
        [] {
          NowMs();
          SleepMs(5);
        },
-       keyAt},
+       tick0 + 5000},
       {"a deadline past the sleep's end still counts", tick0,
        [] {
          WakeAt(1000020000);
          SleepMs(5);
        },
        1000020000},
-      {"a timed input wait spends the deadline", tick0,
+      {"a timed input wait leaves the deadline to the key wait after it", tick0,
        [] {
          WakeAt(1000001000);
          WaitForInput(1000003000);
        },
-       keyAt},
+       1000003000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
