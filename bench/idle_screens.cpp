@@ -78,15 +78,15 @@ void Measure(const char* screen, int seconds) {
     pollfd fd{Master, POLLIN, 0};
     if (::poll(&fd, 1, 100) > 0 && ::read(Master, buffer, sizeof buffer) <= 0) break;
   }
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long cpu1 = CpuTicks(), switches1 = VoluntarySwitches();
   if (cpu0 < 0 || cpu1 < 0) {
     std::printf("%-34s bexprog ended before it was measured\n", screen);
     return;
   }
-  const double percent =
-      100.0 * static_cast<double>(cpu1 - cpu0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) /
-      elapsed;
+  const double percent = 100.0 * static_cast<double>(cpu1 - cpu0) /
+                         static_cast<double>(::sysconf(_SC_CLK_TCK)) / elapsed;
   std::printf("%-34s %6.2f wake-ups/s  %6.3f %% of one core\n", screen,
               static_cast<double>(switches1 - switches0) / elapsed, percent);
   std::fflush(stdout);
@@ -99,8 +99,7 @@ double LatencyMs(const std::string& key) {
   Send(key);
   pollfd fd{Master, POLLIN, 0};
   if (::poll(&fd, 1, 2000) <= 0) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
-      .count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
 }
 
 }  // namespace
@@ -108,8 +107,8 @@ double LatencyMs(const std::string& key) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const fs::path program = argc > 2 ? fs::path(argv[2])
-                                    : fs::canonical("/proc/self/exe").parent_path() / "bexprog";
+  const fs::path program =
+      argc > 2 ? fs::path(argv[2]) : fs::canonical("/proc/self/exe").parent_path() / "bexprog";
   char pattern[] = "/tmp/bexidleXXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const fs::path work = pattern;
@@ -138,6 +137,12 @@ int main(int argc, char** argv) {
   Send("3");  // the channel editor
   Drain(800);
   Measure("channel editor", seconds);
+  // Key to screen: Right and Left in the editor's field move the cursor, a few bytes each.
+  std::vector<double> samples;
+  for (int i = 0; i < 20; ++i) {
+    const double ms = LatencyMs(i % 2 == 0 ? "\x1b[C" : "\x1b[D");
+    if (ms >= 0) samples.push_back(ms);
+  }
   Send("\x1b");  // back to the menu
   Drain(800);
   Send("4");  // the parameters editor
@@ -145,15 +150,6 @@ int main(int argc, char** argv) {
   Measure("parameters editor", seconds);
   Send("\x1b");
   Drain(800);
-
-  // Key to screen: the pick field of the main menu echoes each digit typed over it... a key
-  // the menu does not know ("9") waits 1250 ms, so the keys alternate between two fields'
-  // worth of typing and Backspace.
-  std::vector<double> samples;
-  for (int i = 0; i < 20; ++i) {
-    const double ms = LatencyMs(i % 2 == 0 ? "\x1b[C" : "\x1b[D");
-    if (ms >= 0) samples.push_back(ms);
-  }
   Send("T");  // terminal mode (user level 1), a silent radio
   Drain(800);
   Measure("terminal mode, silent radio", seconds);

@@ -13,7 +13,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/serial_port.h"
 
@@ -173,9 +175,22 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   PendingResize = 0;
   OpenSignalPipe();
   InstallHandlers();
-  if (::newterm(nullptr, stdout, stdin) == nullptr) {
+  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     RestoreHandlers();
     error = "the terminal type is not known (TERM)";
+    return false;
+  }
+  // Without cursor addressing every screen would come out as one jumbled line.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1) || LINES < 2) {
+    endwin();
+    delscreen(screen);
+    RestoreHandlers();
+    const char* term = std::getenv("TERM");
+    error = std::string("the terminal cannot move the cursor (TERM=") +
+            (term != nullptr ? term : "") +
+            "); run bexprog in a full-screen terminal such as xterm or tmux";
     return false;
   }
   Monochrome = monochrome;
@@ -395,6 +410,19 @@ void CursesTerminal::Suspend() {
   std::fflush(stdout);
   endwin();
   Suspended = true;
+}
+
+void CursesTerminal::ClearForOtherProgram() {
+  if (!Started || !Suspended) return;
+  // The terminal's own clear (home and erase), so the program's last screen is not left
+  // under another program's output.
+  const char* clear = tigetstr(const_cast<char*>("clear"));
+  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) {
+    std::fputs(clear, stdout);
+  } else {
+    std::fputs("\r\n", stdout);
+  }
+  std::fflush(stdout);
 }
 
 void CursesTerminal::Resume() {

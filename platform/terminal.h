@@ -19,6 +19,8 @@ class CursesTerminal : public TerminalDevice {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  // While suspended: clears the terminal for the program that takes it over (a shell).
+  void ClearForOtherProgram();
   int64_t InputDeadline() const override { return Decoder.Deadline(); }
   bool HasMouse() const override { return Started; }
 

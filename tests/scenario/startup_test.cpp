@@ -90,6 +90,17 @@ TEST(CommandLine, FlagsAreSeen) {
   EXPECT_TRUE(line.ListPorts);
   EXPECT_EQ(line.ShareDirectory, "/opt/b");
   EXPECT_EQ(line.Com2Path, "/dev/ttyS5");
+  for (const char* shortForm : {"-h", "-V"}) {
+    CommandLine shortLine;
+    ASSERT_TRUE(ParseCommandLine({shortForm}, shortLine, error)) << shortForm;
+    EXPECT_EQ(shortLine.Help, shortForm[1] == 'h') << shortForm;
+    EXPECT_EQ(shortLine.Version, shortForm[1] == 'V') << shortForm;
+    EXPECT_TRUE(shortLine.CommandTail.empty()) << shortForm;
+  }
+  // After "--" they are command tail text like any other.
+  CommandLine ended;
+  ASSERT_TRUE(ParseCommandLine({"--", "-h"}, ended, error));
+  EXPECT_FALSE(ended.Help);
 }
 
 // ---------------------------------------------------------------------------------------------
