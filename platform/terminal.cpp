@@ -81,10 +81,25 @@ void WriteRaw(const char* text, size_t length) {
   }
 }
 
+// The sequence that gives the cursor its own shape back (empty when the terminal has none),
+// kept ready for the signal paths, which cannot ask terminfo.
+char CursorShapeReset[64] = "";
+
+void WriteCursorReset() {
+  WriteRaw(CursorShapeReset, std::strlen(CursorShapeReset));
+}
+
+// A terminfo string capability, or nullptr when the terminal does not have it.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 void OnEnd(int sig) {
   if (PendingEnd != 0) {
     // A second request while the first is not yet handled: restore and leave at once.
     if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
+    WriteCursorReset();
     WriteRaw(kFatalReset, sizeof kFatalReset - 1);
     _exit(128 + sig);
   }
@@ -107,6 +122,7 @@ void OnResize(int) {
 void OnFatal(int sig) {
   if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
   RestoreSerialAfterFatal();
+  WriteCursorReset();
   WriteRaw(kFatalReset, sizeof kFatalReset - 1);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -208,6 +224,18 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
     def_prog_mode();
   }
   SetUpColours();
+  // Cursor shapes (DECSCUSR through terminfo's Ss and Se): a block in overwrite mode, a bar in
+  // insert mode; Se, or style 0, gives the terminal's own shape back.
+  const char* setShape = Capability("Ss");
+  ShapeSet = setShape != nullptr ? setShape : "";
+  CursorShapeReset[0] = 0;
+  if (!ShapeSet.empty()) {
+    const char* reset = Capability("Se");
+    const std::string text = reset != nullptr ? reset : ShapeSequence(0);
+    if (text.size() < sizeof CursorShapeReset)
+      std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
+  }
+  ShownShape = -1;
   std::fputs(kMouseOn, stdout);
   std::fflush(stdout);
   Decoder.Reset();
@@ -230,8 +258,21 @@ void CursesTerminal::SetUpColours() {
   }
 }
 
+std::string CursesTerminal::ShapeSequence(int style) const {
+  if (ShapeSet.empty()) return "";
+  const char* text = tiparm(ShapeSet.c_str(), style);
+  return text != nullptr ? text : "";
+}
+
+void CursesTerminal::RestoreCursorShape() {
+  if (ShapeTouched) std::fputs(CursorShapeReset, stdout);
+  ShapeTouched = false;
+  ShownShape = -1;
+}
+
 void CursesTerminal::Stop() {
   if (!Started) return;
+  RestoreCursorShape();
   std::fputs(kMouseOff, stdout);
   std::fflush(stdout);
   if (!Suspended) {
@@ -245,6 +286,7 @@ void CursesTerminal::Stop() {
 void CursesTerminal::Invalidate() {
   ShownValid = false;
   ShownCursor = -1;
+  ShownShape = -1;
 }
 
 void CursesTerminal::DrawCell(int row, int column, const Cell& cell) {
@@ -311,6 +353,9 @@ void CursesTerminal::Present(const TextScreen& screen) {
   int visibility = 0;
   if (screen.CursorVisible && screen.CursorStart <= screen.CursorEnd && screen.CursorStart < 32)
     visibility = screen.CursorEnd - screen.CursorStart >= 3 ? 2 : 1;
+  // With cursor shapes the visibility is only on or off; the shape tells the mode.
+  const int shape = visibility == 0 ? 0 : CursorShapeStyle(screen.CursorStart, screen.CursorEnd);
+  if (!ShapeSet.empty() && visibility != 0) visibility = 1;
   if (visibility != ShownCursor) {
     curs_set(visibility);
     ShownCursor = visibility;
@@ -319,6 +364,12 @@ void CursesTerminal::Present(const TextScreen& screen) {
   if (changed || screen.CursorRow != Shown.CursorRow || screen.CursorColumn != Shown.CursorColumn) {
     move(screen.CursorRow - 1, screen.CursorColumn - 1);
     refresh();
+  }
+  if (!ShapeSet.empty() && shape != 0 && shape != ShownShape) {
+    std::fputs(ShapeSequence(shape).c_str(), stdout);
+    std::fflush(stdout);
+    ShownShape = shape;
+    ShapeTouched = true;
   }
   Shown = screen;
   ShownValid = true;
@@ -406,6 +457,7 @@ void CursesTerminal::Bell() {
 
 void CursesTerminal::Suspend() {
   if (!Started || Suspended) return;
+  RestoreCursorShape();
   std::fputs(kMouseOff, stdout);
   std::fflush(stdout);
   endwin();
@@ -435,6 +487,14 @@ void CursesTerminal::Resume() {
   clearok(curscr, TRUE);
   Invalidate();
   Present(Video);
+}
+
+int CursorShapeStyle(int start, int end) {
+  // The form editor's insert shape starts at half the cell or above and reaches the bottom
+  // line (3..7, 6..12 on monochrome); its overwrite shape is the bottom lines only. Every other
+  // visible shape (the prompts' tall block, the default) shows as the block.
+  const bool insert = end >= 7 && start <= end / 2 + 1 && end - start >= 3;
+  return insert ? 6 : 2;
 }
 
 bool StartTerminal(bool monochrome, std::string& error) {

@@ -36,6 +36,8 @@ class CursesTerminal : public TerminalDevice {
   void SetUpColours();
   void DrawCell(int row, int column, const Cell& cell);
   void ShowTooSmall(int rows, int columns);
+  std::string ShapeSequence(int style) const;
+  void RestoreCursorShape();
   bool Started = false;
   bool Colour = false;
   bool SixteenColours = false;
@@ -43,7 +45,10 @@ class CursesTerminal : public TerminalDevice {
   bool Suspended = false;
   bool ShownValid = false;
   bool TooSmall = false;
-  int ShownCursor = -1;  // the cursor visibility last set
+  int ShownCursor = -1;       // the cursor visibility last set
+  std::string ShapeSet;       // terminfo Ss, "" when the terminal cannot change the cursor's shape
+  int ShownShape = -1;        // the cursor style last sent (2 block, 6 bar), -1 to be sent again
+  bool ShapeTouched = false;  // a style was sent since the terminal's own shape was restored
   TextScreen Shown;
   InputDecoder Decoder;
 };
@@ -59,6 +64,9 @@ bool StartTerminal(bool monochrome, std::string& error);
 void StopTerminal(bool printFinalScreen);
 // The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
 std::string FinalScreenText(const TextScreen& screen);
+// The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)
+// for the insert-mode shape, 2 (a block) for every other.
+int CursorShapeStyle(int start, int end);
 // Acts on a signal that arrived (end, suspend, resume, resize): a stop request throws
 // ProgramEnd. The real clock calls it when a sleep was interrupted.
 void HandleTerminalSignals();
