@@ -27,9 +27,9 @@ start() {
 }
 stop_log() { tmuxc pipe-pane -t t; }
 
-# Quit from the main menu: the bar of insert mode was shown, the terminal's shape comes last.
+# The opening form starts in overwrite mode: Ins shows the bar of insert mode, Ins again the
+# block; the main menu quits with the terminal's shape sent last.
 start first
-# The opening form starts in overwrite mode: Ins turns insert mode on, and off again.
 tmuxc send-keys -t t IC
 sleep 0.5
 shapes | grep -qx '\[6 q' || fail "insert mode did not show the bar"
@@ -41,6 +41,15 @@ tmuxc send-keys -t t '*'
 wait_for 'ready$'
 stop_log
 [ "$(shapes | tail -n 1)" = "[2 q" ] || fail "the cursor's own shape was not sent last on quit: $(shapes | tr '\n' ' ')"
+
+# "N" typed in insert mode ends the program from the opening form: the shape is given back.
+start
+tmuxc send-keys -t t IC
+sleep 0.3
+tmuxc send-keys -t t N
+wait_for 'ready$'
+stop_log
+[ "$(shapes | tail -n 1)" = "[2 q" ] || fail "the cursor's own shape was not sent last on N: $(shapes | tr '\n' ' ')"
 
 # SIGTERM in insert mode: the shape is given back all the same.
 start
