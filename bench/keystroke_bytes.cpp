@@ -1,8 +1,8 @@
-// Bytes the terminal receives for one keystroke in a form field. Runs the real program on a
-// pseudo-terminal of 80 x 25 (first-run help, then the opening form), moves to the port field,
-// types one digit and counts what the program writes until the terminal is quiet again. A
-// renderer that writes only the changed cells needs tens of bytes here, not a redraw (about
-// 2000 cells and their colours).
+// Bytes the terminal receives per key. Runs the real program on a pseudo-terminal of 80 x 25
+// (first-run help, the opening form, the main menu, the channel editor) and counts what the
+// program writes until the terminal is quiet again after: a digit typed inside a field, a digit
+// that fills the one-character port field, Tab to the next field, and PgDn to the next
+// channel's page (bytes per changed cell, the cells counted as the characters written).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,6 +36,29 @@ std::string ReadUntilQuiet(int quietMs) {
   return out;
 }
 
+// The characters (not escape sequences) in terminal output: one per cell written.
+size_t VisibleCharacters(const std::string& out) {
+  size_t count = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1B) {
+      // CSI: parameters up to a final byte; other escapes: one more byte (charset: two).
+      if (i + 1 < out.size() && out[i + 1] == '[') {
+        i += 2;
+        while (i < out.size() && (out[i] < 0x40 || out[i] > 0x7E)) ++i;
+      } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+        i += 2;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (c < 0x20 || (c & 0xC0) == 0x80) continue;  // controls, UTF-8 continuation bytes
+    ++count;
+  }
+  return count;
+}
+
 void Send(const std::string& bytes) {
   if (write(Master, bytes.data(), bytes.size()) < 0) std::perror("write");
 }
@@ -65,8 +88,8 @@ int main() {
   if (child == 0) {
     if (chdir(work.c_str()) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
-    execl(program.c_str(), program.c_str(), "--no-bell", "--share", (buildDir / "share").c_str(),
-          static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "--simulate", "--no-bell", "--share",
+          (buildDir / "share").c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -76,10 +99,36 @@ int main() {
   ReadUntilQuiet(quietMs);
   Send("\x1b[Z\x1b[Z");  // Shift+Tab twice: to the port field
   ReadUntilQuiet(quietMs);
-  Send("2");  // one keystroke in the field
-  const std::string bytes = ReadUntilQuiet(quietMs);
+  Send("2");  // one keystroke in the one-character field: the cursor goes on to the next
+  const std::string portKey = ReadUntilQuiet(quietMs);
+  Send("\t");  // Tab to the next field
+  const std::string tab = ReadUntilQuiet(quietMs);
+  Send("Y");  // the confirmation: the main menu
+  ReadUntilQuiet(800);
+  Send("3");  // the channel editor, on its first field
+  ReadUntilQuiet(800);
+  Send("\t");  // to the receive frequency
+  ReadUntilQuiet(quietMs);
+  Send("\t");
+  ReadUntilQuiet(quietMs);
+  Send("7");  // one keystroke inside a wide field (over the 1 of 151.6250)
+  const std::string fieldKey = ReadUntilQuiet(quietMs);
+  Send("\x1b[6~");  // PgDn: the next channel's page
+  const std::string page = ReadUntilQuiet(800);
 
-  std::printf("keystroke in a field: %zu bytes written to the terminal\n", bytes.size());
+  if (std::getenv("BENCH_SHOW") != nullptr) {
+    for (const std::string* out : {&portKey, &tab, &fieldKey, &page}) {
+      for (unsigned char c : *out) std::printf(c < 32 || c > 126 ? "\\x%02x" : "%c", c);
+      std::printf("\n");
+    }
+  }
+  std::printf("keystroke in a field: %zu bytes written to the terminal\n", fieldKey.size());
+  std::printf("keystroke that fills a one-character field: %zu bytes\n", portKey.size());
+  std::printf("Tab to the next field: %zu bytes\n", tab.size());
+  const size_t cells = VisibleCharacters(page);
+  std::printf("page change: %zu bytes for %zu changed cells, %.2f bytes per cell\n", page.size(),
+              cells,
+              cells > 0 ? static_cast<double>(page.size()) / static_cast<double>(cells) : 0.0);
 
   kill(child, SIGTERM);
   int status = 0;

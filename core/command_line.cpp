@@ -20,6 +20,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    // The short forms of the two options that only show a text.
+    if (!optionsEnded && (arg == "-h" || arg == "-V")) arg = arg == "-h" ? "--help" : "--version";
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       tail.push_back(arg);
       continue;
@@ -147,7 +149,7 @@ std::string UsageText() {
          "  --model N           the model where the file or the radio does not say it\n"
          "\n"
          "Options:\n"
-         "  --simulate [MODEL]  a simulated radio of model MODEL (1-29) on COM1\n"
+         "  --simulate [MODEL]  a simulated radio of model MODEL (1-29), on COM1 and COM2\n"
          "  --com1 PATH         serial device of COM1 (default from bexprog.ini)\n"
          "  --com2 PATH         serial device of COM2 (default from bexprog.ini)\n"
          "  --list-ports        list the serial ports of this machine and exit\n"
@@ -155,8 +157,8 @@ std::string UsageText() {
          "  --no-verify         do not read the radio back after a write (this run)\n"
          "  --share DIR         folder of the supplied files\n"
          "  --trace FILE        log every byte sent and received, with milliseconds\n"
-         "  --help              show this text and exit\n"
-         "  --version           show the version and exit\n"
+         "  -h, --help          show this text and exit\n"
+         "  -V, --version       show the version and exit\n"
          "\n"
          "Command tail: /B draws without colours; an access code at the end raises the\n"
          "user level for this run.\n";

@@ -472,7 +472,10 @@ void EditParameters() {
     } else if (key == Key::F10 || ClickOnRow23(55, 62)) {
       return;
     } else if (key == Key::Home || ClickOnRow23(24, 33)) {
+      // The screen is drawn again; the focus stays on the field it was on.
+      const int field = s.CurrentField;
       ShowParamsScreen();
+      s.CurrentField = field;
     }
     if (s.CurrentField > Params1Fields) s.CurrentField = 1;
   }

@@ -95,12 +95,19 @@ class TerminalDevice {
   virtual void Present(const TextScreen& screen) = 0;
   // Moves decoded events into `events`. Waits at most timeoutMs (0: do not wait) for the first.
   virtual void Poll(std::deque<InputEvent>& events, int timeoutMs) = 0;
+  // The same with a deadline on the monotonic clock (-1: none, wait for an event). A terminal
+  // without a descriptor is waited for here; this default rounds the deadline up to whole
+  // milliseconds and, without a deadline, waits a few milliseconds at a time.
+  virtual void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros);
   // File descriptor to wait on in poll(), or -1 (headless).
   virtual int Fd() const { return -1; }
   virtual void Bell() {}
   // When bytes already read but not yet decoded (a lone Escape) turn into keys, or -1; waits
   // for input end by then.
   virtual int64_t InputDeadline() const { return -1; }
+  // File descriptor that becomes readable when a signal arrived (resize, end, suspend), so a
+  // wait in poll() wakes for it; -1 when there is none.
+  virtual int SignalFd() const { return -1; }
   // Whether mouse reports can come from this terminal.
   virtual bool HasMouse() const { return false; }
   // Hands the terminal to another program (shell) and takes it back.
@@ -141,6 +148,9 @@ class SerialDevice {
   // True after the device went away (EIO, hang-up); cleared by Open.
   virtual bool Lost() const = 0;
   virtual int Fd() const { return -1; }
+  // For a port without a descriptor (in-process): when the next byte towards the program
+  // arrives on the monotonic clock, or -1 when none is on its way.
+  virtual int64_t NextArrival() const { return -1; }
 };
 
 class PrinterDevice {
@@ -182,12 +192,23 @@ struct PlatformServices {
 extern PlatformServices Platform;
 
 // ---------------------------------------------------------------------------------------------
-// Input, clock and sound procedures over the services. These never spin: when nothing is
-// waiting they present the screen and sleep in poll() on the terminal and the serial port for a
-// few milliseconds at most.
+// Input, clock and sound procedures over the services. These never spin and never wake without
+// a reason: a key read that finds nothing presents the screen and sleeps in poll() on the
+// terminal, the serial port (when open) and the signal pipe until something arrives or until
+// the wake-up deadline the program's loop has set, never for a fixed slice.
+//
+// The deadline: every clock reading sets it at the next moment that reading's answer could
+// change (NowMicros the next microsecond, NowMs the next millisecond, ClockTicks the next
+// tick), and WakeAt sets it explicitly; the earliest one counts. Each wait takes it and clears
+// it, so a loop that only asks for keys sets none and sleeps until input, and a loop that reads
+// the clock on every pass is woken in time for its next answer.
 
-// Non-waiting key read: the next key code, or 0.
+// Key read: the next key code, or 0 when the wait ended without a key (a deadline, a mouse
+// event, a radio byte, a resize).
 int ReadKey();
+// A key if one is waiting (typed ahead), else 0 at once: never waits, presents nothing. For a
+// look for Escape between the steps of an operation that keeps going on its own.
+int PollKey();
 // Puts a key back so that the next ReadKey returns it.
 void PushKey(int code);
 // Drops every key waiting.
@@ -205,18 +226,22 @@ struct InputState {
   int PressRow = 0, PressColumn = 0;
   int Buttons = 0;  // bit 0 left, bit 1 right
   int MouseRow = 0, MouseColumn = 0;
+  int64_t WakeDeadline = -1;  // monotonic microseconds; -1 none
 };
 extern InputState PlatformInput;
 // Forgets waiting keys, presses and buttons (tests, between cases).
 void ResetInput();
 
+// Asks that the next wait for input ends by `micros` on the monotonic clock at the latest.
+void WakeAt(int64_t micros);
 int64_t NowMicros();
 int64_t NowMs();
 // Time-of-day ticks, 18.2 per second, from the monotonic clock.
 int64_t ClockTicks();
 // Sleeps ms milliseconds on the clock; never returns early.
 void SleepMs(int ms);
-// Waits for terminal or serial input until the monotonic deadline (presents the screen first).
+// Waits for terminal or serial input until the monotonic deadline (presents the screen first);
+// returns at once when keys or serial bytes are waiting.
 void WaitForInput(int64_t deadlineMicros);
 // A tone of `hertz` lasting `ticks` clock ticks (55 ms each); the bell rings once.
 void Sound(int hertz, int ticks);

@@ -14,13 +14,34 @@ InputState PlatformInput;
 
 namespace {
 
-// A few milliseconds: the longest a non-waiting read sleeps when nothing is waiting.
-constexpr int IdleWaitMs = 10;
-
 int64_t SteadyMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// The clock as the platform itself reads it: these readings set no wake-up deadline.
+int64_t RawNow() {
+  return Platform.Clock != nullptr ? Platform.Clock->NowMicros() : SteadyMicros();
+}
+
+void SleepRawUntil(int64_t until) {
+  if (Platform.Clock != nullptr) {
+    Platform.Clock->SleepUntil(until);
+    return;
+  }
+  timespec ts{until / 1000000, static_cast<long>((until % 1000000) * 1000)};
+  // steady_clock is CLOCK_MONOTONIC on Linux; an interrupted sleep goes on to the same end.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+// Takes the wake-up deadline the program's loop has set since the last wait, and clears it:
+// every pass of a loop that reads the clock sets it again.
+int64_t TakeWakeDeadline() {
+  const int64_t due = PlatformInput.WakeDeadline;
+  PlatformInput.WakeDeadline = -1;
+  return due;
 }
 
 void Handle(const InputEvent& e) {
@@ -56,50 +77,50 @@ void Handle(const InputEvent& e) {
   }
 }
 
-// Asks the terminal for events, waiting at most timeoutMs for the first; true when any came.
-// A real terminal is waited for here in poll() together with the serial port, so that a byte
-// from the radio ends the wait at once.
-bool Pump(int timeoutMs) {
+// Asks the terminal for events, waiting for the first until the monotonic deadline (-1: no
+// deadline, 0 or a time past: do not wait); true when any came. A real terminal is waited for
+// here in poll() together with the serial port and the signal pipe, so that a byte from the
+// radio or a signal ends the wait at once.
+bool Pump(int64_t deadline) {
   TerminalDevice* terminal = Platform.Terminal;
+  SerialDevice* serial = Platform.Serial;
+  const bool portOpen = serial != nullptr && serial->IsOpen() && !serial->Lost();
+  // An in-process port has no descriptor: the wait ends when its next byte is due.
+  if (portOpen && serial->Fd() < 0 && (terminal == nullptr || terminal->Fd() >= 0)) {
+    // Bytes already waiting are for whoever reads the port, as with a real one.
+    const int64_t arrival = serial->NextArrival();
+    if (arrival > RawNow() && (deadline < 0 || arrival < deadline)) deadline = arrival;
+  }
   if (terminal == nullptr) {
-    // No terminal at all: still wait, so that a polling loop never spins.
-    if (timeoutMs > 0) {
-      const int64_t until = NowMicros() + int64_t{timeoutMs} * 1000;
-      if (Platform.Clock != nullptr) {
-        Platform.Clock->SleepUntil(until);
-      } else {
-        timespec ts{until / 1000000, static_cast<long>((until % 1000000) * 1000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-        }
-      }
-    }
+    // No terminal at all (nobody can type): a wait without a deadline still takes a little
+    // time, so that a polling loop never spins.
+    const int64_t now = RawNow();
+    SleepRawUntil(deadline < 0 ? now + 10000 : deadline);
     return false;
   }
   std::deque<InputEvent> events;
-  if (timeoutMs > 0 && terminal->Fd() >= 0) {
+  const bool wait = deadline < 0 || deadline > RawNow();
+  if (terminal->Fd() >= 0) {
     terminal->Poll(events, 0);
-    if (events.empty()) {
-      pollfd fds[2] = {{terminal->Fd(), POLLIN, 0}, {-1, POLLIN, 0}};
-      int count = 1;
-      SerialDevice* serial = Platform.Serial;
+    if (events.empty() && wait) {
+      pollfd fds[3] = {{terminal->Fd(), POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+      fds[1].fd = terminal->SignalFd();
       // The port wakes the wait only for bytes that arrive during it: bytes already waiting
       // are for whoever reads the port, and a key wait that woke for them would spin.
       // A port that went away (hung up) would report POLLHUP at once, for ever: leave it out.
-      if (serial != nullptr && serial->IsOpen() && !serial->Lost() && serial->Fd() >= 0 &&
-          serial->Available() == 0) {
-        fds[1].fd = serial->Fd();
-        count = 2;
-      }
+      if (portOpen && serial->Fd() >= 0 && serial->Available() == 0) fds[2].fd = serial->Fd();
       const int64_t due = terminal->InputDeadline();
-      if (due >= 0) {
-        const int64_t left = (due - NowMicros() + 999) / 1000;
-        if (left < timeoutMs) timeoutMs = left < 0 ? 0 : static_cast<int>(left);
+      if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
+      int timeoutMs = -1;
+      if (deadline >= 0) {
+        const int64_t left = (deadline - RawNow() + 999) / 1000;
+        timeoutMs = left < 0 ? 0 : left > 86400000 ? 86400000 : static_cast<int>(left);
       }
-      if (timeoutMs > 0) ::poll(fds, count, timeoutMs);
+      if (timeoutMs != 0) ::poll(fds, 3, timeoutMs);
       terminal->Poll(events, 0);
     }
   } else {
-    terminal->Poll(events, timeoutMs);
+    terminal->PollUntil(events, wait ? deadline : 0);
   }
   for (const InputEvent& e : events) Handle(e);
   return !events.empty();
@@ -111,6 +132,15 @@ void Present() {
 
 }  // namespace
 
+void TerminalDevice::PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) {
+  int timeoutMs = 10;
+  if (deadlineMicros >= 0) {
+    const int64_t left = (deadlineMicros - RawNow() + 999) / 1000;
+    timeoutMs = left < 0 ? 0 : left > 86400000 ? 86400000 : static_cast<int>(left);
+  }
+  Poll(events, timeoutMs);
+}
+
 void ResetInput() {
   PlatformInput = InputState{};
 }
@@ -119,8 +149,17 @@ int ReadKey() {
   InputState& in = PlatformInput;
   if (in.Keys.empty() && !Pump(0)) {
     Present();
-    Pump(IdleWaitMs);
+    Pump(TakeWakeDeadline());
   }
+  if (in.Keys.empty()) return 0;
+  const int code = in.Keys.front();
+  in.Keys.pop_front();
+  return code;
+}
+
+int PollKey() {
+  InputState& in = PlatformInput;
+  if (in.Keys.empty()) Pump(0);
   if (in.Keys.empty()) return 0;
   const int code = in.Keys.front();
   in.Keys.pop_front();
@@ -156,52 +195,61 @@ bool MousePresent() {
   return Platform.Terminal != nullptr && Platform.Terminal->HasMouse();
 }
 
+void WakeAt(int64_t micros) {
+  int64_t& due = PlatformInput.WakeDeadline;
+  if (micros >= 0 && (due < 0 || micros < due)) due = micros;
+}
+
 int64_t NowMicros() {
-  return Platform.Clock != nullptr ? Platform.Clock->NowMicros() : SteadyMicros();
+  const int64_t now = RawNow();
+  WakeAt(now + 1);
+  return now;
 }
 
 int64_t NowMs() {
-  return NowMicros() / 1000;
+  const int64_t now = RawNow();
+  WakeAt((now / 1000 + 1) * 1000);
+  return now / 1000;
 }
 
-int64_t ClockTicks() {
-  // 1,193,182 Hz / 65,536: about 18.2065 ticks per second.
-  return static_cast<int64_t>(static_cast<long double>(NowMicros()) * 1193182.0L /
+namespace {
+
+// 1,193,182 Hz / 65,536: about 18.2065 ticks per second.
+int64_t TicksAt(int64_t micros) {
+  return static_cast<int64_t>(static_cast<long double>(micros) * 1193182.0L /
                               (65536.0L * 1000000.0L));
+}
+
+}  // namespace
+
+int64_t ClockTicks() {
+  const int64_t now = RawNow();
+  const int64_t ticks = TicksAt(now);
+  // The first microsecond of the next tick.
+  int64_t next = static_cast<int64_t>(static_cast<long double>(ticks + 1) * 65536.0L * 1000000.0L /
+                                      1193182.0L);
+  while (TicksAt(next) <= ticks) ++next;
+  while (next > now + 1 && TicksAt(next - 1) > ticks) --next;
+  WakeAt(next);
+  return ticks;
 }
 
 void SleepMs(int ms) {
   if (ms <= 0) return;
   Present();
-  const int64_t until = NowMicros() + int64_t{ms} * 1000;
-  if (Platform.Clock != nullptr) {
-    Platform.Clock->SleepUntil(until);
-    return;
-  }
-  timespec ts{};
-  ts.tv_sec = until / 1000000;
-  ts.tv_nsec = (until % 1000000) * 1000;
-  // steady_clock is CLOCK_MONOTONIC on Linux; an interrupted sleep goes on to the same end.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
+  // A deadline set before the sleep stays: once passed, the next key read does not wait, as
+  // the loop that set it reads the clock again only after that read.
+  SleepRawUntil(RawNow() + int64_t{ms} * 1000);
 }
 
 void WaitForInput(int64_t deadlineMicros) {
   Present();
   while (PlatformInput.Keys.empty()) {
-    const int64_t now = NowMicros();
-    if (now >= deadlineMicros) return;
-    const int64_t left = (deadlineMicros - now + 999) / 1000;
-    int ms = left > 1000 ? 1000 : static_cast<int>(left);
-    // An in-process port without a descriptor is looked at every few milliseconds.
+    if (RawNow() >= deadlineMicros) break;
     SerialDevice* serial = Platform.Serial;
-    if (serial != nullptr && serial->IsOpen() && serial->Fd() < 0) {
-      if (serial->Available() > 0) return;
-      if (Platform.Terminal != nullptr && Platform.Terminal->Fd() >= 0 && ms > IdleWaitMs)
-        ms = IdleWaitMs;
-    }
-    if (Pump(ms)) return;
-    if (serial != nullptr && serial->IsOpen() && serial->Available() > 0) return;
+    if (serial != nullptr && serial->IsOpen() && serial->Available() > 0) break;
+    if (Pump(deadlineMicros)) break;
+    if (serial != nullptr && serial->IsOpen() && serial->Available() > 0) break;
   }
 }
 

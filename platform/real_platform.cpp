@@ -266,6 +266,8 @@ int ExecShell::RunShellWithNotice(const std::string& notice) {
   const std::string shell =
       env != nullptr && env[0] == '/' && ::access(env, X_OK) == 0 ? env : "/bin/sh";
   if (Platform.Terminal != nullptr) Platform.Terminal->Suspend();
+  // The shell starts on a clear terminal, not under the program's last screen.
+  if (Platform.Terminal == &RealTerminal) RealTerminal.ClearForOtherProgram();
   if (!notice.empty()) {
     std::fputs(notice.c_str(), stdout);
     std::fputs("\r\n", stdout);

@@ -469,6 +469,13 @@ bool SimSerialDevice::WaitReadable(int64_t deadlineMicros) {
   return byteComes && !Lost();
 }
 
+int64_t SimSerialDevice::NextArrival() const {
+  if (!OpenNow) return -1;
+  int64_t next = Radio.Output.empty() ? -1 : Radio.Output.front().Time;
+  if (Radio.Disconnected && (next < 0 || Radio.DisconnectTime < next)) next = Radio.DisconnectTime;
+  return next;
+}
+
 bool SimSerialDevice::SetRts(bool on) {
   if (!OpenNow || NoModemLines) return false;
   Rts = on;

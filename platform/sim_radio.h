@@ -137,6 +137,7 @@ class SimSerialDevice : public SerialDevice {
   int Available() override;
   std::string Read(size_t max) override;
   bool WaitReadable(int64_t deadlineMicros) override;
+  int64_t NextArrival() const override;
   bool SetRts(bool on) override;
   bool Lost() const override;
 

@@ -6,13 +6,16 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/serial_port.h"
 
@@ -32,6 +35,36 @@ volatile sig_atomic_t PendingResize = 0;
 termios SavedTermios{};
 bool HaveSavedTermios = false;
 bool HandlersInstalled = false;
+// The signal pipe: each handler writes a byte, so a wait in poll() wakes for a signal however
+// close to the wait it came.
+int SignalPipe[2] = {-1, -1};
+
+void NoteSignal() {
+  if (SignalPipe[1] >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+    errno = saved;
+  }
+}
+
+void DrainSignalPipe() {
+  if (SignalPipe[0] < 0) return;
+  char buffer[64];
+  while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+void OpenSignalPipe() {
+  if (SignalPipe[0] >= 0) return;
+  if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) SignalPipe[0] = SignalPipe[1] = -1;
+}
+
+int64_t Monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
+}
 
 constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
@@ -50,28 +83,48 @@ void WriteRaw(const char* text, size_t length) {
   }
 }
 
+// The sequence that gives the cursor its own shape back (empty when the terminal has none),
+// kept ready for the signal paths, which cannot ask terminfo.
+char CursorShapeReset[64] = "";
+
+void WriteCursorReset() {
+  WriteRaw(CursorShapeReset, std::strlen(CursorShapeReset));
+}
+
+// A terminfo string capability, or nullptr when the terminal does not have it.
+const char* Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 void OnEnd(int sig) {
   if (PendingEnd != 0) {
     // A second request while the first is not yet handled: restore and leave at once.
     if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
+    WriteCursorReset();
     WriteRaw(kFatalReset, sizeof kFatalReset - 1);
     _exit(128 + sig);
   }
   PendingEnd = sig;
+  NoteSignal();
 }
 void OnSuspend(int) {
   PendingSuspend = 1;
+  NoteSignal();
 }
 void OnResume(int) {
   PendingResume = 1;
+  NoteSignal();
 }
 void OnResize(int) {
   PendingResize = 1;
+  NoteSignal();
 }
 
 void OnFatal(int sig) {
   if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
   RestoreSerialAfterFatal();
+  WriteCursorReset();
   WriteRaw(kFatalReset, sizeof kFatalReset - 1);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -105,20 +158,107 @@ void RestoreHandlers() {
   HandlersInstalled = false;
 }
 
-// PC colour number (0-7) to curses colour.
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// The glyph a CP437 code shows as; NUL and the no-break space show as blanks.
-wchar_t Glyph(uint8_t ch) {
-  if (ch == 0 || ch == 0xFF) return L' ';
-  return static_cast<wchar_t>(Cp437ToUnicode(ch));
-}
+// PC colour number (0-7) to the ANSI colour number that terminfo's setaf and setab take.
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+// The arms of CP437's line characters 0xB3..0xDA: bit 0 up, 1 down, 2 left, 3 right.
+static constexpr uint8_t kLineArms[0xDA - 0xB3 + 1] = {
+    3,  7, 7,  7,  6,  6,  7,  3,  6,  5,  5,  5,  6, 9, 13, 14, 11, 12, 15, 11,
+    11, 9, 10, 13, 14, 11, 12, 15, 13, 13, 14, 14, 9, 9, 10, 10, 15, 15, 5,  10};
+
+int LineCharArms(uint8_t ch) {
+  return ch >= 0xB3 && ch <= 0xDA ? kLineArms[ch - 0xB3] : 0;
+}
+
+char LineDrawingChar(int arms) {
+  // The VT100 line-drawing letters, by arms.
+  switch (arms) {
+    case 3:
+      return 'x';
+    case 12:
+      return 'q';
+    case 5:
+      return 'j';
+    case 6:
+      return 'k';
+    case 10:
+      return 'l';
+    case 9:
+      return 'm';
+    case 15:
+      return 'n';
+    case 11:
+      return 't';
+    case 7:
+      return 'u';
+    case 13:
+      return 'v';
+    case 14:
+      return 'w';
+    default:
+      return 0;
+  }
+}
+
+char PlainGlyph(uint8_t ch) {
+  if (ch == 0 || ch == 0xFF) return ' ';
+  const char32_t cp = Cp437ToUnicode(ch);
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<char>(cp);
+  const int arms = LineCharArms(ch);
+  if (arms == 3) return '|';
+  if (arms == 12) return '-';
+  if (arms != 0) return '+';
+  switch (ch) {
+    case 0x10:
+      return '>';
+    case 0x11:
+      return '<';
+    case 0x18:
+    case 0x1E:
+      return '^';
+    case 0x19:
+    case 0x1F:
+      return 'v';
+    case 0x1A:
+      return '>';
+    case 0x1B:
+      return '<';
+    case 0xF9:
+    case 0xFA:
+    case 0x07:
+      return '.';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+      return '#';
+    default:
+      return '?';
+  }
+}
+
+namespace {
+
+const char* Cap(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+std::string CapText(const char* name) {
+  const char* value = Cap(name);
+  return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -129,19 +269,34 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
     error = "standard input and output must be a terminal";
     return false;
   }
-  // Wide characters need a UTF-8 locale; the terminals this runs on all take UTF-8.
+  // A UTF-8 locale gets the screen's own characters; any other the terminal's line-drawing
+  // set, or plain ASCII.
   std::setlocale(LC_ALL, "");
-  if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  Utf8 = Utf8Locale();
   HaveSavedTermios = ::tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
   // Our handlers go in first, so that curses leaves these signals to us.
   PendingEnd = 0;
   PendingSuspend = 0;
   PendingResume = 0;
   PendingResize = 0;
+  OpenSignalPipe();
   InstallHandlers();
-  if (::newterm(nullptr, stdout, stdin) == nullptr) {
+  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
     RestoreHandlers();
     error = "the terminal type is not known (TERM)";
+    return false;
+  }
+  // Without cursor addressing every screen would come out as one jumbled line.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1) || LINES < 2) {
+    endwin();
+    delscreen(screen);
+    RestoreHandlers();
+    const char* term = std::getenv("TERM");
+    error = std::string("the terminal cannot move the cursor (TERM=") +
+            (term != nullptr ? term : "") +
+            "); run bexprog in a full-screen terminal such as xterm or tmux";
     return false;
   }
   Monochrome = monochrome;
@@ -159,6 +314,18 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
     def_prog_mode();
   }
   SetUpColours();
+  // Cursor shapes (DECSCUSR through terminfo's Ss and Se): a block in overwrite mode, a bar in
+  // insert mode; Se, or style 0, gives the terminal's own shape back.
+  const char* setShape = Capability("Ss");
+  ShapeSet = setShape != nullptr ? setShape : "";
+  CursorShapeReset[0] = 0;
+  if (!ShapeSet.empty()) {
+    const char* reset = Capability("Se");
+    const std::string text = reset != nullptr ? reset : ShapeSequence(0);
+    if (text.size() < sizeof CursorShapeReset)
+      std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
+  }
+  ShownShape = -1;
   std::fputs(kMouseOn, stdout);
   std::fflush(stdout);
   Decoder.Reset();
@@ -169,20 +336,157 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
 }
 
 void CursesTerminal::SetUpColours() {
-  Colour = !Monochrome && has_colors();
-  if (!Colour) return;
-  start_color();
-  SixteenColours = COLORS >= 16 && COLOR_PAIRS >= 129;
-  for (int fg = 0; fg < (SixteenColours ? 16 : 8); ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      const short f = static_cast<short>(kPcToCurses[fg & 7] + (fg & 8 ? 8 : 0));
-      init_pair(static_cast<short>(1 + fg * 8 + bg), f, kPcToCurses[bg]);
-    }
+  // The cells are written here, not through curses: the attributes stay as the last cell left
+  // them between refreshes, so a typed character costs its colour change at most.
+  Caps.Cup = CapText("cup");
+  Caps.Hpa = CapText("hpa");
+  Caps.Vpa = CapText("vpa");
+  Caps.Sgr0 = CapText("sgr0");
+  Caps.SetFg = CapText("setaf");
+  Caps.SetBg = CapText("setab");
+  Caps.Bold = CapText("bold");
+  Caps.Reverse = CapText("rev");
+  Caps.Underline = CapText("smul");
+  Caps.Blink = CapText("blink");
+  Caps.Hide = CapText("civis");
+  Caps.Show = CapText("cnorm");
+  Caps.ShowTall = CapText("cvvis");
+  Caps.Clear = CapText("clear");
+  Caps.AcsOn = CapText("smacs");
+  Caps.AcsOff = CapText("rmacs");
+  Caps.Acs.assign(128, 0);
+  const std::string acsc = CapText("acsc");
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+    if (static_cast<unsigned char>(acsc[i]) < 128)
+      Caps.Acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  Colour = !Monochrome && colours >= 8 && !Caps.SetFg.empty() && !Caps.SetBg.empty();
+  SixteenColours = colours >= 16;
+  WrapsAtOnce = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+}
+
+void CursesTerminal::Emit(const std::string& capability, int a, int b) {
+  if (capability.empty()) return;
+  const char* text = tiparm(capability.c_str(), a, b);
+  if (text != nullptr) Out += text;
+}
+
+void CursesTerminal::MoveTo(int row, int column) {
+  if (row == TermRow && column == TermColumn) return;
+  if (row == TermRow && column == TermColumn - 1) {
+    Out += '\b';
+  } else if (row == TermRow && !Caps.Hpa.empty()) {
+    Emit(Caps.Hpa, column);
+  } else if (column == TermColumn && !Caps.Vpa.empty()) {
+    Emit(Caps.Vpa, row);
+  } else {
+    Emit(Caps.Cup, row, column);
   }
+  TermRow = row;
+  TermColumn = column;
+}
+
+void CursesTerminal::SetAttributes(uint8_t attr) {
+  TermAttributes want;
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  if (Colour) {
+    want.Fg = SixteenColours ? kPcToAnsi[fg & 7] + (fg & 8) : kPcToAnsi[fg & 7];
+    want.Bg = kPcToAnsi[bg];
+    want.Bold = !SixteenColours && (fg & 8) != 0;
+  } else {
+    // Monochrome: bright as bold, a light background as reverse, blue on black underlined.
+    want.Bold = (fg & 8) != 0;
+    want.Reverse = bg != 0;
+    want.Underline = (fg & 7) == 1 && bg == 0;
+  }
+  want.Blink = (attr & 0x80) != 0;
+  if (TermValid && want == Term) return;
+  const bool dropped = !TermValid || (Term.Bold && !want.Bold) || (Term.Blink && !want.Blink) ||
+                       (Term.Reverse && !want.Reverse) || (Term.Underline && !want.Underline);
+  if (dropped) {
+    Out += Caps.Sgr0;
+    if (InAcs) InAcs = false;  // sgr0 ends the line-drawing set on most terminals
+    Term = TermAttributes{};
+    Term.Fg = Term.Bg = -1;
+  }
+  if (want.Bold && !Term.Bold) Out += Caps.Bold;
+  if (want.Blink && !Term.Blink) Out += Caps.Blink;
+  if (want.Reverse && !Term.Reverse) Out += Caps.Reverse;
+  if (want.Underline && !Term.Underline) Out += Caps.Underline;
+  std::string fgText, bgText;
+  if (want.Fg >= 0 && want.Fg != Term.Fg) {
+    const char* text = tiparm(Caps.SetFg.c_str(), want.Fg);
+    if (text != nullptr) fgText = text;
+  }
+  if (want.Bg >= 0 && want.Bg != Term.Bg) {
+    const char* text = tiparm(Caps.SetBg.c_str(), want.Bg);
+    if (text != nullptr) bgText = text;
+  }
+  // Two SGR sequences in a row go out as one ("ESC[93;44m" for "ESC[93m" "ESC[44m").
+  auto isSgr = [](const std::string& t) {
+    return t.size() > 3 && t[0] == '\033' && t[1] == '[' && t.back() == 'm' &&
+           t.find_first_not_of("0123456789;", 2) == t.size() - 1;
+  };
+  if (isSgr(fgText) && isSgr(bgText)) {
+    Out += fgText.substr(0, fgText.size() - 1) + ";" + bgText.substr(2);
+  } else {
+    Out += fgText;
+    Out += bgText;
+  }
+  Term = want;
+  TermValid = true;
+}
+
+void CursesTerminal::PutGlyph(uint8_t ch) {
+  if (Utf8) {
+    const char32_t cp = ch == 0 || ch == 0xFF ? U' ' : Cp437ToUnicode(ch);
+    std::string text;
+    if (cp < 0x80) {
+      text = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      text = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      text = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    Out += text;
+    return;
+  }
+  // Single and double lines both come out as the terminal's single lines.
+  const char letter = LineDrawingChar(LineCharArms(ch));
+  const char mapped = letter != 0 ? Caps.Acs[static_cast<unsigned char>(letter)] : 0;
+  if (mapped != 0 && !Caps.AcsOn.empty()) {
+    if (!InAcs) Out += Caps.AcsOn;
+    InAcs = true;
+    Out += mapped;
+    return;
+  }
+  if (InAcs) Out += Caps.AcsOff;
+  InAcs = false;
+  Out += PlainGlyph(ch);
+}
+
+std::string CursesTerminal::ShapeSequence(int style) const {
+  if (ShapeSet.empty()) return "";
+  const char* text = tiparm(ShapeSet.c_str(), style);
+  return text != nullptr ? text : "";
+}
+
+void CursesTerminal::RestoreCursorShape() {
+  // The attributes the cells left go too: curses never set them, so it would not reset them.
+  std::string reset = Caps.Sgr0;
+  if (InAcs) reset += Caps.AcsOff;
+  InAcs = false;
+  TermValid = false;
+  WriteRaw(reset.data(), reset.size());
+  if (ShapeTouched) std::fputs(CursorShapeReset, stdout);
+  ShapeTouched = false;
+  ShownShape = -1;
 }
 
 void CursesTerminal::Stop() {
   if (!Started) return;
+  RestoreCursorShape();
   std::fputs(kMouseOff, stdout);
   std::fflush(stdout);
   if (!Suspended) {
@@ -196,31 +500,9 @@ void CursesTerminal::Stop() {
 void CursesTerminal::Invalidate() {
   ShownValid = false;
   ShownCursor = -1;
-}
-
-void CursesTerminal::DrawCell(int row, int column, const Cell& cell) {
-  const int fg = cell.Attr & 0x0F;
-  const int bg = (cell.Attr >> 4) & 0x07;
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  if (Colour) {
-    if (SixteenColours) {
-      pair = static_cast<short>(1 + fg * 8 + bg);
-    } else {
-      pair = static_cast<short>(1 + (fg & 7) * 8 + bg);
-      if (fg & 8) attrs |= A_BOLD;
-    }
-  } else {
-    // Monochrome: bright as bold, a light background as reverse, blue on black underlined.
-    if (fg & 8) attrs |= A_BOLD;
-    if (bg != 0) attrs |= A_REVERSE;
-    if ((fg & 7) == 1 && bg == 0) attrs |= A_UNDERLINE;
-  }
-  if (cell.Attr & 0x80) attrs |= A_BLINK;
-  wchar_t text[2] = {Glyph(cell.Ch), 0};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
-  mvadd_wch(row, column, &cc);
+  ShownShape = -1;
+  TermValid = false;
+  TermRow = TermColumn = -1;
 }
 
 void CursesTerminal::ShowTooSmall(int rows, int columns) {
@@ -244,39 +526,63 @@ void CursesTerminal::Present(const TextScreen& screen) {
     ShownValid = false;
     return;
   }
+  Out.clear();
   if (TooSmall || !ShownValid || Shown.Rows != screen.Rows) {
-    erase();
-    clearok(curscr, TRUE);
     TooSmall = false;
     ShownValid = false;
+    TermValid = false;
+    Out += Caps.Sgr0;
+    Out += Caps.Clear;
+    TermRow = TermColumn = -1;
   }
-  bool changed = !ShownValid;
   for (int r = 0; r < screen.Rows; ++r) {
     for (int c = 0; c < ScreenColumns; ++c) {
-      if (ShownValid && Shown.Cells[r][c] == screen.Cells[r][c]) continue;
-      DrawCell(r, c, screen.Cells[r][c]);
-      changed = true;
+      const Cell& cell = screen.Cells[r][c];
+      if (ShownValid && Shown.Cells[r][c] == cell) continue;
+      // Writing the last cell of the screen scrolls a terminal that wraps at once: not there.
+      if (r == LINES - 1 && c == COLS - 1 && WrapsAtOnce) continue;
+      MoveTo(r, c);
+      SetAttributes(cell.Attr);
+      PutGlyph(cell.Ch);
+      ++TermColumn;
+      if (TermColumn >= COLS) TermRow = TermColumn = -1;  // where the cursor stands is unsure
     }
   }
-  // Cursor: hidden, an underline, or a tall block for shapes that start high.
+  if (InAcs) Out += Caps.AcsOff;
+  InAcs = false;
+  // Cursor: hidden, or shown; with cursor shapes the shape tells the mode, else a tall shape
+  // shows as the terminal's very visible cursor.
   int visibility = 0;
   if (screen.CursorVisible && screen.CursorStart <= screen.CursorEnd && screen.CursorStart < 32)
     visibility = screen.CursorEnd - screen.CursorStart >= 3 ? 2 : 1;
+  const int shape = visibility == 0 ? 0 : CursorShapeStyle(screen.CursorStart, screen.CursorEnd);
+  if (!ShapeSet.empty() && visibility != 0) visibility = 1;
   if (visibility != ShownCursor) {
-    curs_set(visibility);
+    const std::string& text = visibility == 0                             ? Caps.Hide
+                              : visibility == 2 && !Caps.ShowTall.empty() ? Caps.ShowTall
+                                                                          : Caps.Show;
+    Out += text;
     ShownCursor = visibility;
-    changed = true;
   }
-  if (changed || screen.CursorRow != Shown.CursorRow || screen.CursorColumn != Shown.CursorColumn) {
-    move(screen.CursorRow - 1, screen.CursorColumn - 1);
-    refresh();
+  MoveTo(screen.CursorRow - 1, screen.CursorColumn - 1);
+  if (!ShapeSet.empty() && shape != 0 && shape != ShownShape) {
+    Out += ShapeSequence(shape);
+    ShownShape = shape;
+    ShapeTouched = true;
   }
+  if (!Out.empty()) WriteRaw(Out.data(), Out.size());
+  Out.clear();
   Shown = screen;
   ShownValid = true;
 }
 
+int CursesTerminal::SignalFd() const {
+  return SignalPipe[0];
+}
+
 void CursesTerminal::HandleSignals() {
   if (!Started) return;
+  DrainSignalPipe();
   if (PendingEnd != 0) {
     const int sig = PendingEnd;
     PendingEnd = 0;
@@ -331,12 +637,12 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   if (!Started) return;
   HandleSignals();
   const size_t before = events.size();
-  const int64_t end = NowMicros() + int64_t{timeoutMs > 0 ? timeoutMs : 0} * 1000;
+  const int64_t end = Monotonic() + int64_t{timeoutMs > 0 ? timeoutMs : 0} * 1000;
   for (;;) {
     int64_t until = end;
     const int64_t due = Decoder.Deadline();
     if (due >= 0 && due < until) until = due;
-    const int64_t left = (until - NowMicros() + 999) / 1000;
+    const int64_t left = (until - Monotonic() + 999) / 1000;
     const int wait = events.size() > before || left <= 0 ? 0 : static_cast<int>(left);
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&fd, 1, wait);
@@ -348,7 +654,7 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
       char buffer[512];
       const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n > 0) {
-        Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), NowMicros(), events);
+        Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), Monotonic(), events);
         continue;  // take whatever else is already there
       }
       if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -356,8 +662,8 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
         throw ProgramEnd{129};
       }
     }
-    Decoder.Flush(NowMicros(), events);
-    if (events.size() > before || NowMicros() >= end) break;
+    Decoder.Flush(Monotonic(), events);
+    if (events.size() > before || Monotonic() >= end) break;
   }
 }
 
@@ -367,10 +673,24 @@ void CursesTerminal::Bell() {
 
 void CursesTerminal::Suspend() {
   if (!Started || Suspended) return;
+  RestoreCursorShape();
   std::fputs(kMouseOff, stdout);
   std::fflush(stdout);
   endwin();
   Suspended = true;
+}
+
+void CursesTerminal::ClearForOtherProgram() {
+  if (!Started || !Suspended) return;
+  // The terminal's own clear (home and erase), so the program's last screen is not left
+  // under another program's output.
+  const char* clear = tigetstr(const_cast<char*>("clear"));
+  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) {
+    std::fputs(clear, stdout);
+  } else {
+    std::fputs("\r\n", stdout);
+  }
+  std::fflush(stdout);
 }
 
 void CursesTerminal::Resume() {
@@ -383,6 +703,14 @@ void CursesTerminal::Resume() {
   clearok(curscr, TRUE);
   Invalidate();
   Present(Video);
+}
+
+int CursorShapeStyle(int start, int end) {
+  // The form editor's insert shape starts at half the cell or above and reaches the bottom
+  // line (3..7, 6..12 on monochrome); its overwrite shape is the bottom lines only. Every other
+  // visible shape (the prompts' tall block, the default) shows as the block.
+  const bool insert = end >= 7 && start <= end / 2 + 1 && end - start >= 3;
+  return insert ? 6 : 2;
 }
 
 bool StartTerminal(bool monochrome, std::string& error) {

@@ -15,9 +15,12 @@ class CursesTerminal : public TerminalDevice {
   void Present(const TextScreen& screen) override;
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override;
   int Fd() const override { return 0; }
+  int SignalFd() const override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  // While suspended: clears the terminal for the program that takes it over (a shell).
+  void ClearForOtherProgram();
   int64_t InputDeadline() const override { return Decoder.Deadline(); }
   bool HasMouse() const override { return Started; }
 
@@ -31,16 +34,42 @@ class CursesTerminal : public TerminalDevice {
 
  private:
   void SetUpColours();
-  void DrawCell(int row, int column, const Cell& cell);
+  // The writing of cells: a cursor move, the attribute changes and the glyph, into Out.
+  void Emit(const std::string& capability, int a = 0, int b = 0);
+  void MoveTo(int row, int column);  // 0-based
+  void SetAttributes(uint8_t attr);
+  void PutGlyph(uint8_t ch);
   void ShowTooSmall(int rows, int columns);
+  std::string ShapeSequence(int style) const;
+  void RestoreCursorShape();
   bool Started = false;
+  struct TermAttributes {
+    int Fg = -1, Bg = -1;  // ANSI colour numbers; -1 the terminal's default
+    bool Bold = false, Blink = false, Reverse = false, Underline = false;
+    bool operator==(const TermAttributes&) const = default;
+  };
+  struct Capabilities {
+    std::string Cup, Hpa, Vpa, Sgr0, SetFg, SetBg, Bold, Reverse, Underline, Blink, Hide, Show,
+        ShowTall, Clear, AcsOn, AcsOff;
+    std::string Acs;  // by VT100 line-drawing letter: the terminal's character, or 0
+  } Caps;
+  std::string Out;                    // bytes of the present under way
+  int TermRow = -1, TermColumn = -1;  // where the terminal's cursor stands; -1 unknown
+  TermAttributes Term;                // the attributes the terminal has now
+  bool TermValid = false;
+  bool InAcs = false;
+  bool Utf8 = true;
+  bool WrapsAtOnce = false;  // automatic margins without the delayed wrap
   bool Colour = false;
   bool SixteenColours = false;
   bool Monochrome = false;
   bool Suspended = false;
   bool ShownValid = false;
   bool TooSmall = false;
-  int ShownCursor = -1;  // the cursor visibility last set
+  int ShownCursor = -1;       // the cursor visibility last set
+  std::string ShapeSet;       // terminfo Ss, "" when the terminal cannot change the cursor's shape
+  int ShownShape = -1;        // the cursor style last sent (2 block, 6 bar), -1 to be sent again
+  bool ShapeTouched = false;  // a style was sent since the terminal's own shape was restored
   TextScreen Shown;
   InputDecoder Decoder;
 };
@@ -56,6 +85,15 @@ bool StartTerminal(bool monochrome, std::string& error);
 void StopTerminal(bool printFinalScreen);
 // The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
 std::string FinalScreenText(const TextScreen& screen);
+// The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)
+// for the insert-mode shape, 2 (a block) for every other.
+int CursorShapeStyle(int start, int end);
+// For a terminal without UTF-8: the arms of a CP437 line character (bit 0 up, 1 down, 2 left,
+// 3 right; 0 for other characters), the VT100 line-drawing letter with those arms (0 none), and
+// the plain ASCII stand-in for any character.
+int LineCharArms(uint8_t ch);
+char LineDrawingChar(int arms);
+char PlainGlyph(uint8_t ch);
 // Acts on a signal that arrived (end, suspend, resume, resize): a stop request throws
 // ProgramEnd. The real clock calls it when a sleep was interrupted.
 void HandleTerminalSignals();

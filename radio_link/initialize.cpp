@@ -70,7 +70,7 @@ void RestartRadio() {
 void WaitForPowerCycle() {
   Sound(400, 2);
   ShowMessage(20, Choice(72) + SpacebarText);
-  ReadKey();
+  PollKey();
   Program.Pick.clear();
   Program.RadioStatus = false;
   const int64_t giveUp = NowMicros() + PowerCycleGiveUpMicros;
@@ -81,7 +81,7 @@ void WaitForPowerCycle() {
   for (;;) {
     SendRaw("?");
     nextSend += PowerCycleSendMicros;
-    if (ReadKey() != 0) {
+    if (PollKey() != 0) {
       Program.RadioStatus = true;
       deadline = NowMicros() + 2000000;
     }

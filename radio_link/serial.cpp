@@ -105,7 +105,7 @@ bool CheckEscape() {
   std::vector<int> kept;
   // A bounded look: a stream of keys cannot hold the radio operation.
   int looked = 0;
-  for (int key = ReadKey(); key != 0 && looked < 64; key = ReadKey(), ++looked) {
+  for (int key = PollKey(); key != 0 && looked < 64; key = PollKey(), ++looked) {
     if (key == Key::Escape) {
       RadioLink.Abandoned = true;
     } else {

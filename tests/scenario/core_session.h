@@ -30,7 +30,12 @@ class SequencedTerminal : public HeadlessTerminal {
   explicit SequencedTerminal(VirtualClockDevice& clock) : HeadlessTerminal(clock), Time(clock) {}
   std::deque<InputEvent> Events;
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
-    if (!Ready() && timeoutMs > 0) Time.SleepUntil(Time.Now + timeoutMs * 1000LL);
+    PollUntil(events, timeoutMs < 0 ? -1 : timeoutMs == 0 ? 0 : Time.Now + timeoutMs * 1000LL);
+  }
+  // A wait without a deadline (-1) lets IdleStepMicros pass, as the user takes a moment.
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
+    if (!Ready() && deadlineMicros != 0)
+      Time.SleepUntil(deadlineMicros < 0 ? Time.Now + IdleStepMicros : deadlineMicros);
     if (Ready()) {
       events.push_back(Events.front());
       Events.pop_front();

@@ -79,10 +79,11 @@ class AnsweringTerminal : public TerminalDevice {
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
     Snap();
     if (Clock.Now >= GiveUpAt) throw ScriptExhausted{Clock.Now};
-    if (timeoutMs <= 0) return;
+    const bool looping = PlatformInput.Keys.empty() && Clock.Now - LastAnswer >= 5 * Second;
+    // A loop of the program's own looks for a key without waiting (it sleeps elsewhere).
+    if (timeoutMs <= 0 && !looping) return;
     if (Clock.Now != LastExit) Idle = 0;
     const bool asking = Idle >= 250000;
-    const bool looping = PlatformInput.Keys.empty() && Clock.Now - LastAnswer >= 5 * Second;
     if (asking || looping) {
       if (Given >= MaxAnswers) throw ScriptExhausted{Clock.Now};
       InputEvent e;

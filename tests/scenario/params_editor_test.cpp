@@ -287,6 +287,19 @@ TEST_F(ParamsEditorRun, RestoreKeyBeforeAnyReadKeepsTheParameters) {
   EXPECT_EQ(Tones().empty() ? 0 : Tones().back(), 1000);
 }
 
+// Home draws the screen again; the typing after it still goes into the field it was on, not
+// into the serial number of field 3.
+TEST_F(ParamsEditorRun, HomeKeepsTheFieldItWasOn) {
+  Radio(3);
+  const std::string serial = ImageByte(3) + ImageByte(4);
+  Key(Key::Tab);  // field 4
+  Key(Key::Home);
+  Keys("120\t");
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(ImageByte(23), "78");
+  EXPECT_EQ(ImageByte(3) + ImageByte(4), serial);
+}
+
 TEST_F(ParamsEditorRun, AcceptedChangeGoesIntoTheImageAtOnce) {
   Radio(3);
   Keys("\t120\t");  // field 4 (the editor starts on field 3)

@@ -223,12 +223,12 @@ class ProbeTerminal : public HeadlessTerminal {
  public:
   using HeadlessTerminal::HeadlessTerminal;
   std::vector<std::string> RowsBeforeQuit;
-  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
     if (!Script.empty() && Script.front().Event.Code == -16) {
       RowsBeforeQuit.clear();
       for (int row = 1; row <= 25; ++row) RowsBeforeQuit.push_back(ScreenRowText(row));
     }
-    HeadlessTerminal::Poll(events, timeoutMs);
+    HeadlessTerminal::PollUntil(events, deadlineMicros);
   }
 };
 

@@ -90,6 +90,17 @@ TEST(CommandLine, FlagsAreSeen) {
   EXPECT_TRUE(line.ListPorts);
   EXPECT_EQ(line.ShareDirectory, "/opt/b");
   EXPECT_EQ(line.Com2Path, "/dev/ttyS5");
+  for (const char* shortForm : {"-h", "-V"}) {
+    CommandLine shortLine;
+    ASSERT_TRUE(ParseCommandLine({shortForm}, shortLine, error)) << shortForm;
+    EXPECT_EQ(shortLine.Help, shortForm[1] == 'h') << shortForm;
+    EXPECT_EQ(shortLine.Version, shortForm[1] == 'V') << shortForm;
+    EXPECT_TRUE(shortLine.CommandTail.empty()) << shortForm;
+  }
+  // After "--" they are command tail text like any other.
+  CommandLine ended;
+  ASSERT_TRUE(ParseCommandLine({"--", "-h"}, ended, error));
+  EXPECT_FALSE(ended.Help);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,6 +212,27 @@ TEST_F(Startup, ModelPickedFromTheListIsTakenAndWritten) {
   Program.ModelNumber = 0;
   ParseConfiguration(bytes);
   EXPECT_EQ(Program.ModelNumber, 17);
+}
+
+// At user level 3 the programmer identification is the last field: Tab and Enter leave it for
+// the first field, as from every other field.
+TEST_F(Startup, TabAndEnterLeaveTheIdentificationAtLevelThree) {
+  WriteConfigurationFor(1);
+  Program.Site.LevelThreeCode = "WKV";
+  Program.CommandTail = "WKV";
+  for (int leave : {Key::Tab, Key::Enter}) {
+    SCOPED_TRACE(leave);
+    Key(Key::Tab);  // from the confirmation to the identification
+    Keys("4711");   // fills it and goes on to the first field
+    Key(Key::ShiftTab);
+    Key(leave);
+    Keys("2");  // the port
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+    EXPECT_EQ(FormState.CurrentField, 2);
+    EXPECT_EQ(Trimmed(FormValues.Value[1]), "2");
+    EXPECT_EQ(FormValues.Value[4].substr(0, 4), "4711");
+  }
 }
 
 // The programmer identification below the model is out of reach below user level 3, so Up

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -57,6 +58,12 @@ void HeadlessTerminal::Add(int64_t at, const InputEvent& event) {
 }
 
 void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
+  PollUntil(events, timeoutMs < 0    ? -1
+                    : timeoutMs == 0 ? 0
+                                     : Clock.Now + int64_t{timeoutMs} * 1000);
+}
+
+void HeadlessTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) {
   if (Script.empty() && WhenIdle) {
     const std::function<void()> hook = std::move(WhenIdle);
     WhenIdle = nullptr;
@@ -72,9 +79,15 @@ void HeadlessTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
   }
   if (Script.empty() && Clock.Now - LastActivity > ExhaustedAfterMicros)
     throw ScriptExhausted{Clock.Now};
-  if (timeoutMs <= 0) return;
-  int64_t deadline = Clock.Now + int64_t{timeoutMs} * 1000;
-  if (!Script.empty() && Script.front().At < deadline) deadline = Script.front().At;
+  if (deadlineMicros >= 0 && deadlineMicros <= Clock.Now) return;
+  // A wait without a deadline lasts until the next scripted event; with none left it takes
+  // IdleStepMicros at a time, so that a caller that steps the program by hand gets "no key"
+  // back and a program that waits on regardless reaches the exhausted script.
+  int64_t deadline = deadlineMicros >= 0 ? deadlineMicros
+                     : Script.empty()    ? Clock.Now + IdleStepMicros
+                                         : Script.front().At;
+  if (!Script.empty() && Script.front().At < deadline)
+    deadline = std::max(Clock.Now, Script.front().At);
   // The wait ends early only for a byte that arrives during it: bytes already waiting on the
   // port are for whoever reads the port, and waking for them would spin a key wait on them.
   SerialDevice* serial = Platform.Serial;

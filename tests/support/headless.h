@@ -66,14 +66,18 @@ class HeadlessTerminal : public TerminalDevice {
   // virtual minute after it.
   int64_t LastActivity = 0;
   static constexpr int64_t ExhaustedAfterMicros = 60000000;
+  // How long a wait without a deadline lasts while the script holds nothing.
+  static constexpr int64_t IdleStepMicros = 10000;
   // Called once, the first time the program looks for input while the script holds nothing:
   // a test can read what the screen asks (a challenge, a prompt) and script the answer.
   std::function<void()> WhenIdle;
 
   void Present(const TextScreen&) override { ++Presents; }
   // Hands out at most one due event per call. With nothing due it waits on the virtual clock
-  // for the next event, the timeout, or a byte of the in-process serial port.
+  // for the next event, the timeout (-1: none), or a byte of the in-process serial port.
   void Poll(std::deque<InputEvent>& events, int timeoutMs) override;
+  // The same to the microsecond: deadline -1 waits for the next event.
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override;
   void Bell() override { ++Bells; }
   bool HasMouse() const override { return Mouse; }
   void Suspend() override { ++Suspends; }

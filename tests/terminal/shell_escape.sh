@@ -20,8 +20,9 @@ tmuxc send-keys -t t M
 wait_for 'Miscellaneous Menu'
 tmuxc send-keys -t t D
 wait_for 'inner$'
-screen | grep -qF 'Type EXIT to return to the programmer.' ||
+screen | grep -qF 'Type exit to return to the programmer.' ||
   fail "the shell's screen does not say how to come back"
+screen | grep -qF 'Miscellaneous Menu' && fail "the menu is still on the shell's screen"
 tmuxc send-keys -t t 'exit' Enter
 wait_for 'Miscellaneous Menu'
 screen | grep -qF 'inner$' && fail "the shell's screen is still showing under the menu"
@@ -30,6 +31,7 @@ tmuxc send-keys -t t Q
 wait_for 'Current Model:'
 tmuxc send-keys -t t '\'
 wait_for 'inner$'
+screen | grep -qF 'Current Model:' && fail "the main menu is still on the shell's screen"
 tmuxc send-keys -t t 'exit' Enter
 wait_for 'Current Model:'
 

@@ -2,6 +2,7 @@
 // platform; the end-of-program screen text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -80,12 +81,77 @@ TEST_F(PlatformIo, KeysComeInOrderAndPushKeyGoesFirst) {
   EXPECT_EQ(ReadKey(), 0);
 }
 
-TEST_F(PlatformIo, ReadKeyWithNothingWaitingSleepsOnlyAFewMilliseconds) {
-  const int64_t start = NowMicros();
+// Which deadline each kind of wait sets: the loop does something, then asks for a key with
+// nothing typed; the key wait must end exactly at the moment the loop's next answer could
+// change (a key 10 virtual seconds away marks "no deadline").
+TEST_F(PlatformIo, EachKindOfWaitEndsAtTheDeadlineItsLoopSet) {
+  const int64_t tick0 = 1000000000;  // Clock.Start, inside tick 18206, which ends at 1000026779
+  struct Case {
+    const char* Name;
+    int64_t StartAt;  // virtual time when the loop's pass begins
+    std::function<void()> Pass;
+    int64_t WakeAt;  // when the key wait ends
+  };
+  const int64_t keyAt = tick0 + 10000000;
+  const Case cases[] = {
+      {"keys only: no deadline, the wait lasts until the key", tick0, [] {}, keyAt},
+      {"microsecond clock: the next microsecond", tick0 + 500, [] { NowMicros(); }, tick0 + 501},
+      {"millisecond clock: the next millisecond", tick0 + 1500, [] { NowMs(); }, tick0 + 2000},
+      {"tick clock: the first microsecond of the next tick", tick0 + 10, [] { ClockTicks(); },
+       1000026779},
+      {"explicit deadline", tick0, [] { WakeAt(1000250000); }, 1000250000},
+      {"the earliest of several", tick0,
+       [] {
+         WakeAt(1000250000);
+         WakeAt(1000100000);
+         ClockTicks();
+       },
+       1000026779},
+      {"a deadline passed during a sleep ends the next key wait at once", tick0,
+       [] {
+         NowMs();
+         SleepMs(5);
+       },
+       tick0 + 5000},
+      {"a deadline past the sleep's end still counts", tick0,
+       [] {
+         WakeAt(1000020000);
+         SleepMs(5);
+       },
+       1000020000},
+      {"a timed input wait leaves the deadline to the key wait after it", tick0,
+       [] {
+         WakeAt(1000001000);
+         WaitForInput(1000003000);
+       },
+       1000003000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetInput();
+    Terminal.Script.clear();
+    Clock.Now = c.StartAt;
+    Terminal.LastActivity = Clock.Now;
+    KeyAt(keyAt, 'k');
+    c.Pass();
+    EXPECT_EQ(ReadKey(), c.WakeAt == keyAt ? 'k' : 0);
+    EXPECT_EQ(Clock.Now, c.WakeAt);
+  }
+  // The tick boundary used above: the tick changes exactly there.
+  Clock.Now = 1000026778;
+  const int64_t before = ClockTicks();
+  Clock.Now = 1000026779;
+  EXPECT_EQ(ClockTicks(), before + 1);
+}
+
+TEST_F(PlatformIo, AWaitTakesTheDeadlineSoTheNextKeyWaitHasNone) {
+  WakeAt(Clock.Now + 3000);
+  KeyAt(Clock.Now + 7000000, 'x');
+  const int64_t start = Clock.Now;
   EXPECT_EQ(ReadKey(), 0);
-  const int64_t slept = NowMicros() - start;
-  EXPECT_GT(slept, 0);  // it waited instead of returning at once (no spinning)
-  EXPECT_LE(slept, 10000);
+  EXPECT_EQ(Clock.Now - start, 3000);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(Clock.Now - start, 7000000);
   EXPECT_GE(Terminal.Presents, 1);
 }
 
@@ -98,11 +164,25 @@ TEST_F(PlatformIo, ReadKeyStillSleepsWhileThePortHoldsUnreadBytes) {
   port.Write("??V");
   Clock.Advance(1000000);
   ASSERT_GT(port.Available(), 0);
-  const int64_t start = NowMicros();
+  KeyAt(Clock.Now + 2000000, 'k');
+  const int64_t start = Clock.Now;
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(Clock.Now - start, 2000000);
+}
+
+// A byte on its way from the in-process radio ends a key wait when it arrives.
+TEST_F(PlatformIo, ABytePromisedByTheRadioEndsAKeyWait) {
+  SimSerialDevice& port = InstallTestRadio(1);
+  std::string error;
+  ASSERT_TRUE(port.Open("sim", error));
+  KeyAt(Clock.Now + 5000000, 'k');
+  const int64_t start = Clock.Now;
+  port.Write("??V");
+  const int64_t arrival = port.NextArrival();
+  ASSERT_GT(arrival, start);
   EXPECT_EQ(ReadKey(), 0);
-  const int64_t slept = NowMicros() - start;
-  EXPECT_GT(slept, 0);
-  EXPECT_LE(slept, 10000);
+  EXPECT_EQ(Clock.Now, arrival);
+  EXPECT_GT(port.Available(), 0);
 }
 
 TEST_F(PlatformIo, KeyDueLaterArrivesAtItsTime) {
