@@ -267,12 +267,7 @@ bool RunOpeningForm() {
   MapFamily();
   ShowOpeningForm();
   for (;;) {
-    const int fieldBefore = FormState.CurrentField;
     EditForm();
-    // The identification is the last field: Tab and Enter there go on round to the first.
-    if (fieldBefore == IdField && FormState.CurrentField == IdField &&
-        (FormState.LastKey == Key::Tab || FormState.LastKey == Key::Enter))
-      FormState.CurrentField = PortField;
     if (FormState.LastKey == Key::F2) {
       ShowHelp();
       Ui.CurrentScreenName.clear();

@@ -28,9 +28,9 @@ class EditingTerminal : public core_session::SequencedTerminal {
  public:
   using SequencedTerminal::SequencedTerminal;
   std::function<void()> Edit;
-  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
     const size_t before = events.size();
-    SequencedTerminal::Poll(events, timeoutMs);
+    SequencedTerminal::PollUntil(events, deadlineMicros);
     if (events.size() > before && events.back().Code == EditMark) {
       events.pop_back();
       if (Edit) Edit();

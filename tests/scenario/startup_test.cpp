@@ -214,27 +214,6 @@ TEST_F(Startup, ModelPickedFromTheListIsTakenAndWritten) {
   EXPECT_EQ(Program.ModelNumber, 17);
 }
 
-// At user level 3 the programmer identification is the last field: Tab and Enter leave it for
-// the first field, as from every other field.
-TEST_F(Startup, TabAndEnterLeaveTheIdentificationAtLevelThree) {
-  WriteConfigurationFor(1);
-  Program.Site.LevelThreeCode = "WKV";
-  Program.CommandTail = "WKV";
-  for (int leave : {Key::Tab, Key::Enter}) {
-    SCOPED_TRACE(leave);
-    Key(Key::Tab);  // from the confirmation to the identification
-    Keys("4711");   // fills it and goes on to the first field
-    Key(Key::ShiftTab);
-    Key(leave);
-    Keys("2");  // the port
-    EXPECT_EQ(Run(), -1);
-    ASSERT_EQ(Ui.CurrentScreenName, "VXPHELLO");
-    EXPECT_EQ(FormState.CurrentField, 2);
-    EXPECT_EQ(Trimmed(FormValues.Value[1]), "2");
-    EXPECT_EQ(FormValues.Value[4].substr(0, 4), "4711");
-  }
-}
-
 // The programmer identification below the model is out of reach below user level 3, so Up
 // from the confirmation must land on the model, not stay stuck on the confirmation.
 TEST_F(Startup, UpFromTheConfirmationReachesTheModel) {
