@@ -113,9 +113,11 @@ int main(int argc, char** argv) {
   if (!line.ShareDirectory.empty()) SetShareDirectory(line.ShareDirectory);
 
   Program.CommandTail = line.CommandTail;
-  // Said before the screen takes the terminal and again after it is given back.
   LoadSiteSettings();
-  WarnUnreadableSiteSettings();
+  // Said once the terminal is given back, where the screen does not cover it, on every way out.
+  struct WarnAtEnd {
+    ~WarnAtEnd() { WarnUnreadableSiteSettings(); }
+  } warnAtEnd;
   if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
   if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;
   SoundEnabled = !line.NoBell;
@@ -151,6 +153,5 @@ int main(int argc, char** argv) {
   StopLinkTrace();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   RemoveRealPlatform(true);
-  WarnUnreadableSiteSettings();
   return exitCode;
 }

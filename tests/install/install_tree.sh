@@ -66,6 +66,11 @@ status=$?
 grep -qF "cannot read the site settings $settings: is a directory" "$scratch/err" ||
   fail "an unreadable settings file is not reported: $(cat "$scratch/err")"
 [ "$status" -eq 0 ] || fail "diff of a file with itself ended with $status"
+# The full-screen program says it on its way out too, here where it cannot start without a
+# terminal.
+"$prefix/bin/bexprog" </dev/null >/dev/null 2>"$scratch/err"
+grep -qF "cannot read the site settings $settings: is a directory" "$scratch/err" ||
+  fail "the full-screen program does not report unreadable settings: $(cat "$scratch/err")"
 
 [ "$failed" -eq 0 ] && echo "install tree: OK"
 exit "$failed"
