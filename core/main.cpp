@@ -33,6 +33,21 @@ int ConfiguredModel() {
   return model >= 1 && model <= 29 ? model : 1;
 }
 
+// Says on standard error that the site settings file is there but cannot be read, and what
+// the run goes without.
+void WarnUnreadableSiteSettings() {
+  const std::string& problem = Program.Site.ReadProblem;
+  if (problem.empty()) return;
+  std::fprintf(stderr,
+               "bexprog: cannot read the site settings %s\n"
+               "bexprog: the site's access codes, challenge, tuning code, ports and printers are "
+               "not in force%s\n",
+               TerminalSafeText(problem).c_str(),
+               problem.find("permission denied") != std::string::npos
+                   ? ";\nbexprog: the file is readable by the group dialout: is your user in it?"
+                   : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +66,8 @@ int main(int argc, char** argv) {
   // `bexprog read|program|verify|diff|export|import ...`: batch work without the full screen;
   // results on standard output, progress and messages on standard error.
   if (!args.empty() && IsBatchCommand(args[0])) {
+    LoadSiteSettings();
+    WarnUnreadableSiteSettings();
     return RunBatchCommand(args, traceFile, isatty(2) == 1);
   }
 
@@ -78,7 +95,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.Version) {
-    std::printf("bexprog %s\n", BEX_VERSION);
+    std::printf("bexprog %s (%s)\n", BEX_VERSION, BEX_VERSION_TEXT);
     return 0;
   }
   if (line.ListPorts) {
@@ -91,6 +108,10 @@ int main(int argc, char** argv) {
 
   Program.CommandTail = line.CommandTail;
   LoadSiteSettings();
+  // Said once the terminal is given back, where the screen does not cover it, on every way out.
+  struct WarnAtEnd {
+    ~WarnAtEnd() { WarnUnreadableSiteSettings(); }
+  } warnAtEnd;
   if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
   if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;
   SoundEnabled = !line.NoBell;

@@ -72,8 +72,14 @@ void ParseSiteSettings(const std::string& text, SiteSettings& site) {
 
 bool LoadSiteSettings() {
   Program.Site.Loaded = true;
-  std::string bytes;
-  if (!ReadWholeFile(SuppliedFilePath("bexprog.ini"), bytes)) return false;
+  Program.Site.ReadProblem.clear();
+  const std::string path = SiteSettingsPath(SiteSettingsFileName);
+  if (path.empty()) return false;
+  std::string bytes, error;
+  if (!ReadWholeFile(path, bytes, error)) {
+    Program.Site.ReadProblem = path + ": " + error;
+    return false;
+  }
   ParseSiteSettings(bytes, Program.Site);
   return true;
 }

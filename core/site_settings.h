@@ -22,6 +22,10 @@
 
 // Reads the settings into `site` from the file's text (keys not given keep their values).
 void ParseSiteSettings(const std::string& text, SiteSettings& site);
-// Reads bexprog.ini (SuppliedFilePath) into Program.Site and marks it loaded; false when there
-// is no readable file. Command-line overrides of the device paths go after this call.
+inline constexpr char SiteSettingsFileName[] = "bexprog.ini";
+
+// Reads bexprog.ini into Program.Site and marks it loaded; false when there is no readable file.
+// The file is the working directory's, else the system configuration folder's, else the share
+// folder's (SiteSettingsPath). When the one found cannot be read, Program.Site.ReadProblem
+// names it and says why. Command-line overrides of the device paths go after this call.
 bool LoadSiteSettings();

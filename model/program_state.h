@@ -17,6 +17,7 @@ struct SiteSettings {
   std::array<std::string, 3> PrinterDestination{"", "", ""};  // [1], [2]; "" = default queue
   bool ChallengeSet = false;  // false: no constant given, so no challenge response is right
   bool Loaded = false;        // the settings file was looked for (LoadSiteSettings)
+  std::string ReadProblem;    // the file found and why it could not be read; "" otherwise
 };
 
 struct ProgramState {

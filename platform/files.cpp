@@ -14,8 +14,9 @@
 
 namespace {
 
-// Set by SetShareDirectory; empty: found beside the program.
+// Set by SetShareDirectory and SetConfigDirectory; empty: found beside the program.
 std::string ShareDirectoryOverride;
+std::string ConfigDirectoryOverride;
 
 std::string WithSlash(std::string dir) {
   if (dir.empty()) return "./";
@@ -68,24 +69,65 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The folder the running program was started from, without the final "/"; empty when unknown.
+std::string ProgramDirectory() {
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "";
+  const std::string path(exe, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
 }  // namespace
 
 std::string ShareDirectory() {
   if (!ShareDirectoryOverride.empty()) return ShareDirectoryOverride;
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    std::string path(exe, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos) {
-      const std::string dir = path.substr(0, slash);
-      // The build tree keeps its share folder beside the program; an installed program finds
-      // its own beside its bin folder, wherever the installation was put.
-      if (IsDirectory(dir + "/share")) return dir + "/share/";
-      if (IsDirectory(dir + "/../share/bexprog")) return dir + "/../share/bexprog/";
-    }
+  const std::string dir = ProgramDirectory();
+  if (!dir.empty()) {
+    // The build tree keeps its share folder beside the program; an installed program finds
+    // its own beside its bin folder, wherever the installation was put.
+    if (IsDirectory(dir + "/share")) return dir + "/share/";
+    if (IsDirectory(dir + "/../share/bexprog")) return dir + "/../share/bexprog/";
   }
   return WithSlash(BEX_INSTALL_SHARE_DIR);
+}
+
+std::string ConfigDirectory() {
+  if (!ConfigDirectoryOverride.empty()) return ConfigDirectoryOverride;
+  const std::string dir = ProgramDirectory();
+  if (!dir.empty()) {
+    if (IsDirectory(dir + "/share")) return "";
+    // An installed program: the prefix is the folder that holds its bin folder.
+    if (IsDirectory(dir + "/../share/bexprog"))
+      return ConfigDirectoryOfPrefix(dir.substr(0, dir.rfind('/')));
+  }
+  return WithSlash(BEX_INSTALL_CONFIG_DIR);
+}
+
+void SetConfigDirectory(const std::string& dir) {
+  ConfigDirectoryOverride = dir.empty() ? std::string() : WithSlash(dir);
+}
+
+std::string ConfigDirectoryOfPrefix(std::string prefix) {
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  // The system's own programs keep their settings in /etc, not /usr/etc.
+  if (prefix.empty() || prefix == "/usr") return "/etc/bexprog/";
+  return prefix + "/etc/bexprog/";
+}
+
+std::string SiteSettingsPath(const std::string& name) {
+  // Whatever stands under the name counts, even what cannot be read, so that a file the user
+  // may not read is reported rather than passed over for another.
+  auto there = [](const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  };
+  const std::string config = ConfigDirectory();
+  for (const std::string& path :
+       {name, config.empty() ? std::string() : config + name, ShareDirectory() + name})
+    if (!path.empty() && there(path)) return path;
+  return "";
 }
 
 void SetShareDirectory(const std::string& dir) {
@@ -104,12 +146,22 @@ bool FileExists(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::string error;
+  return ReadWholeFile(path, bytes, error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
+  error.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return false;
+  }
   struct stat st {};
   // Only regular files: a device or a pipe could be read without end.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? ErrorText(EISDIR) : "not a regular file";
     ::close(fd);
     return false;
   }
@@ -118,6 +170,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      error = ErrorText(errno);
       ::close(fd);
       bytes.clear();
       return false;

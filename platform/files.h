@@ -12,10 +12,23 @@ void SetShareDirectory(const std::string& dir);
 // A supplied file (choice list, screen library, forms, help texts, default images, version file,
 // site settings): the working directory's copy when there is one, else the share folder's.
 std::string SuppliedFilePath(const std::string& name);
+// The folder of the site settings of an installed program: /etc/bexprog/ for an installation
+// under /usr, <prefix>/etc/bexprog/ for one under any other prefix; empty for a program run from
+// its build tree, which keeps them in its share folder. Ends in "/" when not empty.
+std::string ConfigDirectory();
+// Sets the configuration folder explicitly (tests); empty goes back to finding it.
+void SetConfigDirectory(const std::string& dir);
+// The configuration folder of an installation under `prefix` ("/usr", "/opt/bexprog", ...).
+std::string ConfigDirectoryOfPrefix(std::string prefix);
+// The site settings file `name`: the first that is there of the working directory's, the
+// configuration folder's and the share folder's; empty when there is none.
+std::string SiteSettingsPath(const std::string& name);
 
 bool FileExists(const std::string& path);
 // Reads the whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The same, saying why when the file cannot be read ("permission denied", ...).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 // Writes through a temporary file in the same directory, flushed and renamed over the target,
 // so the old file stays whole when the write fails. On failure `error` says why.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);

@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build and the tests need, when they are missing: the compilers
+# and libraries, tmux for the terminal tests, groff and man-db to check the manual pages, bash for
+# the completion test, dpkg-dev and fakeroot to build the Debian package, lintian to check it.
 set -e
 need=""
-for p in cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux clang; do
+for p in cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux clang \
+  groff-base man-db bash dpkg-dev fakeroot lintian; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
 if [ -n "$need" ]; then

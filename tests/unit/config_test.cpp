@@ -495,6 +495,27 @@ TEST_F(ConfigTest, SiteSettingsFile) {
   }
 }
 
+// A settings file that is there but cannot be read is named with the reason, and the run goes
+// on without the site's values; a readable one clears the report.
+TEST_F(ConfigTest, UnreadableSiteSettingsAreReported) {
+  const fs::path etc = fs::path(WorkDirectory) / "etc";
+  fs::create_directories(etc / "bexprog.ini");
+  SetConfigDirectory(etc.string());
+  struct Reset {
+    ~Reset() { SetConfigDirectory(""); }
+  } reset;
+  WriteFile((Share / "bexprog.ini").string(), "level1_code = QZX\n");
+  Program = ProgramState{};
+  EXPECT_FALSE(LoadSiteSettings());
+  EXPECT_EQ(Program.Site.ReadProblem, (etc / "bexprog.ini").string() + ": is a directory");
+  EXPECT_EQ(Program.Site.LevelOneCode, "");
+  fs::remove(etc / "bexprog.ini");
+  WriteFile((etc / "bexprog.ini").string(), "level1_code = ABC\n");
+  EXPECT_TRUE(LoadSiteSettings());
+  EXPECT_EQ(Program.Site.ReadProblem, "");
+  EXPECT_EQ(Program.Site.LevelOneCode, "ABC");
+}
+
 TEST_F(ConfigTest, ShippedSiteSettingsHoldTheCodes) {
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(std::string(BEX_SOURCE_DIR) + "/data/bexprog.ini", bytes));

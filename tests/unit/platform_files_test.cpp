@@ -126,10 +126,74 @@ TEST_F(Files, SuppliedFilesComeFromTheWorkingDirectoryFirst) {
   EXPECT_EQ(SuppliedFilePath("absent.dat"), "share/absent.dat");
 }
 
+TEST(ConfigDirectoryOfPrefix, EtcUnderThePrefixButForUsr) {
+  const struct {
+    const char* Prefix;
+    const char* Directory;
+  } cases[] = {
+      {"/usr", "/etc/bexprog/"},
+      {"/usr/", "/etc/bexprog/"},
+      {"/", "/etc/bexprog/"},
+      {"/usr/local", "/usr/local/etc/bexprog/"},
+      {"/opt/bexprog", "/opt/bexprog/etc/bexprog/"},
+      {"/home/tech/.local", "/home/tech/.local/etc/bexprog/"},
+      {"/srv/usr", "/srv/usr/etc/bexprog/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConfigDirectoryOfPrefix(c.Prefix), c.Directory) << c.Prefix;
+}
+
+// The site settings: the working directory's, the configuration folder's, the share folder's,
+// the first that is there; one that is there but cannot be read is still the one found.
+TEST_F(Files, SiteSettingsComeFromTheWorkingDirectoryThenEtcThenShare) {
+  std::filesystem::create_directory("share");
+  std::filesystem::create_directory("etc");
+  SetShareDirectory("share");
+  SetConfigDirectory("etc");
+  struct Reset {
+    ~Reset() { SetConfigDirectory(""); }
+  } reset;
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "");
+  std::ofstream("share/bexprog.ini") << "com1 = /dev/share\n";
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "share/bexprog.ini");
+  std::ofstream("etc/bexprog.ini") << "com1 = /dev/etc\n";
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "etc/bexprog.ini");
+  std::ofstream("bexprog.ini") << "com1 = /dev/here\n";
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "bexprog.ini");
+  std::filesystem::remove("bexprog.ini");
+  std::filesystem::remove("etc/bexprog.ini");
+  std::filesystem::create_directory("etc/bexprog.ini");
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "etc/bexprog.ini");
+  std::filesystem::create_symlink("nowhere", "bexprog.ini");
+  EXPECT_EQ(SiteSettingsPath("bexprog.ini"), "bexprog.ini");
+}
+
+TEST_F(Files, ReadFailuresSayWhy) {
+  std::string bytes, error;
+  EXPECT_FALSE(ReadWholeFile("nothing.txt", bytes, error));
+  EXPECT_EQ(error, "no such file or directory");
+  std::filesystem::create_directory("dir");
+  EXPECT_FALSE(ReadWholeFile("dir", bytes, error));
+  EXPECT_EQ(error, "is a directory");
+  std::ofstream("secret.ini") << "level1_code = QZX\n";
+  ASSERT_EQ(::chmod("secret.ini", 0), 0);
+  // Root reads a file of mode 0 all the same.
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(ReadWholeFile("secret.ini", bytes, error));
+    EXPECT_EQ(error, "permission denied");
+  }
+  ASSERT_EQ(::chmod("secret.ini", 0600), 0);
+  EXPECT_TRUE(ReadWholeFile("secret.ini", bytes, error));
+  EXPECT_EQ(bytes, "level1_code = QZX\n");
+  EXPECT_EQ(error, "");
+}
+
 TEST_F(Files, ShareDirectoryDefaultsBesideTheProgram) {
   SetShareDirectory("");
   // The test programs sit in the build tree, whose share folder exists.
   EXPECT_EQ(ShareDirectory(), std::string(BEX_BINARY_DIR) + "/share/");
+  // A program run from its build tree keeps its site settings in that share folder only.
+  SetConfigDirectory("");
+  EXPECT_EQ(ConfigDirectory(), "");
 }
 
 }  // namespace
