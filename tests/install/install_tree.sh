@@ -43,7 +43,8 @@ text=$(echo "$version_line" | sed -n 's/^bexprog [0-9.]* (\(.*\))$/\1/p')
 mkdir "$scratch/work"
 cd "$scratch/work" || exit 1
 port_tried() {
-  "$prefix/bin/bexprog" read -o OUT.EEP 2>&1 | sed -n 's/.*cannot open the radio port //p'
+  # The port named in the message about the device that is not there.
+  "$prefix/bin/bexprog" read -o OUT.EEP 2>&1 | grep -o '/nonexistent/[a-z-]*' | head -n 1
 }
 sed -i 's|^com1 *=.*|com1 = /nonexistent/etc-port|' "$settings"
 [ "$(port_tried)" = /nonexistent/etc-port ] || fail "the installed settings were not read: $(port_tried)"
