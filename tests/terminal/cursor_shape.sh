@@ -62,7 +62,7 @@ stop_log
 
 # A terminal without cursor addressing.
 tmuxc send-keys -t t "TERM=dumb '$build/bexprog' --simulate; echo status=\$?" Enter
-wait_for 'status='
+wait_for 'status=1'  # the command line itself holds 'status=$?'
 screen | grep -qF 'cannot move the cursor' || fail "no message for TERM=dumb"
 screen | grep -q 'status=1$' || fail "TERM=dumb did not end with status 1"
 echo "PASS"
