@@ -3,8 +3,8 @@
 #include "core/config.h"
 #include "core/program_main.h"
 #include "files_reports/radio_files.h"
-#include "files_reports/text_viewer.h"
 #include "radio_link/link_hooks.h"
+#include "ui/text_viewer.h"
 
 void InstallRadioLinkHooks() {
   LinkHooks.LoadWholeDefaultFile = [] { LoadDefaultFile(LoadChoice::All); };

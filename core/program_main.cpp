@@ -7,7 +7,6 @@
 #include "core/config.h"
 #include "core/link_hooks.h"
 #include "core/menu_actions.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -19,6 +18,7 @@
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 CoreState Core;

@@ -6,7 +6,6 @@
 
 #include "editors/channel_signalling.h"
 #include "files_reports/reports.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -17,6 +16,7 @@
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 ChannelEditorState ChannelEditor;

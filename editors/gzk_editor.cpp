@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/code_lists.h"
 #include "editors/screen_store.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -22,9 +20,11 @@
 #include "model/signalling.h"
 #include "platform/platform.h"
 #include "radio_link/serial.h"
+#include "ui/code_lists.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 GzkStateType GzkState;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "files_reports/reports.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -19,6 +18,7 @@
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 ParamsEditorState ParamsEditor;

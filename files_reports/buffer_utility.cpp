@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "files_reports/radio_files.h"
-#include "files_reports/text_viewer.h"
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/text_viewer.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/config.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -16,6 +15,7 @@
 #include "radio_link/service_tools.h"
 #include "ui/console.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "files_reports/radio_files.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -16,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 ReportChannelState ReportChannel;

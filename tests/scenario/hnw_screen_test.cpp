@@ -10,7 +10,7 @@
 
 #include "core/menu_actions.h"
 #include "core_session.h"
-#include "files_reports/hnw_screen.h"
+#include "editors/hnw_screen.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"

@@ -15,7 +15,6 @@
 
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -25,6 +24,7 @@
 #include "scenario/core_session.h"
 #include "support/file_size_limit.h"
 #include "ui/console.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editors/gzk_editor.h"
+#include "editors/hnw_screen.h"
 #include "editors/screen_store.h"
-#include "files_reports/hnw_screen.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"

@@ -10,7 +10,6 @@
 #include "core/command_line.h"
 #include "core/config.h"
 #include "core/program_main.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/program_state.h"
@@ -19,6 +18,7 @@
 #include "scenario/core_session.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "editors/code_lists.h"
 #include "editors/gzk_editor.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -18,6 +17,7 @@
 #include "platform/sim_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "ui/code_lists.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files_reports/hnw_screen.h"
+#include "editors/hnw_screen.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"

@@ -1,6 +1,6 @@
 // The text viewer. Lines are written as a console prints them: from the cursor on, the next
 // line below, the screen moving up one row when the bottom row is passed.
-#include "files_reports/text_viewer.h"
+#include "ui/text_viewer.h"
 
 #include <cctype>
 #include <cstring>

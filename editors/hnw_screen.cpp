@@ -2,7 +2,7 @@
 // to byte 127: two frequencies as decimal digits, up to four squelch-code groups held as bitmaps
 // over 152 codes, an identification text, scaled numbers and a synthesizer choice that also
 // writes the model's constants. The form is refilled from the image after every change.
-#include "files_reports/hnw_screen.h"
+#include "editors/hnw_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "editors/code_lists.h"
 #include "editors/screen_store.h"
-#include "files_reports/text_viewer.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 #include "platform/platform.h"
+#include "ui/code_lists.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
+#include "ui/text_viewer.h"
 #include "ui/ui_state.h"
 
 HnwStateType HnwState;

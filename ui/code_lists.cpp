@@ -1,6 +1,6 @@
 // The code pick lists: for each field named, one ScreenTable row made of the tone list followed
 // by the digital-code list, read straight from the choice list with the table loader's row mode.
-#include "editors/code_lists.h"
+#include "ui/code_lists.h"
 
 #include "model/choices.h"
 #include "ui/console.h"
