@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/channel_record.h"
+
 struct ChannelEditorState {
   int CurrentChannel = 0;  // kept between visits to the editor
   int SecondQcRow = -1;    // the screen-table row added for field 10's QC list
@@ -18,23 +20,6 @@ struct ChannelEditorState {
   bool NeedsFrequency = false;
 };
 extern ChannelEditorState ChannelEditor;
-
-constexpr int FirstRecordAddress = 63;
-constexpr int ChannelRecordLength = 11;
-// Channel 15 is the last one with a record: a 17th record would lie on the parameters.
-constexpr int LastRecordChannel = 15;
-
-// Image address of channel n's record.
-int ChannelRecordAddress(int channel);
-// The channel count N of image byte 62, limited to 1..16.
-int ChannelCountInUse();
-// The lowest and highest channel in use: mobile radios 0..N-1, portable radios 1..N below 15
-// channels, else 0..N (never beyond the last record).
-int FirstChannelInUse();
-int LastChannelInUse();
-// Whether the radio offers the full set of channel types (system type 2 with bit position 4 of
-// image byte 20 set).
-bool FullChannelTypes();
 
 // The editor: runs until F10 (or its button) and returns to the main menu.
 void EditChannels();

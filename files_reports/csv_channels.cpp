@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "editors/channel_editor.h"
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files_reports/radio_files.h"
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -24,11 +25,6 @@ namespace {
 
 const std::string PressSpace = " Press spacebar to continue";
 const char* const ChannelDigits = "0123456789ABCDEF";
-
-// A channel record is 11 image bytes from 63 on: channels 0 to 15 (bytes 63 to 238).
-int RecordAddress(int channel) {
-  return 63 + 11 * channel;
-}
 
 bool IsScreen(const std::string& destination) {
   return destination == "SCRN:";
@@ -82,7 +78,7 @@ bool IsNormalChannel(const std::string& kind) {
 }
 
 void WriteChannelLine(int channel, bool full) {
-  const int record = RecordAddress(channel);
+  const int record = ChannelRecordAddress(channel);
   ReportWrite(std::string(1, ChannelDigits[channel]) + " ");
   const std::string kind = ImageByte(record);
   if (kind == "FF") {
@@ -384,7 +380,7 @@ void ChannelCodeText(const std::string& digits, std::string& label, std::string&
 
 std::string ChannelFrequencyText(int channel, bool second) {
   std::string mhz, fraction;
-  ReadChannelFrequency(RecordAddress(channel),
+  ReadChannelFrequency(ChannelRecordAddress(channel),
                        second ? FrequencyKind::Transmit : FrequencyKind::Receive, mhz, fraction);
   return mhz + fraction;
 }
