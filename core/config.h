@@ -4,7 +4,8 @@
 
 #include <string>
 
-constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
+#include "model/program_state.h"
+
 // The 22-character key of the scrambled lines and the addend of ScrambleLine: constants of the
 // file format. Every key byte plus the addend has its top bit set, so a text of up to 22
 // characters of 7-bit code never scrambles to a CR or LF byte.

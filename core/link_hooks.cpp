@@ -2,11 +2,12 @@
 
 #include "core/config.h"
 #include "core/program_main.h"
+#include "files_reports/file_hooks.h"
 #include "files_reports/radio_files.h"
 #include "radio_link/link_hooks.h"
 #include "ui/text_viewer.h"
 
-void InstallRadioLinkHooks() {
+void InstallLayerHooks() {
   LinkHooks.LoadWholeDefaultFile = [] { LoadDefaultFile(LoadChoice::All); };
   LinkHooks.ReloadDefaultFile = [] { LoadDefaultFile(LoadChoice::DefaultReload); };
   LinkHooks.WriteConfiguration = SaveConfiguration;
@@ -14,4 +15,5 @@ void InstallRadioLinkHooks() {
   LinkHooks.ShowTextFile = ShowTextFile;
   LinkHooks.ChangeUserLevel = ChangeUserLevel;
   LinkHooks.RunChallenge = RunChallenge;
+  FileHooks.WriteConfiguration = [] { return WriteConfiguration(); };
 }

@@ -1,4 +1,5 @@
-// Fills the radio link's hooks with the core's and the file layer's procedures.
+// Fills the hooks through which the lower layers call up: the radio link's with the core's and
+// the file layer's procedures, the file layer's with the core's.
 #pragma once
 
-void InstallRadioLinkHooks();
+void InstallLayerHooks();

@@ -212,7 +212,7 @@ void CalibrateDelay() {
 }
 
 [[noreturn]] void ProgramMain() {
-  InstallRadioLinkHooks();
+  InstallLayerHooks();
   InterruptQuestion = InterruptMayEnd;
   Ui.MousePresent = MousePresent();
   SetUpDisplay();

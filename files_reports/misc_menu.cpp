@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "files_reports/file_hooks.h"
 #include "model/choices.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -29,7 +29,7 @@ void Bell() {
 // The configuration keeps the printer port and the data directory; a file that cannot be
 // written is said so, and the setting holds for this run.
 void SaveSettings() {
-  if (WriteConfiguration()) return;
+  if (FileHooks.WriteConfiguration()) return;
   Sound(400, 10);
   std::string key;
   Prompt(22,

@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+// The configuration file the core reads and writes; the file layer names it in its messages.
+constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
+
 // Values that belong to the site, read from the site settings file (bexprog.ini) and never
 // written by the program or shown to the user.
 struct SiteSettings {

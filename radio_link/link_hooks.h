@@ -1,7 +1,7 @@
 // What the radio link asks of the layers above it: reloading the default radio data file,
 // writing the configuration, refreshing the settings taken from the image, showing a text file,
 // and the user-level prompt and challenge. The radio link calls only these pointers; the core
-// fills them with its own procedures at start-up (InstallRadioLinkHooks).
+// fills them with its own procedures at start-up (InstallLayerHooks).
 #pragma once
 
 #include <string>

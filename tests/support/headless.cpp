@@ -150,7 +150,7 @@ void ResetProgramState() {
   ResetVertMenu();
   ResetInput();
   SoundEnabled = true;
-  InstallRadioLinkHooks();
+  InstallLayerHooks();
 }
 
 void HeadlessServices::SetUp() {
