@@ -1,7 +1,7 @@
 #include "core/link_hooks.h"
 
 #include "core/config.h"
-#include "core/program_main.h"
+#include "core/default_file.h"
 #include "files_reports/file_hooks.h"
 #include "files_reports/radio_files.h"
 #include "radio_link/link_hooks.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/program_main.h"
+#include "core/core_state.h"
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/hnw_screen.h"

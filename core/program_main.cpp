@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/core_state.h"
+#include "core/default_file.h"
 #include "core/link_hooks.h"
 #include "core/menu_actions.h"
 #include "model/choices.h"
@@ -20,8 +22,6 @@
 #include "ui/screen_display.h"
 #include "ui/text_viewer.h"
 #include "ui/ui_state.h"
-
-CoreState Core;
 
 namespace {
 
@@ -369,32 +369,6 @@ void ShowMainMenu() {
   throw ProgramEnd{0};
 }
 
-void KeepWorkingImageSafe() {
-  for (int a = 0; a < 256; ++a) Core.SafeImage[a] = ImageStore[a][WorkingImage];
-  Core.SafeImageKept = true;
-}
-
-void KeepSafeWhereBufferMatches(int buffer) {
-  if (!Core.SafeImageKept) return;
-  for (int a = 0; a < 256; ++a)
-    if (ImageStore[a][WorkingImage] == ImageStore[a][buffer])
-      Core.SafeImage[a] = ImageStore[a][WorkingImage];
-}
-
-void KeepWrittenAddressesSafe() {
-  if (!Core.SafeImageKept) return;
-  for (int a = 0; a < 256; ++a)
-    if (!RadioLink.Written[a].empty() && RadioLink.Written[a] == ImageStore[a][WorkingImage])
-      Core.SafeImage[a] = ImageStore[a][WorkingImage];
-}
-
-bool UnsavedChanges() {
-  if (!Core.SafeImageKept) return false;
-  for (int a = 0; a < 256; ++a)
-    if (Core.SafeImage[a] != ImageStore[a][WorkingImage]) return true;
-  return false;
-}
-
 bool DiscardAllowed() {
   if (!UnsavedChanges()) return true;
   // Whatever screen is up comes back as it was when the changes are kept.
@@ -415,20 +389,4 @@ bool DiscardAllowed() {
 
 bool InterruptMayEnd() {
   return DiscardAllowed();
-}
-
-void LoadDefaultFile(LoadChoice choice) {
-  int fileModel = 0;
-  LoadImageFile(ImageFilePath(DefaultFileName(), false), choice, fileModel);
-  if (Program.RadioStatus) return;
-  const std::string message = Program.ModelName + Choice(36);
-  ShowMessage(23, message);
-  std::string answer;
-  Prompt(24, Choice(17), 0, answer);
-  // The screen is cleared; the reason stays on it so that it is still in the terminal after
-  // the program has ended.
-  ClearScreen();
-  WriteTextAttr(10, 1, message, 0x07);
-  MoveCursor(12, 1);
-  throw ProgramEnd{1};
 }

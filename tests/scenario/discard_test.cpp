@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_state.h"
 #include "core/program_main.h"
 #include "model/image.h"
 #include "model/program_state.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/core_state.h"
 #include "core/link_hooks.h"
 #include "core/program_main.h"
 #include "editors/channel_editor.h"
