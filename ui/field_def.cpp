@@ -1,7 +1,7 @@
 // The 64-byte on-disk form of a field record: little-endian words, IEEE doubles.
 #include <cstring>
 
-#include "ui/form_editor.h"
+#include "ui/form_types.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/form_editor.h"
+#include "ui/form_types.h"
 
 // Recomputes the fields that depend on field `index` after it was accepted.
 void CalcFields(FormStateType& state, int index, FormValuesType& values,
