@@ -57,18 +57,18 @@ int LineSpeed(int master) {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile] "
-               "[--pace|--no-pace]\n"
-               "              [--fault SPEC]... [--save-on-exit FILE] [--cooked] [--stay]\n"
-               "              [--refuse-tune] [--full-dump] [--count N]\n"
-               "faults: drop-echo:N[:COUNT] corrupt-echo:N[:COUNT] stall:N[:COUNT] "
-               "noise:N[:COUNT]\n"
-               "        ff:N[:COUNT] (output bytes) disconnect:N keep-wrong:ADDRESS\n"
+               "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile]\n"
+               "              [--pace|--no-pace] [--fault SPEC]... [--save-on-exit FILE]\n"
+               "              [--cooked] [--stay] [--refuse-tune] [--full-dump] [--count N]\n"
+               "faults: drop-echo:N[:COUNT] corrupt-echo:N[:COUNT] stall:N[:COUNT]\n"
+               "        noise:N[:COUNT] ff:N[:COUNT] (output bytes) disconnect:N\n"
+               "        hangup:N (output byte) keep-wrong:ADDRESS; COUNT may be all\n"
                "--refuse-tune: a second-family radio (models 17-21) neither echoes nor carries\n"
                "               out its tuning letters O L J U K I W\n"
                "--full-dump: the dump is always 255 pairs from address 1, whatever the model\n"
-               "--count N: N radios alike, each on a terminal of its own (one path a line); the\n"
-               "           memory of the k-th is saved to the --save-on-exit name with -k\n");
+               "--count N: N radios alike (1-256), each on a terminal of its own, one path a\n"
+               "           line; the k-th saves its memory under the save-on-exit name with\n"
+               "           k added (RADIO.EEP: RADIO-1.EEP, RADIO-2.EEP, ...)\n");
 }
 
 bool SaveImage(const SimRadio& radio, const std::string& path) {

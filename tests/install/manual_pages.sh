@@ -1,7 +1,7 @@
 #!/bin/sh
 # The manual pages render without a single groff or man warning, at the usual terminal widths
 # and on the typesetter, carry the sections a reader looks for, and name every option the
-# programs' own usage texts list.
+# programs' own usage texts list; those texts fit 80 columns.
 # Usage: manual_pages.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: manual_pages.sh BUILD_DIR}" && pwd)
@@ -34,6 +34,9 @@ for page in bexprog bexsim; do
     bexprog) usage=$("$build/bexprog" --help) ;;
     bexsim) usage=$("$build/bexsim" --help 2>&1) ;;
   esac
+  # The usage text fits a terminal of 80 columns.
+  wide=$(printf '%s\n' "$usage" | awk 'length($0) > 80')
+  [ -z "$wide" ] || fail "$page --help has lines wider than 80 columns: $wide"
   # Every option word of the usage text: a "-" or "--" and a letter, not inside a word.
   options=$(printf '%s\n' "$usage" | grep -oE -- '(^|[^A-Za-z0-9-])--?[A-Za-z][A-Za-z0-9-]*' |
     sed 's/^[^-]*//' | sort -u)
