@@ -379,10 +379,10 @@ void SetUpChannelLists() {
     ScreenTable.Set(PqcRow, PqcLabelCell, "443 --- " + CodeToTone(52) + " " + CodeToTone(54));
   // The QC lists end with the highest code a channel of this radio holds and reads back.
   const int end = HighestQcCode(Program.SystemType) + 1;
-  for (int column = end; !ScreenTable.At(CodeRow, column).empty(); ++column)
-    ScreenTable.Set(CodeRow, column, "");
-  for (int column = end; !ScreenTable.At(ChannelEditor.SecondQcRow, column).empty(); ++column)
-    ScreenTable.Set(ChannelEditor.SecondQcRow, column, "");
+  for (int cell = end; !ScreenTable.At(CodeRow, cell).empty(); ++cell)
+    ScreenTable.Set(CodeRow, cell, "");
+  for (int cell = end; !ScreenTable.At(ChannelEditor.SecondQcRow, cell).empty(); ++cell)
+    ScreenTable.Set(ChannelEditor.SecondQcRow, cell, "");
   // Two codes (decode one, send another) exist only on system types 1 and 2.
   if (Program.SystemType == 0) ScreenTable.Set(SigModeRow, QcDecodeEncodeMode, "");
   if (!FullChannelTypes()) {

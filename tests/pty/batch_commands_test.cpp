@@ -239,6 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StalledCase{"Read", {"read", "-o", "OUT.EEP"}},
                       StalledCase{"Program", {"program", "DEFAULT", "--what", "B"}},
                       StalledCase{"Verify", {"verify", "DEFAULT", "--what", "C"}}),
-    [](const ::testing::TestParamInfo<StalledCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<StalledCase>& test) { return test.param.Name; });
 
 }  // namespace

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "phase reading back",
                       SIGHUP,
                       "^bexprog verify: interrupted: the radio was not changed\n$"}),
-    [](const ::testing::TestParamInfo<InterruptCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<InterruptCase>& test) { return test.param.Name; });
 
 // An interrupted write stops after the store in progress: the radio holds the first ranges of
 // the file and none of the later ones.

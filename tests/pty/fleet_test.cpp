@@ -246,6 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LogWithOnePort",
                   {"program", Default, "--port", "/dev/a", "--log", "x.csv"},
                   "are for several ports"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<UsageCase>& test) { return test.param.Name; });
 
 }  // namespace

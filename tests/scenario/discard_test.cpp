@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     false,
                     true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(Discard, KeptChangesLeaveTheModelAsItWas) {
   // F3, another model chosen and confirmed, then the changes kept: nothing of the opening

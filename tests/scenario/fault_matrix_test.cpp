@@ -436,8 +436,8 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
         for (int i = 0; i < 256; ++i) out[i] = radio.HasFactoryImage ? radio.FactoryImage[i] : 0xFF;
         continue;
       }
-      std::string address = s.substr(1, 2);
-      const int at = HexValue(address);
+      std::string startText = s.substr(1, 2);
+      const int at = HexValue(startText);
       for (size_t k = 3; k + 1 < s.size() && at + (k - 3) / 2 < 256; k += 2) {
         std::string pair = s.substr(k, 2);
         const int address = at + static_cast<int>(k - 3) / 2;
@@ -636,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
     Cell{"TuningFfBytes", Op::Tuning, Fault::FfBytes, C},
     Cell{"TuningDisconnect", Op::Tuning, Fault::Disconnect, F},
     Cell{"TuningNoRadio", Op::Tuning, Fault::NoRadio, F}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 // clang-format on
 
 }  // namespace

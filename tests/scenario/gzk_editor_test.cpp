@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrequencyEntryCase{"OnTheRasterStoredAsACount", 17, 32, "5000", "765C0002", "151.5000"},
         FrequencyEntryCase{"Model21TableFrequency", 21, 32, "5625", "00020002", "462.5625"},
         FrequencyEntryCase{"Model21DirectFrequency", 21, 28, "470", "930C0002", "470.5500"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct ModelChangeCase {
   const char* Name;
@@ -315,6 +315,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the band nothing is asked: the table numbers of model 18 become counts on
         // model 21, which has no table, the frequencies kept.
         ModelChangeCase{"WithinTheBandKeepsTheFrequencies", 18, 21, "", "8CF28CF4", 21}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuitCase{"StarAtOnce", "*", true}, QuitCase{"QThenY", "QY", true},
                       QuitCase{"LowerQThenLowerY", "qy", true}, QuitCase{"QThenN", "QN", false},
                       QuitCase{"QThenLowerN", "Qn", false}, QuitCase{"QThenQ", "QQ", false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(MainMenu, QuitQuestionIsAskedOnRow23) {
   Configure(1);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"QuitRowLastColumn", 18, 45, ClickCase::QuitQuestion},
                       ClickCase{"QuitRowPastTheMenu", 18, 46, ClickCase::Nothing},
                       ClickCase{"QuitRowBeforeTheMenu", 18, 4, ClickCase::Nothing}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Keys.
@@ -228,6 +228,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTable,
                                            WaitCase{"TerminalKeyAtLevelZero", 1, 0, "T", true},
                                            WaitCase{"TerminalKeyAtLevelOne", 1, 1, "T", false, -16},
                                            WaitCase{"BarDoesNotWait", 1, 0, "|", false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepRun,
                                                     -1, "010358000A01", "12.5"},
                                            StepCase{"UhfMobileAtLevel1KeepsBit4", 2, 1,
                                                     "1000001901FF", 1, "1106B0000A03", "12.5"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(ParamsEditorRun, StepFieldClosedAtLevel0OnUhf) {
   Radio(2, 0);  // "M10 450 MOB"
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageRun,
                          ::testing::Values(PageCase{"SystemType2", 9, true},
                                            PageCase{"SystemType0", 1, false},
                                            PageCase{"SystemType1", 3, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(ParamsEditorRun, SystemType2Labels) {
   Radio(9);
@@ -268,7 +268,7 @@ TEST_P(RestoreRun, RestoreKeyTakesTheParameterBytesBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreRun,
                          ::testing::Values(RestoreCase{"ReadFromARadio", 1, ReceivedImage},
                                            RestoreCase{"LoadedFromAFile", 2, FileImage}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // F3 before any read: the received image holds nothing for the parameters, so they stay as
 // edited instead of being blanked, and a beep says nothing was restored.
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SideTripCase{"SecondPageLeftWithPgUp", {Key::PgDn, Key::PgUp}},
                       SideTripCase{"SecondPageLeftWithF10", {Key::PgDn, Key::F10}},
                       SideTripCase{"StoreKey", {Key::F4}}, SideTripCase{"RedrawKey", {Key::Home}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(ParamsEditorRun, ClicksOnTheButtons) {
   Radio(9);

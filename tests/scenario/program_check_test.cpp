@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwakeRadio,
                                            AwakeCase{"SecondSystemTypeRadioForAFirst", 7, 9, false},
                                            AwakeCase{"FirstFamilyRadioForASecondFamilyModel", 17, 5,
                                                      false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // The supplied default image of `model`.
 void LoadDefaultInto(int model, uint8_t* memory, int buffer = -1) {
@@ -152,6 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         SleepingCase{"ThirdFamilyImageWithAFirstFamilyAnswerForTwentyNine", 29, 29,
                      SleepingCase::FirstFamilyAnswer, false},
         SleepingCase{"SecondFamilyRadioForTwentyNine", 29, 17, SleepingCase::None, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFault,
     ::testing::Values(ReadFaultCase{"UnpluggedDuringDump", {SimFault::Hangup, 120, 1}},
                       ReadFaultCase{"CorruptedEchoes", {SimFault::CorruptEcho, 1, -1}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Programming.
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Letters,
                                            LettersCase{"FamilyTwoLevel1", 17, 1, "CQ"},
                                            LettersCase{"FamilyTwoLevel2", 17, 2, "CAQ"},
                                            LettersCase{"FamilyThreeLevel3", 22, 3, "CAQ"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   CurrentModel(11);
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortModels,
                                            ShortModelCase{"FamilyTwoAll", 18, "A", 16},
                                            ShortModelCase{"FamilyThreeAll", 22, "A", 127},
                                            ShortModelCase{"ModelTwentyNineAll", 29, "A", 127}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // Channels of a third-family radio: the radio is always read first, then two stores whose
 // first one is three bytes shorter at user level 0.
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FamilyThreeChannels,
                          ::testing::Values(FamilyThreeCase{"Level0", 22, 0, 3 + 2 * 72},
                                            FamilyThreeCase{"Level1", 25, 1, 3 + 2 * 75},
                                            FamilyThreeCase{"ModelTwentyNine", 29, 1, 3 + 2 * 75}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   CurrentModel(0);
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFaultCase{"EchoesCorruptedMidWay", {SimFault::CorruptEcho, 300, -1}},
                       WriteFaultCase{"RadioStallsMidWay", {SimFault::Stall, 250, -1}},
                       WriteFaultCase{"UnpluggedMidWay", {SimFault::Disconnect, 220, 1}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   CurrentModel(11);

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitializationRefused,
                          ::testing::Values(RefusalCase{"FirstQuestionNo", 1, "N"},
                                            RefusalCase{"FirstQuestionOtherKey", 1, "x"},
                                            RefusalCase{"FamilyThreeWithoutReset", 22, "YN"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
   Radio(22);
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExpertMenu,
                                            ExpertCase{"LevelThreeUnknownBeeps", 3, "4R", 1, 0},
                                            ExpertCase{"BufferUtility", 1, "1R", 0, 1},
                                            ExpertCase{"NoSelectorBeeps", 2, "2R", 1, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(Service, DebugMenuScreenAtLevelOne) {
   Program.UserLevel = 1;

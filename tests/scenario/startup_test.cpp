@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ValueOnFlagRefused", {"--no-bell=1"}, false, "", false, 0, ""},
         CommandLineCase{"DoubleDashEndsOptions", {"--", "--help"}, true, "--HELP", false, 0, ""},
         CommandLineCase{"SingleDashWordIsTail", {"-b"}, true, "-B", false, 0, ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(CommandLine, FlagsAreSeen) {
   CommandLine line;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayTable,
                                            DisplayCase{"SwitchAfterOthers", "QZX /X /B", true},
                                            DisplayCase{"SwitchInsideAWord", "X/BY", true},
                                            DisplayCase{"OtherSwitch", "/C", false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Whole-program runs.

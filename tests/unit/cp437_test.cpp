@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cp437Case{"FullBlock", 0xDB, U'\u2588'}, Cp437Case{"SharpS", 0xE1, U'\u00DF'},
         Cp437Case{"Mu", 0xE6, U'\u00B5'}, Cp437Case{"PlusMinus", 0xF1, U'\u00B1'},
         Cp437Case{"Degree", 0xF8, U'\u00B0'}, Cp437Case{"NoBreakSpace", 0xFF, U'\u00A0'}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(Cp437, Utf8RoundTripsEveryCode) {
   std::string all;
@@ -88,6 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"Overlong", "\xC0\xAF", false, ""},
                       Utf8Case{"StrayContinuation", "\x80", false, ""},
                       Utf8Case{"Surrogate", "\xED\xA0\x80", false, ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "list 82 Scan Ch. List w/Talkback: 0 1 2,,,,"},
         ChannelCase{"ReceivedOnModelSixteen", 16, "313625303225FFFFFFFFCA",
                     "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"}),
-    [](const ::testing::TestParamInfo<ChannelCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<ChannelCase>& test) { return test.param.Name; });
 
 // Bytes the editor would not write come back through the raw bytes kept in Comment.
 TEST_F(CsvChannels, BytesTheColumnsCannotHoldTravelRaw) {
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"ListMemberNotAChannel", "1,B,,,,,list 82 Scan: 1 F", "list member"},
         RefusedRow{"ListWithAFrequency", "1,B,150.000000,,,,list 82 Scan: 1 2", "no frequency"},
         RefusedRow{"UnknownListMarker", "1,B,,,,,list 84 Scan: 1 2", "list '"}),
-    [](const ::testing::TestParamInfo<RefusedRow>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<RefusedRow>& test) { return test.param.Name; });
 
 TEST_F(CsvChannels, TwoTonesAreRefusedWhereTheRadioCannotPairThem) {
   LoadDefault(1);  // system type 0
@@ -545,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"ColumnTwiceInTheHeader",
                    "Location,Frequency,Power,Power\r\n0,151.625,5W,25W\r\n", "",
                    "line 1: the header has two Power columns"}),
-    [](const ::testing::TestParamInfo<ImportCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<ImportCase>& test) { return test.param.Name; });
 
 struct NoticeCase {
   const char* Name;
@@ -634,7 +634,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "members"},
                    "line 2: Channel settings in Comment would be ignored: a list record holds "
                    "only its members (refused by --strict)"}),
-    [](const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<NoticeCase>& test) { return test.param.Name; });
 
 TEST_F(CsvChannels, AColumnTheRadioHasNoSettingForIsTold) {
   std::string error;

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Field20IsYWhenItsBitIsClear", 17, {{16, "00"}}, {{20, "Y"}}},
         DecodeCase{"ModelNameFromTheModelBits", 17, {{14, "10"}, {15, "08"}}, {{1, "GZ-2V PLUS"}}},
         DecodeCase{"ModelTwentyOneFromBitD", 21, {{15, "04"}, {16, "08"}}, {{1, "GZ-2G 462"}}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // Each Y/N field follows exactly its own bit.
 struct FlagCase {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"F22", 22, 15, "40", false}, FlagCase{"F23", 23, 15, "10", false},
                       FlagCase{"F12", 12, 15, "08", false}, FlagCase{"F11", 11, 16, "80", false},
                       FlagCase{"F16", 16, 16, "40", false}, FlagCase{"F20", 20, 16, "20", true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Encoding.
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"ModelBitDForModel21", 17, 1, {}, {{1, "GZ-2G 462"}}, 16, "08"},
         EncodeCase{
             "ModelBitsFromTheFirstSevenCharacters", 17, 1, {}, {{1, "GZ-2U Szzz"}}, 15, "04"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // Decoding then encoding changes none of the bytes the editor owns.
 struct RoundTripCase {
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "12 00 00 0A 00 20 8C A0 44 13 51 00 00 00 00 04 5C"},
         // Model 21: numbered channels from 462.5500 MHz.
         RoundTripCase{"Model21Channels", 21, "00 00 0F 3F 00 02 00 15 17 01 00 00 9F 00 00 04 0B"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // Frequencies.
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "462", "7375"},
         FrequencyCase{"Model21OnVhfUsesTheVhfTable", 21, false, "151", "5050", "0001", "01", "462",
                       "5500"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(GzkFields, SecondFrequencyUsesBytesSixAndSeven) {
   DecodeGzkImage();
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessCase{"LevelOne", 1, "", true, 0, 0, -1},
                       AccessCase{"LevelTwoOpensTheModel", 2, "", true, 0, 0, 0},
                       AccessCase{"LevelThree", 3, "", true, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(GzkFields, WithoutSiteSettingsOnlyTheLevelUnlocks) {
   Program.Site.TuneUnlockCode.clear();

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"CoarseRoundsDown", "450127", false, "450", "1250"},
                       FrequencyCase{"CoarseSmallPadded", "151004", false, "151", "0000"},
                       FrequencyCase{"CoarseFiveKilohertz", "151005", false, "151", "0050"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(HnwFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
   Bytes({{116, "01"}});
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HnwEquals,
                          ::testing::Values(EqualsCase{"UnitsAboveFive", "458125", "453125"},
                                            EqualsCase{"UnitsBelowFive", "451025", "456025"},
                                            EqualsCase{"HexDigitCountsAsZero", "45A125", "455125"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // The code groups.
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "FEFEFEFE",
                   0,
                   0x08}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(HnwFields, GroupStoreKeepsTheOtherBitsOfBytes115And117) {
   Bytes({{115, "FF"}, {117, "FF"}});
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HnwAlertCode,
                                            AlertCase{"Digital", "023", "80"},
                                            AlertCase{"Unknown", "XYZ", "00"},
                                            AlertCase{"Empty", "", "00"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(HnwFields, AlertCodeShown) {
   Bytes({{126, "05"}});
@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentificationCase{"OtherCharactersStoreFF", "A.B C", "41FF42FF43FFFFFFFF", "A B C    "},
         IdentificationCase{"NineCharacters", "ABCDEFGHI", "414243444546474849", "ABCDEFGHI"},
         IdentificationCase{"Empty", "", "00FFFFFFFFFFFFFFFF", "         "}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct NumberCase {
   const char* Name;
@@ -488,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TransmitLevel", 25, "1.5", 16, "30", " 1.500"},
         NumberCase{"TransmitLevelRounded", 25, "1.01", 16, "20", " 1.000"},
         NumberCase{"ReceiveLevelClampedToAByte", 26, "9.0", 17, "FF", " 7.969"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(HnwFields, CallToneWithoutACountShows150) {
   for (const char* count : {"FFFF", "0000"}) {
@@ -550,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HnwFlag,
                          ::testing::Values(FlagCase{"Field19", 19, 116, 0x08, false},
                                            FlagCase{"Field20", 20, 115, 0x04, true},
                                            FlagCase{"Field23", 23, 116, 0x04, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // The synthesizer choice and the model constants.
@@ -588,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthCase{"Model28", 28, 2, "451", 0x5D, "06B00901"},
                       SynthCase{"Model29Untouched", 29, 2, "451", 0x0C, "00000000"},
                       SynthCase{"Model27UnknownChoiceUntouched", 27, 0, "151", 0x0C, "00000000"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(HnwFields, SynthesizerShownFromTheGridBit) {
   Bytes({{116, "30"}});

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Plain, KeyBytes,
                                                    {'a'}},
                                            KeyCase{"LoneEscape", E, {27}},
                                            KeyCase{"DoubleEscape", E + E, {27, 27}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Xterm, KeyBytes,
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadEnter", E + "OM", {13}},
         KeyCase{"UnknownSequenceDropped", E + "[99~x", {'x'}},
         KeyCase{"KeysBackToBack", E + "[A" + E + "OPq", {-72, -59, 'q'}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tmux, KeyBytes,
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ScreenCtrlRight", E + "Oc", {-116}},
                       KeyCase{"RxvtHome", E + "[7~", {-71}}, KeyCase{"RxvtEnd", E + "[8~", {-79}},
                       KeyCase{"OldXtermF1", E + "[11~", {-59}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(
     LinuxConsole, KeyBytes,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F6", E + "[17~", {-64}}, KeyCase{"Home", E + "[1~", {-71}},
                       KeyCase{"End", E + "[4~", {-79}}, KeyCase{"ShiftF3", E + "[25~", {-86}},
                       KeyCase{"ShiftF10", E + "[34~", {-93}}, KeyCase{"AltF", E + "f", {-33}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct MouseCase {
   const char* Name;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"SgrLongNumberHeld",
                   E + "[<0;99999999999999;3M",
                   {M(InputEvent::MouseDown, 0, 3, 99999)}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // The wheel case's one event is the 'a' after it.
 TEST(MouseBytesExtra, WheelLeavesTheNextKey) {

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"DateAtLevel3", 1, 3, {{2, "01-02-1980"}}, 243, "0002"},
         StoreCase{"Field18AtLevel3", 1, 3, {{17, "01-01-1980"}, {18, "12XZ"}}, 245, "12000001"},
         StoreCase{"Field18NotBelowLevel3", 1, 2, {{18, "1234"}}, 245, "0000"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(ParamsFields, StoreClearsByte1Bit7AndKeepsTheRest) {
   ImageByte(1) = "FF";
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {{15, 0}, {24, 0}},
                          {},
                          {15, 23, 24}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // PARAMS2.

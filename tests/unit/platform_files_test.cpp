@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"TrailingCrDropped", "a\r\nb\r", {"a", "b"}},
                       SplitCase{"EmptyLinesKept", "\r\n\r\nx\r\n", {"", "", "x"}},
                       SplitCase{"CrInsideKept", "a\rb\n", {"a\rb"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 class Files : public HeadlessSession {};
 

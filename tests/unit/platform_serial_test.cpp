@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenErrors,
                                                          "No such serial device"},
                                            OpenErrorCase{"InUse", EBUSY, "in use"},
                                            OpenErrorCase{"Unplugged", EIO, "unplugged"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(SerialOpen, PermissionDeniedNamesTheDevicesGroup) {
   // /dev/null belongs to a group on every system; the advice names it.

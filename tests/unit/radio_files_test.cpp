@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"F3ParamsKeeps73", 22, LoadChoice::Parameters, 73, "FF"},
                       LoadCase{"F3ParamsByte74", 22, LoadChoice::Parameters, 74, "00"},
                       LoadCase{"F3ParamsByte255", 22, LoadChoice::Parameters, 255, "00"}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioFiles, FamilyTwoMergeKeepsTheRadiosLowBits) {
   UseModel(17);

@@ -49,6 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"EditedUnitTakenWhenItMatchesTheLossyStore", "111111", "111010", "111010", 1,
                   "111110"},
         MergeCase{"BitsOfNoUnitKept", "FFFFFF", "000000", "000000", 0, "00FFFF"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

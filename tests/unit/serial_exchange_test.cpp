@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"FfBytesAmidEchoesIgnored", false, false, {{SimFault::FfBytes, 1, -1}}, true},
         EchoCase{"PortableFfBytesIgnored", true, true, {{SimFault::FfBytes, 2, 3}}, true},
         EchoCase{"ProgramExpectsTwoEchoesGetsOne", false, true, {}, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, EmptyCommandSendsOnlyTheCarriageReturn) {
   Awake();
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Probe,
                                            ProbeCase{"PortableAsleepFoundAt600", true, false, true},
                                            ProbeCase{"MobileAwakeGarbledAt600", false, true, false},
                                            ProbeCase{"MobileAsleepSilent", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, DoubleAmpersandEndsTheProbeAt1200) {
   UseRadio(9);  // portable
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentifyCase{"MobileSilent", 3, -1, false, "-", false, false, 0, "00", false},
         IdentifyCase{"LongAnswerRefused", 3, -1, false, "CBCB", true, false, 0, "00", false},
         IdentifyCase{"FamilyThreeWithSubCode", 22, -1, true, "-", true, true, 2, "30", true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, SubCodeComesFromTheZQuery) {
   UseRadio(26);
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DumpCase{"Pairs16", 17, Pairs(16, 0), false},
                       DumpCase{"SeparatorsDropped", 3, "0102\r\n03 04" + Pairs(251, 5), true},
                       DumpCase{"LowerCaseShiftsThePairing", 22, "0a" + Pairs(127, 1), false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, FullDumpFillsPositionsOneTo255) {
   UseRadio(3);
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnpluggedDump,
                          ::testing::Values(UnpluggedDumpCase{"After17Pairs", 17},
                                            UnpluggedDumpCase{"After128Pairs", 128},
                                            UnpluggedDumpCase{"After100Pairs", 100}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // The store command.
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreRange,
                                            RangeCase{"PastTheEnd", 0xFF, 2, false},
                                            RangeCase{"WholeMemory", 0, 256, true},
                                            RangeCase{"OneTooMany", 1, 256, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, StoreRepeatsAfterAFailedEcho) {
   Awake();
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GiveUpCase{"EveryEchoLate", {SimFault::Stall, 1, -1}},
                       GiveUpCase{"NoiseForever", {SimFault::Noise, 1, -1}},
                       GiveUpCase{"Unplugged", {SimFault::Disconnect, 3, 1}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(SerialExchange, StoreGivesUpAfterItsTries) {
   Awake();
@@ -563,6 +563,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultTextCase{"UnknownKind", "melt:3", false, SimFault::DropEcho, 0, 0},
                       FaultTextCase{"BadNumber", "noise:x", false, SimFault::DropEcho, 0, 0},
                       FaultTextCase{"ZeroCount", "ff:3:0", false, SimFault::DropEcho, 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChecksumReply,
                                            ReplyCase{"NotHex", "ZZ?G\r\n", ""},
                                            ReplyCase{"ZeroChecksum", "ZZ00\r\n", "00"},
                                            ReplyCase{"ExtraBytesAhead", "~~ZZA7\r\n", "A7"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PotMidpoints,
                                            MidpointCase{"Equal", 0x55, 0x55, 0x55},
                                            MidpointCase{"TopOfTheRange", 0xFE, 0xFF, 0xFE},
                                            MidpointCase{"FromZero", 0, 0xFF, 0x80}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 struct StoreCase {
   const char* Name;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{"NotHexCountsAsZero",
                                 {"10", "ZZ", "40", "1\r", "80", "A0", "C0", "E0", "F0", "F8", "FC"},
                                 "S28000820204090B0D0E8F4FA"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"N19", "19", "", 11}, SetupCase{"N20NeedsNoSetup", "20", "", 0},
                       SetupCase{"N23", "23", "", 88}, SetupCase{"UnknownRadio", "12", "47", -1},
                       SetupCase{"NoAnswer", "", "", -1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // Every set-up store is a store of one 11-byte channel record at C3, and the clearing store
 // after the calibration covers exactly the same bytes.
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MacroKeyCase{"AboveTheRange", -141, 0}, MacroKeyCase{"AltQ", -16, 0},
                       MacroKeyCase{"F1", Key::F1, 0}, MacroKeyCase{"OrdinaryKey", 'h', 0},
                       MacroKeyCase{"NoKey", 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 MacroStep Send(char c) {
   MacroStep s;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::vector<MacroStep>(9, Send('?'))},
                       MacroCase{"BlankPauses", "V \\", {Send('V'), Pause(), Send('\r')}},
                       MacroCase{"LowerCaseKept", "g", {Send('g')}}, MacroCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(TerminalBytes, BackspaceMovesLeftAndLineFeedIsDropped) {
   EXPECT_EQ(FilterTerminalByte("\b"), std::string(1, '\x1d'));
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"ExtendedKeyRefusedAtOne", std::string("\0T", 2), 1, ""},
         PickCase{"SecurityAtThree", "s", 3, "S"}, PickCase{"QuitAtThree", "q", 3, "Q"},
         PickCase{"EscapeAtThree", "\x1b", 3, "\x1b"}, PickCase{"SevenAtThree", "7", 3, "7"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct SelectorCase {
   const char* Name;
@@ -270,6 +270,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelSelector,
                                            SelectorCase{"LowerCase", "lmv150", false},
                                            SelectorCase{"Short", "LM", false},
                                            SelectorCase{"Empty", "", false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace
