@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-asan fuzz package clean format
+.PHONY: all deps build run test test-fast test-asan fuzz package clean format
 
 all: build
 
@@ -25,6 +25,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The fast tests only: everything but the pseudo-terminal, tmux and installation tests.
+test-fast: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -LE slow
 
 # The Debian package bexprog_<version>_<arch>.deb, in $(BUILD).
 package: build
