@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/data_source/screen_source.h"
-#include "ui/form_editor.h"
+#include "ui/form_types.h"
 
 namespace bexdata {
 
