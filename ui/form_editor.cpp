@@ -45,6 +45,9 @@ struct FormEditorState {
   std::string Mask;  // one letter a position: E entry, F fixed; empty for none
   char ChoiceA = ' ', ChoiceB = ' ';
   bool FieldChanged = false;
+  // Tab, Enter or a filled field asked for the next field: past the last enterable field of
+  // the last chained form that goes round to the first, where Down and PgDn stay on the last.
+  bool GoRound = false;
   int LowestRow = 60, HighestRow = 0;
   // The pick list.
   std::vector<std::string> ListEntries;
@@ -113,14 +116,6 @@ int LastEnterable(int start) {
   for (int i = last; i > start; --i)
     if (FieldDefs[i].Protected == 0) return i;
   return last;
-}
-
-// The first enterable field after `field` in its form; one past the last field when none.
-int NextEnterable(int field) {
-  const int last = CurrentLast();
-  int next = field + 1;
-  while (next <= last && FieldDefs[next].Protected != 0) ++next;
-  return next;
 }
 
 // Whether a further chained form follows the current one.
@@ -383,7 +378,7 @@ bool Page() {
       EditAction = 1;
       return true;
     }
-    s.CurrentField = LastEnterable(s.FormStart);
+    s.CurrentField = Editor.GoRound ? FirstEnterable(s.FormStart) : LastEnterable(s.FormStart);
   } else if (s.CurrentField <= s.FormStart) {
     for (int k = s.FormStart - 1; k >= 0; --k) {
       if (FieldDefs[k].Type != 0) continue;
@@ -451,6 +446,7 @@ bool EnterField() {
     Editor.ChoiceB = static_cast<char>(std::toupper(static_cast<unsigned char>(def.ChoicePair[2])));
   }
   Editor.EnteredField = field;
+  Editor.GoRound = false;
   return true;
 }
 
@@ -586,6 +582,7 @@ KeyResult HandleKey(int key) {
   const int last = CurrentLast();
   const FieldDef& def = FieldDefs[field];
   std::string& value = FormValues.Value[field];
+  Editor.GoRound = false;
   if (key >= 32 && key <= 254) return TypeCharacter(key);
   switch (key) {
     case Key::Backspace:
@@ -643,13 +640,12 @@ KeyResult HandleKey(int key) {
         s.LastKey = 0;
       } else {
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
       }
       break;
     case Key::Tab:
       s.CurrentField = field + 1;
-      // On the last enterable field of the last chained form Tab goes round to the first.
-      if (NextEnterable(field) > last && !NextFormFollows())
-        s.CurrentField = FirstEnterable(s.FormStart);
+      Editor.GoRound = true;
       break;
     case Key::ShiftTab:
       s.CurrentField = field - 1;
@@ -715,6 +711,7 @@ bool LeaveField() {
   if (!inRange) {
     // Only an accepted value counts as a change of the form.
     ShowOutOfRange(field, typed);
+    Editor.GoRound = false;
     Editor.Position = Editor.PreviousPosition = 1;
     Editor.FirstKey = true;
     s.CurrentField = field;
@@ -737,6 +734,7 @@ void SettlePosition() {
     for (;;) {
       if (Editor.Position > length) {
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
         Editor.Position = 1;
       } else if (Editor.Position < 1) {
         s.CurrentField = field - 1;
@@ -860,6 +858,7 @@ void EditForm() {
         Editor.FieldChanged = true;
         Redisplay(field);
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
       } else {
         s.LastKey = 0;
       }
