@@ -45,6 +45,10 @@ struct FormEditorState {
   std::string Mask;  // one letter a position: E entry, F fixed; empty for none
   char ChoiceA = ' ', ChoiceB = ' ';
   bool FieldChanged = false;
+  // A date's day (or the year's first digit) was just typed: the cursor goes on to the year's
+  // first position instead of jumping past the century, and the year is typed afresh, as two
+  // digits or four.
+  bool YearByTyping = false;
   // Tab, Enter or a filled field asked for the next field: past the last enterable field of
   // the last chained form that goes round to the first, where Down and PgDn stay on the last.
   bool GoRound = false;
@@ -256,9 +260,14 @@ std::string PlainNumber(double x) {
   return text;
 }
 
+// The first and last days a date field shows and reads back as themselves: 01-01-1900 and
+// 11-17-2065. A form's limit beyond them is never reached by a typed date.
+constexpr double FirstShownDay = -29218, LastShownDay = 31368;
+
 std::string LimitText(const FieldDef& def, double limit) {
   const int type = EffectiveType(def);
   if (type != 6 && type != 19) return PlainNumber(limit);
+  limit = std::clamp(limit, FirstShownDay, LastShownDay);
   std::string date = DayNumberToDate(static_cast<int>(std::lround(limit)));
   if (type == 19 && date.size() >= 5)
     date = date.substr(3, 2) + date.substr(2, 1) + date.substr(0, 2) + date.substr(5);
@@ -447,6 +456,7 @@ bool EnterField() {
   }
   Editor.EnteredField = field;
   Editor.GoRound = false;
+  Editor.YearByTyping = false;
   return true;
 }
 
@@ -563,14 +573,33 @@ KeyResult TypeCharacter(int key) {
     value.assign(value.size(), ' ');
     Editor.Position = 1;
   }
+  // A year typed right after the day starts afresh at its first position.
+  const bool year = (type == 6 || type == 19) && Editor.YearByTyping && value.size() >= 10;
+  if (year && Editor.Position == 7) value.replace(6, 4, 4, ' ');
   if (s.InsertMode != 0)
     InsertAt(value, Editor.Position, ch);
   else if (Editor.Position >= 1 && Editor.Position <= static_cast<int>(value.size()))
     value[Editor.Position - 1] = ch;
+  if (type != 22) ++Editor.Position;
+  Editor.YearByTyping = false;
+  if (type == 6 || type == 19) {
+    if (Editor.Position == 6 && value.size() >= 10) {
+      Editor.YearByTyping = true;  // the day is typed: the year comes next, at position 7
+    } else if (year && Editor.Position == 8) {
+      Editor.YearByTyping = true;
+    } else if (year && Editor.Position == 9) {
+      // Two digits other than a century are a year of the 1900s, as the date is read: the
+      // date is complete and the cursor goes on past it.
+      const std::string two = value.substr(6, 2);
+      if (two != "19" && two != "20") {
+        value.replace(6, 4, "19" + two);
+        Editor.Position = static_cast<int>(value.size()) + 1;
+      }
+    }
+  }
   Redisplay(field);
   Editor.FieldChanged = true;
   if (Editor.Class == EditClass::Toggle) CalcFields(FormState, field, FormValues, FieldDefs);
-  if (type != 22) ++Editor.Position;
   return KeyResult::Handled;
 }
 
@@ -584,6 +613,7 @@ KeyResult HandleKey(int key) {
   std::string& value = FormValues.Value[field];
   Editor.GoRound = false;
   if (key >= 32 && key <= 254) return TypeCharacter(key);
+  Editor.YearByTyping = false;
   switch (key) {
     case Key::Backspace:
       --Editor.Position;
@@ -742,8 +772,9 @@ void SettlePosition() {
       } else if (IsFixed(Editor.Position)) {
         Editor.Position += direction;
         continue;
-      } else if ((type == 6 || type == 19) && Editor.Position == 7 && direction > 0) {
-        Editor.Position = 9;  // the century is part of the template
+      } else if ((type == 6 || type == 19) && Editor.Position == 7 && direction > 0 &&
+                 !Editor.YearByTyping) {
+        Editor.Position = 9;  // a move passes over the century the template holds
         continue;
       }
       break;
@@ -835,6 +866,7 @@ void EditForm() {
       } else if (def.Type != 17) {
         Editor.Position = s.MouseColumn - Editor.FirstColumn + 1;
         Editor.FirstKey = false;
+        Editor.YearByTyping = false;
       }
     } else if (clicked != 0) {
       s.CurrentField = clicked;
