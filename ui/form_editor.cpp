@@ -591,7 +591,9 @@ KeyResult TypeCharacter(int key) {
       // Two digits other than a century are a year of the 1900s, as the date is read: the
       // date is complete and the cursor goes on past it.
       const std::string two = value.substr(6, 2);
-      if (two != "19" && two != "20") {
+      const bool digits = std::isdigit(static_cast<unsigned char>(two[0])) &&
+                          std::isdigit(static_cast<unsigned char>(two[1]));
+      if (digits && two != "19" && two != "20") {
         value.replace(6, 4, "19" + two);
         Editor.Position = static_cast<int>(value.size()) + 1;
       }
