@@ -3,7 +3,8 @@
 // that wait for a key, and at each one measures over a few seconds its wake-ups per second
 // (voluntary context switches from /proc/<pid>/status) and its share of one core (utime +
 // stime from /proc/<pid>/stat). Then the latency from a key's arrival to the first byte of its
-// screen change, over a run of keys at the main menu.
+// screen change, over a run of cursor keys in the channel editor. (Terminal mode is not timed:
+// what it shows comes from the radio, after the line's own time.)
 // Usage: bench_idle_screens [seconds per screen, default 10] [path/to/bexprog]
 #include <poll.h>
 #include <pty.h>
@@ -139,9 +140,13 @@ int main(int argc, char** argv) {
   Measure("channel editor", seconds);
   // Key to screen: Right and Left in the editor's field move the cursor, a few bytes each.
   std::vector<double> samples;
-  for (int i = 0; i < 20; ++i) {
+  int unseen = 0;
+  for (int i = 0; i < 40; ++i) {
     const double ms = LatencyMs(i % 2 == 0 ? "\x1b[C" : "\x1b[D");
-    if (ms >= 0) samples.push_back(ms);
+    if (ms >= 0)
+      samples.push_back(ms);
+    else
+      ++unseen;
   }
   Send("\x1b");  // back to the menu
   Drain(800);
@@ -153,10 +158,6 @@ int main(int argc, char** argv) {
   Send("T");  // terminal mode (user level 1), a silent radio
   Drain(800);
   Measure("terminal mode, silent radio", seconds);
-  for (int i = 0; i < 10; ++i) {
-    const double ms = LatencyMs("A");  // sent to the radio, which echoes it to the screen
-    if (ms >= 0) samples.push_back(ms);
-  }
   Send("\x1bq");  // Alt+Q leaves terminal mode
   Drain(500);
 
@@ -164,8 +165,12 @@ int main(int argc, char** argv) {
   if (samples.empty()) {
     std::printf("key to screen: no screen change seen\n");
   } else {
-    std::printf("key to screen: median %.2f ms, worst %.2f ms over %zu keys\n",
-                samples[samples.size() / 2], samples.back(), samples.size());
+    std::printf(
+        "key to screen: median %.2f ms, 9 in 10 within %.2f ms, worst %.2f ms over %zu keys",
+        samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back(),
+        samples.size());
+    if (unseen > 0) std::printf(", %d keys without a screen change", unseen);
+    std::printf("\n");
   }
   ::kill(Child, SIGTERM);
   Drain(300);

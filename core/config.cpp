@@ -10,12 +10,29 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/console.h"
+#include "ui/ui_state.h"
 
 const std::string ConfigurationKey = "quiet channel keystone";
 
 namespace {
 constexpr const char* DefaultPrinterControl = "\x1b@";
 constexpr const char* DefaultMacro = "?????????";
+
+// The cells of a screen row, to put back once a question asked on it is answered (the screen's
+// key legend often lives on the message rows).
+std::vector<Cell> KeepRow(int row) {
+  std::vector<Cell> cells;
+  for (int column = 1; column <= ScreenColumns; ++column) cells.push_back(GetCell(row, column));
+  return cells;
+}
+
+void PutRowBack(int row, const std::vector<Cell>& cells) {
+  for (int column = 1; column <= static_cast<int>(cells.size()); ++column)
+    PutCell(row, column, cells[column - 1]);
+}
+
+// A message row holds 78 characters, from column 3 to column 80.
+constexpr size_t MessageWidth = 78;
 
 // A plain number line: the number text followed by one blank.
 std::string PlainNumber(long long v) {
@@ -196,11 +213,15 @@ bool SaveConfiguration() {
   std::string error;
   if (WriteConfiguration(error)) return true;
   Sound(400, 10);
+  // The reason on row 23 and the question on row 24, each within its row; row 23 gets back
+  // what it held once the key is pressed.
+  const std::vector<Cell> above = KeepRow(23);
+  const std::string reason =
+      "Settings not saved in " + std::string(ConfigurationFileName) + ": " + error + ".";
+  ShowMessage(23, reason.substr(0, MessageWidth));
   std::string answer;
-  Prompt(24,
-         "Settings not saved in " + std::string(ConfigurationFileName) + ": " + error +
-             ". Press spacebar to continue",
-         0, answer);
+  Prompt(24, "Press spacebar to continue", 0, answer);
+  PutRowBack(23, above);
   return false;
 }
 
@@ -240,6 +261,9 @@ bool RunChallenge() {
   for (int i = 0; i < 20 && ClockTicks() == start; ++i) SleepMs(10);
   std::mt19937 generator(static_cast<uint32_t>(NowMicros()));
   const unsigned challenge = generator() & 0xFFFF;
+  // The question goes away with the answer and row 23 shows again what it held (the main
+  // menu's key legend).
+  const std::vector<Cell> row = KeepRow(23);
   std::string answer;
   Prompt(23, "Challenge: " + HexNoLeadingZeros(challenge) + ",   Enter Response", -1, answer);
   Program.Pick = answer;
@@ -247,6 +271,13 @@ bool RunChallenge() {
   if (Program.Site.ChallengeSet)
     result = UpperCased(answer) == ChallengeResponse(challenge, Program.Site.ChallengeConstant);
   if (result && Program.UserLevel < 1) Program.UserLevel = 1;
-  ShowMessage(23, "");
+  PutRowBack(23, row);
+  if (!result) {
+    ShowMessage(
+        24, "Wrong response: the user level stays at " + std::to_string(Program.UserLevel) + ".");
+    Sound(800, 4);
+    // What asks next after the challenge (the expert menu's result) still goes on its row.
+    Ui.LastMessageRow = 23;
+  }
   return result;
 }

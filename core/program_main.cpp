@@ -88,12 +88,13 @@ void RunCommandShell() {
   if (Platform.Shell != nullptr) Platform.Shell->RunShell();
 }
 
-// Lists choices items 1 to 10, one a line, each after its number.
+// Lists choices items 1 to 10, one a line, each after its number, until a key is pressed.
 void ListMenuTexts() {
   ClearScreen();
   for (int k = 1; k <= 10; ++k)
     WriteTextAttr(k, 1, " " + std::to_string(k) + " " + Choice(k), 0x07);
-  MoveCursor(11, 1);
+  std::string answer;
+  Prompt(12, "Press spacebar to continue", 0, answer);
 }
 
 // Acts on one pass of the menu form. Returns after the chosen action; an action that leaves
@@ -141,6 +142,7 @@ void DispatchMenuPick() {
     redraw();
   } else if (chosen("|", 0)) {
     ListMenuTexts();
+    redraw();
   } else if (chosen("Mm", 15)) {
     MenuMiscellaneous();
     redraw();

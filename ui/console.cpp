@@ -43,8 +43,8 @@ bool AcceptLine(const std::string& line, std::string& item) {
   return true;
 }
 
-// Reads one line at the cursor: printable characters echo (up to the end of the row),
-// Backspace deletes the last one, Enter ends the line.
+// Reads one line at the cursor: printable characters echo up to column 79 (column 80 holds the
+// screen's frame), Backspace deletes the last one, Enter ends the line.
 std::string ReadLine() {
   std::string line;
   const int row = Video.CursorRow;
@@ -65,7 +65,7 @@ std::string ReadLine() {
       }
       continue;
     }
-    if (key >= 32 && key <= 254 && startColumn + static_cast<int>(line.size()) <= ScreenColumns) {
+    if (key >= 32 && key <= 254 && startColumn + static_cast<int>(line.size()) < ScreenColumns) {
       line.push_back(static_cast<char>(key));
       WriteText(std::string(1, static_cast<char>(key)));
     }
@@ -156,11 +156,20 @@ int Prompt(int row, const std::string& prompt, int mode, std::string& answer) {
   WriteText(prompt + ": ");
   if (mode == -1) {
     const int column = Video.CursorColumn;
+    // Refused: say so on the row below, or above when the row below is the last one (the
+    // screen's frame), and read the line again. The note's row gets back what it held once a
+    // line is taken.
+    const int noteRow = row + 1 < Video.Rows ? row + 1 : row - 1;
+    std::vector<Cell> underNote;
     for (;;) {
       std::string line = ReadLine();
-      if (AcceptLine(line, answer)) return row;
-      // Refused: say so on the row below (above on the last row) and read the line again.
-      int noteRow = row < Video.Rows ? row + 1 : row - 1;
+      if (AcceptLine(line, answer)) {
+        for (int c = 1; c <= static_cast<int>(underNote.size()); ++c)
+          PutCell(noteRow, c, underNote[c - 1]);
+        return row;
+      }
+      if (underNote.empty())
+        for (int c = 1; c <= ScreenColumns; ++c) underNote.push_back(GetCell(noteRow, c));
       ShowMessage(noteRow, "Redo from start");
       Ui.LastMessageRow = row;
       MoveCursor(row, column);

@@ -45,6 +45,13 @@ struct FormEditorState {
   std::string Mask;  // one letter a position: E entry, F fixed; empty for none
   char ChoiceA = ' ', ChoiceB = ' ';
   bool FieldChanged = false;
+  // A date's day (or the year's first digit) was just typed: the cursor goes on to the year's
+  // first position instead of jumping past the century, and the year is typed afresh, as two
+  // digits or four.
+  bool YearByTyping = false;
+  // Tab, Enter or a filled field asked for the next field: past the last enterable field of
+  // the last chained form that goes round to the first, where Down and PgDn stay on the last.
+  bool GoRound = false;
   int LowestRow = 60, HighestRow = 0;
   // The pick list.
   std::vector<std::string> ListEntries;
@@ -113,14 +120,6 @@ int LastEnterable(int start) {
   for (int i = last; i > start; --i)
     if (FieldDefs[i].Protected == 0) return i;
   return last;
-}
-
-// The first enterable field after `field` in its form; one past the last field when none.
-int NextEnterable(int field) {
-  const int last = CurrentLast();
-  int next = field + 1;
-  while (next <= last && FieldDefs[next].Protected != 0) ++next;
-  return next;
 }
 
 // Whether a further chained form follows the current one.
@@ -261,9 +260,14 @@ std::string PlainNumber(double x) {
   return text;
 }
 
+// The first and last days a date field shows and reads back as themselves: 01-01-1900 and
+// 11-17-2065. A form's limit beyond them is never reached by a typed date.
+constexpr double FirstShownDay = -29218, LastShownDay = 31368;
+
 std::string LimitText(const FieldDef& def, double limit) {
   const int type = EffectiveType(def);
   if (type != 6 && type != 19) return PlainNumber(limit);
+  limit = std::clamp(limit, FirstShownDay, LastShownDay);
   std::string date = DayNumberToDate(static_cast<int>(std::lround(limit)));
   if (type == 19 && date.size() >= 5)
     date = date.substr(3, 2) + date.substr(2, 1) + date.substr(0, 2) + date.substr(5);
@@ -383,7 +387,7 @@ bool Page() {
       EditAction = 1;
       return true;
     }
-    s.CurrentField = LastEnterable(s.FormStart);
+    s.CurrentField = Editor.GoRound ? FirstEnterable(s.FormStart) : LastEnterable(s.FormStart);
   } else if (s.CurrentField <= s.FormStart) {
     for (int k = s.FormStart - 1; k >= 0; --k) {
       if (FieldDefs[k].Type != 0) continue;
@@ -451,6 +455,8 @@ bool EnterField() {
     Editor.ChoiceB = static_cast<char>(std::toupper(static_cast<unsigned char>(def.ChoicePair[2])));
   }
   Editor.EnteredField = field;
+  Editor.GoRound = false;
+  Editor.YearByTyping = false;
   return true;
 }
 
@@ -567,14 +573,35 @@ KeyResult TypeCharacter(int key) {
     value.assign(value.size(), ' ');
     Editor.Position = 1;
   }
+  // A year typed right after the day starts afresh at its first position.
+  const bool year = (type == 6 || type == 19) && Editor.YearByTyping && value.size() >= 10;
+  if (year && Editor.Position == 7) value.replace(6, 4, 4, ' ');
   if (s.InsertMode != 0)
     InsertAt(value, Editor.Position, ch);
   else if (Editor.Position >= 1 && Editor.Position <= static_cast<int>(value.size()))
     value[Editor.Position - 1] = ch;
+  if (type != 22) ++Editor.Position;
+  Editor.YearByTyping = false;
+  if (type == 6 || type == 19) {
+    if (Editor.Position == 6 && value.size() >= 10) {
+      Editor.YearByTyping = true;  // the day is typed: the year comes next, at position 7
+    } else if (year && Editor.Position == 8) {
+      Editor.YearByTyping = true;
+    } else if (year && Editor.Position == 9) {
+      // Two digits other than a century are a year of the 1900s, as the date is read: the
+      // date is complete and the cursor goes on past it.
+      const std::string two = value.substr(6, 2);
+      const bool digits = std::isdigit(static_cast<unsigned char>(two[0])) &&
+                          std::isdigit(static_cast<unsigned char>(two[1]));
+      if (digits && two != "19" && two != "20") {
+        value.replace(6, 4, "19" + two);
+        Editor.Position = static_cast<int>(value.size()) + 1;
+      }
+    }
+  }
   Redisplay(field);
   Editor.FieldChanged = true;
   if (Editor.Class == EditClass::Toggle) CalcFields(FormState, field, FormValues, FieldDefs);
-  if (type != 22) ++Editor.Position;
   return KeyResult::Handled;
 }
 
@@ -586,7 +613,9 @@ KeyResult HandleKey(int key) {
   const int last = CurrentLast();
   const FieldDef& def = FieldDefs[field];
   std::string& value = FormValues.Value[field];
+  Editor.GoRound = false;
   if (key >= 32 && key <= 254) return TypeCharacter(key);
+  Editor.YearByTyping = false;
   switch (key) {
     case Key::Backspace:
       --Editor.Position;
@@ -643,13 +672,12 @@ KeyResult HandleKey(int key) {
         s.LastKey = 0;
       } else {
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
       }
       break;
     case Key::Tab:
       s.CurrentField = field + 1;
-      // On the last enterable field of the last chained form Tab goes round to the first.
-      if (NextEnterable(field) > last && !NextFormFollows())
-        s.CurrentField = FirstEnterable(s.FormStart);
+      Editor.GoRound = true;
       break;
     case Key::ShiftTab:
       s.CurrentField = field - 1;
@@ -715,6 +743,7 @@ bool LeaveField() {
   if (!inRange) {
     // Only an accepted value counts as a change of the form.
     ShowOutOfRange(field, typed);
+    Editor.GoRound = false;
     Editor.Position = Editor.PreviousPosition = 1;
     Editor.FirstKey = true;
     s.CurrentField = field;
@@ -737,6 +766,7 @@ void SettlePosition() {
     for (;;) {
       if (Editor.Position > length) {
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
         Editor.Position = 1;
       } else if (Editor.Position < 1) {
         s.CurrentField = field - 1;
@@ -744,8 +774,9 @@ void SettlePosition() {
       } else if (IsFixed(Editor.Position)) {
         Editor.Position += direction;
         continue;
-      } else if ((type == 6 || type == 19) && Editor.Position == 7 && direction > 0) {
-        Editor.Position = 9;  // the century is part of the template
+      } else if ((type == 6 || type == 19) && Editor.Position == 7 && direction > 0 &&
+                 !Editor.YearByTyping) {
+        Editor.Position = 9;  // a move passes over the century the template holds
         continue;
       }
       break;
@@ -837,6 +868,7 @@ void EditForm() {
       } else if (def.Type != 17) {
         Editor.Position = s.MouseColumn - Editor.FirstColumn + 1;
         Editor.FirstKey = false;
+        Editor.YearByTyping = false;
       }
     } else if (clicked != 0) {
       s.CurrentField = clicked;
@@ -860,6 +892,7 @@ void EditForm() {
         Editor.FieldChanged = true;
         Redisplay(field);
         s.CurrentField = field + 1;
+        Editor.GoRound = true;
       } else {
         s.LastKey = 0;
       }

@@ -8,8 +8,10 @@
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -21,7 +23,16 @@ TEST_F(FullDisk, ConfigurationWriteKeepsTheOldFileAndSaysSo) {
   std::string before;
   ASSERT_TRUE(ReadWholeFile(ConfigurationFileName, before));
   Program.ModelNumber = 9;
-  Keys(" ");
+  // What the screen says while it waits for the key: the reason on row 23, the question on
+  // row 24, nothing run onto row 25; row 23 holds its legend again afterwards.
+  ShowMessage(23, "F2 Help");
+  for (int column = 1; column <= 80; ++column) PutCell(25, column, Cell{'=', 0x1E});
+  std::string reason, question;
+  Terminal.WhenIdle = [&] {
+    reason = RowText(23);
+    question = RowText(24);
+    Keys(" ");
+  };
   bool saved = true;
   {
     FileSizeLimit full(16);
@@ -32,7 +43,10 @@ TEST_F(FullDisk, ConfigurationWriteKeepsTheOldFileAndSaysSo) {
   std::string after;
   ASSERT_TRUE(ReadWholeFile(ConfigurationFileName, after));
   EXPECT_EQ(after, before);
-  EXPECT_NE(RowText(24).find("Settings not saved"), std::string::npos) << RowText(24);
+  EXPECT_EQ(reason.substr(2, 36), "Settings not saved in VXPCONFG.DAT: ") << reason;
+  EXPECT_EQ(question.substr(2, 28), "Press spacebar to continue: ") << question;
+  EXPECT_EQ(RowText(25), std::string(80, '='));
+  EXPECT_EQ(RowText(23).substr(2, 7), "F2 Help");
   EXPECT_EQ(ListRegularFiles(".").size(), 1u);  // no temporary file left behind
   EXPECT_TRUE(SaveConfiguration());             // with room again, the setting is kept
 }

@@ -160,12 +160,34 @@ TEST_F(MainMenu, HintReturnsAfterTheOpeningFormRanAgain) {
   EXPECT_NE(RowText(24).find(Choice(1)), std::string::npos) << RowText(24);
 }
 
-TEST_F(MainMenu, BarListsTheFirstTenTexts) {
+// The list stays with a question under it until a key is pressed; then the menu is back.
+TEST_F(MainMenu, BarListsTheFirstTenTextsUntilAKey) {
   Configure(1);
   Keys("Y|");
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(RowText(1).substr(0, 3 + Choice(1).size()), " 1 " + Choice(1));
   EXPECT_EQ(RowText(10).substr(0, 4 + Choice(10).size()), " 10 " + Choice(10));
+  EXPECT_EQ(RowText(12).substr(2, 28), "Press spacebar to continue: ");
+  Keys("Y| ");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(OnMenu());
+  EXPECT_EQ(RowText(1).find(Choice(1)), std::string::npos);
+}
+
+// "D" at user level 0 asks the challenge on the legend's row: a wrong answer is told, the level
+// stays and the legend is back.
+TEST_F(MainMenu, AWrongChallengeAnswerIsToldAndTheLegendComesBack) {
+  Configure(1);
+  Keys("Y");
+  EXPECT_EQ(Run(), -1);
+  const std::string legend = RowText(23);
+  ASSERT_NE(legend.find("F2 Help"), std::string::npos) << legend;
+  Keys("YDXYZ\r");  // never a hexadecimal response
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(OnMenu());
+  EXPECT_EQ(Program.UserLevel, 0);
+  EXPECT_EQ(RowText(23), legend);
+  EXPECT_EQ(RowText(24).substr(2, 42), "Wrong response: the user level stays at 0.");
 }
 
 TEST_F(MainMenu, BackslashRunsTheShellAndRedrawsTheMenu) {
@@ -227,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTable,
                                            WaitCase{"UnknownKey", 1, 0, "X", true},
                                            WaitCase{"TerminalKeyAtLevelZero", 1, 0, "T", true},
                                            WaitCase{"TerminalKeyAtLevelOne", 1, 1, "T", false, -16},
-                                           WaitCase{"BarDoesNotWait", 1, 0, "|", false}),
+                                           WaitCase{"BarDoesNotWait", 1, 0, "| ", false}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

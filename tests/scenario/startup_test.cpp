@@ -214,6 +214,34 @@ TEST_F(Startup, ModelPickedFromTheListIsTakenAndWritten) {
   EXPECT_EQ(Program.ModelNumber, 17);
 }
 
+// At user level 3 the programmer identification is the last field of the opening form: Tab,
+// Enter and the digit that fills it go on round to the first field (the port), as every other
+// field goes on to the next one.
+TEST_F(Startup, TheIdentificationAtLevelThreeGoesOnRoundToThePort) {
+  const struct {
+    const char* Name;
+    std::vector<int> Leave;  // typed on the identification
+  } cases[] = {
+      {"Tab", {Key::Tab}},
+      {"Enter", {Key::Enter}},
+      {"the digit that fills it", {'4', '7', '1', '1'}},
+      {"Enter after a digit", {'4', Key::Enter}},
+  };
+  WriteConfigurationFor(1);
+  Program.Site.LevelThreeCode = "WKV";
+  Program.CommandTail = "WKV";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Key(Key::Tab);  // from the confirmation to the identification
+    for (int key : c.Leave) Key(key);
+    Keys("2");  // typed on the port, which it fills: the cursor goes on to the model
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+    EXPECT_EQ(ChoiceNumber(FormValues.Value[1]), 2);
+    EXPECT_EQ(FormState.CurrentField, 2);
+  }
+}
+
 // The programmer identification below the model is out of reach below user level 3, so Up
 // from the confirmation must land on the model, not stay stuck on the confirmation.
 TEST_F(Startup, UpFromTheConfirmationReachesTheModel) {

@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "support/headless.h"
+#include "ui/console.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -437,11 +439,20 @@ TEST_F(ConfigTest, RunChallenge) {
   Program.Site.ChallengeConstant = 0xB7E2;
   Program.Site.ChallengeSet = true;
   for (const auto& c : cases) {
+    // The key legend of the main menu lives on row 23, the menu's hint on row 24.
+    ShowMessage(23, "F2 Help   F3 Model / Port");
+    ShowMessage(24, "Pick a number");
+    const std::string legend = ScreenRowText(23);
     Program.UserLevel = c.LevelBefore;
     AnswerChallenge(0xB7E2, c.Answer);
     EXPECT_EQ(RunChallenge(), c.Result) << c.Name;
     EXPECT_EQ(Program.UserLevel, c.LevelAfter) << c.Name;
-    EXPECT_EQ(ScreenRowText(23).find("Challenge"), std::string::npos) << c.Name << ": row cleared";
+    EXPECT_EQ(ScreenRowText(23), legend) << c.Name << ": the legend is back";
+    const std::string told =
+        c.Result ? "Pick a number"
+                 : "Wrong response: the user level stays at " + std::to_string(c.LevelAfter) + ".";
+    EXPECT_EQ(ScreenRowText(24).substr(2, told.size()), told) << c.Name;
+    EXPECT_EQ(Ui.LastMessageRow, 23) << c.Name << ": the next question goes on row 23";
   }
 }
 

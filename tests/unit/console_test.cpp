@@ -95,14 +95,12 @@ TEST_F(ConsoleTest, PromptLineMode) {
     const char* name;
     std::string typed;
     std::string answer;
-    bool redo;
     std::string echoed;  // the row from column 3 as typed
   } cases[] = {
-      {"blanks around are dropped", "  hello  \r", "hello", false, "Name:   hello  "},
-      {"backspace deletes", "abx\bc\r", "abc", false, "Name: abc "},
-      {"comma is refused and the line read again", "a,b\rok\r", "ok", true, "Name: ok "},
-      {"comma inside quotes is kept", "\"a,b\"\r", "a,b", false, "Name: \"a,b\" "},
-      {"empty line", "\r", "", false, "Name:  "},
+      {"blanks around are dropped", "  hello  \r", "hello", "Name:   hello  "},
+      {"backspace deletes", "abx\bc\r", "abc", "Name: abc "},
+      {"comma inside quotes is kept", "\"a,b\"\r", "a,b", "Name: \"a,b\" "},
+      {"empty line", "\r", "", "Name:  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,9 +109,53 @@ TEST_F(ConsoleTest, PromptLineMode) {
     std::string answer = "x";
     Prompt(23, "Name", -1, answer);
     EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(Row(24).find("Redo from start") != std::string::npos, c.redo);
     EXPECT_EQ(Row(23).substr(2, c.echoed.size()), c.echoed);
   }
+}
+
+// A refused line (a comma outside quotes) is told on the row below the prompt, or above it on
+// the row before the last (the last row holds the screen's frame), and read again; once a line
+// is taken that row holds what it held before.
+TEST_F(ConsoleTest, ARefusedLineIsToldBesideThePromptAndReadAgain) {
+  const struct {
+    const char* name;
+    int row;
+    int noteRow;
+  } cases[] = {{"below", 23, 24}, {"above, off the last row", 24, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Video = TextScreen{};
+    for (int column = 1; column <= 80; ++column) {
+      PutCell(c.noteRow, column, Cell{'=', 0x1E});
+      PutCell(25, column, Cell{'#', 0x1E});
+    }
+    Type("a,b\r");
+    std::string noteSeen;
+    Terminal.WhenIdle = [&] {
+      noteSeen = Row(c.noteRow);
+      Type("ok\r");
+    };
+    std::string answer;
+    Prompt(c.row, "Name", -1, answer);
+    EXPECT_EQ(answer, "ok");
+    EXPECT_EQ(noteSeen.substr(2, 15), "Redo from start");
+    EXPECT_EQ(Row(c.noteRow), std::string(80, '='));
+    EXPECT_EQ(Row(25), std::string(80, '#'));
+    EXPECT_EQ(Row(c.row).substr(2, 9), "Name: ok ");
+  }
+}
+
+// Typed characters echo up to column 79: column 80 is the frame's, and the line keeps only
+// what was shown.
+TEST_F(ConsoleTest, ALongLineStopsBeforeTheLastColumn) {
+  Video = TextScreen{};
+  PutCell(24, 80, Cell{'|', 0x1E});
+  Type(std::string(90, 'z') + "\r");
+  std::string answer;
+  Prompt(24, "Name", -1, answer);  // the line starts at column 9
+  EXPECT_EQ(answer, std::string(71, 'z'));
+  EXPECT_EQ(Row(24).substr(8, 72), std::string(71, 'z') + "|");
+  EXPECT_EQ(Row(25), std::string(80, ' '));
 }
 
 TEST_F(ConsoleTest, DelayWaitsOnTheClock) {

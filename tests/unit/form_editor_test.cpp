@@ -167,6 +167,12 @@ TEST_F(FormEditorTest, KeysThatMoveBetweenFields) {
       {"PgUp goes to the first field", 6, {Key::PgUp}, 1},
       {"Down from the last enterable field stays", 6, {Key::Down}, 6},
       {"Tab on the last enterable field goes round to the first", 6, {Key::Tab}, 1},
+      {"Enter on the last enterable field goes round to the first", 6, {Key::Enter}, 1},
+      {"Filling the last enterable field goes round to the first", 6, {'1', '2', '3', '4', '5'}, 1},
+      {"Right past the end of the last field goes round",
+       6,
+       {Key::Right, Key::Right, Key::Right, Key::Right, Key::Right},
+       1},
       {"Right past the end moves on", 1, {Key::End, Key::Right, Key::Right, Key::Right}, 2},
       {"Left before the start moves back", 2, {Key::Left}, 1},
       {"Backspace at the start moves back", 2, {Key::Backspace}, 1},
@@ -396,6 +402,56 @@ TEST_F(FormEditorTest, ADateTypedWithTwoDigitYearIsStoredAndShown) {
   EXPECT_FALSE(HelpBoxShown());
 }
 
+// A date typed digit after digit: the year that follows the day is typed whole, as four digits
+// or as two of the 1900s, and the date that is complete goes on to the next field. Moves with
+// Right pass over the century (see the mask table).
+TEST_F(FormEditorTest, ADateTypedDigitAfterDigitFillsTheField) {
+  struct Case {
+    const char* Name;
+    int Type;
+    bool Insert;
+    std::vector<int> Keys;
+    std::string Value;  // once the field is left
+    int Field;          // the field the cursor is on afterwards
+  };
+  const Case cases[] = {
+      {"four-digit year", 6, false, {'0', '7', '0', '4', '1', '9', '9', '3'}, "07-04-1993", 2},
+      {"four-digit year of the 2000s",
+       6,
+       false,
+       {'1', '2', '3', '1', '2', '0', '1', '9'},
+       "12-31-2019",
+       2},
+      {"two-digit year", 6, false, {'0', '7', '0', '4', '9', '3'}, "07-04-1993", 2},
+      {"in insert mode", 6, true, {'0', '7', '0', '4', '1', '9', '9', '3'}, "07-04-1993", 2},
+      {"day first", 19, false, {'0', '4', '0', '7', '1', '9', '9', '3'}, "04-07-1993", 2},
+      {"the year kept when only the day is typed",
+       6,
+       false,
+       {'0', '7', '0', '4', Key::Tab},
+       "07-04-2001",
+       2},
+      {"two digits after Right keep the century",
+       6,
+       false,
+       {Key::Right, Key::Right, Key::Right, Key::Right, '4', '5'},
+       "01-01-2045",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 19, c.Type, 0, 32567), Field(6, 10, 14, 1)}, {"01-01-2001", ""});
+    ResetFormEditor();
+    FormState.InsertMode = c.Insert ? -1 : 0;
+    Start();
+    for (int key : c.Keys) Keys({key});
+    Idle();
+    EXPECT_EQ(FormValues.Value[1], c.Value);
+    EXPECT_EQ(FormState.CurrentField, c.Field);
+    EXPECT_FALSE(HelpBoxShown());
+  }
+}
+
 TEST_F(FormEditorTest, ABlankSwapsATwoChoiceField) {
   FieldDef toggle = Field(5, 10, 10, 14);
   toggle.ChoicePair = {'Y', '/', 'N', 0, 0, 0, 0, 0};
@@ -453,6 +509,20 @@ TEST_F(FormEditorTest, AnOutOfRangeDateShowsItsLimitsAsDates) {
   Idle();
   EXPECT_EQ(FormState.CurrentField, 1);
   EXPECT_TRUE(ScreenHas("01-01-1993 .. 12-31-1993"));
+}
+
+// Limits wider than the dates a field can hold (a day number past 11-17-2065, the largest
+// 16-bit stamp) are told as the first and last dates the field shows.
+TEST_F(FormEditorTest, ARangeMessageTellsOnlyDatesTheFieldCanShow) {
+  Form({Field(5, 10, 19, 6, -32768, 32567), Field(6, 10, 14, 1)});
+  Start();
+  Type("02301993");  // the 30th of February
+  Idle();
+  EXPECT_EQ(FormState.CurrentField, 1);
+  EXPECT_TRUE(HelpBoxShown());
+  EXPECT_TRUE(ScreenHas("(02-30-1993)"));
+  EXPECT_TRUE(ScreenHas("01-01-1900 .. 11-17-2065"));
+  EXPECT_FALSE(ScreenHas("%"));
 }
 
 TEST_F(FormEditorTest, F1ShowsTheHelpTextOrSaysThereIsNone) {

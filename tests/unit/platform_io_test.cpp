@@ -8,7 +8,9 @@
 #include "platform/platform.h"
 #include "platform/sim_radio.h"
 #include "platform/terminal.h"
+#include "radio_link/serial.h"
 #include "support/headless.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -142,6 +144,50 @@ TEST_F(PlatformIo, EachKindOfWaitEndsAtTheDeadlineItsLoopSet) {
   const int64_t before = ClockTicks();
   Clock.Now = 1000026779;
   EXPECT_EQ(ClockTicks(), before + 1);
+}
+
+// The waits of the radio link on the virtual clock: an echo wait ends when the byte comes or at
+// its deadline, never on a key (the key stays for the next question); the paced pauses between
+// wake-up characters last their milliseconds exactly.
+TEST_F(PlatformIo, EachRadioWaitEndsAtItsOwnDeadline) {
+  struct Case {
+    const char* Name;
+    bool RadioSends;  // the radio has a byte on its way when the wait starts
+    std::function<bool(int64_t start)> Wait;
+    bool Result;
+    int64_t Lasts;  // -1: until the byte on its way arrives
+  };
+  const Case cases[] = {
+      {"echo wait, silent radio: the deadline", false,
+       [](int64_t start) { return WaitForBytes(1, start + 125000); }, false, 125000},
+      {"echo wait: the byte", true, [](int64_t start) { return WaitForBytes(1, start + 2000000); },
+       true, -1},
+      {"echo wait for more than has come: the deadline", true,
+       [](int64_t start) { return WaitForBytes(8, start + 300000); }, false, 300000},
+      {"wake-up pause", false,
+       [](int64_t) {
+         Delay(40);
+         return true;
+       },
+       true, 40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SimSerialDevice& port = InstallTestRadio(1);
+    std::string error;
+    ASSERT_TRUE(port.Open("sim", error));
+    ResetInput();
+    Terminal.Script.clear();
+    const int64_t start = Clock.Now;
+    Terminal.LastActivity = start;
+    KeyAt(start + 1000, 'k');  // typed during the wait
+    if (c.RadioSends) port.Write("??V");
+    const int64_t arrival = c.RadioSends ? port.NextArrival() : -1;
+    EXPECT_EQ(c.Wait(start), c.Result);
+    EXPECT_EQ(Clock.Now - start, c.Lasts < 0 ? arrival - start : c.Lasts);
+    EXPECT_EQ(PollKey(), 'k');
+    FlushInput();
+  }
 }
 
 TEST_F(PlatformIo, AWaitTakesTheDeadlineSoTheNextKeyWaitHasNone) {
