@@ -152,6 +152,61 @@ TEST_F(Fleet, AFailingRadioFailsAlone) {
       << run.Out;
 }
 
+// An adaptor pulled out after the first of the five stores, and one that was never there: each
+// is one failed row with its reason, in the summary and the log; the other radios are written
+// and stamped in full as if they were alone.
+TEST_F(Fleet, AnUnpluggedAdaptorIsOneFailedRow) {
+  Start(Good, "good", 3);
+  Start(Unplugged, "unplugged", 1, {"--fault", "disconnect:400"});
+  const std::string missing = (Dir / "ttyUSB-missing").string();
+  std::vector<std::string> args{"program", Default,     "--what",    "B",
+                                "--log",   "fleet.csv", "--id-from", "7"};
+  for (const std::string& p :
+       {Good.Paths[0], Unplugged.Path, Good.Paths[1], missing, Good.Paths[2]})
+    args.insert(args.end(), {"--port", p});
+  const ProgramRun run = Run(args);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("3 of 5 radios passed\n"), std::string::npos) << run.Out;
+  for (const std::string& p : Good.Paths)
+    EXPECT_TRUE(
+        std::regex_match(RowOf(run.Out, p), std::regex(p + " +3 +CB +passed +[0-9]+\\.[0-9] +-")))
+        << run.Out;
+  EXPECT_TRUE(std::regex_match(RowOf(run.Out, Unplugged.Path),
+                               std::regex(Unplugged.Path + " +3 +CB +failed +[0-9.]+ +-")))
+      << run.Out;
+  const std::string unpluggedWhy =
+      "the radio port went away \\(unplugged\\?\\) after [1-4] of 5 stores: the radio is partly "
+      "written";
+  EXPECT_TRUE(std::regex_search(run.Out, std::regex(Unplugged.Path + ": " + unpluggedWhy + "\n")))
+      << run.Out;
+  EXPECT_TRUE(
+      std::regex_match(RowOf(run.Out, missing), std::regex(missing + " +- +- +failed +[0-9.]+ +-")))
+      << run.Out;
+  EXPECT_NE(run.Out.find(missing + ": "), std::string::npos) << run.Out;
+
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_GE(rows.size(), 6u) << log;
+  EXPECT_TRUE(
+      std::regex_match(rows[1], std::regex(Good.Paths[0] + ",3,CB,passed,[0-9.]+,,,0007,.+")))
+      << rows[1];
+  EXPECT_TRUE(std::regex_match(
+      rows[2], std::regex(Unplugged.Path + ",3,CB,failed,[0-9.]+,," + unpluggedWhy + ",0008,.+")))
+      << rows[2];
+  EXPECT_TRUE(std::regex_match(rows[4], std::regex(missing + ",,,failed,[0-9.]+,,.+,0010,.+")))
+      << rows[4];
+
+  Good.Stop();
+  const char* stamps[] = {"0007", "0009", "0011"};
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<std::string> memory =
+        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+    EXPECT_EQ(memory[245] + memory[246], stamps[k - 1]) << "radio " << k;
+  }
+}
+
 // Ctrl+C while the radios are written: each stops after its store, every port is found as it
 // was, and the summary tells each radio's state.
 TEST_F(Fleet, AnInterruptStopsEveryRadioAndRestoresEveryPort) {
