@@ -15,11 +15,13 @@ struct FleetOptions {
   bool PortsFromList = false;       // every port --list-ports shows
 };
 
-// Runs args (the command line of the batch command, args[0] the command) on every port.
+// Runs args (the command line of the batch command, args[0] the command) on every port. With
+// progressOnTerminal (standard error is a terminal) a line per port is redrawn in place while
+// the terminal has a row for each; else each port's phase changes come as plain lines.
 // Returns 0 when every radio passed, 1 when any failed, 2 for a wrong command line, 128 + the
 // signal when interrupted.
 int RunFleet(const std::vector<std::string>& args, const std::vector<std::string>& ports,
-             const FleetOptions& fleet, const std::string& traceFile, bool progressLines);
+             const FleetOptions& fleet, const std::string& traceFile, bool progressOnTerminal);
 
 // One radio of the fleet as the summary and the log show it.
 struct FleetRow {

@@ -4,6 +4,9 @@
 // every port back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -263,6 +266,88 @@ TEST_F(Fleet, ReadIntoAFolderAndVerifyEachRadio) {
   const ProgramRun verifyRun = Run(verify);
   EXPECT_EQ(verifyRun.Status, 0) << verifyRun.Out << verifyRun.Err;
   EXPECT_NE(verifyRun.Out.find("2 of 2 radios passed\n"), std::string::npos) << verifyRun.Out;
+}
+
+// bexprog with its standard streams on a pseudo-terminal of the given size: all it wrote
+// there and its exit status (-1 when it had not ended after four minutes).
+std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, int rows,
+                                          int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(Bexprog.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string text;
+  if (pid < 0) return {text, -1};
+  const time_t giveUp = time(nullptr) + 240;
+  pollfd fd{master, POLLIN, 0};
+  while (time(nullptr) < giveUp) {
+    if (poll(&fd, 1, 1000) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the program ended and the terminal hung up
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    status = -1;
+  }
+  close(master);
+  return {text, status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// On a terminal with a row for every port, a line per port (port, model, phase, a bar) is
+// redrawn in place, each line short of the terminal's width; a terminal with fewer rows than
+// ports gets plain lines instead, with no cursor movement that would write over the wrong rows.
+TEST_F(Fleet, ProgressOnATerminalFitsTheTerminal) {
+  Start(Good, "good", 3, {"--stay"});
+  std::filesystem::create_directory("radios");
+  const struct {
+    int Rows, Columns;
+    bool InPlace;
+  } cases[] = {{25, 80, true}, {25, 40, true}, {3, 80, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rows) + " x " + std::to_string(c.Columns));
+    std::vector<std::string> args{"read", "-o", "radios/"};
+    const std::vector<std::string> ports = PortArgs(Good.Paths);
+    args.insert(args.end(), ports.begin(), ports.end());
+    const auto [text, status] = RunOnTerminal(args, c.Rows, c.Columns);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("3 of 3 radios passed"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\033[3A") != std::string::npos, c.InPlace) << text;
+    if (!c.InPlace) {
+      EXPECT_EQ(text.find('\033'), std::string::npos) << text;
+      for (const std::string& p : Good.Paths)
+        EXPECT_NE(text.find(p + ": reading\r\n"), std::string::npos) << text;
+      continue;
+    }
+    // Every drawn line: what follows "\r\033[K" up to the end of its line.
+    int drawn = 0;
+    bool sawBar = false, sawEscape = false;
+    std::string longest;
+    for (size_t at = text.find("\r\033[K"); at != std::string::npos;
+         at = text.find("\r\033[K", at + 1)) {
+      const std::string line = text.substr(at + 4, text.find_first_of("\r\n", at + 4) - at - 4);
+      ++drawn;
+      if (line.size() > longest.size()) longest = line;
+      sawEscape = sawEscape || line.find('\033') != std::string::npos;
+      sawBar = sawBar || std::regex_search(line, std::regex("reading +\\[[#.]{20}\\] +[0-9]+%$"));
+    }
+    EXPECT_GE(drawn, 6) << text;
+    EXPECT_LT(longest.size(), static_cast<size_t>(c.Columns)) << longest;
+    EXPECT_FALSE(sawEscape) << text;
+    EXPECT_EQ(sawBar, c.Columns >= 80) << text;
+    EXPECT_NE(text.find("  passed"), std::string::npos) << text;
+  }
 }
 
 struct UsageCase {
