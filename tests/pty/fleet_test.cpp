@@ -288,21 +288,19 @@ std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, 
   if (pid < 0) return {text, -1};
   const time_t giveUp = time(nullptr) + 240;
   pollfd fd{master, POLLIN, 0};
-  while (time(nullptr) < giveUp) {
+  bool ended = false;
+  while (!ended && time(nullptr) < giveUp) {
     if (poll(&fd, 1, 1000) <= 0) continue;
     char buffer[4096];
     const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // the program ended and the terminal hung up
-    text.append(buffer, static_cast<size_t>(n));
+    ended = n <= 0;  // the program closed the terminal on its way out
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
   }
+  if (!ended) kill(pid, SIGKILL);
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    status = -1;
-  }
+  waitpid(pid, &status, 0);
   close(master);
-  return {text, status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return {text, ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // On a terminal with a row for every port, a line per port (port, model, phase, a bar) is
