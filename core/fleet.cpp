@@ -139,19 +139,6 @@ std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
   return line + Padded(phase, 16) + " " + Bar(r.Percent) + " " + percent;
 }
 
-// Every port --list-ports shows, each device once, minus the ones excepted.
-std::vector<std::string> ListedPorts(const std::vector<std::string>& except) {
-  std::vector<std::string> ports;
-  for (const std::string& line : ListSerialPorts()) {
-    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
-    const std::string path = line.substr(0, line.find(' '));
-    bool skip = false;
-    for (const std::string& e : except) skip = skip || e == path;
-    if (!skip) ports.push_back(path);
-  }
-  return ports;
-}
-
 bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
   takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
   return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
@@ -175,6 +162,19 @@ std::string PortFileName(const std::string& port) {
   for (char& c : name)
     if (c == '/') c = '-';
   return name.empty() ? "port" : name;
+}
+
+std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
+                                          const std::vector<std::string>& except) {
+  std::vector<std::string> ports;
+  for (const std::string& line : listLines) {
+    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
+    const std::string path = line.substr(0, line.find(' '));
+    bool skip = false;
+    for (const std::string& e : except) skip = skip || e == path || "/dev/" + e == path;
+    if (!skip) ports.push_back(path);
+  }
+  return ports;
 }
 
 std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
@@ -225,7 +225,7 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   };
   std::vector<std::string> ports = givenPorts;
   if (fleet.PortsFromList) {
-    for (const std::string& p : ListedPorts(fleet.Except)) {
+    for (const std::string& p : FleetListedPorts(ListSerialPorts(), fleet.Except)) {
       bool known = false;
       for (const std::string& q : ports) known = known || q == p;
       if (!known) ports.push_back(p);

@@ -39,6 +39,11 @@ struct FleetRow {
 std::string FleetSummaryText(const std::vector<FleetRow>& rows);
 // The log's lines for the rows, with the date; the column header first when `header`.
 std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header);
+// The ports of --ports-from-list out of the lines --list-ports shows: each device once (the
+// /dev/serial/by-id links to them left out), minus the ones excepted by their path or by their
+// name below /dev ("ttyUSB1" for /dev/ttyUSB1).
+std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
+                                          const std::vector<std::string>& except);
 // The name a port's radio data file gets in a fleet read: the device path below /dev with its
 // slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3").
 std::string PortFileName(const std::string& port);
