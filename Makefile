@@ -50,19 +50,18 @@ fuzz: deps
 # Ctrl+C reaches bexprog only and the radios stay to be told), then bexprog program with the
 # supplied data and a --port for each of its terminals, its progress and its summary table; the
 # radios and the scratch folder are removed at the end.
-FLEET_DEMO_MODEL ?= 03
 fleet-demo: build
 	@bin=$(abspath $(BUILD)); dir=$$(mktemp -d /tmp/bexprog-fleet-demo.XXXXXX) || exit 1; \
 	sim=; trap 'test -n "$$sim" && kill $$sim 2>/dev/null; rm -rf "$$dir"' EXIT; \
 	trap 'exit 130' INT TERM; \
-	setsid $$bin/bexsim --model $(FLEET_DEMO_MODEL) --file $$bin/share/DEFLT$(FLEET_DEMO_MODEL).EEP \
-	  --count 8 >"$$dir/ports" & sim=$$!; \
+	setsid $$bin/bexsim --model 3 --file $$bin/share/DEFLT03.EEP --count 8 >"$$dir/ports" & \
+	sim=$$!; \
 	for i in $$(seq 50); do test $$(wc -l <"$$dir/ports") -ge 8 && break; sleep 0.1; done; \
 	test $$(wc -l <"$$dir/ports") -ge 8 || { echo "fleet-demo: bexsim did not start" >&2; exit 1; }; \
 	ports=$$(sed 's/^/--port /' "$$dir/ports"); \
-	echo "bexprog program DEFLT$(FLEET_DEMO_MODEL).EEP --what B --id-from 101 --log fleet.csv" \
+	echo "bexprog program DEFLT03.EEP --what B --id-from 101 --log fleet.csv" \
 	  "--port ... (8 simulated radios)"; \
-	cd "$$dir" && $$bin/bexprog program $$bin/share/DEFLT$(FLEET_DEMO_MODEL).EEP --what B \
+	cd "$$dir" && $$bin/bexprog program $$bin/share/DEFLT03.EEP --what B \
 	  --id-from 101 --log fleet.csv $$ports; status=$$?; \
 	echo; echo "fleet.csv:"; cat fleet.csv 2>/dev/null; exit $$status
 
