@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-fast test-asan fuzz package clean format
+.PHONY: all deps build run test test-fast test-asan fuzz package clean format fleet-demo
 
 all: build
 
@@ -45,6 +45,25 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DBEX_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_programs
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Eight simulated radios programmed at once: bexsim --count 8 (in a session of its own, so a
+# Ctrl+C reaches bexprog only and the radios stay to be told), then bexprog program with the
+# supplied data and a --port for each of its terminals, its progress and its summary table; the
+# radios and the scratch folder are removed at the end.
+fleet-demo: build
+	@bin=$(abspath $(BUILD)); dir=$$(mktemp -d /tmp/bexprog-fleet-demo.XXXXXX) || exit 1; \
+	sim=; trap 'test -n "$$sim" && kill $$sim 2>/dev/null; rm -rf "$$dir"' EXIT; \
+	trap 'exit 130' INT TERM; \
+	setsid $$bin/bexsim --model 3 --file $$bin/share/DEFLT03.EEP --count 8 >"$$dir/ports" & \
+	sim=$$!; \
+	for i in $$(seq 50); do test $$(wc -l <"$$dir/ports") -ge 8 && break; sleep 0.1; done; \
+	test $$(wc -l <"$$dir/ports") -ge 8 || { echo "fleet-demo: bexsim did not start" >&2; exit 1; }; \
+	ports=$$(sed 's/^/--port /' "$$dir/ports"); \
+	echo "bexprog program DEFLT03.EEP --what B --id-from 101 --log fleet.csv" \
+	  "--port ... (8 simulated radios)"; \
+	cd "$$dir" && $$bin/bexprog program $$bin/share/DEFLT03.EEP --what B \
+	  --id-from 101 --log fleet.csv $$ports; status=$$?; \
+	echo; echo "fleet.csv:"; cat fleet.csv 2>/dev/null; exit $$status
 
 format:
 	find core radio_link model editors files_reports ui platform tools tests bench \

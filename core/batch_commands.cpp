@@ -887,6 +887,10 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     Batch.Writing = false;
     RadioLink.VerifyWrites = true;
     ClearProgressLine();
+    // A radio that took a store was identified as the file's model: the fleet's record shows
+    // it even when the write goes no further (the read-back tells it again from the image).
+    if (Batch.Stores.Tried > 0)
+      Tell("radio " + std::to_string(Program.ModelNumber) + " " + Program.FirmwareCode);
     if (Batch.EndSignal != 0) {
       error = "interrupted " + WrittenSoFar();
       return 128 + Batch.EndSignal;

@@ -139,19 +139,6 @@ std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
   return line + Padded(phase, 16) + " " + Bar(r.Percent) + " " + percent;
 }
 
-// Every port --list-ports shows, each device once, minus the ones excepted.
-std::vector<std::string> ListedPorts(const std::vector<std::string>& except) {
-  std::vector<std::string> ports;
-  for (const std::string& line : ListSerialPorts()) {
-    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
-    const std::string path = line.substr(0, line.find(' '));
-    bool skip = false;
-    for (const std::string& e : except) skip = skip || e == path;
-    if (!skip) ports.push_back(path);
-  }
-  return ports;
-}
-
 bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
   takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
   return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
@@ -175,6 +162,19 @@ std::string PortFileName(const std::string& port) {
   for (char& c : name)
     if (c == '/') c = '-';
   return name.empty() ? "port" : name;
+}
+
+std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
+                                          const std::vector<std::string>& except) {
+  std::vector<std::string> ports;
+  for (const std::string& line : listLines) {
+    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
+    const std::string path = line.substr(0, line.find(' '));
+    bool skip = false;
+    for (const std::string& e : except) skip = skip || e == path || "/dev/" + e == path;
+    if (!skip) ports.push_back(path);
+  }
+  return ports;
 }
 
 std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
@@ -217,7 +217,7 @@ std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& d
 }
 
 int RunFleet(const std::vector<std::string>& args, const std::vector<std::string>& givenPorts,
-             const FleetOptions& fleet, const std::string& traceFile, bool progressLines) {
+             const FleetOptions& fleet, const std::string& traceFile, bool progressOnTerminal) {
   const std::string command = args.empty() ? "" : args[0];
   auto usage = [&](const std::string& why) {
     std::fprintf(stderr, "bexprog %s: %s\n", command.c_str(), TerminalSafeText(why).c_str());
@@ -225,7 +225,7 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   };
   std::vector<std::string> ports = givenPorts;
   if (fleet.PortsFromList) {
-    for (const std::string& p : ListedPorts(fleet.Except)) {
+    for (const std::string& p : FleetListedPorts(ListSerialPorts(), fleet.Except)) {
       bool known = false;
       for (const std::string& q : ports) known = known || q == p;
       if (!known) ports.push_back(p);
@@ -300,6 +300,12 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
 
   size_t portWidth = 4;
   for (const std::string& p : ports) portWidth = std::max(portWidth, p.size());
+  // The lines are redrawn in place by moving the cursor up over them: that needs a line per
+  // port on the screen, each shorter than the terminal is wide. More ports than the terminal
+  // has rows get plain lines.
+  int termRows = 24, termColumns = 80;
+  DescriptorTerminalSize(2, termRows, termColumns);
+  const bool progressLines = progressOnTerminal && radios.size() < static_cast<size_t>(termRows);
   bool drawn = false;
   int64_t lastDraw = 0;
   bool dirty = true;
@@ -308,9 +314,12 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
     if (progressLines) {
       const int64_t now = NowMicros();
       if (!dirty || (!force && now - lastDraw < RedrawMicros)) return;
+      int height = termRows, width = termColumns;
+      DescriptorTerminalSize(2, height, width);
+      const size_t fits = static_cast<size_t>(std::max(width - 1, 1));
       std::string text = drawn ? "\033[" + std::to_string(radios.size()) + "A" : "";
       for (const FleetRadio& r : radios)
-        text += "\r\033[K" + TerminalSafeText(ProgressLine(r, portWidth)) + "\n";
+        text += "\r\033[K" + TerminalSafeText(ProgressLine(r, portWidth).substr(0, fits)) + "\n";
       std::fputs(text.c_str(), stderr);
       std::fflush(stderr);
       drawn = true;

@@ -15,11 +15,13 @@ struct FleetOptions {
   bool PortsFromList = false;       // every port --list-ports shows
 };
 
-// Runs args (the command line of the batch command, args[0] the command) on every port.
+// Runs args (the command line of the batch command, args[0] the command) on every port. With
+// progressOnTerminal (standard error is a terminal) a line per port is redrawn in place while
+// the terminal has a row for each; else each port's phase changes come as plain lines.
 // Returns 0 when every radio passed, 1 when any failed, 2 for a wrong command line, 128 + the
 // signal when interrupted.
 int RunFleet(const std::vector<std::string>& args, const std::vector<std::string>& ports,
-             const FleetOptions& fleet, const std::string& traceFile, bool progressLines);
+             const FleetOptions& fleet, const std::string& traceFile, bool progressOnTerminal);
 
 // One radio of the fleet as the summary and the log show it.
 struct FleetRow {
@@ -37,6 +39,11 @@ struct FleetRow {
 std::string FleetSummaryText(const std::vector<FleetRow>& rows);
 // The log's lines for the rows, with the date; the column header first when `header`.
 std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header);
+// The ports of --ports-from-list out of the lines --list-ports shows: each device once (the
+// /dev/serial/by-id links to them left out), minus the ones excepted by their path or by their
+// name below /dev ("ttyUSB1" for /dev/ttyUSB1).
+std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
+                                          const std::vector<std::string>& except);
 // The name a port's radio data file gets in a fleet read: the device path below /dev with its
 // slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3").
 std::string PortFileName(const std::string& port);

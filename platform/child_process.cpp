@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +107,14 @@ bool WriteDescriptor(int fd, const std::string& text) {
 
 bool DescriptorIsTerminal(int fd) {
   return ::isatty(fd) == 1;
+}
+
+bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
 }
 
 void SignalChildProcess(const ChildProcess& child, int sig) {

@@ -29,6 +29,8 @@ void CloseDescriptor(int fd);
 bool WriteDescriptor(int fd, const std::string& text);
 // True when the descriptor is a terminal.
 bool DescriptorIsTerminal(int fd);
+// The size of the terminal on the descriptor; false when it is none or does not say.
+bool DescriptorTerminalSize(int fd, int& rows, int& columns);
 // Sends the signal to the child's process group.
 void SignalChildProcess(const ChildProcess& child, int sig);
 // Waits for the child's end: its exit status, 128 + the signal when a signal ended it.

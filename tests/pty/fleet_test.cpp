@@ -4,6 +4,9 @@
 // every port back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -152,6 +155,61 @@ TEST_F(Fleet, AFailingRadioFailsAlone) {
       << run.Out;
 }
 
+// An adaptor pulled out after the first of the five stores, and one that was never there: each
+// is one failed row with its reason, in the summary and the log; the other radios are written
+// and stamped in full as if they were alone.
+TEST_F(Fleet, AnUnpluggedAdaptorIsOneFailedRow) {
+  Start(Good, "good", 3);
+  Start(Unplugged, "unplugged", 1, {"--fault", "disconnect:400"});
+  const std::string missing = (Dir / "ttyUSB-missing").string();
+  std::vector<std::string> args{"program", Default,     "--what",    "B",
+                                "--log",   "fleet.csv", "--id-from", "7"};
+  for (const std::string& p :
+       {Good.Paths[0], Unplugged.Path, Good.Paths[1], missing, Good.Paths[2]})
+    args.insert(args.end(), {"--port", p});
+  const ProgramRun run = Run(args);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("3 of 5 radios passed\n"), std::string::npos) << run.Out;
+  for (const std::string& p : Good.Paths)
+    EXPECT_TRUE(
+        std::regex_match(RowOf(run.Out, p), std::regex(p + " +3 +CB +passed +[0-9]+\\.[0-9] +-")))
+        << run.Out;
+  EXPECT_TRUE(std::regex_match(RowOf(run.Out, Unplugged.Path),
+                               std::regex(Unplugged.Path + " +3 +CB +failed +[0-9.]+ +-")))
+      << run.Out;
+  const std::string unpluggedWhy =
+      "the radio port went away \\(unplugged\\?\\) after [1-4] of 5 stores: the radio is partly "
+      "written";
+  EXPECT_TRUE(std::regex_search(run.Out, std::regex(Unplugged.Path + ": " + unpluggedWhy + "\n")))
+      << run.Out;
+  EXPECT_TRUE(
+      std::regex_match(RowOf(run.Out, missing), std::regex(missing + " +- +- +failed +[0-9.]+ +-")))
+      << run.Out;
+  EXPECT_NE(run.Out.find(missing + ": "), std::string::npos) << run.Out;
+
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_GE(rows.size(), 6u) << log;
+  EXPECT_TRUE(
+      std::regex_match(rows[1], std::regex(Good.Paths[0] + ",3,CB,passed,[0-9.]+,,,0007,.+")))
+      << rows[1];
+  EXPECT_TRUE(std::regex_match(
+      rows[2], std::regex(Unplugged.Path + ",3,CB,failed,[0-9.]+,," + unpluggedWhy + ",0008,.+")))
+      << rows[2];
+  EXPECT_TRUE(std::regex_match(rows[4], std::regex(missing + ",,,failed,[0-9.]+,,.+,0010,.+")))
+      << rows[4];
+
+  Good.Stop();
+  const char* stamps[] = {"0007", "0009", "0011"};
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<std::string> memory =
+        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+    EXPECT_EQ(memory[245] + memory[246], stamps[k - 1]) << "radio " << k;
+  }
+}
+
 // Ctrl+C while the radios are written: each stops after its store, every port is found as it
 // was, and the summary tells each radio's state.
 TEST_F(Fleet, AnInterruptStopsEveryRadioAndRestoresEveryPort) {
@@ -208,6 +266,86 @@ TEST_F(Fleet, ReadIntoAFolderAndVerifyEachRadio) {
   const ProgramRun verifyRun = Run(verify);
   EXPECT_EQ(verifyRun.Status, 0) << verifyRun.Out << verifyRun.Err;
   EXPECT_NE(verifyRun.Out.find("2 of 2 radios passed\n"), std::string::npos) << verifyRun.Out;
+}
+
+// bexprog with its standard streams on a pseudo-terminal of the given size: all it wrote
+// there and its exit status (-1 when it had not ended after four minutes).
+std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, int rows,
+                                          int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(Bexprog.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string text;
+  if (pid < 0) return {text, -1};
+  const time_t giveUp = time(nullptr) + 240;
+  pollfd fd{master, POLLIN, 0};
+  bool ended = false;
+  while (!ended && time(nullptr) < giveUp) {
+    if (poll(&fd, 1, 1000) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    ended = n <= 0;  // the program closed the terminal on its way out
+    if (n > 0) text.append(buffer, static_cast<size_t>(n));
+  }
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  return {text, ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// On a terminal with a row for every port, a line per port (port, model, phase, a bar) is
+// redrawn in place, each line short of the terminal's width; a terminal with fewer rows than
+// ports gets plain lines instead, with no cursor movement that would write over the wrong rows.
+TEST_F(Fleet, ProgressOnATerminalFitsTheTerminal) {
+  Start(Good, "good", 3, {"--stay"});
+  std::filesystem::create_directory("radios");
+  const struct {
+    int Rows, Columns;
+    bool InPlace;
+  } cases[] = {{25, 80, true}, {25, 40, true}, {3, 80, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rows) + " x " + std::to_string(c.Columns));
+    std::vector<std::string> args{"read", "-o", "radios/"};
+    const std::vector<std::string> ports = PortArgs(Good.Paths);
+    args.insert(args.end(), ports.begin(), ports.end());
+    const auto [text, status] = RunOnTerminal(args, c.Rows, c.Columns);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("3 of 3 radios passed"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\033[3A") != std::string::npos, c.InPlace) << text;
+    if (!c.InPlace) {
+      EXPECT_EQ(text.find('\033'), std::string::npos) << text;
+      for (const std::string& p : Good.Paths)
+        EXPECT_NE(text.find(p + ": reading\r\n"), std::string::npos) << text;
+      continue;
+    }
+    // Every drawn line: what follows "\r\033[K" up to the end of its line.
+    int drawn = 0;
+    bool sawBar = false, sawEscape = false;
+    std::string longest;
+    for (size_t at = text.find("\r\033[K"); at != std::string::npos;
+         at = text.find("\r\033[K", at + 1)) {
+      const std::string line = text.substr(at + 4, text.find_first_of("\r\n", at + 4) - at - 4);
+      ++drawn;
+      if (line.size() > longest.size()) longest = line;
+      sawEscape = sawEscape || line.find('\033') != std::string::npos;
+      sawBar = sawBar || std::regex_search(line, std::regex("reading +\\[[#.]{20}\\] +[0-9]+%$"));
+    }
+    EXPECT_GE(drawn, 6) << text;
+    EXPECT_LT(longest.size(), static_cast<size_t>(c.Columns)) << longest;
+    EXPECT_FALSE(sawEscape) << text;
+    EXPECT_EQ(sawBar, c.Columns >= 80) << text;
+    EXPECT_NE(text.find("  passed"), std::string::npos) << text;
+  }
 }
 
 struct UsageCase {

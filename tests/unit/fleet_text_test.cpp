@@ -1,4 +1,5 @@
-// The fleet's summary table and CSV log as golden text, and the file names of a fleet read.
+// The fleet's summary table and CSV log as golden text, the file names of a fleet read and the
+// ports --ports-from-list takes.
 #include <gtest/gtest.h>
 
 #include "core/fleet.h"
@@ -64,6 +65,28 @@ TEST(FleetText, PortFileNames) {
                {"/tmp/port", "tmp-port"},
                {"/dev/", "port"}};
   for (const auto& c : cases) EXPECT_EQ(PortFileName(c.Port), c.Name) << c.Port;
+}
+
+TEST(FleetText, PortsFromTheList) {
+  const std::vector<std::string> lines{
+      "/dev/ttyS0  driver serial8250",
+      "/dev/ttyUSB0  driver ftdi_sio  FTDI FT232R USB UART",
+      "/dev/ttyUSB1  driver ftdi_sio  FTDI FT232R USB UART",
+      "/dev/ttyACM0  driver cdc_acm",
+      "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0  -> /dev/ttyUSB0",
+      "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_B2-if00-port0  -> /dev/ttyUSB1",
+      "no other serial ports"};
+  const struct {
+    std::vector<std::string> Except;
+    std::vector<std::string> Ports;
+  } cases[] = {
+      {{}, {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}},
+      {{"/dev/ttyS0", "ttyACM0"}, {"/dev/ttyUSB0", "/dev/ttyUSB1"}},
+      {{"/dev/ttyUSB", "USB0", "/dev/ttyUSB1x"},
+       {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
 }
 
 }  // namespace
