@@ -225,9 +225,18 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   };
   std::vector<std::string> ports = givenPorts;
   if (fleet.PortsFromList) {
+    // A port left out by any of its names (a by-id link, the device, its name below /dev) is
+    // left out: the devices are compared, not the spellings.
+    std::set<std::string> leftOut;
+    for (const std::string& e : fleet.Except) {
+      leftOut.insert(SerialDeviceIdentity(e));
+      if (e.find('/') == std::string::npos) leftOut.insert(SerialDeviceIdentity("/dev/" + e));
+    }
     for (const std::string& p : FleetListedPorts(ListSerialPorts(), fleet.Except)) {
+      if (leftOut.count(SerialDeviceIdentity(p)) != 0) continue;
       bool known = false;
-      for (const std::string& q : ports) known = known || q == p;
+      for (const std::string& q : ports)
+        known = known || SerialDeviceIdentity(q) == SerialDeviceIdentity(p);
       if (!known) ports.push_back(p);
     }
   } else if (!fleet.Except.empty()) {
@@ -236,7 +245,8 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   if (ports.empty()) return usage("no serial port to work on (see bexprog --list-ports)");
   std::set<std::string> seen, names;
   for (const std::string& p : ports) {
-    if (!seen.insert(p).second) return usage("the port " + p + " is given twice");
+    if (!seen.insert(SerialDeviceIdentity(p)).second)
+      return usage("the port " + p + " is given twice");
     if (!names.insert(PortFileName(p)).second)
       return usage("two ports would write the same file " + PortFileName(p) + ".EEP");
   }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 TermiosSerial TheSerialPort;
@@ -325,6 +326,14 @@ bool TermiosSerial::SetRts(bool on) {
   if (Handle < 0) return false;
   int bits = TIOCM_RTS;
   return ::ioctl(Handle, on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+}
+
+std::string SerialDeviceIdentity(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string identity = real;
+  std::free(real);
+  return identity;
 }
 
 std::vector<std::string> ListSerialPorts() {

@@ -55,5 +55,8 @@ extern TermiosSerial TheSerialPort;
 std::vector<std::string> ListSerialPorts();
 // The same for the tree under `root` ("" is the machine itself), for tests.
 std::vector<std::string> ListSerialPortsUnder(const std::string& root);
+// The device a port path names, every link followed (/dev/serial/by-id/... gives /dev/ttyUSB0);
+// the path itself when it cannot be followed. Two paths of one device give the same text.
+std::string SerialDeviceIdentity(const std::string& path);
 // The message for an open that failed with `err` on `path` (what to do about it included).
 std::string SerialOpenError(const std::string& path, int err);

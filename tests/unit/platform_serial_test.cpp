@@ -226,3 +226,17 @@ TEST(SerialPorts, AnAdaptorsOwnNamesAreListedWithoutControlCharacters) {
 }
 
 }  // namespace
+
+// A by-id style link and the device it points at are one port; a path that is not there is
+// itself.
+TEST_F(SerialPty, ALinkAndItsDeviceHaveOneIdentity) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("bex-identity-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path link = folder / "usb-Maker_Adaptor-if00-port0";
+  std::filesystem::create_symlink(SlavePath, link);
+  EXPECT_EQ(SerialDeviceIdentity(link.string()), SerialDeviceIdentity(SlavePath));
+  EXPECT_EQ(SerialDeviceIdentity(SlavePath), SlavePath);
+  EXPECT_EQ(SerialDeviceIdentity("/nonexistent/ttyUSB9"), "/nonexistent/ttyUSB9");
+  std::filesystem::remove_all(folder);
+}
