@@ -97,6 +97,8 @@ void TakeProgress(FleetRadio& r, const std::string& bytes) {
 }
 
 std::string StateWords(const std::string& state) {
+  // "done" is every store confirmed but the read-back not finished: the radio is not checked.
+  if (state == "done") return "written, not checked";
   return state == "partly" ? "partly written" : state;
 }
 

@@ -28,7 +28,8 @@ struct FleetRow {
   std::string Port;
   int Model = 0;  // the model found, 0 when none was
   std::string Firmware;
-  std::string Result;  // "passed", "failed", "interrupted: done|partly written|untouched"
+  std::string
+      Result;  // "passed", "failed", "interrupted: written, not checked|partly written|untouched"
   std::string Reason;  // why it failed, "" when it passed
   double Seconds = 0;
   std::string FirstDifference;  // "50 written 31 read 30", "" when none

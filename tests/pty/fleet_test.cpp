@@ -239,7 +239,7 @@ TEST_F(Fleet, AnInterruptStopsEveryRadioAndRestoresEveryPort) {
     EXPECT_EQ(cfgetospeed(&after), B9600) << Good.Paths[k];
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), unsigned{ICANON | ECHO}) << Good.Paths[k];
     EXPECT_TRUE(std::regex_search(RowOf(run.Out, Good.Paths[k]),
-                                  std::regex(" interrupted: (partly written|done|untouched) ")))
+                                  std::regex(" interrupted: (partly written|written, not checked|untouched) ")))
         << run.Out;
   }
   EXPECT_NE(run.Out.find("0 of 3 radios passed\n"), std::string::npos) << run.Out;
