@@ -280,10 +280,22 @@ int ExecShell::RunShellWithNotice(const std::string& notice) {
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &oldInt);
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  // The shell's standard input, output and error are all the terminal the program draws on,
+  // so it is interactive (prompt, errors on the screen) wherever the program's own standard
+  // error goes.
+  const char* tty = ::isatty(STDOUT_FILENO) ? ::ttyname(STDOUT_FILENO) : nullptr;
+  const std::string ttyPath = tty != nullptr ? tty : "";
   int status = -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ResetChildSignals();
+    const int terminal = ttyPath.empty() ? -1 : ::open(ttyPath.c_str(), O_RDWR);
+    if (terminal >= 0) {
+      for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal, fd);
+      if (terminal > STDERR_FILENO) ::close(terminal);
+    } else if (::isatty(STDOUT_FILENO)) {
+      ::dup2(STDOUT_FILENO, STDERR_FILENO);
+    }
     const char* argv[] = {shell.c_str(), nullptr};
     ::execv(shell.c_str(), const_cast<char* const*>(argv));
     _exit(127);
