@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/serial_port.h"
 
@@ -25,7 +27,7 @@ bool (*InterruptQuestion)() = nullptr;
 namespace {
 
 // Signals are only noted in their handlers; the terminal acts on them at its next poll.
-volatile sig_atomic_t PendingEnd = 0;  // SIGINT, SIGTERM or SIGHUP
+volatile sig_atomic_t PendingEnd = 0;  // the ending signal not yet acted on
 bool AskingAboutInterrupt = false;     // InterruptQuestion is running
 volatile sig_atomic_t PendingSuspend = 0;
 volatile sig_atomic_t PendingResume = 0;
@@ -34,7 +36,6 @@ volatile sig_atomic_t PendingResize = 0;
 // The terminal settings found at start, for the fatal-signal path which cannot call curses.
 termios SavedTermios{};
 bool HaveSavedTermios = false;
-bool HandlersInstalled = false;
 // The signal pipe: each handler writes a byte, so a wait in poll() wakes for a signal however
 // close to the wait it came.
 int SignalPipe[2] = {-1, -1};
@@ -68,8 +69,12 @@ int64_t Monotonic() {
 
 constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
-// Mouse off, colours and cursor back, main screen back.
-constexpr char kFatalReset[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
+// Mouse off, colours and cursor back, main screen back: for a terminal without a description
+// of its own.
+constexpr char kDefaultReset[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
+// The same from the terminal's own description, made at start for the signal paths, which can
+// only write stored bytes.
+char FatalReset[512] = "";
 
 void WriteRaw(const char* text, size_t length) {
   while (length > 0) {
@@ -97,12 +102,28 @@ const char* Capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+void WriteFatalReset() {
+  WriteCursorReset();
+  if (FatalReset[0] != 0) {
+    WriteRaw(FatalReset, std::strlen(FatalReset));
+  } else {
+    WriteRaw(kDefaultReset, sizeof kDefaultReset - 1);
+  }
+}
+
+// A terminfo string as it goes to the terminal, its padding acted on.
+std::string Padded(const char* text) {
+  std::string out;
+  AddTerminfoOutput(out, text);
+  return out;
+}
+
 void OnEnd(int sig) {
   if (PendingEnd != 0) {
     // A second request while the first is not yet handled: restore and leave at once.
     if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
-    WriteCursorReset();
-    WriteRaw(kFatalReset, sizeof kFatalReset - 1);
+    RestoreSerialAfterFatal();
+    WriteFatalReset();
     _exit(128 + sig);
   }
   PendingEnd = sig;
@@ -124,38 +145,58 @@ void OnResize(int) {
 void OnFatal(int sig) {
   if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
   RestoreSerialAfterFatal();
-  WriteCursorReset();
-  WriteRaw(kFatalReset, sizeof kFatalReset - 1);
+  WriteFatalReset();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
+
+// The handlers in place, with the actions they replaced, given back at the end.
+struct sigaction Replaced[_NSIG];
+bool Handled[_NSIG] = {};
 
 void Install(int sig, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;  // no SA_RESTART: a waiting poll() wakes up for the signal
-  ::sigaction(sig, &action, nullptr);
+  struct sigaction old {};
+  if (::sigaction(sig, &action, &old) != 0) return;
+  if (!Handled[sig]) Replaced[sig] = old;
+  Handled[sig] = true;
+}
+
+bool Ignored(int sig) {
+  struct sigaction current {};
+  return ::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 void InstallHandlers() {
-  Install(SIGINT, OnEnd);
-  Install(SIGTERM, OnEnd);
-  Install(SIGHUP, OnEnd);
+  // The keyboard's end requests (Ctrl+C, Ctrl+\) may be answered by the program; the others
+  // come from outside. All of them end the program the orderly way, the terminal and the port
+  // put back.
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) Install(sig, OnEnd);
+  // Every other signal that ends a process unless caught does the same, but for one the
+  // program was started with ignored (a file-size limit, a wrapper's choice): that stays so.
+  for (int sig :
+       {SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT})
+    if (!Ignored(sig)) Install(sig, OnEnd);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!Ignored(sig)) Install(sig, OnEnd);
   Install(SIGTSTP, OnSuspend);
   Install(SIGCONT, OnResume);
   Install(SIGWINCH, OnResize);
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  // Faults: the terminal is put back from the stored bytes and the signal goes on to its
+  // default end (a core file where the system keeps them).
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP})
     Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
-  HandlersInstalled = true;
 }
 
 void RestoreHandlers() {
-  if (!HandlersInstalled) return;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV, SIGABRT, SIGBUS,
-                  SIGFPE, SIGILL})
-    ::signal(sig, SIG_DFL);
-  HandlersInstalled = false;
+  for (int sig = 1; sig < _NSIG; ++sig) {
+    if (!Handled[sig]) continue;
+    ::sigaction(sig, &Replaced[sig], nullptr);
+    Handled[sig] = false;
+  }
 }
 
 // PC colour number (0-7) to the ANSI colour number that terminfo's setaf and setab take.
@@ -251,14 +292,15 @@ char PlainGlyph(uint8_t ch) {
 
 namespace {
 
-const char* Cap(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+// A capability with parameters, as terminfo has it (padding is acted on once it is filled in).
+std::string CapText(const char* name) {
+  const char* value = Capability(name);
+  return value != nullptr ? value : "";
 }
 
-std::string CapText(const char* name) {
-  const char* value = Cap(name);
-  return value != nullptr ? value : "";
+// A capability without parameters, ready to send.
+std::string CapReady(const char* name) {
+  return Padded(Capability(name));
 }
 
 }  // namespace
@@ -321,10 +363,18 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   CursorShapeReset[0] = 0;
   if (!ShapeSet.empty()) {
     const char* reset = Capability("Se");
-    const std::string text = reset != nullptr ? reset : ShapeSequence(0);
+    const std::string text = reset != nullptr ? Padded(reset) : ShapeSequence(0);
     if (text.size() < sizeof CursorShapeReset)
       std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
   }
+  // What the signal paths write: mouse off, the attributes, the line-drawing set and the
+  // cursor back, the main screen back.
+  const std::string reset =
+      std::string(kMouseOff) + Caps.Sgr0 + Caps.AcsOff + Caps.Show + CapReady("rmcup") + "\r\n";
+  FatalReset[0] = 0;
+  if (reset.size() < sizeof FatalReset) std::memcpy(FatalReset, reset.c_str(), reset.size() + 1);
+  NeededRows = Video.Rows;
+  TooSmall = false;
   ShownShape = -1;
   std::fputs(kMouseOn, stdout);
   std::fflush(stdout);
@@ -341,19 +391,19 @@ void CursesTerminal::SetUpColours() {
   Caps.Cup = CapText("cup");
   Caps.Hpa = CapText("hpa");
   Caps.Vpa = CapText("vpa");
-  Caps.Sgr0 = CapText("sgr0");
+  Caps.Sgr0 = CapReady("sgr0");
   Caps.SetFg = CapText("setaf");
   Caps.SetBg = CapText("setab");
-  Caps.Bold = CapText("bold");
-  Caps.Reverse = CapText("rev");
-  Caps.Underline = CapText("smul");
-  Caps.Blink = CapText("blink");
-  Caps.Hide = CapText("civis");
-  Caps.Show = CapText("cnorm");
-  Caps.ShowTall = CapText("cvvis");
-  Caps.Clear = CapText("clear");
-  Caps.AcsOn = CapText("smacs");
-  Caps.AcsOff = CapText("rmacs");
+  Caps.Bold = CapReady("bold");
+  Caps.Reverse = CapReady("rev");
+  Caps.Underline = CapReady("smul");
+  Caps.Blink = CapReady("blink");
+  Caps.Hide = CapReady("civis");
+  Caps.Show = CapReady("cnorm");
+  Caps.ShowTall = CapReady("cvvis");
+  Caps.Clear = CapReady("clear");
+  Caps.AcsOn = CapReady("smacs");
+  Caps.AcsOff = CapReady("rmacs");
   Caps.Acs.assign(128, 0);
   const std::string acsc = CapText("acsc");
   for (size_t i = 0; i + 1 < acsc.size(); i += 2)
@@ -367,8 +417,7 @@ void CursesTerminal::SetUpColours() {
 
 void CursesTerminal::Emit(const std::string& capability, int a, int b) {
   if (capability.empty()) return;
-  const char* text = tiparm(capability.c_str(), a, b);
-  if (text != nullptr) Out += text;
+  AddTerminfoOutput(Out, tiparm(capability.c_str(), a, b));
 }
 
 void CursesTerminal::MoveTo(int row, int column) {
@@ -414,14 +463,8 @@ void CursesTerminal::SetAttributes(uint8_t attr) {
   if (want.Reverse && !Term.Reverse) Out += Caps.Reverse;
   if (want.Underline && !Term.Underline) Out += Caps.Underline;
   std::string fgText, bgText;
-  if (want.Fg >= 0 && want.Fg != Term.Fg) {
-    const char* text = tiparm(Caps.SetFg.c_str(), want.Fg);
-    if (text != nullptr) fgText = text;
-  }
-  if (want.Bg >= 0 && want.Bg != Term.Bg) {
-    const char* text = tiparm(Caps.SetBg.c_str(), want.Bg);
-    if (text != nullptr) bgText = text;
-  }
+  if (want.Fg >= 0 && want.Fg != Term.Fg) fgText = Padded(tiparm(Caps.SetFg.c_str(), want.Fg));
+  if (want.Bg >= 0 && want.Bg != Term.Bg) bgText = Padded(tiparm(Caps.SetBg.c_str(), want.Bg));
   // Two SGR sequences in a row go out as one ("ESC[93;44m" for "ESC[93m" "ESC[44m").
   auto isSgr = [](const std::string& t) {
     return t.size() > 3 && t[0] == '\033' && t[1] == '[' && t.back() == 'm' &&
@@ -468,8 +511,7 @@ void CursesTerminal::PutGlyph(uint8_t ch) {
 
 std::string CursesTerminal::ShapeSequence(int style) const {
   if (ShapeSet.empty()) return "";
-  const char* text = tiparm(ShapeSet.c_str(), style);
-  return text != nullptr ? text : "";
+  return Padded(tiparm(ShapeSet.c_str(), style));
 }
 
 void CursesTerminal::RestoreCursorShape() {
@@ -505,25 +547,91 @@ void CursesTerminal::Invalidate() {
   TermRow = TermColumn = -1;
 }
 
-void CursesTerminal::ShowTooSmall(int rows, int columns) {
-  erase();
-  char line[120];
-  std::snprintf(line, sizeof line, "The terminal is %d x %d; bexprog needs at least %d x %d.", COLS,
-                LINES, columns, rows);
-  mvaddnstr(0, 0, line, COLS);
-  mvaddnstr(LINES > 1 ? 1 : 0, 0, "Please make the window larger.", COLS);
-  curs_set(0);
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows) {
+  // A size stays on one line: its blanks are kept apart (\x01) until the lines are made.
+  char first[120];
+  std::snprintf(first, sizeof first,
+                "The terminal is %d\x01x\x01%d; bexprog needs at least %d\x01x\x01%d.", columns,
+                rows, needColumns, needRows);
+  std::vector<std::string> lines;
+  if (columns < 1 || rows < 1) return lines;
+  const size_t width = static_cast<size_t>(columns);
+  // Each sentence starts a line of its own and is broken between words where it is too wide
+  // (inside a word only where the word alone is).
+  for (const std::string& sentence :
+       {std::string(first), std::string("Please make the window larger.")}) {
+    std::string line;
+    size_t at = 0;
+    while (at < sentence.size()) {
+      size_t end = sentence.find(' ', at);
+      if (end == std::string::npos) end = sentence.size();
+      std::string word = sentence.substr(at, end - at);
+      at = end + 1;
+      for (;;) {
+        const size_t need = line.empty() ? word.size() : line.size() + 1 + word.size();
+        if (need <= width) {
+          line += (line.empty() ? "" : " ") + word;
+          break;
+        }
+        if (!line.empty()) {
+          lines.push_back(line);
+          line.clear();
+          continue;
+        }
+        lines.push_back(word.substr(0, width));
+        word.erase(0, width);
+        if (word.empty()) break;
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
+  if (lines.size() > static_cast<size_t>(rows)) lines.resize(static_cast<size_t>(rows));
+  for (std::string& line : lines) std::replace(line.begin(), line.end(), '\x01', ' ');
+  return lines;
+}
+
+bool CursesTerminal::WindowTooSmall() const {
+  return LINES < NeededRows || COLS < ScreenColumns;
+}
+
+void CursesTerminal::ShowTooSmall() {
+  // Alone on a cleared screen, in the terminal's own colours; what was shown before is
+  // forgotten, so the screen comes back whole once the window is large enough.
+  Out.clear();
+  Out += Caps.Sgr0;
+  if (InAcs) Out += Caps.AcsOff;
+  InAcs = false;
+  Out += Caps.Clear;
+  const std::vector<std::string> lines = TooSmallText(COLS, LINES, ScreenColumns, NeededRows);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int row = static_cast<int>(i);
+    std::string text = lines[i];
+    // The last cell of the screen scrolls a terminal that wraps at once.
+    if (row == LINES - 1 && WrapsAtOnce && static_cast<int>(text.size()) >= COLS)
+      text.resize(static_cast<size_t>(COLS - 1));
+    Emit(Caps.Cup, row, 0);
+    Out += text;
+  }
+  Out += Caps.Hide;
+  WriteRaw(Out.data(), Out.size());
+  Out.clear();
+  TooSmall = true;
+  ShownValid = false;
   ShownCursor = -1;
-  refresh();
+  ShownShape = -1;
+  TermValid = false;
+  TermRow = TermColumn = -1;
 }
 
 void CursesTerminal::Present(const TextScreen& screen) {
   if (!Started || Suspended) return;
   HandleSignals();
-  if (LINES < screen.Rows || COLS < ScreenColumns) {
-    if (!TooSmall) ShowTooSmall(screen.Rows, ScreenColumns);
-    TooSmall = true;
-    ShownValid = false;
+  if (NeededRows != screen.Rows) {
+    NeededRows = screen.Rows;
+    TooSmall = false;
+  }
+  if (WindowTooSmall()) {
+    if (!TooSmall) ShowTooSmall();
     return;
   }
   Out.clear();
@@ -586,9 +694,11 @@ void CursesTerminal::HandleSignals() {
   if (PendingEnd != 0) {
     const int sig = PendingEnd;
     PendingEnd = 0;
-    // Ctrl+C may be answered by the program (work that would be lost); SIGTERM and SIGHUP come
-    // from outside and end it at once, and so does Ctrl+C while the question is up.
-    if (sig == SIGINT && InterruptQuestion != nullptr && !AskingAboutInterrupt) {
+    // Ctrl+C and Ctrl+\ may be answered by the program (work that would be lost); the other
+    // signals come from outside and end it at once, and so does either key while the question
+    // is up.
+    if ((sig == SIGINT || sig == SIGQUIT) && InterruptQuestion != nullptr &&
+        !AskingAboutInterrupt) {
       AskingAboutInterrupt = true;
       bool end = true;
       try {
@@ -630,6 +740,8 @@ void CursesTerminal::HandleSignals() {
       resize_term(size.ws_row, size.ws_col);
     TooSmall = false;
     Invalidate();
+    // Too small: the warning goes up at once, for this size.
+    if (!Suspended && WindowTooSmall()) ShowTooSmall();
   }
 }
 
@@ -654,7 +766,10 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
       char buffer[512];
       const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n > 0) {
+        // A resize noted while the bytes came decides whether they count.
+        HandleSignals();
         Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), Monotonic(), events);
+        DropWhileTooSmall(events, before);
         continue;  // take whatever else is already there
       }
       if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -663,8 +778,19 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
       }
     }
     Decoder.Flush(Monotonic(), events);
+    DropWhileTooSmall(events, before);
     if (events.size() > before || Monotonic() >= end) break;
   }
+}
+
+void CursesTerminal::DropWhileTooSmall(std::deque<InputEvent>& events, size_t from) {
+  // Nobody sees what a key or a click would do under the warning: they are dropped, not kept
+  // for later. Ctrl+C and Ctrl+Z are signals and still act.
+  if (!WindowTooSmall() || events.size() <= from) return;
+  auto first = events.begin() + static_cast<std::ptrdiff_t>(from);
+  events.erase(std::remove_if(first, events.end(),
+                              [](const InputEvent& e) { return e.Type != InputEvent::Resize; }),
+               events.end());
 }
 
 void CursesTerminal::Bell() {
@@ -684,12 +810,8 @@ void CursesTerminal::ClearForOtherProgram() {
   if (!Started || !Suspended) return;
   // The terminal's own clear (home and erase), so the program's last screen is not left
   // under another program's output.
-  const char* clear = tigetstr(const_cast<char*>("clear"));
-  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) {
-    std::fputs(clear, stdout);
-  } else {
-    std::fputs("\r\n", stdout);
-  }
+  const std::string clear = !Caps.Clear.empty() ? Caps.Clear : "\r\n";
+  std::fwrite(clear.data(), 1, clear.size(), stdout);
   std::fflush(stdout);
 }
 

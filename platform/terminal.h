@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/input_decoder.h"
 #include "platform/platform.h"
@@ -39,7 +40,12 @@ class CursesTerminal : public TerminalDevice {
   void MoveTo(int row, int column);  // 0-based
   void SetAttributes(uint8_t attr);
   void PutGlyph(uint8_t ch);
-  void ShowTooSmall(int rows, int columns);
+  // The window is smaller than the screen (80 columns, the rows last presented).
+  bool WindowTooSmall() const;
+  // Clears the terminal and writes the too-small warning alone on it.
+  void ShowTooSmall();
+  // Drops the keys and mouse events from `from` on while the window is too small.
+  void DropWhileTooSmall(std::deque<InputEvent>& events, size_t from);
   std::string ShapeSequence(int style) const;
   void RestoreCursorShape();
   bool Started = false;
@@ -65,7 +71,8 @@ class CursesTerminal : public TerminalDevice {
   bool Monochrome = false;
   bool Suspended = false;
   bool ShownValid = false;
-  bool TooSmall = false;
+  bool TooSmall = false;      // the too-small warning is what the terminal shows
+  int NeededRows = 25;        // the rows of the screen last presented
   int ShownCursor = -1;       // the cursor visibility last set
   std::string ShapeSet;       // terminfo Ss, "" when the terminal cannot change the cursor's shape
   int ShownShape = -1;        // the cursor style last sent (2 block, 6 bar), -1 to be sent again
@@ -83,6 +90,13 @@ bool StartTerminal(bool monochrome, std::string& error);
 // (trailing blank rows dropped) are printed to standard output as UTF-8 afterwards, so the last
 // lines the program showed stay in the user's terminal.
 void StopTerminal(bool printFinalScreen);
+// Appends a terminfo string (its parameters filled in) as it goes to the terminal: through
+// tputs, which acts on its padding ("$<5>": pad characters where the terminal needs them,
+// nothing on one with flow control). Nothing for a missing capability.
+void AddTerminfoOutput(std::string& into, const char* text);
+// The warning shown while the terminal (columns x rows) is smaller than the screen needs: its
+// lines, each at most `columns` wide and no more than `rows` of them.
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows);
 // The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
 std::string FinalScreenText(const TextScreen& screen);
 // The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)
@@ -97,8 +111,10 @@ char PlainGlyph(uint8_t ch);
 // Acts on a signal that arrived (end, suspend, resume, resize): a stop request throws
 // ProgramEnd. The real clock calls it when a sleep was interrupted.
 void HandleTerminalSignals();
-// Asked when SIGINT (Ctrl+C) arrives, where the signal is acted on (a key wait, a sleep):
-// true lets the program end as for SIGTERM, false goes on as if it had not come. It may ask
-// the user; a second SIGINT while it asks ends the program at once. Empty: the end comes at
-// once.
+// Asked when SIGINT (Ctrl+C) or SIGQUIT (Ctrl+\) arrives, where the signal is acted on (a key
+// wait, a sleep): true lets the program end as for SIGTERM, false goes on as if it had not
+// come. It may ask the user; a second of either while it asks ends the program at once.
+// Empty: the end comes at once. Every other signal that would end the process (SIGTERM,
+// SIGHUP, SIGALRM, SIGUSR1, ...) ends the program the orderly way without a question; a fault
+// (SIGSEGV, SIGABRT, ...) restores the terminal from stored bytes and ends with its signal.
 extern bool (*InterruptQuestion)();
