@@ -1,0 +1,179 @@
+// The real bexprog in full screen on a pseudo-terminal (80 x 25): every byte it writes for the
+// DEC terminal types, whose descriptions carry padding, and the terminal settings after Ctrl+\.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// bexprog --simulate on a fresh pseudo-terminal, its output collected as it comes.
+class FullScreenRun {
+ public:
+  termios Before{};  // the terminal's settings before the program started
+  std::string Out;
+  int Status = -1;  // exit status; 128 + the signal when a signal ended it
+
+  bool Start(const std::string& dir, const std::string& term, const std::string& locale) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int slave = -1;
+    if (openpty(&Master, &slave, nullptr, nullptr, &size) != 0) return false;
+    tcgetattr(slave, &Before);
+    const std::string program = std::string(BEX_BINARY_DIR) + "/bexprog";
+    Pid = fork();
+    if (Pid == 0) {
+      close(Master);
+      if (login_tty(slave) != 0) _exit(126);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("TERM", term.c_str(), 1);
+      setenv("LC_ALL", locale.c_str(), 1);
+      for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, SIG_DFL);
+      execl(program.c_str(), program.c_str(), "--simulate", "--no-bell",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(slave);
+    return Pid > 0;
+  }
+
+  // Reads until `text` has come after `from` in the output, at most `seconds`.
+  bool WaitFor(const std::string& text, size_t from = 0, int seconds = 15) {
+    const time_t giveUp = time(nullptr) + seconds;
+    while (Out.find(text, from) == std::string::npos) {
+      if (time(nullptr) > giveUp || !ReadSome(500))
+        return Out.find(text, from) != std::string::npos;
+    }
+    return true;
+  }
+
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads to the end of the output and waits for the program; false when it did not end.
+  bool Finish(int seconds = 15) {
+    const time_t giveUp = time(nullptr) + seconds;
+    while (time(nullptr) <= giveUp) {
+      if (!ReadSome(500)) break;
+    }
+    int status = 0;
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(Pid, &status, WNOHANG) == Pid) {
+        Pid = -1;
+        Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      }
+      usleep(100000);
+    }
+    return false;
+  }
+
+  // The settings the program left on the terminal (the master reports the slave's).
+  termios After() const {
+    termios now{};
+    tcgetattr(Master, &now);
+    return now;
+  }
+
+  ~FullScreenRun() {
+    if (Pid > 0) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    if (Master >= 0) close(Master);
+  }
+
+ private:
+  int Master = -1;
+  pid_t Pid = -1;
+
+  // False at the output's end (the program closed the terminal) or after a wait with nothing.
+  bool ReadSome(int waitMs) {
+    pollfd fd{Master, POLLIN, 0};
+    if (poll(&fd, 1, waitMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(Master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    Out.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+};
+
+class FullScreen : public ::testing::Test {
+ protected:
+  std::filesystem::path Dir;
+  void SetUp() override {
+    char pattern[] = "/tmp/bexfull.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  // A working folder of its own for each run: the first run in a folder starts with the help.
+  std::string FreshFolder(const std::string& name) {
+    const std::filesystem::path folder = Dir / name;
+    std::filesystem::create_directory(folder);
+    return folder.string();
+  }
+
+  // From the opening help to the main menu.
+  static void ToMainMenu(FullScreenRun& run) {
+    ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+    run.Send("q");
+    usleep(500000);
+    run.Send("Y");
+    ASSERT_TRUE(run.WaitFor("Model:")) << run.Out;
+  }
+};
+
+TEST_F(FullScreen, DecTerminalsGetNoPaddingMarkersAsText) {
+  // With and without UTF-8 (the line-drawing set and its switches on the C locale).
+  const std::pair<const char*, const char*> cases[] = {
+      {"vt100", "C"}, {"vt102", "C.UTF-8"}, {"vt220", "C"}};
+  for (const auto& [term, locale] : cases) {
+    SCOPED_TRACE(std::string(term) + " " + locale);
+    FullScreenRun run;
+    ASSERT_TRUE(run.Start(FreshFolder(std::string(term) + locale), term, locale));
+    ToMainMenu(run);
+    run.Send("*");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_NE(run.Out.find("Program ended by user request."), std::string::npos);
+    EXPECT_EQ(run.Out.find("$<"), std::string::npos)
+        << run.Out.substr(run.Out.find("$<") > 40 ? run.Out.find("$<") - 40 : 0, 80);
+  }
+}
+
+TEST_F(FullScreen, CtrlBackslashEndsWithTheTerminalAsItWas) {
+  for (const char* term : {"xterm-256color", "vt100"}) {
+    SCOPED_TRACE(term);
+    FullScreenRun run;
+    ASSERT_TRUE(run.Start(FreshFolder(term), term, "C.UTF-8"));
+    ToMainMenu(run);
+    const size_t mark = run.Out.size();
+    run.Send("\x1c");  // Ctrl+\: SIGQUIT through the terminal
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, 128 + SIGQUIT);
+    const termios after = run.After();
+    EXPECT_EQ(after.c_lflag, run.Before.c_lflag);
+    EXPECT_EQ(after.c_iflag, run.Before.c_iflag);
+    EXPECT_EQ(after.c_oflag, run.Before.c_oflag);
+    if (std::string(term) == "xterm-256color") {
+      // The main screen is back.
+      EXPECT_NE(run.Out.find("\033[?1049l", mark), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
