@@ -374,7 +374,6 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   FatalReset[0] = 0;
   if (reset.size() < sizeof FatalReset) std::memcpy(FatalReset, reset.c_str(), reset.size() + 1);
   NeededRows = Video.Rows;
-  TooSmall = false;
   ShownShape = -1;
   std::fputs(kMouseOn, stdout);
   std::fflush(stdout);
@@ -541,6 +540,7 @@ void CursesTerminal::Stop() {
 
 void CursesTerminal::Invalidate() {
   ShownValid = false;
+  TooSmall = false;  // a warning shown is drawn again too (after a resume)
   ShownCursor = -1;
   ShownShape = -1;
   TermValid = false;
@@ -738,7 +738,6 @@ void CursesTerminal::HandleSignals() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);
-    TooSmall = false;
     Invalidate();
     // Too small: the warning goes up at once, for this size.
     if (!Suspended && WindowTooSmall()) ShowTooSmall();
