@@ -1,6 +1,7 @@
 // CSV export and import of first-family channel records.
 #include "files_reports/csv_channels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -238,13 +239,14 @@ std::vector<std::string> SplitComment(const std::string& comment) {
   return items;
 }
 
-// The cells of one row by column name; a column the header lacks reads as its default.
+// The cells of one row by column name, in any case; a column the header lacks reads as its
+// default.
 struct Row {
-  const std::map<std::string, size_t>* Columns = nullptr;
+  const std::map<std::string, size_t>* Columns = nullptr;  // by the name in lower case
   std::vector<std::string> Cells;
-  bool Has(const char* name) const { return Columns->count(name) != 0; }
+  bool Has(const char* name) const { return Columns->count(Lower(name)) != 0; }
   std::string Get(const char* name) const {
-    const auto it = Columns->find(name);
+    const auto it = Columns->find(Lower(name));
     if (it == Columns->end() || it->second >= Cells.size()) return "";
     return Trim(Cells[it->second]);
   }
@@ -353,35 +355,44 @@ long StepHundredths(const std::string& text) {
 const std::map<std::string, size_t>& ExportColumns();
 void RowCells(int channel, std::vector<std::string>& cells);
 
-// Writes channel `channel`'s record from the row on `line`. False with the reason when the
-// radio cannot hold the row; the record may then be half written (the caller puts the image
-// back). Values the record cannot keep are told to `notices`.
-bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why) {
-  const int a = ChannelRecordAddress(channel);
-  for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = "FF";
+// What Comment says about a record.
+struct CommentValues {
+  std::string Pqc, Kept, ListMarker;
+  std::vector<std::string> Members;
+  bool Listed = false, TalkaroundType = false, OwnNotes = false, ChannelWords = false;
+  int Digit = 0, Release = 1;
+  std::map<std::string, bool> Flags;
+};
 
-  // The whole record raw: a record whose bytes no column gives back, not even its frequency.
-  // The other columns then only describe it.
-  for (const std::string& item : SplitComment(row.Get("Comment"))) {
-    const std::string raw = Lower(item).rfind("bex:", 0) == 0 ? Trim(item.substr(4)) : "";
-    if (raw.size() != 2 * ChannelRecordLength || !IsHex(raw)) continue;
-    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = raw.substr(2 * k, 2);
-    return true;
-  }
+bool IsFlagWord(const std::string& lowerItem) {
+  for (const FlagWord& f : CommentFlags)
+    if (lowerItem == f.Word) return true;
+  return false;
+}
 
-  // What Comment says.
-  std::string pqc, kept, listMarker;
-  std::vector<std::string> members;
-  bool listed = false, talkaroundType = false;
-  int digit = 0, release = 1;
-  std::map<std::string, bool> flags;
-  bool ownNotes = false, channelWords = false;
-  for (const std::string& item : SplitComment(row.Get("Comment"))) {
+// Whether a Comment item (in lower case) is one of the words export writes, not a note.
+bool KnownCommentItem(const std::string& lowerItem) {
+  for (const char* prefix : {"pqc ", "digit ", "release ", "list ", "bex:"})
+    if (lowerItem.rfind(prefix, 0) == 0) return true;
+  return lowerItem == "talkaround channel" || IsFlagWord(lowerItem);
+}
+
+// The Comment items that go into record bytes 6 to 9 (signalling and byte 9).
+bool SignallingItem(const std::string& lowerItem) {
+  for (const char* prefix : {"pqc ", "digit ", "release "})
+    if (lowerItem.rfind(prefix, 0) == 0) return true;
+  return lowerItem == "talkaround channel";
+}
+
+// Reads the items of a Comment cell. False with the reason when a word of ours is malformed.
+bool ReadComment(const std::string& comment, CommentValues& c, std::string& why) {
+  c = CommentValues{};
+  for (const std::string& item : SplitComment(comment)) {
     const std::string word = Lower(item);
     if (word.rfind("pqc ", 0) == 0) {
-      pqc = Trim(item.substr(4));
-      if (pqc.size() != 3 || !AllDigits(pqc) || PqcPosition(pqc) == 0) {
-        why = "paging code '" + pqc + "' is not in the radio's PQC list";
+      c.Pqc = Trim(item.substr(4));
+      if (c.Pqc.size() != 3 || !AllDigits(c.Pqc) || PqcPosition(c.Pqc) == 0) {
+        why = "paging code '" + c.Pqc + "' is not in the radio's PQC list";
         return false;
       }
     } else if (word.rfind("digit ", 0) == 0) {
@@ -390,111 +401,91 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
         why = "channel digit '" + n + "' is not 0 to 15";
         return false;
       }
-      digit = std::stoi(n);
-      channelWords = true;
+      c.Digit = std::stoi(n);
+      c.ChannelWords = true;
     } else if (word.rfind("release ", 0) == 0) {
       const std::string n = Trim(item.substr(8));
       if (n != "1" && n != "2" && n != "3") {
         why = "transmit release '" + n + "' is not 1, 2 or 3";
         return false;
       }
-      release = n[0] - '0';
-      channelWords = true;
+      c.Release = n[0] - '0';
+      c.ChannelWords = true;
     } else if (word == "talkaround channel") {
-      talkaroundType = true;
-      channelWords = true;
+      c.TalkaroundType = true;
+      c.ChannelWords = true;
     } else if (word.rfind("list ", 0) == 0) {
-      listed = true;
-      listMarker = item.size() >= 7 ? item.substr(5, 2) : "";
+      c.Listed = true;
+      c.ListMarker = item.size() >= 7 ? item.substr(5, 2) : "";
       bool known = false;
-      for (const char* m : ListMarkers) known = known || listMarker == m;
+      for (const char* m : ListMarkers) known = known || c.ListMarker == m;
       const size_t colon = item.find(':');
       if (!known || colon == std::string::npos) {
         why = "list '" + item + "' is not a marker, its type and ':' with the members";
         return false;
       }
       std::string rest = item.substr(colon + 1);
-      for (char& c : rest)
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+      for (char& ch : rest)
+        if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');
       size_t at = 0;
       while ((at = rest.find_first_not_of(' ', at)) != std::string::npos) {
         const size_t end = rest.find(' ', at);
-        members.push_back(rest.substr(at, end - at));
+        c.Members.push_back(rest.substr(at, end - at));
         at = end;
       }
-      for (const std::string& m : members) {
+      for (const std::string& m : c.Members) {
         if (m.size() != 1 || !IsHex(m) || m == "F") {
           why = "list member '" + m + "' is not a channel 0 to E";
           return false;
         }
       }
-      if (members.size() > 15) {
+      if (c.Members.size() > 15) {
         why = "a list holds at most 15 channels";
         return false;
       }
     } else if (word.rfind("bex:", 0) == 0) {
-      kept = Trim(item.substr(4));
-      if ((kept.size() != 10 && kept.size() != 22) || !IsHex(kept)) {
+      c.Kept = Trim(item.substr(4));
+      if ((c.Kept.size() != 10 && c.Kept.size() != 22) || !IsHex(c.Kept)) {
         why = "the comment's bex: record bytes are not 10 or 22 hex digits";
         return false;
       }
+    } else if (IsFlagWord(word)) {
+      c.Flags[word] = c.ChannelWords = true;
     } else {
-      bool known = false;
-      for (const FlagWord& f : CommentFlags) {
-        if (word != f.Word) continue;
-        flags[f.Word] = known = channelWords = true;
-      }
       // Anything else is the user's own note; the radio has no place for it.
-      ownNotes = ownNotes || !known;
+      c.OwnNotes = true;
     }
   }
-  if (!pqc.empty()) channelWords = true;
-  if (ownNotes && !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
-    return false;
+  if (!c.Pqc.empty()) c.ChannelWords = true;
+  return true;
+}
 
-  const std::string frequency = row.Get("Frequency");
-  long rx = 0;
-  if (!frequency.empty() && !ParseMhz(frequency, rx))
-    return why = "frequency '" + frequency + "' is not one the radio can hold", false;
-
-  if (listed) {
-    if (rx != 0) return why = "a list record has no frequency", false;
-    if (channelWords && !Tell(notices, line, "Channel settings in Comment", "ignored",
-                              "a list record holds only its members", why))
-      return false;
-    std::string digits;
-    for (const std::string& m : members) digits += m;
-    digits.resize(16, 'F');
-    Cell(a) = listMarker;
-    for (int k = 1; k <= 8; ++k) Cell(a + k) = digits.substr(2 * (k - 1), 2);
-    return true;
-  }
-  if (rx == 0) return true;  // an empty channel
-
+// Whether a frequency lies in the model's band and on the raster of the image's channel step.
+bool CheckFrequency(long units, const char* what, std::string& why) {
   long low = 0, high = 0;
-  const bool banded = BandLimits(low, high);
-  auto check = [&](long units, const char* what) {
-    if (banded && (units < low || units > high)) {
-      why = std::string(what) + " frequency " + MhzText(units) + " is outside the band of " +
-            "model " + std::to_string(Program.ModelNumber) + " (" + MhzText(low) + " to " +
-            MhzText(high) + " MHz)";
-      return false;
-    }
-    if (units % RasterUnits() != 0) {
-      why = std::string(what) + " frequency " + MhzText(units) + " is off the radio's " +
-            RasterText() + " raster";
-      return false;
-    }
-    return true;
-  };
-  if (!check(rx, "receive")) return false;
+  if (BandLimits(low, high) && (units < low || units > high)) {
+    why = std::string(what) + " frequency " + MhzText(units) + " is outside the band of " +
+          "model " + std::to_string(Program.ModelNumber) + " (" + MhzText(low) + " to " +
+          MhzText(high) + " MHz)";
+    return false;
+  }
+  if (units % RasterUnits() != 0) {
+    why = std::string(what) + " frequency " + MhzText(units) + " is off the radio's " +
+          RasterText() + " raster";
+    return false;
+  }
+  return true;
+}
 
+// The transmit frequency Duplex and Offset give beside the receive frequency rx; -1 for a
+// channel that does not transmit. An Offset the Duplex does not use is told.
+bool ReadTransmit(const Row& row, long rx, int line, Notices* notices, long& tx, std::string& why) {
   const std::string duplex = Lower(row.Get("Duplex"));
   const std::string offsetText = row.Get("Offset");
   long offset = 0;
   if (!offsetText.empty() && !ParseMhz(offsetText, offset))
     return why = "offset '" + offsetText + "' is not a frequency", false;
-  long tx = rx;
+  tx = rx;
   if (duplex == "+") {
     tx = rx + offset;
   } else if (duplex == "-") {
@@ -509,22 +500,27 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
     return why = "duplex '" + row.Get("Duplex") + "' cannot be held (only +, -, split or off)",
            false;
   }
-  if (tx != -1 && !check(tx, "transmit")) return false;
-
+  if (tx != -1 && !CheckFrequency(tx, "transmit", why)) return false;
   if (offset != 0 && (duplex.empty() || duplex == "off") &&
       !Tell(notices, line, "Offset", "ignored",
             duplex.empty() ? "Duplex is empty" : "the channel does not transmit", why))
     return false;
+  return true;
+}
 
+// Mode, Skip, Power and TStep: what the record keeps of them (the scan and power flags), with
+// what it drops told.
+bool ReadLevels(const Row& row, int line, Notices* notices, bool& skip, bool& lowPower,
+                std::string& why) {
   const std::string mode = Lower(row.Get("Mode"));
   if (!mode.empty() && mode != "fm" && mode != "nfm")
     return why = "mode '" + row.Get("Mode") + "' cannot be held (the radio is FM only)", false;
   if (mode == "nfm" && !Tell(notices, line, "Mode " + row.Get("Mode"), "taken as FM", "", why))
     return false;
-  const std::string skip = Lower(row.Get("Skip"));
-  if (!skip.empty() && skip != "s")
+  const std::string skipText = Lower(row.Get("Skip"));
+  if (!skipText.empty() && skipText != "s")
     return why = "skip '" + row.Get("Skip") + "' cannot be held (only S or empty)", false;
-  bool lowPower = false;
+  skip = skipText == "s";
   std::string heldAs;
   if (!ReadPower(row.Get("Power"), lowPower, heldAs))
     return why = "power '" + row.Get("Power") + "' is not Low, High or a power in watts", false;
@@ -536,7 +532,11 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
       !Tell(notices, line, "TStep " + tstep, "ignored",
             "the image's channel step is " + RasterText() + " for every channel", why))
     return false;
+  return true;
+}
 
+// Writes the receive and transmit frequencies (tx -1: receive only) into record bytes 0 to 5.
+bool StoreFrequencies(int a, long rx, long tx, std::string& why) {
   WriteFrequency(a, FrequencyKind::Receive, rx);
   if (tx == -1) {
     for (int k = 3; k <= 5; ++k) Cell(a + k) = "11";
@@ -546,9 +546,16 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
   // A frequency that does not come back (a model with regrouped divider digits) is not held.
   if (RecordFrequency(a, FrequencyKind::Receive) != rx ||
       (tx != -1 && RecordFrequency(a, FrequencyKind::Transmit) != tx))
-    return why = "frequency " + frequency + " cannot be stored on this radio", false;
+    return why = "frequency " +
+                 MhzText(RecordFrequency(a, FrequencyKind::Receive) != rx ? rx : tx) +
+                 " cannot be stored on this radio",
+           false;
+  return true;
+}
 
-  // Signalling mode and codes.
+// Writes the signalling of the tone columns and Comment's paging code, and byte 9 (channel
+// type, transmit release, channel digit), into record bytes 6 to 9.
+bool StoreSignalling(const Row& row, const CommentValues& c, int a, std::string& why) {
   const std::string tone = row.Get("Tone");
   const std::string toneWord = Lower(tone);
   SignallingFields fields;
@@ -583,6 +590,7 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
   };
   std::string polarity = row.Get("DtcsPolarity");
   if (polarity.empty()) polarity = "NN";
+  const std::string& pqc = c.Pqc;
   if (toneWord.empty()) {
     sigMode = pqc.empty() ? 1 : 11;
   } else if (toneWord == "tsql") {
@@ -624,16 +632,235 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
     return why = "the signalling cannot be held by this radio", false;
 
   // Byte 9: channel type, transmit release, channel digit (0 is stored as F).
-  const int releaseBits = release == 2 ? 2 : release == 3 ? 1 : 3;
-  const int nibble = digit == 0 ? 15 : digit;
-  Cell(a + 9) = HexDigits(((talkaroundType ? 2 : 3) << 6) | (releaseBits << 4) | nibble, 2);
+  const int releaseBits = c.Release == 2 ? 2 : c.Release == 3 ? 1 : 3;
+  const int nibble = c.Digit == 0 ? 15 : c.Digit;
+  Cell(a + 9) = HexDigits(((c.TalkaroundType ? 2 : 3) << 6) | (releaseBits << 4) | nibble, 2);
+  return true;
+}
+
+// "Frequency", "Frequency and Power", "Frequency, Duplex and Power".
+std::string NamesText(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  return text;
+}
+
+// The items of a Comment cell in lower case, sorted, without the raw bytes; only those `keep`
+// takes.
+std::vector<std::string> CommentItems(const Row& row, bool (*keep)(const std::string&)) {
+  std::vector<std::string> items;
+  for (const std::string& item : SplitComment(row.Get("Comment"))) {
+    const std::string word = Lower(item);
+    if (word.rfind("bex:", 0) != 0 && keep(word)) items.push_back(word);
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why);
+
+// A row whose Comment carries the whole record raw (bytes no column gives back, not even the
+// frequency). The raw bytes stand for the columns as exported: where a column was changed
+// since (in another tool) it wins over them, and what it changes is told; bytes no changed
+// column speaks for stay as they were. Receive frequency, transmit frequency, signalling with
+// byte 9, and each flag of byte 10 are weighed on their own.
+bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, const std::string& raw,
+                    std::string& why) {
+  const int a = ChannelRecordAddress(channel);
+  for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = raw.substr(2 * k, 2);
+  if (notices == nullptr) return true;  // the export's own check: the raw bytes are the record
+
+  // The columns as the raw bytes export them.
+  Row exported;
+  exported.Columns = &ExportColumns();
+  RowCells(channel, exported.Cells);
+  auto differs = [&](const char* column) {
+    return Lower(row.Get(column)) != Lower(exported.Get(column));
+  };
+  auto all = [](const std::string&) { return true; };
+  const std::string subject = "Raw bytes (bex:) in Comment";
+  const std::string reason = "the columns were changed since the export";
+
+  CommentValues own;
+  for (const std::string& item : CommentItems(row, all))
+    own.OwnNotes = own.OwnNotes || !KnownCommentItem(item);
+  if (own.OwnNotes &&
+      !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
+    return false;
+
+  // A list record, or a row made one: the columns hold all of it or nothing.
+  auto listItem = [](const std::string& word) { return word.rfind("list ", 0) == 0; };
+  if (!CommentItems(row, listItem).empty() || !CommentItems(exported, listItem).empty()) {
+    if (!differs("Frequency") && CommentItems(row, all) == CommentItems(exported, all)) return true;
+    Row columns = row;
+    std::string comment;
+    for (const std::string& item : SplitComment(row.Get("Comment")))
+      if (Lower(item).rfind("bex:", 0) != 0) comment += (comment.empty() ? "" : "; ") + item;
+    columns.Cells[row.Columns->at("comment")] = comment;
+    if (!StoreRow(columns, channel, line, notices, why)) return false;
+    return Tell(notices, line, subject, "ignored", reason, why);
+  }
+
+  std::vector<std::string> changed;
+  // Receive frequency, bytes 0 to 2.
+  const std::string frequency = row.Get("Frequency");
+  long rowRx = 0, exportedRx = 0;
+  if (!frequency.empty() && !ParseMhz(frequency, rowRx))
+    return why = "frequency '" + frequency + "' is not one the radio can hold", false;
+  if (!exported.Get("Frequency").empty()) ParseMhz(exported.Get("Frequency"), exportedRx);
+  const bool rxChanged = rowRx != exportedRx;
+  if (rxChanged && rowRx == 0) {  // Frequency emptied: so is the channel
+    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = "FF";
+    return Tell(notices, line, subject, "ignored", reason, why);
+  }
+  if (rxChanged) {
+    if (!CheckFrequency(rowRx, "receive", why)) return false;
+    changed.push_back("Frequency");
+  }
+  const long rx = rxChanged ? rowRx : exportedRx;  // 0: the raw bytes are no frequency
+
+  // Transmit frequency, bytes 3 to 5. The columns tell it only beside a receive frequency and
+  // when its bytes are a frequency (or receive only); else Duplex and Offset stand in for it.
+  const bool rawOff = Cell(a + 3) == "11" && Cell(a + 4) == "11" && Cell(a + 5) == "11";
+  const long rawTx = RecordFrequency(a, FrequencyKind::Transmit);
+  const bool txShown = exportedRx > 0 && (rawOff || rawTx >= 0);
+  long rowOffset = 0, exportedOffset = 0;
+  const bool offsetRead = row.Get("Offset").empty() || ParseMhz(row.Get("Offset"), rowOffset);
+  if (!exported.Get("Offset").empty()) ParseMhz(exported.Get("Offset"), exportedOffset);
+  const bool txCellsChanged = differs("Duplex") || !offsetRead || rowOffset != exportedOffset;
+  long tx = 0;
+  bool txWrite = false;
+  if (txCellsChanged || (rxChanged && txShown)) {
+    const std::string duplex = Lower(row.Get("Duplex"));
+    if (rx == 0 && duplex != "split" && duplex != "off")
+      return why = "duplex '" + row.Get("Duplex") + "' needs the receive frequency in Frequency",
+             false;
+    if (!ReadTransmit(row, rx, line, notices, tx, why)) return false;
+    txWrite = !txShown || (tx == -1 ? !rawOff : rawOff || tx != rawTx);
+    if (txWrite && differs("Duplex")) changed.push_back("Duplex");
+    if (txWrite && rowOffset != exportedOffset) changed.push_back("Offset");
+  }
+  if (rxChanged) WriteFrequency(a, FrequencyKind::Receive, rx);
+  if (txWrite) {
+    if (tx == -1)
+      for (int k = 3; k <= 5; ++k) Cell(a + k) = "11";
+    else
+      WriteFrequency(a, FrequencyKind::Transmit, tx);
+  }
+  if ((rxChanged && RecordFrequency(a, FrequencyKind::Receive) != rx) ||
+      (txWrite && tx != -1 && RecordFrequency(a, FrequencyKind::Transmit) != tx))
+    return why = "frequency " + frequency + " cannot be stored on this radio", false;
+
+  bool skip = false, lowPower = false;
+  if (!ReadLevels(row, line, notices, skip, lowPower, why)) return false;
+
+  // Signalling and byte 9, bytes 6 to 9: the columns win when what they store differs from
+  // what the exported columns store (or those cannot be stored at all).
+  std::vector<std::string> signallingChanged;
+  for (const char* column :
+       {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "CrossMode"})
+    if (differs(column)) signallingChanged.push_back(column);
+  if (CommentItems(row, SignallingItem) != CommentItems(exported, SignallingItem))
+    signallingChanged.push_back("Comment");
+  if (!signallingChanged.empty()) {
+    std::string rawBytes[4], fromRow[4];
+    for (int k = 0; k < 4; ++k) rawBytes[k] = Cell(a + 6 + k);
+    CommentValues c;
+    if (!ReadComment(row.Get("Comment"), c, why) || !StoreSignalling(row, c, a, why)) return false;
+    for (int k = 0; k < 4; ++k) fromRow[k] = Cell(a + 6 + k);
+    std::string ignored;
+    CommentValues e;
+    bool same = ReadComment(exported.Get("Comment"), e, ignored) &&
+                StoreSignalling(exported, e, a, ignored);
+    for (int k = 0; k < 4; ++k) same = same && Cell(a + 6 + k) == fromRow[k];
+    for (int k = 0; k < 4; ++k) Cell(a + 6 + k) = same ? rawBytes[k] : fromRow[k];
+    if (!same) changed.insert(changed.end(), signallingChanged.begin(), signallingChanged.end());
+  }
+
+  // The flags of byte 10, each on its own: a flag the columns give otherwise than the raw
+  // bytes export it is set as the columns say.
+  bool exportedLow = false;
+  std::string heldAs, flag;
+  ReadPower(exported.Get("Power"), exportedLow, heldAs);
+  bool flagWordsChanged = false;
+  if (skip != (Lower(exported.Get("Skip")) == "s")) {
+    SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
+    changed.push_back("Skip");
+  }
+  if (lowPower != exportedLow) {
+    SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
+    changed.push_back("Power");
+  }
+  const std::vector<std::string> rowFlags = CommentItems(row, IsFlagWord);
+  for (const FlagWord& f : CommentFlags) {
+    const bool wanted = std::count(rowFlags.begin(), rowFlags.end(), f.Word) != 0;
+    GetFlagField(flag, a + 10, f.Position, f.Inverted);
+    if (wanted == (flag == "Y")) continue;
+    SetFlagField(wanted ? "Y" : "N", a + 10, f.Position, f.Inverted);
+    flagWordsChanged = true;
+  }
+  if (flagWordsChanged && std::count(changed.begin(), changed.end(), "Comment") == 0)
+    changed.push_back("Comment");
+
+  if (changed.empty()) return true;
+  return Tell(notices, line, subject, "ignored for " + NamesText(changed), reason, why);
+}
+
+// Writes channel `channel`'s record from the row on `line`. False with the reason when the
+// radio cannot hold the row; the record may then be half written (the caller puts the image
+// back). Values the record cannot keep are told to `notices`.
+bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why) {
+  const int a = ChannelRecordAddress(channel);
+  for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = "FF";
+
+  // The whole record raw: a record whose bytes no column gives back, not even its frequency.
+  for (const std::string& item : SplitComment(row.Get("Comment"))) {
+    const std::string raw = Lower(item).rfind("bex:", 0) == 0 ? Trim(item.substr(4)) : "";
+    if (raw.size() == 2 * ChannelRecordLength && IsHex(raw))
+      return StoreRawRecord(row, channel, line, notices, raw, why);
+  }
+
+  CommentValues c;
+  if (!ReadComment(row.Get("Comment"), c, why)) return false;
+  if (c.OwnNotes &&
+      !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
+    return false;
+
+  const std::string frequency = row.Get("Frequency");
+  long rx = 0;
+  if (!frequency.empty() && !ParseMhz(frequency, rx))
+    return why = "frequency '" + frequency + "' is not one the radio can hold", false;
+
+  if (c.Listed) {
+    if (rx != 0) return why = "a list record has no frequency", false;
+    if (c.ChannelWords && !Tell(notices, line, "Channel settings in Comment", "ignored",
+                                "a list record holds only its members", why))
+      return false;
+    std::string digits;
+    for (const std::string& m : c.Members) digits += m;
+    digits.resize(16, 'F');
+    Cell(a) = c.ListMarker;
+    for (int k = 1; k <= 8; ++k) Cell(a + k) = digits.substr(2 * (k - 1), 2);
+    return true;
+  }
+  if (rx == 0) return true;  // an empty channel
+
+  if (!CheckFrequency(rx, "receive", why)) return false;
+  long tx = rx;
+  if (!ReadTransmit(row, rx, line, notices, tx, why)) return false;
+  bool skip = false, lowPower = false;
+  if (!ReadLevels(row, line, notices, skip, lowPower, why)) return false;
+  if (!StoreFrequencies(a, rx, tx, why)) return false;
+  if (!StoreSignalling(row, c, a, why)) return false;
 
   // Byte 10: the flags.
-  SetFlagField(skip == "s" ? "N" : "Y", a + 10, ScanPosition, true);
+  SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
   SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
   for (const FlagWord& f : CommentFlags)
-    SetFlagField(flags.count(f.Word) ? "Y" : "N", a + 10, f.Position, f.Inverted);
+    SetFlagField(c.Flags.count(f.Word) ? "Y" : "N", a + 10, f.Position, f.Inverted);
 
+  const std::string& kept = c.Kept;
   if (kept.empty()) return true;
   // The raw bytes stand for the columns as they were exported. When the columns were changed
   // since (in another tool), the columns win: the kept bytes would undo the change.
@@ -791,14 +1018,15 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   for (size_t k = 0; k < notes.size(); ++k) cells[Comment] += (k ? "; " : "") + notes[k];
 }
 
-// The header's columns by name; false with the name of a column that is there twice.
+// The header's columns by name in lower case (other tools write "location,frequency"); false
+// with the name of a column that is there twice.
 bool ColumnsOf(const std::vector<std::string>& header, std::map<std::string, size_t>& columns,
                std::string& twice) {
   columns.clear();
   for (size_t i = 0; i < header.size(); ++i) {
     const std::string name = Trim(header[i]);
     if (name.empty()) continue;
-    if (!columns.emplace(name, i).second) {
+    if (!columns.emplace(Lower(name), i).second) {
       twice = name;
       return false;
     }
@@ -828,7 +1056,7 @@ bool ReadColumn(const std::string& name) {
   for (const char* c : {"Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq",
                         "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",
                         "TStep", "Skip", "Power", "Comment"})
-    if (name == c) return true;
+    if (Lower(name) == Lower(c)) return true;
   return false;
 }
 
@@ -905,14 +1133,15 @@ bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::str
     return false;
   }
   for (const char* needed : {"Location", "Frequency"}) {
-    if (column.count(needed) == 0) {
+    if (column.count(Lower(needed)) == 0) {
       error = "line " + std::to_string(headerLine) + ": the header has no " + needed + " column";
       return false;
     }
   }
+  // The columns read nothing from, by the name the header gives them.
   std::vector<std::pair<std::string, size_t>> unread;
   for (const auto& [name, index] : column)
-    if (!ReadColumn(name)) unread.emplace_back(name, index);
+    if (!ReadColumn(name)) unread.emplace_back(Trim(records[header].Cells[index]), index);
   const size_t headerWidth = records[header].Cells.size();
 
   std::string saved[256];

@@ -3,6 +3,7 @@
 // shorter headers still import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -646,6 +647,22 @@ TEST_F(CsvChannels, AColumnTheRadioHasNoSettingForIsTold) {
                       "Column Bank ignored on line 2: the radio has no such setting"});
 }
 
+// Header names are matched in any case, as other tools write them; a column read nothing from
+// is told by the name the header gives it.
+TEST_F(CsvChannels, HeaderNamesMatchInAnyCase) {
+  std::string error;
+  std::vector<std::string> told;
+  ClearRecords();
+  ASSERT_TRUE(
+      Import("location,frequency,POWER,skip,bank\r\n0,151.625000,low,s,3\r\n", error, &told))
+      << error;
+  EXPECT_EQ(Records()[0], "151625151625FFFFFFFF9A");
+  EXPECT_EQ(told, std::vector<std::string>{
+                      "Column bank ignored on line 2: the radio has no such setting"});
+  EXPECT_FALSE(Import("Location,Frequency,power,Power\r\n0,151.625000,,\r\n", error));
+  EXPECT_EQ(error, "line 1: the header has two Power columns");
+}
+
 // Raw bytes stand for the columns as exported; a tone changed in another tool wins over them.
 TEST_F(CsvChannels, RawBytesGiveWayToColumnsChangedSinceTheExport) {
   SetRecord(0, "15162515162545FFFFFFCA");  // a tone above this radio's list: raw bytes
@@ -667,6 +684,108 @@ TEST_F(CsvChannels, RawBytesGiveWayToColumnsChangedSinceTheExport) {
   EXPECT_EQ(Records()[0], "15162515162512FFFFFFCA");
   EXPECT_EQ(told, std::vector<std::string>{"Raw bytes (bex:) in Comment ignored on line 2: the "
                                            "columns were changed since the export"});
+}
+
+// A row carrying the whole record raw: a column changed since the export wins over the raw
+// bytes for what it stands for, and the import says so; the rest of the record stays as it was.
+// A row whose columns all agree with its raw bytes (written otherwise or not) keeps them
+// exactly. --strict refuses any change.
+struct RawRecordEdit {
+  const char* Name;
+  const char* Record;                              // channel 5 before the export
+  std::vector<std::pair<int, std::string>> Cells;  // column index, new text
+  const char* After;                               // channel 5 after the import
+  const char* Told;                                // "" when nothing is told
+};
+
+TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
+  const char* TxNoFrequency = "150050AB12CDFFFFFFFFCA";  // 150.05 MHz, transmit bytes no frequency
+  const char* RxNoFrequency = "AB12CD150050FFFFFFFFCA";  // receive bytes no frequency
+  enum { Frequency = 2, Duplex, Offset, Tone, RTone, CTone, Mode = 12, Skip = 14, Power };
+  enum { Comment = 16 };
+  const std::string by = "Raw bytes (bex:) in Comment ignored for ";
+  const std::vector<RawRecordEdit> edits = {
+      {"Unchanged", TxNoFrequency, {}, TxNoFrequency, ""},
+      {"WrittenOtherwise",
+       TxNoFrequency,
+       {{Frequency, "150.05"}, {Offset, "0"}, {Power, "high"}, {Mode, "fm"}, {RTone, "88.50"}},
+       TxNoFrequency,
+       ""},
+      {"Frequency", TxNoFrequency, {{Frequency, "150.1"}}, "150100AB12CDFFFFFFFFCA", "Frequency"},
+      {"DuplexAndOffset",
+       TxNoFrequency,
+       {{Duplex, "+"}, {Offset, "5.0"}},
+       "150050155050FFFFFFFFCA",
+       "Duplex and Offset"},
+      {"ReceiveOnly", TxNoFrequency, {{Duplex, "off"}}, "150050111111FFFFFFFFCA", "Duplex"},
+      {"Tone",
+       TxNoFrequency,
+       {{Tone, "TSQL"}, {RTone, "100.0"}, {CTone, "100.0"}},
+       "150050AB12CD13FFFFFFCA",
+       "Tone, rToneFreq and cToneFreq"},
+      {"Power", TxNoFrequency, {{Power, "5.0W"}}, "150050AB12CDFFFFFFFF8A", "Power"},
+      {"ToneAndPower",
+       TxNoFrequency,
+       {{Tone, "TSQL"}, {RTone, "100.0"}, {CTone, "100.0"}, {Power, "5.0W"}},
+       "150050AB12CD13FFFFFF8A",
+       "Tone, rToneFreq, cToneFreq and Power"},
+      {"SkipAndFlag",
+       TxNoFrequency,
+       {{Skip, "S"}, {Comment, "compander; bex:150050AB12CDFFFFFFFFCA"}},
+       "150050AB12CDFFFFFFFFFA",
+       "Skip and Comment"},
+      {"FrequencyFilledIn",
+       RxNoFrequency,
+       {{Frequency, "150.100000"}},
+       "150100150050FFFFFFFFCA",
+       "Frequency"},
+      {"FrequencyEmptied", TxNoFrequency, {{Frequency, ""}}, "FFFFFFFFFFFFFFFFFFFFFF", ""},
+  };
+  for (const RawRecordEdit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    LoadDefault(3);
+    SetRecord(5, edit.Record);
+    const std::string csv = ExportChannelsCsv();
+    const std::string row = RowOf(csv, 5);
+    ASSERT_NE(row.find(std::string("bex:") + edit.Record), std::string::npos) << row;
+    std::vector<std::string> cells;
+    for (size_t at = 0;;) {
+      const size_t comma = row.find(',', at);
+      cells.push_back(row.substr(at, comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    for (const auto& [column, text] : edit.Cells) cells[static_cast<size_t>(column)] = text;
+    std::string edited;
+    for (size_t k = 0; k < cells.size(); ++k) edited += (k ? "," : "") + cells[k];
+    std::string file = csv;
+    file.replace(file.find(row), row.size(), edited);
+    const std::string line =
+        "line " +
+        std::to_string(1 + std::count(file.begin(),
+                                      file.begin() + static_cast<long>(file.find(edited)), '\n'));
+    const std::string since = " on " + line + ": the columns were changed since the export";
+
+    std::string error;
+    std::vector<std::string> told;
+    const std::string before = Image();
+    const bool changes = std::string(edit.After) != edit.Record;
+    EXPECT_EQ(Import(file, error, &told, true), !changes) << error;
+    if (changes) {
+      EXPECT_EQ(Image(), before);
+      EXPECT_NE(error.find(line + ": Raw bytes (bex:) in Comment would be ignored"),
+                std::string::npos)
+          << error;
+    }
+    ASSERT_TRUE(Import(file, error, &told)) << error;
+    EXPECT_EQ(Records()[static_cast<size_t>(5 - FirstChannelInUse())], edit.After);
+    std::vector<std::string> expected;
+    if (changes)
+      expected.push_back(std::string(edit.Told).empty()
+                             ? "Raw bytes (bex:) in Comment ignored" + since
+                             : by + edit.Told + since);
+    EXPECT_EQ(told, expected);
+  }
 }
 
 // A channel-0 record built from random pieces: an empty channel, a list, a normal channel of
