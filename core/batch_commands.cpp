@@ -434,6 +434,7 @@ class JumpClock : public ClockDevice {
 
 struct BatchOptions {
   std::vector<std::string> Files;
+  std::vector<std::string> Words;  // the words that are no option, as given, files among them
   std::vector<std::string> Ports;
   std::string Port;
   int Model = 0;
@@ -532,7 +533,9 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
                (a.substr(a.size() - 4) == ".EEP" || a.substr(a.size() - 4) == ".eep" ||
                 a.substr(a.size() - 4) == ".csv" || a.substr(a.size() - 4) == ".CSV")) {
       o.Files.push_back(a);
+      o.Words.push_back(a);
     } else {
+      o.Words.push_back(a);
       // Other words are the command tail ("/B", access codes), as for the full-screen program.
       for (char& c : a) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -1006,36 +1009,40 @@ int ExportCommand(const BatchOptions& o, std::string& error) {
 }
 
 int ImportCommand(const BatchOptions& o, std::string& error) {
-  if (o.Files.size() != 2 || o.Output.empty()) {
+  // The CSV file is the first word, whatever its name ends in, when the radio data file follows.
+  std::string csvPath = o.Files.size() == 2 ? o.Files[0] : "";
+  const std::string eepPath = o.Files.empty() ? "" : o.Files.back();
+  if (o.Files.size() == 1 && o.Words.size() >= 2 && o.Words[1] == eepPath) csvPath = o.Words[0];
+  if (csvPath.empty() || o.Output.empty()) {
     error =
         "give the CSV file, the radio data file and the output: bexprog import CHANNELS.csv "
         "FILE.EEP -o OUT.EEP";
     return 2;
   }
   int model = 0;
-  if (!LoadEepFile(o.Files[1], o.Model, model, error)) return 1;
+  if (!LoadEepFile(eepPath, o.Model, model, error)) return 1;
   UseModel(model);
   RefreshImageSettings();
   if (Program.Family != 1) {
     error = "model " + std::to_string(model) + " is not a first-family radio: it has no channels";
     return 1;
   }
-  std::string csv;
-  if (!ReadWholeFile(o.Files[0], csv)) {
-    error = o.Files[0] + " cannot be read";
+  std::string csv, why;
+  if (!ReadWholeFile(csvPath, csv, why)) {
+    error = csvPath + " cannot be read: " + why;
     return 1;
   }
   std::vector<std::string> told;
   if (!ImportChannelsCsv(csv, o.Strict, told, error)) {
-    error = o.Files[0] + " " + error + ": nothing written";
+    error = csvPath + " " + error + ": nothing written";
     return 1;
   }
   // What the records could not keep; a cell's text may be quoted, so nothing reaches the
   // terminal raw.
   for (const std::string& t : told)
-    std::fprintf(stderr, "bexprog import: %s: %s\n", TerminalSafeText(o.Files[0]).c_str(),
+    std::fprintf(stderr, "bexprog import: %s: %s\n", TerminalSafeText(csvPath).c_str(),
                  TerminalSafeText(t).c_str());
-  std::string path = o.Output, why;
+  std::string path = o.Output;
   if (UpperCased(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".EEP") {
     error = "the output file must end in .EEP";
     return 2;

@@ -165,6 +165,25 @@ TEST_F(BatchCommands, ImportTellsWhatItDropsAndStrictRefusesIt) {
   EXPECT_FALSE(std::filesystem::exists("STRICT.EEP"));
 }
 
+// A CSV that cannot be read, a folder or a missing file whatever its name ends in, is named
+// with why on standard error, status 1, and nothing is written.
+TEST_F(BatchCommands, AnUnreadableCsvIsNamedWithWhy) {
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* Csv;
+    const char* Told;
+  } cases[] = {{"folder", "bexprog import: folder cannot be read: "},
+               {"GONE.csv", "bexprog import: GONE.csv cannot be read: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Csv);
+    const ProgramRun run = RunChild({Program, "import", c.Csv, Default, "-o", "OUT.EEP"}, 60);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err.rfind(c.Told, 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.find("give the CSV file"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
+  }
+}
+
 // diff as a script uses it: status 0 and silence for equal files, status 1 with the differing
 // bytes on standard output and nothing on standard error for different ones.
 TEST_F(BatchCommands, DiffTellsDifferencesByStatusAndOutputOnly) {
