@@ -39,8 +39,9 @@ extern const char* const CsvChannelColumns;
 // The channels in use of the working image, one row each after the header.
 std::string ExportChannelsCsv();
 // Stores the rows into the channel records of the working image. Columns are found by header
-// name (older, shorter headers work; Location and Frequency are needed; missing columns take
-// their defaults). Blank lines and lines whose first cell begins with "#" are passed over
+// name in any case (older, shorter headers work; Location and Frequency are needed; missing
+// columns take their defaults). Raw bytes in Comment give way to the columns changed since the
+// export, which is told; of a whole raw record only the parts the changed columns stand for. Blank lines and lines whose first cell begins with "#" are passed over
 // wherever they stand. Channels without a row keep their records; a row with an empty or zero
 // Frequency and no list empties its channel. Power takes "Low", "High" (any case) or watts, the
 // nearer of the model's two levels. A row the radio cannot represent (frequency off the raster

@@ -740,6 +740,12 @@ TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
        "150100150050FFFFFFFFCA",
        "Frequency"},
       {"FrequencyEmptied", TxNoFrequency, {{Frequency, ""}}, "FFFFFFFFFFFFFFFFFFFFFF", ""},
+      // A list record with bytes after its members: its members change as one.
+      {"ListMembers",
+       "82012FFFFFFFFFFFFFFF12",
+       {{Comment, "list 82 Scan Ch. List w/Talkback: 0 1 2 3; bex:82012FFFFFFFFFFFFFFF12"}},
+       "820123FFFFFFFFFFFFFFFF",
+       ""},
   };
   for (const RawRecordEdit& edit : edits) {
     SCOPED_TRACE(edit.Name);
