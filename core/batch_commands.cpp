@@ -468,6 +468,11 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
         return false;
       }
       value = args[++i];
+      // "--port --what B": the value was left out and the next option would be taken for it.
+      if (value.rfind("--", 0) == 0) {
+        error = "option " + a + " needs a value, not the option '" + value + "'";
+        return false;
+      }
     }
     if (a == "--port") {
       o.Port = value;
@@ -761,7 +766,8 @@ std::string WrittenState() {
 // The radio's model as its identification and image tell it, for the fleet's record.
 void TellRadio(int buffer) {
   std::string name;
-  const int model = IdentifyModel(buffer, name);
+  const int model =
+      buffer == ReceivedImage ? RadioModelOfReceived(name) : IdentifyModel(buffer, name);
   Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
 }
 
@@ -828,19 +834,35 @@ std::string WriteFailure() {
   if (RadioLink.LostShown) return "the radio port went away (unplugged?) " + so;
   if (Batch.SawStoreGaveUp || RadioLink.StoreGaveUp)
     return "a store failed " + std::to_string(MaxStoreTries) + " times (its echo was wrong) " + so;
+  const std::string current =
+      "model " + std::to_string(Program.ModelNumber) + " (" + Program.ModelName + ")";
   if (Batch.Stores.Tried == 0 && Batch.SawWrongModel) {
+    // The radio named by its own identification bytes, its sub-type byte included.
     std::string name;
-    const int found = IdentifyModel(ReceivedImage, name);
+    const int found = RadioModelOfReceived(name);
+    TellRadio(ReceivedImage);
+    if (found == Program.ModelNumber)
+      return "the file's sub-type byte (4) is not that of " + current + ", the radio's model: " +
+             "nothing written";
     return (found != 0 ? "the radio is model " + std::to_string(found) + " (" + name + "), not "
                        : std::string("the radio is not ")) +
-           "model " + std::to_string(Program.ModelNumber) + " (" + Program.ModelName +
-           "): nothing written";
+           current + ": nothing written";
   }
   if (Batch.Stores.Tried == 0 && Batch.SawNoAnswer)
     return "the radio did not answer (check the cable, the adaptor and the power): nothing "
            "written";
-  if (Batch.Stores.Tried == 0) return "the radio was not programmed: nothing written";
-  return "the radio did not confirm every store " + so;
+  if (Batch.Stores.Tried == 0)
+    return "the radio took no store (did it answer? is it on and in programming mode?): nothing "
+           "written";
+  const int done = ConfirmedStores();
+  const int total = Batch.ExpectedStores;
+  if (done == 0)
+    return "the radio confirmed no store: it may be partly written (is it on and in programming "
+           "mode?)";
+  if (done < total)
+    return "the radio confirmed " + std::to_string(done) + " of " + std::to_string(total) +
+           " stores: it is partly written";
+  return "the write failed after all " + std::to_string(total) + " stores were confirmed";
 }
 
 int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
@@ -882,6 +904,9 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     SentBytes.Traffic = ShowProgress;
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
+    // The check read before the write dumps the radio; each stored byte goes out and comes
+    // back as two digits.
+    Batch.ExpectedTraffic = 600;
     for (const std::string& e : expected) Batch.ExpectedTraffic += e.empty() ? 0 : 4;
     // The command reads back and lists the differences itself, after the write.
     RadioLink.VerifyWrites = false;

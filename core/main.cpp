@@ -148,5 +148,7 @@ int main(int argc, char** argv) {
   StopLinkTrace();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   RemoveRealPlatform(true);
+  const std::string notice = EndOfRunNotice();
+  if (!notice.empty()) std::fprintf(stderr, "bexprog: %s\n", notice.c_str());
   return exitCode;
 }

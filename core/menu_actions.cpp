@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core_state.h"
+#include "core/program_main.h"
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/hnw_screen.h"
@@ -23,6 +24,11 @@
 #include "radio_link/service_tools.h"
 
 void MenuReadRadio() {
+  // A read replaces the working image: unsaved changes go only when the user says so.
+  if (!DiscardAllowed()) {
+    Program.RadioStatus = false;
+    return;
+  }
   ReadRadio();
   if (!Program.RadioStatus) return;
   KeepWorkingImageSafe();
@@ -49,6 +55,11 @@ void MenuEditParameters() {
 }
 
 void MenuLoadFile() {
+  // So does a load, whole or in part.
+  if (!DiscardAllowed()) {
+    Program.RadioStatus = false;
+    return;
+  }
   LoadFileDialog();
   if (!Program.RadioStatus) return;
   KeepSafeWhereBufferMatches(FileImage);

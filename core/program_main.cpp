@@ -150,7 +150,8 @@ void DispatchMenuPick() {
     MenuRestartRadio();
     redraw();
   } else if (chosen("*", 0)) {
-    QuitProgram();
+    if (DiscardAllowed()) QuitProgram();
+    redraw();
   } else if (chosen("Qq", 18)) {
     ShowMessage(24, "");
     std::string answer;
@@ -391,4 +392,10 @@ bool DiscardAllowed() {
 
 bool InterruptMayEnd() {
   return DiscardAllowed();
+}
+
+std::string EndOfRunNotice() {
+  // Only a program ended inside a write leaves its record set.
+  if (!RadioLink.WriteUnderWay) return "";
+  return "interrupted " + WriteOutcome();
 }

@@ -1,6 +1,8 @@
 // The program's spine: start-up, the opening form, the main menu and the orderly end.
 #pragma once
 
+#include <string>
+
 // The program entry: the start-up sequence, the opening form, then the main menu. Ends only by
 // throwing ProgramEnd.
 [[noreturn]] void ProgramMain();
@@ -22,6 +24,10 @@ void ShowMainMenu();
 // them (Y/N)?" on row 23 (default N, the screen put back as it was when they are kept); true
 // when they may go (nothing to lose, or Y).
 bool DiscardAllowed();
+// What to say on standard error once the terminal is given back: after an end inside a write
+// (an end request), what became of the radio ("interrupted after 2 of 5 stores: the radio is
+// partly written"); "" otherwise.
+std::string EndOfRunNotice();
 // Ctrl+C (SIGINT) in full screen: true when the program may end at once, which is after the
 // discard question over unsaved changes.
 bool InterruptMayEnd();

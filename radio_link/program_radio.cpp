@@ -1,5 +1,5 @@
 // Programming a radio: writes address ranges of the working image with store commands, after
-// checking that the radio answers and is of the current model.
+// reading the radio and checking that it is of the current model, every time.
 #include "radio_link/program_radio.h"
 
 #include "model/choices.h"
@@ -83,54 +83,26 @@ bool IsModelTwentyNineRadio() {
          r != "VV47" && HasFamilyThreeMarks(ReceivedImage);
 }
 
+// A radio of no known model is never taken for the current model, whatever it is.
 bool MatchesCurrentModel(int detected) {
   if (Program.ModelNumber == 29 && detected == 0) return IsModelTwentyNineRadio();
-  return detected == Program.ModelNumber;
+  return detected != 0 && detected == Program.ModelNumber;
 }
 
-// The identification tells the adaptor and system type of the radio that answered. A family-1
-// radio whose answer does not fit the current model is another model: it gets the check read,
-// whose model comparison refuses it, instead of being written unseen. The identified values
-// are kept, as the identification left them.
-bool AnswerFitsCurrentModel() {
-  // A second-family radio answers through the portable adaptor with a code of its own; the
-  // first-family answers (firmware CB or 47, or any answer through a mobile adaptor) are
-  // another radio: it is read and compared first, so bytes 0..16 never reach it unseen.
-  if (IsFamilyTwo(Program.ModelNumber))
-    return Program.PortableAdaptor && Program.SystemType == 2 && Program.FirmwareCode != "CB" &&
-           Program.FirmwareCode != "47";
-  if (Program.Family != 1) return true;
-  const bool portable = Program.PortableAdaptor;
-  const int systemType = Program.SystemType;
-  MapAdaptor();
-  const bool fits = Program.PortableAdaptor == portable && Program.SystemType == systemType;
-  Program.PortableAdaptor = portable;
-  Program.SystemType = systemType;
-  return fits;
-}
-
-// Wakes the radio, dumps its image into the received image and recognises its model.
-// Returns the model (0 when none); Program.RadioStatus tells whether the read worked. The
-// recognition takes the sub-type from the working image's byte 4; the radio's own byte 4 is
-// asked too, so that a radio of a sibling sub-type (5 for 3, 6 for 4, 13 for 12, 23 for 9, 24
-// for 10) is not taken for the current model: when either recognition differs from the
-// current model, that one is returned.
+// The check read: dumps the radio's image into the received image and recognises its model.
+// A radio that answered the identification is awake and is dumped at once; any other is woken
+// first. Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
+// The radio's own sub-type byte decides, so that a radio of a sibling sub-type (5 for 3, 6 for
+// 4, 13 for 12, 23 for 9, 24 for 10) is never taken for the current model.
 int CheckRead(std::string& name) {
-  WakeRadio(Program.RadioStatus);
+  if (Program.RadioStatus) {
+    if (CheckEscape()) Program.RadioStatus = false;
+  } else {
+    WakeRadio(Program.RadioStatus);
+  }
   if (Program.RadioStatus) DumpImage(Program.RadioStatus);
   if (!Program.RadioStatus) return 0;
-  const int detected = IdentifyModel(ReceivedImage, name);
-  std::string& own = ImageStore[4][WorkingImage];
-  const std::string kept = own;
-  own = ImageStore[4][ReceivedImage];
-  std::string radioName;
-  const int radioModel = IdentifyModel(ReceivedImage, radioName);
-  own = kept;
-  if (MatchesCurrentModel(detected) && !MatchesCurrentModel(radioModel)) {
-    name = radioName;
-    return radioModel;
-  }
-  return detected;
+  return RadioModelOfReceived(name);
 }
 
 // The name of a refused radio's model, for the message that tells it.
@@ -138,10 +110,16 @@ std::string RefusedName(const std::string& name) {
   return name.empty() ? std::string("radio of no known model") : name;
 }
 
-// The check before the channels of a third-family radio are written.
-bool FamilyThreeCheck() {
+// The check before every write, whether or not the radio answered the identification: the
+// radio is read and its model compared with the current model; a radio of another model, or
+// one that cannot be read, gets nothing. True when the write may go ahead.
+bool RadioIsOfCurrentModel(const std::string& a) {
+  const int model = Program.ModelNumber;
+  // The channels of a short third-family image: the refusal names both models.
+  const bool familyThreeChannels =
+      a == "C" && Program.Family != 1 && !IsFamilyTwo(model) && IsShortFamilyThree(model);
   ShowMessage(23, Choice(28));
-  ShowMessage(24, "");
+  if (familyThreeChannels) ShowMessage(24, "");
   std::string name;
   const int detected = CheckRead(name);
   if (!Program.RadioStatus) {
@@ -151,14 +129,55 @@ bool FamilyThreeCheck() {
   if (MatchesCurrentModel(detected)) {
     Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
+    if (IsFamilyTwo(model)) MergeRadioBits();
     return true;
   }
-  ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + RefusedName(name));
+  if (familyThreeChannels) {
+    ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + RefusedName(name));
+  } else {
+    ShowMessage(23, Choice(41));
+  }
   WrongModelTones();
   std::string answer;
   Prompt(24, Choice(42) + SpacebarText, 0, answer);
   Program.RadioStatus = false;
   return false;
+}
+
+// The checks, the write and its read-back of letter a, with the closing message.
+void CheckAndWrite(const std::string& a) {
+  ShowMessage(23, Choice(27));
+  ProbeAdaptor();
+  IdentifyRadio(Program.RadioStatus);
+  if (!RadioIsOfCurrentModel(a)) return;
+  const bool modifiedBefore = Program.ImageModified;
+  RadioLink.StoresPlanned = PlannedStores(a);
+  if (!WriteSelection(a)) return;
+  RadioLink.StoresAllSent = true;
+  // Nothing is reported programmed before the radio was read back and holds what was stored.
+  const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
+  if (verify && !CheckWhatRadioHolds()) {
+    RadioLink.WriteUnderWay = false;
+    Program.ImageModified = modifiedBefore;
+    return;
+  }
+  ShowMessage(0, "");
+  std::string answer;
+  if (Program.RadioStatus) {
+    // The user is told below what the radio holds.
+    RadioLink.WriteUnderWay = false;
+    Sound(1000, 5);
+    Prompt(23,
+           std::string(verify ? "Radio programmed OK." : "Radio programmed OK. It was not read back.") +
+               SpacebarText,
+           0, answer);
+  } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
+    // A write that ended without a report of its own (a fixed command's echo was wrong) is
+    // still reported as failed.
+    Sound(400, 10);
+    ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
+    Prompt(24, SpacebarText, 0, answer);
+  }
 }
 
 }  // namespace
@@ -212,7 +231,10 @@ void WriteAll() {
     std::string answer;
     Prompt(row, Choice(30), 0, answer);
     ShowMessage(row, " Working.. ");
-    if ((answer == "Y" || answer == "y") && !Store(40, 11)) return;
+    if (answer == "Y" || answer == "y") {
+      if (RadioLink.WriteUnderWay) ++RadioLink.StoresPlanned;
+      if (!Store(40, 11)) return;
+    }
   }
   if (!Store(51, 188)) return;
   if (!Store(245, 10)) return;
@@ -248,58 +270,46 @@ void ProgramRadio() {
   ProgramRadioWith(a);
 }
 
+int RadioModelOfReceived(std::string& name) {
+  // The model recognition takes the sub-type from the working image: the radio's own byte
+  // stands in for it while the received image is recognised.
+  std::string& working = ImageStore[4][WorkingImage];
+  const std::string kept = working;
+  working = ImageStore[4][ReceivedImage];
+  name.clear();
+  const int model = IdentifyModel(ReceivedImage, name);
+  working = kept;
+  return model;
+}
+
 void ProgramRadioWith(const std::string& a) {
   BeginRadioOperation();
-  ShowMessage(23, Choice(27));
-  ProbeAdaptor();
-  IdentifyRadio(Program.RadioStatus);
+  RadioLink.WriteUnderWay = true;
+  CheckAndWrite(a);
+  // A program ended inside the write (an end request) leaves the record set: what became of
+  // the radio is told once the terminal is given back.
+  RadioLink.WriteUnderWay = false;
+}
+
+int PlannedStores(const std::string& a) {
   const int model = Program.ModelNumber;
-  const bool checkRead = a == "C" || a == "P" || a == "B";
-  if (checkRead && Program.RadioStatus && !AnswerFitsCurrentModel()) Program.RadioStatus = false;
-  if (checkRead && !Program.RadioStatus) {
-    ShowMessage(23, Choice(28));
-    std::string name;
-    const int detected = CheckRead(name);
-    if (!Program.RadioStatus) {
-      CheckReadFailed();
-      return;
-    }
-    if (MatchesCurrentModel(detected)) {
-      Program.RadioStatus = true;
-      ShowMessage(23, Choice(40));
-      if (IsFamilyTwo(model)) MergeRadioBits();
-    } else {
-      ShowMessage(23, Choice(41));
-      WrongModelTones();
-      std::string answer;
-      Prompt(24, Choice(42) + SpacebarText, 0, answer);
-      Program.RadioStatus = false;
-      return;
-    }
+  const int level = Program.UserLevel;
+  const int systemTwo = Program.SystemType == 2 ? 1 : 0;
+  // The parameter ranges, then the date and identification.
+  const int parameters = 3 + 2 * systemTwo + (level == 3 ? 1 : 0) + 1;
+  if (a == "C") {
+    if (Program.Family == 1) return 2;
+    if (IsFamilyTwo(model)) return 1;
+    return IsShortFamilyThree(model) ? 2 : 0;
   }
-  if (a == "C" && Program.Family != 1 && !IsFamilyTwo(model) && IsShortFamilyThree(model) &&
-      !FamilyThreeCheck()) {
-    return;
-  }
-  const bool modifiedBefore = Program.ImageModified;
-  if (!WriteSelection(a)) return;
-  // Nothing is reported programmed before the radio was read back and holds what was stored.
-  if (Program.RadioStatus && RadioLink.VerifyWrites && !CheckWhatRadioHolds()) {
-    Program.ImageModified = modifiedBefore;
-    return;
-  }
-  ShowMessage(0, "");
-  std::string answer;
-  if (Program.RadioStatus) {
-    Sound(1000, 5);
-    Prompt(23, std::string("Radio programmed OK.") + SpacebarText, 0, answer);
-  } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
-    // A write that ended without a report of its own (the radio did not answer the
-    // identification, or a fixed command's echo was wrong) is still reported as failed.
-    Sound(400, 10);
-    ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
-    Prompt(24, SpacebarText, 0, answer);
-  }
+  if (a == "P") return parameters;
+  if (a == "B") return 1 + parameters;
+  if (a == "T") return level >= 1 ? 1 : 0;
+  if (a != "A") return 0;
+  if (IsFamilyTwo(model) || IsShortFamilyThree(model)) return 1;
+  // The fixed store, 1..39, 51..238, 245..254, [255], [date and identification]; the tuning
+  // range is counted once the user asked for it.
+  return 4 + (Program.SystemType == 1 || Program.SystemType == 2 ? 1 : 0) + (level <= 2 ? 1 : 0);
 }
 
 bool WriteSelection(const std::string& a) {

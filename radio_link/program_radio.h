@@ -6,9 +6,13 @@
 
 // The main-menu entry: asks what to write, checks the radio, writes, reports.
 void ProgramRadio();
-// What follows the question for letter a: the check read and the model refusal where the letter
-// needs them, the write, and "Radio programmed OK.". Sets Program.RadioStatus.
+// What follows the question for letter a: the check read and the model refusal (for every
+// letter, awake radio or not), the write, its read-back and "Radio programmed OK.". Sets
+// Program.RadioStatus. RadioLink's write record tells how far it got.
 void ProgramRadioWith(const std::string& a);
+// The store commands letter a sends when every one passes, for the current model, system type,
+// adaptor and user level (the tuning range of a write of all memory not counted: it is asked).
+int PlannedStores(const std::string& a);
 // The stores of letter a alone, the radio already checked; sets Program.RadioStatus. False
 // when the model has nothing to write for the letter (the user has been told).
 bool WriteSelection(const std::string& a);
@@ -19,5 +23,8 @@ void WriteDateAndId();
 void WriteAll();
 // Family 2: the radio's calibration bits from the received image into the working image.
 void MergeRadioBits();
+// The model of the radio whose image the received image holds, recognised with the radio's own
+// sub-type byte (not the working image's); 0 when none.
+int RadioModelOfReceived(std::string& name);
 // The letters the programming question accepts for the current family and user level.
 std::string ProgramRadioLetters();

@@ -63,13 +63,21 @@ void ShowLostMessage(bool neverOpened = false) {
   if (RadioLink.LostShown) return;
   RadioLink.LostShown = true;
   Program.RadioStatus = false;
-  ShowMessage(23,
-              neverOpened
-                  ? "The radio port COM" + Program.CommPort + " is not open. Press F3 to choose it."
-                  : "The radio port stopped answering (unplugged?). Plug it in, then press F3.");
+  std::string text =
+      neverOpened ? "The radio port COM" + Program.CommPort + " is not open. Press F3 to choose it."
+                  : "The radio port stopped answering (unplugged?). Plug it in, then press F3.";
+  std::string more = "Nothing more was sent to the radio.";
+  // Stores already went out: the radio is not as it was, and may hold only some of them.
+  if (!neverOpened && RadioLink.WriteUnderWay && RadioLink.StoresBegun > 0) {
+    text = RadioLink.StoresAllSent
+               ? "The radio port stopped answering (unplugged?): written, not read back."
+               : "The radio port stopped answering (unplugged?): radio may be partly written.";
+    more = "Nothing more was sent. Plug it in, press F3.";
+  }
+  ShowMessage(23, text);
   Sound(400, 10);
   std::string answer;
-  Prompt(24, std::string("Nothing more was sent to the radio.") + SpacebarText, 0, answer);
+  Prompt(24, more + SpacebarText, 0, answer);
 }
 
 }  // namespace
@@ -84,6 +92,9 @@ void BeginRadioOperation() {
   RadioLink.StoreGaveUp = false;
   RadioLink.ReadBackShown = false;
   for (std::string& cell : RadioLink.Written) cell.clear();
+  RadioLink.WriteUnderWay = false;
+  RadioLink.StoresPlanned = RadioLink.StoresBegun = RadioLink.StoresConfirmed = 0;
+  RadioLink.StoresAllSent = false;
 }
 
 bool RadioLinkUp() {
@@ -244,6 +255,7 @@ void SendSlowly(const std::string& text) {
 
 void SendChecked(const std::string& command, bool& status) {
   status = true;
+  if (RadioLink.WriteUnderWay) ++RadioLink.StoresBegun;
   FlushInput();
   const size_t echoLength = Program.PortableAdaptor ? 2 : 1;
   for (size_t i = 1; i <= command.size(); ++i) {
@@ -272,6 +284,19 @@ void SendChecked(const std::string& command, bool& status) {
   if (Platform.Serial == nullptr || !Platform.Serial->IsOpen() || Platform.Serial->Lost()) {
     status = false;
   }
+  if (status && RadioLink.WriteUnderWay) ++RadioLink.StoresConfirmed;
+}
+
+std::string WriteOutcome() {
+  const int done = RadioLink.StoresConfirmed;
+  const int total = RadioLink.StoresPlanned;
+  if (RadioLink.StoresBegun == 0) return "before the first store: the radio is untouched";
+  if (RadioLink.StoresAllSent && done >= total)
+    return "after all " + std::to_string(total) + " stores: the radio was written but not checked";
+  if (done == 0) return "before any store was confirmed: the radio may be partly written";
+  if (done >= total) return "after all " + std::to_string(total) + " stores";
+  return "after " + std::to_string(done) + " of " + std::to_string(total) +
+         " stores: the radio is partly written";
 }
 
 void ShowWriteStopped() {

@@ -43,8 +43,21 @@ struct RadioLinkState {
   bool VerifyWrites = true;
   // Set once a read-back found the radio holding other bytes, and the user was told.
   bool ReadBackShown = false;
+  // The programming write under way: set when its first store may go out and cleared once
+  // the write has been told (success or failure). An end of the program while it is set says
+  // what became of the radio (WriteOutcome).
+  bool WriteUnderWay = false;
+  int StoresPlanned = 0;    // store commands the write sends when every one passes
+  int StoresBegun = 0;      // store commands begun, retries included
+  int StoresConfirmed = 0;  // store commands whose every echo came back right
+  bool StoresAllSent = false;  // the write sequence has ended; its read-back may follow
 };
 extern RadioLinkState RadioLink;
+
+// What the write under way did to the radio, in the words the batch commands use: "before the
+// first store: the radio is untouched", "after K of N stores: the radio is partly written",
+// "after all N stores: the radio was written but not checked", ...
+std::string WriteOutcome();
 
 // A store command is sent at most this many times before SendStore gives up.
 constexpr int MaxStoreTries = 5;

@@ -223,10 +223,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Letters,
 
 TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   CurrentModel(11);
-  Radio(11).ProgrammingMode = true;  // answers "V": no check read
+  Radio(11).ProgrammingMode = true;  // answers "V": read at once, without the wake-up
   FillWorkingImage(0);
   Program.ProgrammerId = "1A";
-  Keys("B ");
+  Keys("B");
+  KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_TRUE(ScreenShows("Radio programmed OK."));
@@ -253,15 +254,19 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
 }
 
 // The identification cannot tell the bands apart: an awake radio of another band that answers
-// as the current model does is written without the check read.
-TEST_F(RadioSession, AnAwakeRadioIsWrittenWithoutTheCheckRead) {
+// as the current model does is read all the same, refused, and gets nothing; it was not woken
+// (an awake radio is dumped at once).
+TEST_F(RadioSession, AnAwakeRadioOfAnotherBandIsRefused) {
   CurrentModel(3);
   Radio(4).ProgrammingMode = true;
   FillWorkingImage(2);
-  Keys("C ");
+  Keys("C");
+  KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
-  ExpectRadioHolds(63, 238);
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(Sim().StoreLog.empty());
+  EXPECT_TRUE(ScreenShows(Choice(41)));
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
 }
 
 TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
@@ -270,7 +275,8 @@ TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
   FillWorkingImage(3);
   for (int a = 40; a <= 50; ++a) Sim().Memory[a] = 0xEE;
   Program.UserLevel = 2;
-  Keys("A ");
+  Keys("A");
+  KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   ASSERT_FALSE(Sim().StoreLog.empty());
@@ -289,7 +295,8 @@ TEST_F(RadioSession, WriteAllAtLevelThreeDoesNotStamp) {
   FillWorkingImage(4);
   Program.UserLevel = 3;
   const std::string stamp = ImageStore[247][WorkingImage];
-  Keys("A ");
+  Keys("A");
+  KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_EQ(ImageStore[247][WorkingImage], stamp);
@@ -301,7 +308,8 @@ TEST_F(RadioSession, WriteAllWithThePortableAdaptorAsksForTheTuningBytes) {
   Radio(9).ProgrammingMode = true;
   FillWorkingImage(5);
   Program.UserLevel = 1;
-  Keys("AY ");
+  Keys("A");
+  KeysAfterDump("Y ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   ExpectRadioHolds(1, 238);
@@ -322,7 +330,8 @@ TEST_P(ShortModels, WriteTheirRanges) {
   Program.UserLevel = 2;
   Radio(c.Model).ProgrammingMode = true;
   FillWorkingImage(11);
-  Keys(std::string(c.Letter) + "  ");
+  Keys(c.Letter);
+  KeysAfterDump("  ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   ExpectRadioHolds(0, c.LastWritten);
@@ -383,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FamilyThreeChannels,
 TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   CurrentModel(0);
   Radio(3).ProgrammingMode = true;
-  Keys("C  ");
+  Keys("C");
+  KeysAfterDump("  ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
@@ -415,7 +425,8 @@ TEST_P(WriteFault, NeverEndsInProgrammedOk) {
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(6);
   Sim().Faults = {GetParam().Fault};
-  Keys("B      ");
+  Keys("B");
+  KeysAfterDump("      ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
@@ -434,8 +445,9 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(8);
   Keys("B");
-  KeyAt(Clock.Now + 2000000, Key::Escape);  // while the channels go out
-  KeyAt(Clock.Now + 2000000, ' ');
+  // After the check read (whose dump drops the keys typed during it), while the channels go out.
+  KeyAt(Clock.Now + 8000000, Key::Escape);
+  KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
@@ -451,7 +463,8 @@ TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   FillWorkingImage(10);
   Program.ImageModified = true;
   Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
-  Keys("C ");
+  Keys("C");
+  KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
@@ -470,7 +483,8 @@ TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
   FillWorkingImage(10);
   RadioLink.VerifyWrites = false;
   Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
-  Keys("C ");
+  Keys("C");
+  KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Checking what the radio holds.."));
