@@ -842,8 +842,8 @@ std::string WriteFailure() {
     const int found = RadioModelOfReceived(name);
     TellRadio(ReceivedImage);
     if (found == Program.ModelNumber)
-      return "the file's sub-type byte (4) is not that of " + current + ", the radio's model: " +
-             "nothing written";
+      return "the file's sub-type byte (4) is not that of " + current +
+             ", the radio's model: " + "nothing written";
     return (found != 0 ? "the radio is model " + std::to_string(found) + " (" + name + "), not "
                        : std::string("the radio is not ")) +
            current + ": nothing written";

@@ -168,7 +168,8 @@ void CheckAndWrite(const std::string& a) {
     RadioLink.WriteUnderWay = false;
     Sound(1000, 5);
     Prompt(23,
-           std::string(verify ? "Radio programmed OK." : "Radio programmed OK. It was not read back.") +
+           std::string(verify ? "Radio programmed OK."
+                              : "Radio programmed OK. It was not read back.") +
                SpacebarText,
            0, answer);
   } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {

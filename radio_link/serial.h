@@ -47,9 +47,9 @@ struct RadioLinkState {
   // the write has been told (success or failure). An end of the program while it is set says
   // what became of the radio (WriteOutcome).
   bool WriteUnderWay = false;
-  int StoresPlanned = 0;    // store commands the write sends when every one passes
-  int StoresBegun = 0;      // store commands begun, retries included
-  int StoresConfirmed = 0;  // store commands whose every echo came back right
+  int StoresPlanned = 0;       // store commands the write sends when every one passes
+  int StoresBegun = 0;         // store commands begun, retries included
+  int StoresConfirmed = 0;     // store commands whose every echo came back right
   bool StoresAllSent = false;  // the write sequence has ended; its read-back may follow
 };
 extern RadioLinkState RadioLink;

@@ -1,13 +1,15 @@
-// Programming an awake radio: the answer to the identification decides whether the radio is
-// read and compared with the current model before anything is written. Programming a sleeping
-// radio: the check read compares the radio's own sub-type and, for model 29 (which no image is
-// recognised as), the answer and the image of a third-family radio.
+// Programming a radio, awake or asleep: it is always read and compared with the current model
+// before anything is written. The check read compares the radio's own sub-type and, for model
+// 29 (which no image is recognised as), the answer and the image of a third-family radio.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <string>
 
+#include "core/program_main.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -16,55 +18,10 @@
 #include "platform/sim_radio.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/serial.h"
+#include "radio_link/trace.h"
 #include "support/headless.h"
 
 namespace {
-
-struct AwakeCase {
-  const char* Name;
-  int CurrentModel;
-  int RadioModel;
-  bool Written;
-};
-
-class AwakeRadio : public HeadlessSession, public ::testing::WithParamInterface<AwakeCase> {};
-
-TEST_P(AwakeRadio, ChannelsReachOnlyARadioThatFitsTheCurrentModel) {
-  const AwakeCase& c = GetParam();
-  Program.VersionNumber = 29;
-  ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.CurrentModel;
-  MapFamily();
-  MapAdaptor();
-  Program.ModelName = ModelNameOf(c.CurrentModel);
-  SimSerialDevice& port = InstallTestRadio(c.RadioModel);
-  std::string text;
-  char name[16];
-  std::snprintf(name, sizeof name, "DEFLT%02d.EEP", c.RadioModel);
-  ASSERT_TRUE(ReadWholeFile(SuppliedFilePath(name), text));
-  ASSERT_TRUE(LoadSimRadioImage(port.Radio, text));
-  port.Radio.ProgrammingMode = true;  // awake: answers the identification at once
-  std::string error;
-  ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
-  for (int a = 63; a <= 238; ++a) ImageStore[a][WorkingImage] = "12";
-  Keys("C");
-  // The answers to the messages after a check read come after its dump, which drops keys
-  // typed before its end.
-  for (int i = 0; i < 3; ++i) KeyAt(Clock.Now + 100000000 * (i + 1), ' ');
-  ProgramRadio();
-  EXPECT_EQ(Program.RadioStatus, c.Written);
-  EXPECT_EQ(port.Radio.Memory[63] == 0x12, c.Written);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AwakeRadio,
-                         ::testing::Values(AwakeCase{"SameModel", 3, 3, true},
-                                           AwakeCase{"PortableRadioForAMobileModel", 3, 7, false},
-                                           AwakeCase{"MobileRadioForAPortableModel", 7, 3, false},
-                                           AwakeCase{"OtherSystemType", 3, 1, false},
-                                           AwakeCase{"SecondSystemTypeRadioForAFirst", 7, 9, false},
-                                           AwakeCase{"FirstFamilyRadioForASecondFamilyModel", 17, 5,
-                                                     false}),
-                         [](const auto& test) { return std::string(test.param.Name); });
 
 // The supplied default image of `model`.
 void LoadDefaultInto(int model, uint8_t* memory, int buffer = -1) {
@@ -82,6 +39,84 @@ void LoadDefaultInto(int model, uint8_t* memory, int buffer = -1) {
           std::string{digits[parsed.Memory[a] >> 4], digits[parsed.Memory[a] & 15]};
   }
 }
+
+struct AwakeCase {
+  const char* Name;
+  int CurrentModel;  // the model of the working image (the file, in a batch run)
+  int RadioModel;
+  const char* Letter;
+  int UserLevel;
+  bool Written;
+};
+
+class AwakeRadio : public HeadlessSession, public ::testing::WithParamInterface<AwakeCase> {};
+
+// A radio still answering the identification (after a read, or after a refused write) is read
+// and compared like a sleeping one before every letter; it is dumped at once, never woken again.
+TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
+  const AwakeCase& c = GetParam();
+  Program.VersionNumber = 29;
+  ASSERT_TRUE(LoadChoiceList());
+  Program.ModelNumber = c.CurrentModel;
+  MapFamily();
+  MapAdaptor();
+  Program.ModelName = ModelNameOf(c.CurrentModel);
+  Program.UserLevel = c.UserLevel;
+  SimSerialDevice& port = InstallTestRadio(c.RadioModel);
+  LoadDefaultInto(c.RadioModel, port.Radio.Memory);
+  port.Radio.ProgrammingMode = true;  // awake: answers the identification at once
+  std::string error;
+  ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+  LoadDefaultInto(c.CurrentModel, nullptr, WorkingImage);
+  SentBytes = SentBytesState{};
+  SentBytes.On = true;
+  Keys(c.Letter);
+  // The answers to the messages after a check read come after its dump, which drops keys
+  // typed before its end.
+  for (int i = 0; i < 4; ++i) KeyAt(Clock.Now + 100000000 * (i + 1), ' ');
+  try {
+    ProgramRadio();
+  } catch (const ScriptExhausted&) {
+    FAIL() << "waited for a key the script does not hold";
+  }
+  SentBytes.On = false;
+  EXPECT_EQ(Program.RadioStatus, c.Written);
+  EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
+  EXPECT_EQ(SentBytes.Bytes.find('?'), std::string::npos) << "an awake radio was woken again";
+  EXPECT_NE(SentBytes.Bytes.find('G'), std::string::npos) << "the radio was not read first";
+  bool refused = false;
+  for (int row = 23; row <= 24; ++row) {
+    const std::string text = ScreenRowText(row);
+    if (text.find(Choice(41)) != std::string::npos || text.find(Choice(75)) != std::string::npos)
+      refused = true;
+  }
+  EXPECT_EQ(refused, !c.Written) << ScreenRowText(23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AwakeRadio,
+    ::testing::Values(AwakeCase{"SameModelChannels", 3, 3, "C", 0, true},
+                      AwakeCase{"SameModelAll", 3, 3, "A", 2, true},
+                      AwakeCase{"SameSecondFamilyModel", 17, 17, "C", 0, true},
+                      AwakeCase{"PortableRadioForAMobileModel", 3, 7, "C", 0, false},
+                      AwakeCase{"MobileRadioForAPortableModel", 7, 3, "C", 0, false},
+                      AwakeCase{"OtherSystemType", 3, 1, "C", 0, false},
+                      AwakeCase{"SecondSystemTypeRadioForAFirst", 7, 9, "C", 0, false},
+                      AwakeCase{"FirstFamilyRadioForASecondFamilyModel", 17, 5, "C", 0, false},
+                      AwakeCase{"OtherSecondFamilyModel", 17, 19, "C", 0, false},
+                      // Sub-type siblings: the same identification answer, another sub-type byte.
+                      AwakeCase{"FiveForThreeChannels", 3, 5, "C", 0, false},
+                      AwakeCase{"ThreeForFiveParameters", 5, 3, "P", 0, false},
+                      AwakeCase{"SixForFourBoth", 4, 6, "B", 0, false},
+                      AwakeCase{"TwelveForThirteenAll", 13, 12, "A", 2, false},
+                      AwakeCase{"TwentyThreeForNineTuning", 9, 23, "T", 1, false},
+                      AwakeCase{"TenForTwentyFourChannels", 24, 10, "C", 0, false},
+                      // Bands: the same answer, another band.
+                      AwakeCase{"OneFiftyRadioForAFourFiftyModel", 8, 7, "C", 0, false},
+                      AwakeCase{"OneFiftyRadioForAFourFiftyModelAll", 8, 7, "A", 2, false},
+                      AwakeCase{"FirstFamilyRadioForTwentyNineAll", 29, 7, "A", 3, false},
+                      AwakeCase{"OtherThirdFamilyModelChannels", 22, 26, "C", 0, false}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct SleepingCase {
   const char* Name;
@@ -153,5 +188,203 @@ INSTANTIATE_TEST_SUITE_P(
                      SleepingCase::FirstFamilyAnswer, false},
         SleepingCase{"SecondFamilyRadioForTwentyNine", 29, 17, SleepingCase::None, false}),
     [](const auto& test) { return std::string(test.param.Name); });
+
+// A sound write sends exactly the stores it plans, and its record counts each one confirmed;
+// the count is what an interrupted write's "K of N stores" is told against.
+struct PlanCase {
+  const char* Name;
+  int Model;
+  int UserLevel;
+  const char* Letter;
+  char TuningAnswer;  // the answer to the tuning question of a write of all through a portable
+};
+
+class PlannedStoresOfAWrite : public HeadlessSession,
+                              public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
+  const PlanCase& c = GetParam();
+  Program.VersionNumber = 29;
+  ASSERT_TRUE(LoadChoiceList());
+  Program.ModelNumber = c.Model;
+  MapFamily();
+  MapAdaptor();
+  Program.ModelName = ModelNameOf(c.Model);
+  Program.UserLevel = c.UserLevel;
+  SimSerialDevice& port = InstallTestRadio(c.Model);
+  LoadDefaultInto(c.Model, port.Radio.Memory);
+  std::string error;
+  ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+  LoadDefaultInto(c.Model, nullptr, WorkingImage);
+  Keys(c.Letter);
+  KeyAt(Clock.Now + 100000000, c.TuningAnswer);
+  for (int i = 2; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+  try {
+    ProgramRadio();
+  } catch (const ScriptExhausted&) {
+    FAIL() << "waited for a key the script does not hold";
+  }
+  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  EXPECT_GT(RadioLink.StoresPlanned, 0);
+  EXPECT_EQ(static_cast<int>(port.Radio.StoreLog.size()), RadioLink.StoresPlanned);
+  EXPECT_EQ(RadioLink.StoresConfirmed, RadioLink.StoresPlanned);
+  EXPECT_FALSE(RadioLink.WriteUnderWay);
+  EXPECT_EQ(EndOfRunNotice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlannedStoresOfAWrite,
+                         ::testing::Values(PlanCase{"MobileChannels", 3, 0, "C", ' '},
+                                           PlanCase{"MobileParameters", 3, 0, "P", ' '},
+                                           PlanCase{"SystemTwoBothAtLevelThree", 11, 3, "B", ' '},
+                                           PlanCase{"SystemZeroParameters", 1, 0, "P", ' '},
+                                           PlanCase{"Tuning", 9, 1, "T", ' '},
+                                           PlanCase{"AllMobileLevelTwo", 11, 2, "A", ' '},
+                                           PlanCase{"AllMobileLevelThree", 3, 3, "A", ' '},
+                                           PlanCase{"AllPortableWithoutTuning", 9, 1, "A", 'N'},
+                                           PlanCase{"AllPortableWithTuning", 9, 1, "A", 'Y'},
+                                           PlanCase{"SecondFamilyChannels", 17, 0, "C", ' '},
+                                           PlanCase{"SecondFamilyAll", 18, 2, "A", ' '},
+                                           PlanCase{"ThirdFamilyChannels", 22, 1, "C", ' '},
+                                           PlanCase{"ThirdFamilyAll", 25, 2, "A", ' '}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// A terminal that ends the program (as SIGTERM does) the first time it is looked at once
+// `EndWhen` holds, and otherwise is the session's own.
+class EndingTerminal : public TerminalDevice {
+ public:
+  explicit EndingTerminal(HeadlessTerminal& inner) : Inner(inner) {}
+  std::function<bool()> EndWhen;
+  std::string Seen;  // every text rows 23 and 24 showed, one line each time they changed
+  void Present(const TextScreen& screen) override {
+    End();
+    const std::string rows = ScreenRowText(23) + "|" + ScreenRowText(24) + "\n";
+    if (Seen.size() < rows.size() ||
+        Seen.compare(Seen.size() - rows.size(), rows.size(), rows) != 0)
+      Seen += rows;
+    Inner.Present(screen);
+  }
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    End();
+    Inner.Poll(events, timeoutMs);
+  }
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
+    End();
+    Inner.PollUntil(events, deadlineMicros);
+  }
+
+ private:
+  HeadlessTerminal& Inner;
+  void End() {
+    if (EndWhen && EndWhen()) {
+      EndWhen = nullptr;
+      throw ProgramEnd{143};
+    }
+  }
+};
+
+struct EndCase {
+  const char* Name;
+  // When the end comes, by the stores the radio has carried out and the write's record.
+  std::function<bool(const SimRadio&)> When;
+  const char* Notice;
+};
+
+class EndedWrite : public HeadlessSession, public ::testing::WithParamInterface<EndCase> {};
+
+// The program ended inside a write tells, once the terminal is given back, what became of the
+// radio, in the batch commands' words.
+TEST_P(EndedWrite, TellsWhatBecameOfTheRadio) {
+  const EndCase& c = GetParam();
+  Program.VersionNumber = 29;
+  ASSERT_TRUE(LoadChoiceList());
+  Program.ModelNumber = 3;
+  MapFamily();
+  MapAdaptor();
+  Program.ModelName = ModelNameOf(3);
+  SimSerialDevice& port = InstallTestRadio(3);
+  LoadDefaultInto(3, port.Radio.Memory);
+  std::string error;
+  ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+  LoadDefaultInto(3, nullptr, WorkingImage);
+  EndingTerminal ending(Terminal);
+  ending.EndWhen = [&] { return c.When(port.Radio); };
+  Platform.Terminal = &ending;
+  Keys("B");
+  int exitCode = 0;
+  try {
+    ProgramRadio();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.ExitCode;
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(exitCode, 143);
+  EXPECT_EQ(EndOfRunNotice(), c.Notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndedWrite,
+    ::testing::Values(
+        EndCase{"DuringTheCheckRead",
+                [](const SimRadio& r) { return r.ProgrammingMode && r.StoreLog.empty(); },
+                "interrupted before the first store: the radio is untouched"},
+        EndCase{"AfterTwoStores", [](const SimRadio& r) { return r.StoreLog.size() == 2; },
+                "interrupted after 2 of 5 stores: the radio is partly written"},
+        EndCase{"DuringTheReadBack",
+                [](const SimRadio& r) { return r.StoreLog.size() == 5 && RadioLink.StoresAllSent; },
+                "interrupted after all 5 stores: the radio was written but not checked"}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
+// A port that goes away: before any store the radio is as it was; once stores went out the
+// message says the radio may be partly written, or, during the read-back, that it was written
+// and not read back.
+class ProgramCheck : public HeadlessSession {};
+
+TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
+  struct Case {
+    const char* Name;
+    long HangupAt;     // output bytes of the radio: some 520 for the dump, 480 for the echoes
+    int Stored;        // 0 nothing carried out, 1 some store carried out, -1 either
+    const char* Told;  // nullptr: neither of the texts below
+  };
+  const char* const partly = "radio may be partly written";
+  const char* const unchecked = "written, not read back";
+  for (const Case& c :
+       {Case{"DuringTheCheckRead", 100, 0, nullptr}, Case{"MidWrite", 800, -1, partly},
+        Case{"DuringTheReadBack", 1200, 1, unchecked}}) {
+    SCOPED_TRACE(c.Name);
+    ResetProgramState();
+    Program.VersionNumber = 29;
+    ASSERT_TRUE(LoadChoiceList());
+    Program.ModelNumber = 3;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(3);
+    SimSerialDevice& port = InstallTestRadio(3);
+    LoadDefaultInto(3, port.Radio.Memory);
+    port.Radio.ProgrammingMode = true;
+    port.Radio.Faults = {{SimFault::Hangup, c.HangupAt, 1}};
+    std::string error;
+    ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+    LoadDefaultInto(3, nullptr, WorkingImage);
+    EndingTerminal watching(Terminal);
+    Platform.Terminal = &watching;
+    Keys("B");
+    for (int i = 1; i < 4; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+    try {
+      ProgramRadio();
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_FALSE(Program.RadioStatus);
+    if (c.Stored >= 0) {
+      EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Stored == 1);
+    }
+    EXPECT_NE(watching.Seen.find("stopped answering"), std::string::npos) << watching.Seen;
+    for (const char* text : {partly, unchecked})
+      EXPECT_EQ(watching.Seen.find(text) != std::string::npos, c.Told == text) << watching.Seen;
+    if (c.Told == nullptr) {
+      EXPECT_NE(watching.Seen.find("Nothing more was sent to the radio."), std::string::npos);
+    }
+  }
+}
 
 }  // namespace
