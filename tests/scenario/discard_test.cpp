@@ -1,6 +1,6 @@
-// Work that would be lost: F3 then Y, Q then Y, "N" on the opening form and Ctrl+C over changes
-// that were neither saved nor programmed ask first, default N; nothing is asked when there is
-// nothing to lose.
+// Work that would be lost: F3 then Y, Q then Y, "*", a read, a load, "N" on the opening form and
+// Ctrl+C over changes that were neither saved nor programmed ask first, default N; nothing is
+// asked when there is nothing to lose.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/sim_radio.h"
 #include "scenario/core_session.h"
 #include "ui/ui_state.h"
 
@@ -98,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"OpeningFormOverAnEditAnswerN", {EditMark, F3, 'Y', 'N'}, -1, false, true},
         DiscardCase{"OpeningFormOverAnEditAnswerY", {EditMark, F3, 'Y', 'Y'}, -1, false, false},
         DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'N', 'Y'}, 0, false, true},
+        // A read or a load replaces the working image; "*" ends the program.
+        DiscardCase{"ReadOverAnEditAsks", {EditMark, '1'}, -1, true, true},
+        DiscardCase{"ReadOverAnEditAnswerN", {EditMark, '1', 'N'}, -1, false, true},
+        DiscardCase{"ReadOverAnEditEnterKeeps", {EditMark, '1', '\r'}, -1, false, true},
+        DiscardCase{"LoadOverAnEditAsks", {EditMark, '5'}, -1, true, true},
+        DiscardCase{"LoadOverAnEditAnswerN", {EditMark, '5', 'N'}, -1, false, true},
+        DiscardCase{"StarWithNothingToLose", {'*'}, 0, false, false},
+        DiscardCase{"StarOverAnEditAsks", {EditMark, '*'}, -1, true, true},
+        DiscardCase{"StarOverAnEditAnswerY", {EditMark, '*', 'Y'}, 0, false, true},
+        DiscardCase{"StarOverAnEditAnswerN", {EditMark, '*', 'N'}, -1, false, true},
         DiscardCase{"SavedEditIsNothingToLose",
                     {EditMark, '6', 'K', 'E', 'P', 'T', '\r', 'Q', 'Y'},
                     0,
@@ -123,6 +134,22 @@ TEST_F(Discard, KeptChangesLeaveTheModelAsItWas) {
   EXPECT_EQ(Program.ModelNumber, 1);
   EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT01");
   EXPECT_EQ(ImageStore[100][WorkingImage], "5A");
+}
+
+// Y to the question lets the read go ahead: the radio's image replaces the edit.
+TEST_F(Discard, ReadOverAnEditAnsweredYTakesTheRadiosImage) {
+  Configure(1);
+  SimSerialDevice& port = InstallTestRadio(1);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT01.EEP"), text));
+  ASSERT_TRUE(LoadSimRadioImage(port.Radio, text));
+  port.Radio.Memory[100] = 0x77;
+  Keys("Y");
+  Key(EditMark);
+  Keys("1Y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(port.Radio.ReceivedCount > 0, true);
+  EXPECT_EQ(ImageStore[100][WorkingImage], "77");
 }
 
 // Ctrl+C: the question comes over the screen that is up and leaves it as it was when the
