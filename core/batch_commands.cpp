@@ -856,9 +856,7 @@ std::string WriteFailure() {
            "written";
   const int done = ConfirmedStores();
   const int total = Batch.ExpectedStores;
-  if (done == 0)
-    return "the radio confirmed no store: it may be partly written (is it on and in programming "
-           "mode?)";
+  if (done == 0) return "the radio confirmed no store: it may be partly written";
   if (done < total)
     return "the radio confirmed " + std::to_string(done) + " of " + std::to_string(total) +
            " stores: it is partly written";

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -249,6 +250,112 @@ TEST_F(BatchOutcomes, AWriteOfAllSaysWhatItLeftOut) {
     EXPECT_NE(run.Err.find("bexprog: --what A left out addresses 0, "), std::string::npos)
         << run.Err;
     EXPECT_EQ(RadioMemory()[45] == lines[45], tuning);
+  }
+}
+
+// A radio of another model than the file's is refused before any store, whether it sleeps or
+// is still awake after a read, and the reason names the radio's own model (its sub-type byte
+// included) and the file's.
+struct WrongModelCase {
+  const char* Name;
+  int Radio;
+  int File;
+  const char* What;
+  bool Awake;  // read first, so the radio still answers the identification
+};
+
+class WrongModelRadio : public BatchOutcomes,
+                        public ::testing::WithParamInterface<WrongModelCase> {};
+
+TEST_P(WrongModelRadio, IsRefusedAndNamed) {
+  const WrongModelCase& c = GetParam();
+  StartRadio(c.Radio, {"--no-pace"});
+  if (c.Awake) {
+    ASSERT_EQ(Run({"read", "-o", "AWAKE.EEP"}).Status, 0);
+  }
+  const ProgramRun run = Run({"program", Supplied(c.File), "--what", c.What, "QZX"});
+  EXPECT_FALSE(run.Hung);
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  const std::regex told("^bexprog program: the radio is model " + std::to_string(c.Radio) +
+                        " \\([^)]+\\), not model " + std::to_string(c.File) +
+                        " \\([^)]+\\): nothing written\n$");
+  EXPECT_TRUE(std::regex_search(run.Err, told)) << run.Err;
+  EXPECT_NE(run.Progress.find("radio " + std::to_string(c.Radio) + " "), std::string::npos)
+      << run.Progress;
+  EXPECT_NE(run.Progress.find("result failed untouched"), std::string::npos) << run.Progress;
+  std::vector<std::string> before = ImageLines(Supplied(c.Radio));
+  before.resize(256);
+  EXPECT_EQ(RadioMemory(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, WrongModelRadio,
+    ::testing::Values(WrongModelCase{"AwakeFiveForThree", 5, 3, "C", true},
+                      WrongModelCase{"AwakeThreeForFive", 3, 5, "C", true},
+                      WrongModelCase{"AwakeSixForFour", 6, 4, "B", true},
+                      WrongModelCase{"AwakeTwelveForThirteen", 12, 13, "P", true},
+                      WrongModelCase{"AwakeTwentyThreeForNine", 23, 9, "T", true},
+                      WrongModelCase{"AwakeTenForTwentyFour", 10, 24, "A", true},
+                      WrongModelCase{"AwakeSevenForEight", 7, 8, "A", true},
+                      WrongModelCase{"SleepingTenForTwentyFour", 10, 24, "C", false},
+                      WrongModelCase{"SleepingFiveForThree", 5, 3, "A", false}),
+    [](const ::testing::TestParamInfo<WrongModelCase>& info) { return info.param.Name; });
+
+// The bytes the program sent before its first store, from the protocol trace.
+int BytesBeforeFirstStore(const std::string& tracePath) {
+  std::string text;
+  if (!ReadWholeFile(tracePath, text)) return -1;
+  int count = 0;
+  for (const std::string& line : SplitLines(text)) {
+    const size_t arrow = line.find("> ");
+    if (arrow == std::string::npos || line.find_first_not_of(" 0123456789ms") < arrow) continue;
+    for (size_t at = arrow + 2;
+         at + 1 < line.size() && std::isxdigit(line[at]) && std::isxdigit(line[at + 1]); at += 3) {
+      if (line.compare(at, 2, "53") == 0) return count;
+      ++count;
+    }
+  }
+  return -1;
+}
+
+// A write of all memory whose first store (the fixed one, sent once) gets no echo: the radio
+// confirmed no store, and the reason says so without contradicting itself.
+TEST_F(BatchOutcomes, AWriteWhoseFirstStoreIsNotConfirmedSaysSo) {
+  StartRadio(3, {"--no-pace"});
+  const ProgramRun sound =
+      Run({"program", Supplied(3), "--what", "A", "QZX", "--trace", "sound.log"});
+  ASSERT_EQ(sound.Status, 0) << sound.Err;
+  const int before = BytesBeforeFirstStore("sound.log");
+  ASSERT_GT(before, 0);
+  Sim.Stop();
+  StartRadio(3, {"--no-pace", "--fault", "drop-echo:" + std::to_string(before + 1) + ":1"});
+  const ProgramRun run = Run({"program", Supplied(3), "--what", "A", "QZX"});
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_EQ(run.Err, "bexprog program: the radio confirmed no store: it may be partly written\n");
+}
+
+// A write of all memory and a tuning write wake a sleeping radio and check it, as the other
+// letters do.
+TEST_F(BatchOutcomes, EveryLetterWakesAndChecksASleepingRadio) {
+  for (const char* what : {"A", "T"}) {
+    SCOPED_TRACE(what);
+    StartRadio(3, {"--no-pace"});
+    const ProgramRun run = Run({"program", Supplied(3), "--what", what, "QZX"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("verified"), std::string::npos) << run.Out;
+    Sim.Stop();
+  }
+}
+
+// An option whose value was left out does not take the next option for it.
+TEST_F(BatchOutcomes, AnOptionDoesNotTakeTheNextOptionAsItsValue) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{Bexprog, "program", Supplied(3), "--port", "--what", "B"},
+        std::vector<std::string>{Bexprog, "read", "-o", "--port", "/dev/null"}}) {
+    const ProgramRun run = RunChild(args, 30);
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_NE(run.Err.find("needs a value"), std::string::npos) << run.Err;
   }
 }
 

@@ -231,6 +231,7 @@ TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_TRUE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenShows("not read back"));
   ExpectRadioHolds(2, 33);
   ExpectRadioHolds(37, 39);
   ExpectRadioHolds(51, 238);
@@ -488,6 +489,8 @@ TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
   EXPECT_FALSE(ScreenShows("Checking what the radio holds.."));
+  // The success says what it rests on: the echoes, not a read-back.
+  EXPECT_TRUE(ScreenShows("Radio programmed OK. It was not read back.")) << Row(23);
   EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SF5");  // the stamps were the last store
 }
 
