@@ -269,7 +269,8 @@ class WrongModelRadio : public BatchOutcomes,
 
 TEST_P(WrongModelRadio, IsRefusedAndNamed) {
   const WrongModelCase& c = GetParam();
-  StartRadio(c.Radio, {"--no-pace"});
+  // The radio stays for the next program when the read has closed its port.
+  StartRadio(c.Radio, {"--no-pace", "--stay"});
   if (c.Awake) {
     ASSERT_EQ(Run({"read", "-o", "AWAKE.EEP"}).Status, 0);
   }

@@ -386,4 +386,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "are for several ports"}),
     [](const ::testing::TestParamInfo<UsageCase>& test) { return test.param.Name; });
 
+// Radios still awake after a read, of another model than the file's (model 5, the sibling
+// sub-type of 3): each is read and refused before any store, and its row names its own model
+// and firmware.
+TEST_F(Fleet, AwakeRadiosOfAnotherModelAreRefusedAndNamed) {
+  const std::string five = std::string(BEX_SHARE_DIR) + "/DEFLT05.EEP";
+  ASSERT_TRUE(Wrong.Start(
+      Bexsim, {"--model", "5", "--file", five, "--count", "2", "--no-pace", "--stay"}, 2));
+  for (const std::string& p : Wrong.Paths)
+    ASSERT_EQ(Run({"read", "-o", "AWAKE.EEP", "--port", p}).Status, 0) << p;
+  std::vector<std::string> args{"program", Default, "--what", "C"};
+  const std::vector<std::string> ports = PortArgs(Wrong.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_NE(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("0 of 2 radios passed\n"), std::string::npos) << run.Out;
+  for (const std::string& p : Wrong.Paths) {
+    EXPECT_TRUE(
+        std::regex_search(RowOf(run.Out, p), std::regex("^" + p + " +5 +[0-9A-F]+ +failed ")))
+        << run.Out;
+    EXPECT_TRUE(std::regex_search(
+        run.Out, std::regex(p + ": the radio is model 5 \\([^)]+\\), not model 3 \\([^)]+\\): "
+                                "nothing written")))
+        << run.Out;
+  }
+}
+
 }  // namespace
