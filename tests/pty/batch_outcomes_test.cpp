@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongModelCase{"AwakeSevenForEight", 7, 8, "A", true},
                       WrongModelCase{"SleepingTenForTwentyFour", 10, 24, "C", false},
                       WrongModelCase{"SleepingFiveForThree", 5, 3, "A", false}),
-    [](const ::testing::TestParamInfo<WrongModelCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<WrongModelCase>& test) { return test.param.Name; });
 
 // The bytes the program sent before its first store, from the protocol trace.
 int BytesBeforeFirstStore(const std::string& tracePath) {
