@@ -182,16 +182,20 @@ std::string BandText() {
 
 // Writes a typed frequency into the record when the model tunes it and the record gives it
 // back as it was typed and still reads as a normal channel; else the reason.
-bool PutFrequency(int a, FrequencyKind which, long units, const std::string& typed, int field) {
+// A refusal goes back to the field of the pair the user changed: the fraction for a step off
+// the raster when it was typed, else the MHz when it was typed.
+bool PutFrequency(int a, FrequencyKind which, long units, const std::string& typed, int mhzField) {
+  const int fractionField = mhzField + 1;
+  const int field = FieldEdited(mhzField) ? mhzField : fractionField;
   long low = 0, high = 0;
   if (BandLimits(low, high) && (units < low || units > high))
     return Refuse(field, RangeMessage(typed, BandText()));
   if (units % RasterUnits() != 0) {
     long below = 0, above = 0;
     NearestOnRaster(units, below, above);
-    return Refuse(
-        field, RangeMessage(typed, "Off the " + RasterText() + " raster: " + FrequencyText(below) +
-                                       " or " + FrequencyText(above)));
+    return Refuse(FieldEdited(fractionField) ? fractionField : mhzField,
+                  RangeMessage(typed, "Off the " + RasterText() + " raster: " +
+                                          FrequencyText(below) + " or " + FrequencyText(above)));
   }
   const std::string text = FrequencyText(units);
   const std::string mhz = text.substr(0, 3), fraction = text.substr(4, 4);
@@ -221,8 +225,12 @@ bool StoreFrequency(int a, FrequencyKind which, int mhzField, long fallback) {
       units = fallback;
       typed = FrequencyText(units);
       break;
-    case Typed::Bad:
-      return Refuse(mhzField, RangeMessage(typed, BandText()));
+    case Typed::Bad: {
+      const std::string mhz = TrimRight(TrimLeft(FormValues.Value[mhzField]));
+      const bool mhzBad =
+          mhz.size() > 3 || mhz.find_first_not_of("0123456789") != std::string::npos;
+      return Refuse(mhzBad ? mhzField : mhzField + 1, RangeMessage(typed, BandText()));
+    }
     case Typed::Frequency:
       break;
   }
@@ -481,6 +489,7 @@ void FillChannelForm(int channel) {
 
 void LoadChannelForm(int channel) {
   EnsureFormSize();
+  ChannelEditor.RefusalPending = false;
   FillChannelForm(channel);
   ChannelEditor.Loaded = FormValues.Value;
   ChannelEditor.Loaded.resize(LastChannelField + 1);
@@ -562,10 +571,20 @@ void ShowChannelScreen() {
 namespace {
 // The record as it is shown again after a refused store, the cursor on the field to retype
 // and the reason in a box that goes with the next key.
+//
+// A refused frequency stays on the screen as typed (both fields of its pair), so the user
+// corrects it where it is; the record keeps what it held, and leaving the field tries again.
 void ShowRefusal() {
   const int field = ChannelEditor.RefusedField > 0 ? ChannelEditor.RefusedField : 2;
   const std::string message = ChannelEditor.Refusal;
+  const std::vector<std::string> typed = FormValues.Value;
   LoadChannelForm(ChannelEditor.CurrentChannel);
+  if (field >= 4 && field <= 7) {
+    const int mhzField = field <= 5 ? 4 : 6;
+    FormValues.Value[mhzField] = typed[mhzField];
+    FormValues.Value[mhzField + 1] = typed[mhzField + 1];
+    ChannelEditor.RefusalPending = true;
+  }
   FormState.CurrentField = field;
   ShowFormNow();
   if (field < static_cast<int>(FieldDefs.size()))
@@ -636,6 +655,13 @@ void EditChannels() {
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
     const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    const bool exitAsked = key == Key::F10 || Clicked(23, 62, 70);
+    // A refused frequency still typed on the screen is stored again (and refused again) on
+    // every try to leave its field, to page to another channel or to leave the editor.
+    if (ChannelEditor.RefusalPending && ListOpen == 0 &&
+        (FormState.CurrentField != ChannelEditor.RefusedField || exitAsked || key == Key::PgUp ||
+         key == Key::PgDn || key == Key::F4 || Clicked(24, 23, 38) || Clicked(24, 41, 61)))
+      FormState.FormChanged = -1;
     if (key == Key::PgUp || Clicked(24, 23, 38)) {
       if (!FormState.FormChanged || StoreChanges(true)) {
         NextChannel();
@@ -679,7 +705,7 @@ void EditChannels() {
       ShowChannelScreen();
       FormState.CurrentField = field;
     }
-    if (key == Key::F10 || Clicked(23, 62, 70)) return;
+    if (exitAsked && !ChannelEditor.RefusalPending) return;
     if (key == Key::Home) ShowChannelScreen();
     if (key == '=' && (FormState.CurrentField == 6 || FormState.CurrentField == 7)) {
       FormValues.Value[6] = FormValues.Value[4];

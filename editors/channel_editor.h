@@ -18,6 +18,9 @@ struct ChannelEditorState {
   int RefusedField = 0;
   // The last store was refused because a new normal channel has no frequency yet.
   bool NeedsFrequency = false;
+  // A refused frequency is still on the screen as typed: leaving its field or the editor
+  // tries to store it again.
+  bool RefusalPending = false;
 };
 extern ChannelEditorState ChannelEditor;
 

@@ -10,8 +10,10 @@
 
 #include "editors/channel_editor.h"
 #include "model/choices.h"
+#include "model/frequency.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -220,13 +222,14 @@ TEST_F(ChannelEditorRun, RefusedFrequenciesLeaveTheRecordAndSayWhy) {
     const char* Typed;  // from the receive MHz on
     const char* Message;
     const char* Rx;  // record bytes 0-2 afterwards
+    int Field;       // the field the cursor goes back to, as typed
   };
   const Case cases[] = {
-      {"a list marker as first byte", "820", "136.0000 .. 174.0000", "151625"},
-      {"outside the band", "462", "136.0000 .. 174.0000", "151625"},
-      {"off the raster", "1551237", "Off the 12.5 kHz raster: 155.1125 or 155.1250", "155625"},
-      {"blank MHz", "   ", "A normal channel needs a frequency", "151625"},
-      {"not digits", "1-5", "Value out of range!", "151625"},
+      {"a list marker as first byte", "820", "136.0000 .. 174.0000", "151625", 4},
+      {"outside the band", "462", "136.0000 .. 174.0000", "151625", 4},
+      {"off the raster", "1551237", "Off the 12.5 kHz raster: 155.1125 or 155.1250", "155625", 5},
+      {"blank MHz", "   ", "A normal channel needs a frequency", "151625", 4},
+      {"not digits", "1-5", "Value out of range!", "151625", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -247,7 +250,81 @@ TEST_F(ChannelEditorRun, RefusedFrequenciesLeaveTheRecordAndSayWhy) {
     const std::vector<std::string> bytes = RecordBytes(0);
     EXPECT_EQ(bytes[0] + bytes[1] + bytes[2], c.Rx);
     EXPECT_EQ(bytes[3] + bytes[4] + bytes[5], "151625");
-    EXPECT_EQ(FormState.CurrentField, 4);  // back on the MHz to type it again
+    EXPECT_EQ(FormState.CurrentField, c.Field);  // back on the field to type it again
+    Terminal.Script.clear();
+  }
+}
+
+// A refused fraction keeps the cursor on the fraction with the digits as typed, and stores
+// nothing; every further try to leave it (Tab, paging, F10) shows the reason again, and the
+// corrected digits go into the fraction, not into the MHz.
+TEST_F(ChannelEditorRun, ARefusedFractionStaysAsTypedUnderTheCursor) {
+  struct Case {
+    const char* Name;
+    int Model;
+    int Fraction;            // the field typed into
+    std::vector<int> After;  // keys after the refused fraction and its Tab
+    bool Corrected;          // the fraction is typed again on the raster, then F10
+  };
+  const Case cases[] = {
+      {"receive, refused", 12, 5, {}, false},
+      {"receive, Tab again", 12, 5, {Key::Tab}, false},
+      {"receive, PgUp", 12, 5, {Key::PgUp}, false},
+      {"receive, F10", 12, 5, {Key::F10}, false},
+      {"receive, corrected", 12, 5, {}, true},
+      {"transmit, refused", 16, 7, {}, false},
+      {"transmit, F10", 16, 7, {Key::F10}, false},
+      {"transmit, corrected", 16, 7, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ChannelEditor = ChannelEditorState{};
+    ResetFormEditor();
+    ForgetHelpBox();
+    for (int a = 0; a < 256; ++a) ImageByte(a) = "FF";
+    Radio(c.Model, "08");
+    long low = 0, high = 0;
+    ASSERT_TRUE(BandLimits(low, high));
+    const long base = (low + high) / 2 / 10000 * 10000 + 5000;  // xxx.5000
+    const std::string mhz = FrequencyText(base).substr(0, 3);
+    const int a = ChannelRecordAddress(5);
+    for (auto kind : {FrequencyKind::Receive, FrequencyKind::Transmit})
+      WriteChannelFrequency(a, kind, mhz, "5000");
+    ImageByte(a + 9) = "F1";
+    ImageByte(a + 10) = "00";
+    const std::vector<std::string> before = RecordBytes(5);
+    const std::string refused = FrequencyText(base - RasterUnits() - 1).substr(4, 4);
+    const std::string good = FrequencyText(base - RasterUnits()).substr(4, 4);
+    ChannelEditor.CurrentChannel = 5;
+    Key(Key::CtrlHome);
+    for (int f = 1; f < c.Fraction; ++f)
+      if (f != 3) Key(Key::Tab);  // field 3 (list members) is not offered on a normal channel
+    Keys(refused);
+    Key(Key::Tab);
+    for (int k : c.After) Key(k);
+    if (c.Corrected) {
+      Keys(good);
+      Key(Key::Tab);
+      Key(Key::F10);
+      ASSERT_TRUE(Edit());
+      const FrequencyKind kind = c.Fraction == 5 ? FrequencyKind::Receive : FrequencyKind::Transmit;
+      const FrequencyKind other =
+          c.Fraction == 5 ? FrequencyKind::Transmit : FrequencyKind::Receive;
+      std::string m, f;
+      ReadChannelFrequency(a, kind, m, f);
+      EXPECT_EQ(m + "." + f, mhz + "." + good);
+      ReadChannelFrequency(a, other, m, f);
+      EXPECT_EQ(m + "." + f, mhz + ".5000");
+    } else {
+      EXPECT_FALSE(Edit());  // F10 does not leave with the refused value
+      EXPECT_EQ(FormState.CurrentField, c.Fraction);
+      EXPECT_EQ(TrimRight(FormValues.Value[c.Fraction]), refused);
+      EXPECT_EQ(TrimRight(FormValues.Value[c.Fraction - 1]), mhz);
+      EXPECT_NE(RowText(FieldDefs[c.Fraction].Row).find(mhz + "." + refused), std::string::npos);
+      EXPECT_TRUE(HelpBoxShown());
+      EXPECT_EQ(RecordBytes(5), before);
+      EXPECT_EQ(ChannelEditor.CurrentChannel, 5);
+    }
     Terminal.Script.clear();
   }
 }
