@@ -383,15 +383,32 @@ bool StoreGzkEdit(int field) {
   const ImageSnapshot before = SnapshotImage(16);
   std::vector<std::string> typed = FormValues.Value;
 
+  const int mhzStored = GzkState.MhzStored;
+  GzkState.MhzStored = -1;
+  GzkState.RefusedField = 0;
+
   DecodeGzkImage();
   const std::vector<std::string> asWasForm = FormValues.Value;
   const int oldModel = Program.ModelNumber;
-  auto refuse = [&](const std::string& message) {
+  // A refused frequency (`keep`, -1 for another refusal) stays on the screen as typed, both of
+  // its fields, and is stored nowhere: a fraction refused right after its new MHz was stored
+  // takes that MHz back out of the image, so no frequency is left that nobody typed.
+  auto refuse = [&](const std::string& message, int keep = -1) {
     if (Program.ModelNumber != oldModel) UseGzkModel(oldModel);
     RestoreImage(before);
+    Program.ImageModified = modified;
+    if (keep >= 0 && field == 5 + 4 * keep && mhzStored == keep) {
+      ImageByte(4 + 2 * keep) = GzkState.FrequencyBefore[0];
+      ImageByte(5 + 2 * keep) = GzkState.FrequencyBefore[1];
+      Program.ImageModified = GzkState.ModifiedBefore;
+    }
     FormValues.Value = asWasForm;
     DecodeGzkImage();
-    Program.ImageModified = modified;
+    if (keep >= 0) {
+      FormValues.Value[4 + 4 * keep] = typed[4 + 4 * keep];
+      FormValues.Value[5 + 4 * keep] = typed[5 + 4 * keep];
+      GzkState.RefusedField = field;
+    }
     if (message.empty())
       RequestRedisplay();
     else
@@ -443,9 +460,9 @@ bool StoreGzkEdit(int field) {
     if (field != 4 + 4 * i && field != 5 + 4 * i) continue;
     long long x = 0;
     if (!TypedFrequency(typed, i, x))
-      return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")");
+      return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")", i);
     const std::string why = FrequencyRefusal(x, UhfBand(), Program.ModelNumber);
-    if (!why.empty()) return refuse(why);
+    if (!why.empty()) return refuse(why, i);
   }
 
   EncodeGzkForm();
@@ -483,6 +500,13 @@ bool StoreGzkEdit(int field) {
     }
   }
   Program.ImageModified = modified || SnapshotImage(16) != before;
+  if (field == 4 || field == 8) {
+    const int i = field == 4 ? 0 : 1;
+    GzkState.MhzStored = i;
+    GzkState.FrequencyBefore[0] = before[4 + 2 * i];
+    GzkState.FrequencyBefore[1] = before[5 + 2 * i];
+    GzkState.ModifiedBefore = modified;
+  }
   return true;
 }
 
@@ -540,6 +564,8 @@ void ShowGzkScreen() {
   FormState.MouseClicked = 0;
   FormState.FormChanged = 0;
   FormState.InsertMode = 0;
+  GzkState.RefusedField = 0;
+  GzkState.MhzStored = -1;
   RequestRedisplay();
   DecodeGzkImage();
   RequestRedisplay();
@@ -551,13 +577,21 @@ void GzkEditor() {
     const int field = FormState.CurrentField;
     FormState.MouseClicked = 0;
     EditForm();
-    if (FormState.FormChanged != 0) {
-      FormState.FormChanged = 0;
-      if (StoreGzkEdit(field)) RequestRedisplay();
-    }
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
     const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    const bool exitAsked = key == -68 || ClickOnRow25(69, 76);
+    if (FormState.FormChanged != 0) {
+      FormState.FormChanged = 0;
+      if (StoreGzkEdit(field)) RequestRedisplay();
+    } else if (GzkState.RefusedField != 0 && ListOpen == 0 &&
+               (FormState.CurrentField != GzkState.RefusedField || exitAsked)) {
+      // A refused frequency still typed on the screen is tried again on every way out.
+      if (StoreGzkEdit(GzkState.RefusedField)) RequestRedisplay();
+    }
+    // The MHz stored last is taken back only by a refusal of the fraction typed right after it.
+    if (GzkState.MhzStored >= 0 && FormState.CurrentField != 5 + 4 * GzkState.MhzStored)
+      GzkState.MhzStored = -1;
     if (key != -69) {
       if (key == -60 || ClickOnRow25(19, 30)) {
         ShowHelp();
@@ -574,7 +608,7 @@ void GzkEditor() {
         SendTuneCommand("W");
       } else if ((key == -65 || key == -66) && GzkState.TuningAllowed) {
         GzkTuningStep(key);
-      } else if (key == -68 || ClickOnRow25(69, 76)) {
+      } else if (exitAsked && GzkState.RefusedField == 0) {
         return;
       }
     }

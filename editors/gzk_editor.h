@@ -9,6 +9,14 @@
 struct GzkStateType {
   bool TuningAllowed = false;  // set by DecodeGzkImage
   std::string LastCommand;     // the last tuning letter sent
+  // A refused frequency field still shown as typed (0 for none): leaving it or the editor
+  // stores it again.
+  int RefusedField = 0;
+  // The frequency (0 or 1) whose MHz the last store changed, -1 for none, with its image bytes
+  // and the image's modified flag from before: a refused fraction of it takes the MHz back.
+  int MhzStored = -1;
+  std::string FrequencyBefore[2];
+  bool ModifiedBefore = false;
 };
 extern GzkStateType GzkState;
 

@@ -278,6 +278,53 @@ INSTANTIATE_TEST_SUITE_P(
         FrequencyEntryCase{"Model21DirectFrequency", 21, 28, "470", "930C0002", "470.5500"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
+// A frequency is one value of two fields. Its fraction refused after a new MHz stores neither:
+// the image keeps the frequency it held before the MHz was typed, the screen keeps both fields
+// as typed with the cursor on the fraction, and F10 does not leave with them; the fraction
+// typed again on the raster stores the frequency typed.
+TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
+  struct Case {
+    const char* Name;
+    const char* Keys;   // from the first frequency's MHz on
+    bool Left;          // F10 left the editor
+    const char* Bytes;  // image bytes 4-7 afterwards
+    const char* Shown;
+    int Field;  // the cursor's field afterwards (when the editor did not leave)
+  };
+  const Case cases[] = {
+      {"refused", "1505025", false, "00010002", "150.5025", 5},
+      {"refused, Tab again", "1505025\t", false, "00010002", "150.5025", 5},
+      {"refused, F10", "1505025\x01", false, "00010002", "150.5025", 5},
+      {"corrected", "15050255100\x01", true, "75960002", "150.5100", 0},
+      {"MHz refused stays as typed", "450", false, "00010002", "450.5050", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GzkState = GzkStateType{};
+    ResetFormEditor();
+    ForgetHelpBox();
+    UseModel(17);
+    Click(5, 28);
+    for (const char* k = c.Keys; *k != '\0'; ++k)
+      Key(*k == '\t' ? Key::Tab : *k == '\x01' ? Key::F10 : static_cast<unsigned char>(*k));
+    bool left = false;
+    try {
+      GzkEditor();
+      left = true;
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(left, c.Left);
+    EXPECT_EQ(Bytes(4, 7), c.Bytes);
+    EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
+    if (!c.Left) {
+      EXPECT_EQ(FormState.CurrentField, c.Field);
+      EXPECT_TRUE(HelpBoxShown());
+      EXPECT_FALSE(Program.ImageModified);
+    }
+    Terminal.Script.clear();
+  }
+}
+
 struct ModelChangeCase {
   const char* Name;
   int From, To;
