@@ -14,6 +14,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
@@ -320,6 +321,9 @@ TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
       EXPECT_EQ(FormState.CurrentField, c.Field);
       EXPECT_TRUE(HelpBoxShown());
       EXPECT_FALSE(Program.ImageModified);
+      const std::string shown = c.Shown;  // both fields as typed, not only in the box
+      EXPECT_EQ(TrimLeft(TrimRight(FormValues.Value[4])), shown.substr(0, 3));
+      EXPECT_EQ(TrimLeft(TrimRight(FormValues.Value[5])), shown.substr(4, 4));
     }
     Terminal.Script.clear();
   }
