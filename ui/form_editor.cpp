@@ -10,7 +10,10 @@
 // screen table so that the section's number item (the field that shows the list) lands in cell
 // 0 of a row, and the editors write the field number into cell 0 of the rows they build. The
 // selection starts on the entry that, cut to the field's width, equals the field's value
-// (trailing blanks ignored), else on entry 1. A list field without a row offers no list.
+// (trailing blanks ignored), else on entry 1. Enter stores nothing when it takes the entry the
+// field shows already, or when the list lacks the field's value and the highlight has not moved
+// since the list opened (no choice was made); Escape never does. A list field without a row
+// offers no list.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -58,6 +61,12 @@ struct FormEditorState {
   int ListSelection = 1;
   int ListCount = 0;
   bool ListToPlace = false;
+  // Whether the list offers the field's value (the highlight starts on it), and whether the
+  // highlight has moved since the list opened: Enter on the first entry of a list that lacks
+  // the value, the highlight not moved, is no choice and keeps the value.
+  bool ListValueOffered = true;
+  int ListOpenedOn = 1;
+  bool ListMoved = false;
   bool MenuShown = false;
   int MenuAction = MenuAction::Open;
   // The text box.
@@ -315,11 +324,15 @@ bool OpenList() {
   const int width = std::max<int>(def.Length, 0);
   const std::string value = TrimRight(FormValues.Value[field]);
   Editor.ListSelection = 1;
+  Editor.ListValueOffered = false;
   for (int k = 1; k <= Editor.ListCount; ++k)
     if (TrimRight(Editor.ListEntries[k].substr(0, width)) == value) {
       Editor.ListSelection = k;
+      Editor.ListValueOffered = true;
       break;
     }
+  Editor.ListOpenedOn = Editor.ListSelection;
+  Editor.ListMoved = false;
   Editor.ListToPlace = true;
   Editor.MenuAction = MenuAction::Open;
   ListOpen = -1;
@@ -882,14 +895,21 @@ void EditForm() {
   s.LastKey = key;
 
   if (ListOpen == -1) {
+    if (Editor.ListSelection != Editor.ListOpenedOn ||
+        (key != 0 && key != Key::Enter && key != Key::Escape))
+      Editor.ListMoved = true;
     if (key == Key::Enter || key == Key::Escape) {
       CloseList();
       if (key == Key::Enter) {
         std::string entry = Editor.ListEntries[Editor.ListSelection];
         entry.resize(static_cast<size_t>(FieldWidth(def)), ' ');
-        FormValues.Value[field] = entry;
+        // The entry the field shows already, or no choice made, leaves the value as it is.
+        const bool chosen = Editor.ListValueOffered || Editor.ListMoved;
+        if (chosen && TrimRight(entry) != TrimRight(FormValues.Value[field])) {
+          FormValues.Value[field] = entry;
+          Editor.FieldChanged = true;
+        }
         Editor.Class = EditClass::Text;
-        Editor.FieldChanged = true;
         Redisplay(field);
         s.CurrentField = field + 1;
         Editor.GoRound = true;

@@ -329,6 +329,32 @@ TEST_F(ChannelEditorRun, ARefusedFractionStaysAsTypedUnderTheCursor) {
   }
 }
 
+// A list record of a kind the model's type list does not offer (a vote list, marker 87, where
+// only the short list is shown): opening the type list and pressing Enter, or Escape, keeps it.
+TEST_F(ChannelEditorRun, ATypeTheListDoesNotOfferIsKeptByEnterWithoutAChoice) {
+  for (int close : {Key::Enter, Key::Escape}) {
+    SCOPED_TRACE(close);
+    ChannelEditor = ChannelEditorState{};
+    ResetFormEditor();
+    ForgetHelpBox();
+    Radio(12, "08");
+    ImageByte(20) = "00";  // bit 4 clear: the short type list
+    ASSERT_FALSE(FullChannelTypes());
+    const std::vector<std::string> record{"87", "01", "2F", "FF", "FF", "FF",
+                                          "FF", "FF", "FF", "FF", "FF"};
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(1) + i) = record[i];
+    ChannelEditor.CurrentChannel = 1;
+    Key(Key::Tab);  // to the channel type
+    Key(Key::Enter);
+    Key(close);
+    Key(Key::F10);
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(RecordBytes(1), record);
+    EXPECT_FALSE(Program.ImageModified);
+    Terminal.Script.clear();
+  }
+}
+
 // Moving to another channel by typing its number stores nothing, so records the form cannot
 // show exactly (a list of 16 members, a stored marker 86, QC code 54 on a system-type-1 radio
 // with release bits 00, signalling 00 read as a paging-only code) keep every byte.

@@ -329,6 +329,31 @@ TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
   }
 }
 
+// Picking the code the field shows already changes no byte, though "44 No tone" stands for the
+// stored code 00.
+TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
+  UseModel(17);
+  ImageByte(2) = "05";
+  ImageByte(8) = "00";
+  const std::string before = Bytes(0, 16);
+  Click(5, 28);  // the first frequency's MHz
+  Key(Key::Tab);
+  Key(Key::Tab);    // its code field
+  Key(Key::Enter);  // opens the list on "44 No tone"
+  Key(Key::Enter);  // and takes it
+  Key(Key::F10);
+  bool left = false;
+  try {
+    GzkEditor();
+    left = true;
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_TRUE(left);
+  EXPECT_EQ(RowText(5).substr(49, 10), "44 No tone");
+  EXPECT_EQ(Bytes(0, 16), before);
+  EXPECT_FALSE(Program.ImageModified);
+}
+
 struct ModelChangeCase {
   const char* Name;
   int From, To;

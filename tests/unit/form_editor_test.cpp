@@ -502,6 +502,28 @@ TEST_F(FormEditorTest, AValueOutOfRangeKeepsTheCursorInTheField) {
   EXPECT_EQ(FormState.FormChanged, -1);
 }
 
+// Every try to leave a field with a value out of range shows the message again: the key that
+// takes the box away is still handled.
+TEST_F(FormEditorTest, EveryTryToLeaveAValueOutOfRangeShowsTheMessage) {
+  for (int leave : {Key::Tab, Key::Enter, Key::Down, Key::ShiftTab}) {
+    SCOPED_TRACE(leave);
+    ForgetHelpBox();
+    ResetFormEditor();
+    Form({Field(4, 10, 14, 1), Field(5, 10, 14, 3, 1, 2), Field(6, 10, 14, 1)}, {"", "    1", ""});
+    Start(2);
+    Type("6");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SCOPED_TRACE(attempt);
+      Keys({leave});
+      Idle();
+      EXPECT_EQ(FormState.CurrentField, 2);
+      EXPECT_TRUE(HelpBoxShown());
+      EXPECT_TRUE(ScreenHas("(6)"));
+      EXPECT_EQ(FormState.FormChanged, 0);
+    }
+  }
+}
+
 TEST_F(FormEditorTest, AnOutOfRangeDateShowsItsLimitsAsDates) {
   Form({Field(5, 10, 19, 6, 4750, 5114), Field(6, 10, 14, 1)});
   Start();
@@ -585,6 +607,41 @@ TEST_F(PickListTest, EscapeClosesTheListWithTheValueUnchanged) {
   EXPECT_FALSE(ScreenHas("GAMMA"));
   Idle();
   EXPECT_EQ(FormState.CurrentField, 1);
+}
+
+// Enter on the entry the field already shows is no change of the form; nor is Enter on the
+// highlight of a list opened over a value the list does not offer, until the highlight moved.
+TEST_F(PickListTest, PickingWithoutAChoiceChangesNothing) {
+  struct Case {
+    const char* Name;
+    const char* Value;
+    std::vector<int> Moves;  // inside the open list, before Enter
+    const char* After;
+    bool Changed;
+  };
+  const Case cases[] = {
+      {"the entry shown", "BETA ", {}, "BETA ", false},
+      {"moved away and back to the entry shown", "BETA ", {Key::Down, Key::Up}, "BETA ", false},
+      {"a value the list lacks, highlight unmoved", "ZETA ", {}, "ZETA ", false},
+      {"a value the list lacks, highlight moved", "ZETA ", {Key::Down}, "BETA ", true},
+      {"a value the list lacks, moved and back", "ZETA ", {Key::Down, Key::Up}, "ALPHA", true},
+      {"another entry", "BETA ", {Key::Down}, "GAMMA", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetFormEditor();
+    Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {c.Value, ""});
+    Start();
+    Keys({Key::Enter});
+    Idle();
+    for (int k : c.Moves) Keys({k});
+    Keys({Key::Enter});
+    EXPECT_EQ(ListOpen, 0);
+    EXPECT_EQ(FormValues.Value[1], c.After);
+    Idle();
+    EXPECT_EQ(FormState.CurrentField, 2);  // Enter goes on to the next field either way
+    EXPECT_EQ(FormState.FormChanged, c.Changed ? -1 : 0);
+  }
 }
 
 TEST_F(PickListTest, TypingOpensTheListWhichTakesTheKey) {
