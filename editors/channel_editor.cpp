@@ -579,7 +579,7 @@ void ShowRefusal() {
   const std::string message = ChannelEditor.Refusal;
   const std::vector<std::string> typed = FormValues.Value;
   LoadChannelForm(ChannelEditor.CurrentChannel);
-  if (field >= 4 && field <= 7) {
+  if (field >= 4 && field <= 7 && FieldDefs[field].Protected == 0) {
     const int mhzField = field <= 5 ? 4 : 6;
     FormValues.Value[mhzField] = typed[mhzField];
     FormValues.Value[mhzField + 1] = typed[mhzField + 1];
