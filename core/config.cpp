@@ -7,8 +7,10 @@
 #include "core/site_settings.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 

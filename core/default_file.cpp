@@ -5,7 +5,8 @@
 #include "model/choices.h"
 #include "model/models.h"
 #include "model/program_state.h"
-#include "platform/platform.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
 #include "ui/console.h"
 #include "ui/screen_display.h"
 

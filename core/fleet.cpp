@@ -9,10 +9,11 @@
 #include <set>
 
 #include "platform/child_process.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/directory.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
 

@@ -6,7 +6,9 @@
 #include "model/image.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
-#include "platform/platform.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 

@@ -18,7 +18,7 @@
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
-#include "platform/platform.h"
+#include "platform/sound.h"
 #include "radio_link/serial.h"
 #include "ui/code_lists.h"
 #include "ui/console.h"

@@ -5,7 +5,8 @@
 
 #include "model/image.h"
 #include "model/numbers.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"

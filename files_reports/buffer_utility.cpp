@@ -9,7 +9,8 @@
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/text_viewer.h"
 

@@ -6,7 +6,8 @@
 #include "model/choices.h"
 #include "model/program_state.h"
 #include "platform/directory.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 

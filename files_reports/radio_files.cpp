@@ -15,7 +15,10 @@
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 
 namespace {

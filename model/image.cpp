@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "model/program_state.h"
-#include "platform/platform.h"
+#include "platform/clock_device.h"
+#include "platform/services.h"
 
 std::string ImageStore[256][3];
 

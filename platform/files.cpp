@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
-
 namespace {
 
 // Set by SetShareDirectory and SetConfigDirectory; empty: found beside the program.

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
 namespace {
 
 constexpr char kEsc = 0x1B;

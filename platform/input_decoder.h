@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/keys.h"
 
 // How long an Escape byte waits for the rest of a sequence before it counts as the Escape key.
 constexpr int64_t EscapeDelayMicros = 50000;

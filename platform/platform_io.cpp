@@ -6,7 +6,16 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/clock_device.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/serial_device.h"
+#include "platform/services.h"
+#include "platform/sound.h"
+#include "platform/speaker_device.h"
+#include "platform/terminal_device.h"
 
 PlatformServices Platform;
 bool SoundEnabled = true;

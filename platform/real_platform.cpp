@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "platform/services.h"
 #include "platform/terminal.h"
+#include "platform/terminal_device.h"
 
 RealClock TheRealClock;
 BellSpeaker TheBellSpeaker;

@@ -13,8 +13,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/clock_device.h"
+#include "platform/printer_device.h"
+#include "platform/shell_device.h"
+#include "platform/speaker_device.h"
 
 class RealClock : public ClockDevice {
  public:

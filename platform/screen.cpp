@@ -1,7 +1,7 @@
 // The text screen buffer and its cell procedures.
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/screen.h"
 
 TextScreen Video;
 

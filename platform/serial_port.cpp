@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
+#include "platform/cp437.h"
+
 TermiosSerial TheSerialPort;
 
 namespace {

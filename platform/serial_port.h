@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/serial_device.h"
 
 // Puts the settings found back on the port that is open, from a fatal-signal handler (only
 // async-signal-safe calls); nothing when no port is open.

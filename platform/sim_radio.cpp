@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock_device.h"
 #include "platform/files.h"
+#include "platform/services.h"
 
 SimSerialDevice SimulatedPort;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/serial_device.h"
 
 // A fault the radio plays on request. Byte-indexed faults count the bytes the radio received
 // since it was set up (1 = the first byte); `Count` bytes from `At` on are affected (-1: all).

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
 #include "platform/serial_port.h"
 
 CursesTerminal RealTerminal;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/input_decoder.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/terminal_device.h"
 
 class CursesTerminal : public TerminalDevice {
  public:

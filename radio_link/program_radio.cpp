@@ -6,7 +6,7 @@
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
-#include "platform/platform.h"
+#include "platform/sound.h"
 #include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"

@@ -6,7 +6,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/program_state.h"
-#include "platform/platform.h"
+#include "platform/sound.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"

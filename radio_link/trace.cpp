@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 
 LinkTraceState LinkTrace;
 SentBytesState SentBytes;

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "model/choices.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "ui/ui_state.h"
 
 ScreenTableType ScreenTable;

@@ -21,7 +21,10 @@
 
 #include "model/choices.h"
 #include "model/image.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/form_calc.h"
 #include "ui/form_editor.h"

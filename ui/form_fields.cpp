@@ -9,7 +9,7 @@
 
 #include "model/image.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
 #include "ui/form_calc.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"

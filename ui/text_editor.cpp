@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -8,8 +8,12 @@
 
 #include "model/choices.h"
 #include "model/program_state.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/printer_device.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/sound.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 

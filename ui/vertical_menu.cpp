@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -6,13 +6,15 @@
 
 #include "fuzz_support.h"
 #include "model/choices.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
 
 namespace {
-const char* const Screens[] = {"VXPHELLO", "MENU", "CHANNEL", "GZKMAIN", "HNW01", "PARAMS1",
-                               "PARAMS2"};
+const char* const Screens[] = {"VXPHELLO", "MENU",    "CHANNEL", "GZKMAIN",
+                               "HNW01",    "PARAMS1", "PARAMS2"};
 const int ExtendedKeys[][8] = {
     {Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8},
     {Key::F9, Key::F10, Key::Up, Key::Down, Key::Left, Key::Right, Key::Home, Key::End},

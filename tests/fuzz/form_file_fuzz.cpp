@@ -4,6 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
 
@@ -39,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormatField(i);
   }
   DisplayFields(1, fields);
-  const int keys[] = {Key::Tab, '7', Key::Backspace, 'A', Key::Ins, '3', Key::Enter, Key::F2,
-                      Key::Escape, Key::Down, ' ', Key::Enter, Key::End, Key::Home, Key::Del};
+  const int keys[] = {Key::Tab, '7',        Key::Backspace, 'A',         Key::Ins,
+                      '3',      Key::Enter, Key::F2,        Key::Escape, Key::Down,
+                      ' ',      Key::Enter, Key::End,       Key::Home,   Key::Del};
   for (int round = 0; round < 3 && round < fields + 1; ++round) {
     for (int code : keys) Press(code);
     ClickAt(1 + round * 7 % 25, 1 + round * 13 % 80);

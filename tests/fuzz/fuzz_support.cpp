@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/services.h"
 
 FuzzPlatform Fuzz;
 

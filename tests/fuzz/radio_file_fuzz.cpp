@@ -8,6 +8,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/program_state.h"
+#include "platform/program_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > FuzzMaxInput) return 0;
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseImageFile(bytes, cells, fileModel, badLine);
   LoadChoiceList();
   WriteScratchFile("FUZZ.EEP", bytes);
-  for (LoadChoice choice : {LoadChoice::All, LoadChoice::Channels, LoadChoice::Parameters,
-                            LoadChoice::DefaultReload}) {
+  for (LoadChoice choice :
+       {LoadChoice::All, LoadChoice::Channels, LoadChoice::Parameters, LoadChoice::DefaultReload}) {
     Program.ModelNumber = 1 + static_cast<int>(size % 29);
     try {
       LoadImageFile("FUZZ.EEP", choice, fileModel);

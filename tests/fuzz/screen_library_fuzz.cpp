@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/program_end.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
 

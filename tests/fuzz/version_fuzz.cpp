@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "fuzz_support.h"
 #include "model/program_state.h"
+#include "platform/program_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > FuzzMaxInput) return 0;

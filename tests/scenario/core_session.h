@@ -14,7 +14,10 @@
 #include "core/program_main.h"
 #include "model/program_state.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
+#include "platform/screen.h"
+#include "platform/services.h"
 #include "support/headless.h"
 
 namespace core_session {

@@ -8,7 +8,7 @@
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
 #include "ui/console.h"

@@ -10,7 +10,6 @@
 #include "model/choices.h"
 #include "model/program_state.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/sim_radio.h"
 #include "radio_link/initialize.h"
 #include "radio_link/serial.h"

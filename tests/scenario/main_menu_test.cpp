@@ -8,8 +8,9 @@
 #include "core/program_main.h"
 #include "model/choices.h"
 #include "model/program_state.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
 #include "scenario/core_session.h"
 #include "ui/ui_state.h"
 

@@ -13,6 +13,8 @@
 #include "model/choices.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/screen.h"
 #include "scenario/core_session.h"
 #include "support/headless.h"
 #include "ui/ui_state.h"

@@ -22,7 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/clock_device.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/printer_device.h"
+#include "platform/screen.h"
+#include "platform/shell_device.h"
+#include "platform/speaker_device.h"
+#include "platform/terminal_device.h"
 
 // Thrown when the program waits for input and the script has held nothing for more than a
 // virtual minute: the scenario ends instead of hanging.

@@ -1,6 +1,8 @@
 // The buffer utility: table and difference-list layouts, the typed-text rules, and the commands
 // and refusals of the screen run on the headless platform.
 #include "files_reports/buffer_utility.h"
+#include "platform/input.h"
+#include "platform/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "model/image.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
+#include "platform/program_end.h"
 #include "support/headless.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "support/headless.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"

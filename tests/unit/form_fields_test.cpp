@@ -6,7 +6,7 @@
 
 #include "model/image.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/screen.h"
 #include "support/headless.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"

@@ -14,6 +14,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
+#include "platform/clock.h"
 #include "platform/sim_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"

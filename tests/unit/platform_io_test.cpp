@@ -5,8 +5,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/clock_device.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/services.h"
 #include "platform/sim_radio.h"
+#include "platform/sound.h"
 #include "platform/terminal.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"

@@ -15,6 +15,7 @@
 
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
+#include "platform/services.h"
 
 namespace {
 

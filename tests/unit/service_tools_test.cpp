@@ -8,7 +8,7 @@
 
 #include "model/choices.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
 #include "radio_link/initialize.h"
 #include "radio_link/service_tools.h"
 

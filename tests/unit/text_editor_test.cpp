@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "support/headless.h"
 #include "ui/text_editor.h"
 #include "ui/ui_state.h"

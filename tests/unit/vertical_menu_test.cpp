@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/platform.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "support/headless.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cp437.h"
 #include "tools/data_source/source_text.h"
 
 namespace bexdata {

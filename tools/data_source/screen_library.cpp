@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/platform.h"
+#include "platform/cp437.h"
 #include "tools/data_source/source_text.h"
 
 namespace bexdata {
