@@ -1,84 +1,29 @@
+// The real terminal's output: the screen buffer's cells written through terminfo (only the
+// cells that changed), the cursor, the too-small warning, and the glyphs of a terminal without
+// UTF-8.
 #include "platform/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
-#include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
-#include "platform/program_end.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
+#include "platform/terminal_internal.h"
 
-CursesTerminal RealTerminal;
-bool (*InterruptQuestion)() = nullptr;
+using namespace TerminalInternal;
 
 namespace {
 
-// Signals are only noted in their handlers; the terminal acts on them at its next poll.
-volatile sig_atomic_t PendingEnd = 0;  // the ending signal not yet acted on
-bool AskingAboutInterrupt = false;     // InterruptQuestion is running
-volatile sig_atomic_t PendingSuspend = 0;
-volatile sig_atomic_t PendingResume = 0;
-volatile sig_atomic_t PendingResize = 0;
-
-// The terminal settings found at start, for the fatal-signal path which cannot call curses.
-termios SavedTermios{};
-bool HaveSavedTermios = false;
-// The signal pipe: each handler writes a byte, so a wait in poll() wakes for a signal however
-// close to the wait it came.
-int SignalPipe[2] = {-1, -1};
-
-void NoteSignal() {
-  if (SignalPipe[1] >= 0) {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
-    errno = saved;
-  }
-}
-
-void DrainSignalPipe() {
-  if (SignalPipe[0] < 0) return;
-  char buffer[64];
-  while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
-  }
-}
-
-void OpenSignalPipe() {
-  if (SignalPipe[0] >= 0) return;
-  if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) SignalPipe[0] = SignalPipe[1] = -1;
-}
-
-int64_t Monotonic() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
-}
-
-constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 // Mouse off, colours and cursor back, main screen back: for a terminal without a description
 // of its own.
 constexpr char kDefaultReset[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l\r\n";
-// The same from the terminal's own description, made at start for the signal paths, which can
-// only write stored bytes.
-char FatalReset[512] = "";
 
 void WriteRaw(const char* text, size_t length) {
   while (length > 0) {
@@ -92,15 +37,31 @@ void WriteRaw(const char* text, size_t length) {
   }
 }
 
-// The sequence that gives the cursor its own shape back (empty when the terminal has none),
-// kept ready for the signal paths, which cannot ask terminfo.
-char CursorShapeReset[64] = "";
-
 void WriteCursorReset() {
   WriteRaw(CursorShapeReset, std::strlen(CursorShapeReset));
 }
 
-// A terminfo string capability, or nullptr when the terminal does not have it.
+// PC colour number (0-7) to the ANSI colour number that terminfo's setaf and setab take.
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A capability with parameters, as terminfo has it (padding is acted on once it is filled in).
+std::string CapText(const char* name) {
+  const char* value = Capability(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+namespace TerminalInternal {
+
+// The same from the terminal's own description, made at start for the signal paths, which can
+// only write stored bytes.
+char FatalReset[512] = "";
+
+// The sequence that gives the cursor its own shape back (empty when the terminal has none),
+// kept ready for the signal paths, which cannot ask terminfo.
+char CursorShapeReset[64] = "";
+
 const char* Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
@@ -115,104 +76,17 @@ void WriteFatalReset() {
   }
 }
 
-// A terminfo string as it goes to the terminal, its padding acted on.
 std::string Padded(const char* text) {
   std::string out;
   AddTerminfoOutput(out, text);
   return out;
 }
 
-void OnEnd(int sig) {
-  if (PendingEnd != 0) {
-    // A second request while the first is not yet handled: restore and leave at once.
-    if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
-    RestoreSerialAfterFatal();
-    WriteFatalReset();
-    _exit(128 + sig);
-  }
-  PendingEnd = sig;
-  NoteSignal();
-}
-void OnSuspend(int) {
-  PendingSuspend = 1;
-  NoteSignal();
-}
-void OnResume(int) {
-  PendingResume = 1;
-  NoteSignal();
-}
-void OnResize(int) {
-  PendingResize = 1;
-  NoteSignal();
+std::string CapReady(const char* name) {
+  return Padded(Capability(name));
 }
 
-void OnFatal(int sig) {
-  if (HaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTermios);
-  RestoreSerialAfterFatal();
-  WriteFatalReset();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-// The handlers in place, with the actions they replaced, given back at the end.
-struct sigaction Replaced[_NSIG];
-bool Handled[_NSIG] = {};
-
-void Install(int sig, void (*handler)(int), int flags = 0) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;  // no SA_RESTART: a waiting poll() wakes up for the signal
-  struct sigaction old {};
-  if (::sigaction(sig, &action, &old) != 0) return;
-  if (!Handled[sig]) Replaced[sig] = old;
-  Handled[sig] = true;
-}
-
-bool Ignored(int sig) {
-  struct sigaction current {};
-  return ::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
-void InstallHandlers() {
-  // The keyboard's end requests (Ctrl+C, Ctrl+\) may be answered by the program; the others
-  // come from outside. All of them end the program the orderly way, the terminal and the port
-  // put back.
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) Install(sig, OnEnd);
-  // Every other signal that ends a process unless caught does the same, but for one the
-  // program was started with ignored (a file-size limit, a wrapper's choice): that stays so.
-  for (int sig :
-       {SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT})
-    if (!Ignored(sig)) Install(sig, OnEnd);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-    if (!Ignored(sig)) Install(sig, OnEnd);
-  Install(SIGTSTP, OnSuspend);
-  Install(SIGCONT, OnResume);
-  Install(SIGWINCH, OnResize);
-  // Faults: the terminal is put back from the stored bytes and the signal goes on to its
-  // default end (a core file where the system keeps them).
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP})
-    Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
-}
-
-void RestoreHandlers() {
-  for (int sig = 1; sig < _NSIG; ++sig) {
-    if (!Handled[sig]) continue;
-    ::sigaction(sig, &Replaced[sig], nullptr);
-    Handled[sig] = false;
-  }
-}
-
-// PC colour number (0-7) to the ANSI colour number that terminfo's setaf and setab take.
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-bool Utf8Locale() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-}  // namespace
+}  // namespace TerminalInternal
 
 // The arms of CP437's line characters 0xB3..0xDA: bit 0 up, 1 down, 2 left, 3 right.
 static constexpr uint8_t kLineArms[0xDA - 0xB3 + 1] = {
@@ -292,100 +166,6 @@ char PlainGlyph(uint8_t ch) {
     default:
       return '?';
   }
-}
-
-namespace {
-
-// A capability with parameters, as terminfo has it (padding is acted on once it is filled in).
-std::string CapText(const char* name) {
-  const char* value = Capability(name);
-  return value != nullptr ? value : "";
-}
-
-// A capability without parameters, ready to send.
-std::string CapReady(const char* name) {
-  return Padded(Capability(name));
-}
-
-}  // namespace
-
-bool CursesTerminal::Start(bool monochrome, std::string& error) {
-  if (Started) return true;
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    error = "standard input and output must be a terminal";
-    return false;
-  }
-  // A UTF-8 locale gets the screen's own characters; any other the terminal's line-drawing
-  // set, or plain ASCII.
-  std::setlocale(LC_ALL, "");
-  Utf8 = Utf8Locale();
-  HaveSavedTermios = ::tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
-  // Our handlers go in first, so that curses leaves these signals to us.
-  PendingEnd = 0;
-  PendingSuspend = 0;
-  PendingResume = 0;
-  PendingResize = 0;
-  OpenSignalPipe();
-  InstallHandlers();
-  SCREEN* screen = ::newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    RestoreHandlers();
-    error = "the terminal type is not known (TERM)";
-    return false;
-  }
-  // Without cursor addressing every screen would come out as one jumbled line.
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1) || LINES < 2) {
-    endwin();
-    delscreen(screen);
-    RestoreHandlers();
-    const char* term = std::getenv("TERM");
-    error = std::string("the terminal cannot move the cursor (TERM=") +
-            (term != nullptr ? term : "") +
-            "); run bexprog in a full-screen terminal such as xterm or tmux";
-    return false;
-  }
-  Monochrome = monochrome;
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // the bytes are decoded here, not by curses
-  typeahead(-1);
-  // Ctrl+C and Ctrl+Z keep their usual meaning.
-  termios t{};
-  if (::tcgetattr(STDIN_FILENO, &t) == 0) {
-    t.c_lflag |= ISIG;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
-    def_prog_mode();
-  }
-  SetUpColours();
-  // Cursor shapes (DECSCUSR through terminfo's Ss and Se): a block in overwrite mode, a bar in
-  // insert mode; Se, or style 0, gives the terminal's own shape back.
-  const char* setShape = Capability("Ss");
-  ShapeSet = setShape != nullptr ? setShape : "";
-  CursorShapeReset[0] = 0;
-  if (!ShapeSet.empty()) {
-    const char* reset = Capability("Se");
-    const std::string text = reset != nullptr ? Padded(reset) : ShapeSequence(0);
-    if (text.size() < sizeof CursorShapeReset)
-      std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
-  }
-  // What the signal paths write: mouse off, the attributes, the line-drawing set and the
-  // cursor back, the main screen back.
-  const std::string reset =
-      std::string(kMouseOff) + Caps.Sgr0 + Caps.AcsOff + Caps.Show + CapReady("rmcup") + "\r\n";
-  FatalReset[0] = 0;
-  if (reset.size() < sizeof FatalReset) std::memcpy(FatalReset, reset.c_str(), reset.size() + 1);
-  NeededRows = Video.Rows;
-  ShownShape = -1;
-  std::fputs(kMouseOn, stdout);
-  std::fflush(stdout);
-  Decoder.Reset();
-  Started = true;
-  Suspended = false;
-  Invalidate();
-  return true;
 }
 
 void CursesTerminal::SetUpColours() {
@@ -527,19 +307,6 @@ void CursesTerminal::RestoreCursorShape() {
   if (ShapeTouched) std::fputs(CursorShapeReset, stdout);
   ShapeTouched = false;
   ShownShape = -1;
-}
-
-void CursesTerminal::Stop() {
-  if (!Started) return;
-  RestoreCursorShape();
-  std::fputs(kMouseOff, stdout);
-  std::fflush(stdout);
-  if (!Suspended) {
-    curs_set(1);
-    endwin();
-  }
-  Started = false;
-  RestoreHandlers();
 }
 
 void CursesTerminal::Invalidate() {
@@ -688,146 +455,8 @@ void CursesTerminal::Present(const TextScreen& screen) {
   ShownValid = true;
 }
 
-int CursesTerminal::SignalFd() const {
-  return SignalPipe[0];
-}
-
-void CursesTerminal::HandleSignals() {
-  if (!Started) return;
-  DrainSignalPipe();
-  if (PendingEnd != 0) {
-    const int sig = PendingEnd;
-    PendingEnd = 0;
-    // Ctrl+C and Ctrl+\ may be answered by the program (work that would be lost); the other
-    // signals come from outside and end it at once, and so does either key while the question
-    // is up.
-    if ((sig == SIGINT || sig == SIGQUIT) && InterruptQuestion != nullptr &&
-        !AskingAboutInterrupt) {
-      AskingAboutInterrupt = true;
-      bool end = true;
-      try {
-        end = InterruptQuestion();
-      } catch (...) {
-        AskingAboutInterrupt = false;
-        throw;
-      }
-      AskingAboutInterrupt = false;
-      if (end) throw ProgramEnd{128 + sig};
-    } else {
-      throw ProgramEnd{128 + sig};
-    }
-  }
-  if (PendingSuspend != 0) {
-    PendingSuspend = 0;
-    Suspend();
-    ::signal(SIGTSTP, SIG_DFL);
-    ::raise(SIGTSTP);  // stops here until continued
-    Install(SIGTSTP, OnSuspend);
-    PendingResume = 0;
-    Resume();
-  }
-  if (PendingResume != 0) {
-    // Continued after a stop we did not see coming: the terminal may have been changed.
-    PendingResume = 0;
-    if (!Suspended) {
-      reset_prog_mode();
-      std::fputs(kMouseOn, stdout);
-      std::fflush(stdout);
-      clearok(curscr, TRUE);
-      Invalidate();
-    }
-  }
-  if (PendingResize != 0) {
-    PendingResize = 0;
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resize_term(size.ws_row, size.ws_col);
-    Invalidate();
-    // Too small: the warning goes up at once, for this size.
-    if (!Suspended && WindowTooSmall()) ShowTooSmall();
-  }
-}
-
-void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
-  if (!Started) return;
-  HandleSignals();
-  const size_t before = events.size();
-  const int64_t end = Monotonic() + int64_t{timeoutMs > 0 ? timeoutMs : 0} * 1000;
-  for (;;) {
-    int64_t until = end;
-    const int64_t due = Decoder.Deadline();
-    if (due >= 0 && due < until) until = due;
-    const int64_t left = (until - Monotonic() + 999) / 1000;
-    const int wait = events.size() > before || left <= 0 ? 0 : static_cast<int>(left);
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, wait);
-    if (ready < 0 && errno == EINTR) {
-      HandleSignals();
-      continue;
-    }
-    if (ready > 0) {
-      char buffer[512];
-      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n > 0) {
-        // A resize noted while the bytes came decides whether they count.
-        HandleSignals();
-        Decoder.Feed(std::string(buffer, static_cast<size_t>(n)), Monotonic(), events);
-        DropWhileTooSmall(events, before);
-        continue;  // take whatever else is already there
-      }
-      if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal went away: nothing more can be read or shown.
-        throw ProgramEnd{129};
-      }
-    }
-    Decoder.Flush(Monotonic(), events);
-    DropWhileTooSmall(events, before);
-    if (events.size() > before || Monotonic() >= end) break;
-  }
-}
-
-void CursesTerminal::DropWhileTooSmall(std::deque<InputEvent>& events, size_t from) {
-  // Nobody sees what a key or a click would do under the warning: they are dropped, not kept
-  // for later. Ctrl+C and Ctrl+Z are signals and still act.
-  if (!WindowTooSmall() || events.size() <= from) return;
-  auto first = events.begin() + static_cast<std::ptrdiff_t>(from);
-  events.erase(std::remove_if(first, events.end(),
-                              [](const InputEvent& e) { return e.Type != InputEvent::Resize; }),
-               events.end());
-}
-
 void CursesTerminal::Bell() {
   if (Started && !Suspended) beep();
-}
-
-void CursesTerminal::Suspend() {
-  if (!Started || Suspended) return;
-  RestoreCursorShape();
-  std::fputs(kMouseOff, stdout);
-  std::fflush(stdout);
-  endwin();
-  Suspended = true;
-}
-
-void CursesTerminal::ClearForOtherProgram() {
-  if (!Started || !Suspended) return;
-  // The terminal's own clear (home and erase), so the program's last screen is not left
-  // under another program's output.
-  const std::string clear = !Caps.Clear.empty() ? Caps.Clear : "\r\n";
-  std::fwrite(clear.data(), 1, clear.size(), stdout);
-  std::fflush(stdout);
-}
-
-void CursesTerminal::Resume() {
-  if (!Started || !Suspended) return;
-  reset_prog_mode();
-  refresh();
-  std::fputs(kMouseOn, stdout);
-  std::fflush(stdout);
-  Suspended = false;
-  clearok(curscr, TRUE);
-  Invalidate();
-  Present(Video);
 }
 
 int CursorShapeStyle(int start, int end) {
@@ -836,10 +465,6 @@ int CursorShapeStyle(int start, int end) {
   // visible shape (the prompts' tall block, the default) shows as the block.
   const bool insert = end >= 7 && start <= end / 2 + 1 && end - start >= 3;
   return insert ? 6 : 2;
-}
-
-bool StartTerminal(bool monochrome, std::string& error) {
-  return RealTerminal.Start(monochrome, error);
 }
 
 std::string FinalScreenText(const TextScreen& screen) {
@@ -857,18 +482,4 @@ std::string FinalScreenText(const TextScreen& screen) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
   return text;
-}
-
-void StopTerminal(bool printFinalScreen) {
-  if (!RealTerminal.Running()) return;
-  RealTerminal.Stop();
-  if (printFinalScreen) {
-    const std::string text = FinalScreenText(Video);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-}
-
-void HandleTerminalSignals() {
-  RealTerminal.HandleSignals();
 }
