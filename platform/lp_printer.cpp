@@ -1,0 +1,126 @@
+// The printer: jobs to a print queue through lp, or appended to a device or file.
+#include "platform/real_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/real_platform_internal.h"
+
+using RealPlatformInternal::MonotonicMs;
+
+LpPrinter TheLpPrinter;
+
+namespace {
+
+constexpr int kQueueTimeoutMs = 5000;
+
+// CUPS refuses names with blanks, '/' or '#'; a leading '-' would be read as an option.
+bool ValidQueueName(const std::string& name) {
+  if (name.empty() || name.size() > 127 || name[0] == '-') return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c >= 0x7F || c == '/' || c == '#') return false;
+  return true;
+}
+
+bool IsQueue(const std::string& dest, std::string& name) {
+  if (dest.empty()) {
+    name.clear();
+    return true;
+  }
+  if (dest.rfind("queue:", 0) == 0) {
+    name = dest.substr(6);
+    return true;
+  }
+  return false;
+}
+
+int OpenDevice(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+                0644);
+}
+
+}  // namespace
+
+bool LpPrinter::Ready(int port) {
+  if (port < 1 || port > 2) return false;
+  std::string queue;
+  if (IsQueue(Destination[port], queue)) {
+    std::string out;
+    if (!queue.empty() && !ValidQueueName(queue)) return false;
+    if (queue.empty()) {
+      if (RunProgram({"lpstat", "-d"}, "", &out, kQueueTimeoutMs) != 0) return false;
+      return out.find("destination:") != std::string::npos &&
+             out.find("no system default") == std::string::npos;
+    }
+    if (RunProgram({"lpstat", "-a", queue}, "", &out, kQueueTimeoutMs) != 0) return false;
+    return out.find("not accepting") == std::string::npos &&
+           out.find("accepting") != std::string::npos;
+  }
+  const int fd = OpenDevice(Destination[port]);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
+  if (port < 1 || port > 2) {
+    error = "no such printer port";
+    return false;
+  }
+  std::string queue;
+  if (IsQueue(Destination[port], queue)) {
+    if (!queue.empty() && !ValidQueueName(queue)) {
+      error = "the print queue name is not valid";
+      return false;
+    }
+    std::vector<std::string> argv = {"lp", "-s"};
+    if (!queue.empty()) {
+      argv.push_back("-d");
+      argv.push_back(queue);
+    }
+    argv.push_back("--");  // nothing after this is read as an option
+    const int status = RunProgram(argv, job, nullptr, kQueueTimeoutMs * 6);
+    if (status == 0) return true;
+    error = status == 127 ? "lp is not installed"
+            : status < 0  ? "the print queue did not answer"
+                          : "the print queue refused the job";
+    return false;
+  }
+  const int fd = OpenDevice(Destination[port]);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // The writes stay non-blocking: a printer that is off or out of paper takes nothing, and the
+  // job fails once no byte has gone for StallTimeoutMs.
+  size_t done = 0;
+  int64_t stallEnd = MonotonicMs() + StallTimeoutMs;
+  while (done < job.size()) {
+    const ssize_t n = ::write(fd, job.data() + done, job.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      stallEnd = MonotonicMs() + StallTimeoutMs;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      const int64_t left = stallEnd - MonotonicMs();
+      pollfd out{fd, POLLOUT, 0};
+      if (left > 0 && (::poll(&out, 1, static_cast<int>(left)) >= 0 || errno == EINTR)) continue;
+      error = "the printer takes no more data";
+      ::close(fd);
+      return false;
+    }
+    error = n == 0 ? "the printer takes no data" : std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
