@@ -11,6 +11,7 @@
 
 namespace TerminalInternal {
 
+// Mouse reporting on (button presses and drags, SGR coordinates) and off again.
 constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
