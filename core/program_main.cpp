@@ -59,7 +59,7 @@ void StartForm(int field) {
   FormState.InsertMode = 0;
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
 }
 
 // A fatal stop before the screen library is there: the message stays in the terminal, broken
@@ -287,7 +287,7 @@ bool RunOpeningForm() {
     if ((FormState.CurrentField != PortField || confirm == "Y") &&
         ChoiceNumber(FieldValue(PortField)) == 0) {
       FieldValue(PortField) = Program.CommPort;
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     }
     if (Ui.CurrentScreenName != "VXPHELLO") {
       ShowOpeningForm();
@@ -301,7 +301,7 @@ bool RunOpeningForm() {
     if (confirm == "N") {
       if (DiscardAllowed()) QuitProgram();
       FieldValue(ConfirmField) = "";
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     }
   }
   Program.CommPort = Trimmed(FieldValue(PortField));
@@ -360,7 +360,7 @@ void ShowMainMenu() {
   for (;;) {
     if (FieldValue(PickField) != " ") {
       FieldValue(PickField) = " ";
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     }
     CalibrateDelay();
     EditForm();

@@ -366,7 +366,7 @@ void GoToTypedChannel() {
     }
   }
   ChannelChanged();
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
 }
 }  // namespace
 
@@ -429,7 +429,7 @@ void FillChannelForm(int channel) {
   SetField(3, std::string(10, ' '), 1);
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   const std::string byte0 = ImageByte(a);
   if (byte0 == "FF") {
     FormValues.Value[2] = ChanTypeItem(1);
@@ -551,10 +551,10 @@ void ShowChannelScreen() {
   SetUpChannelLists();
   FormState.FormStart = 0;
   FormState.InsertMode = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   FormState.LastKey = 0;
   FormState.MouseClicked = 0;
-  ListOpen = 0;
+  ListOpen = ListOpenCode::Closed;
   // The digit 0 is stored as F, so F (15) cannot be told from it: the field takes 0 to 14.
   if (static_cast<int>(FieldDefs.size()) > 12) {
     FieldDefs[12].Minimum = 0;
@@ -657,11 +657,11 @@ void EditChannels() {
     EditForm();
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
-    const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    const int key = ListOpen == ListOpenCode::Closed ? FormState.LastKey : 0;
     const bool exitAsked = key == Key::F10 || Clicked(23, 62, 70);
     // A refused frequency still typed on the screen is stored again (and refused again) on
     // every try to leave its field, to page to another channel or to leave the editor.
-    if (ChannelEditor.RefusalPending && ListOpen == 0 &&
+    if (ChannelEditor.RefusalPending && ListOpen == ListOpenCode::Closed &&
         (FormState.CurrentField != ChannelEditor.RefusedField || exitAsked || key == Key::PgUp ||
          key == Key::PgDn || key == Key::F4 || Clicked(24, 23, 38) || Clicked(24, 41, 61)))
       FormState.FormChanged = -1;
@@ -698,7 +698,7 @@ void EditChannels() {
     if (key == Key::F4) {
       if (StoreChanges(false)) {
         FormState.CurrentField = 1;
-        EditAction = 1;
+        EditAction = EditActionCode::StartAfresh;
       }
     }
     if (key == Key::F9 || Clicked(23, 47, 59)) {

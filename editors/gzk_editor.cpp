@@ -151,7 +151,7 @@ bool ClickOnRow25(int first, int last) {
 }
 
 void RequestRedisplay() {
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
 }
 
 // The image bits each setting owns, with the fields that show it.
@@ -579,12 +579,12 @@ void GzkEditor() {
     EditForm();
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
-    const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    const int key = ListOpen == ListOpenCode::Closed ? FormState.LastKey : 0;
     const bool exitAsked = key == -68 || ClickOnRow25(69, 76);
     if (FormState.FormChanged != 0) {
       FormState.FormChanged = 0;
       if (StoreGzkEdit(field)) RequestRedisplay();
-    } else if (GzkState.RefusedField != 0 && ListOpen == 0 &&
+    } else if (GzkState.RefusedField != 0 && ListOpen == ListOpenCode::Closed &&
                (FormState.CurrentField != GzkState.RefusedField || exitAsked)) {
       // A refused frequency still typed on the screen is tried again on every way out.
       if (StoreGzkEdit(GzkState.RefusedField)) RequestRedisplay();

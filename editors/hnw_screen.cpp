@@ -582,7 +582,7 @@ bool ClickOnRow25(int first, int last) {
 }
 
 void RequestRedisplay() {
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
 }
 
 }  // namespace
@@ -761,7 +761,7 @@ std::string StoreHnwChange(int field) {
 std::string NearestAccepted(int field, const std::string& typed) {
   if (field < 1 || field >= static_cast<int>(FieldDefs.size())) return "";
   const FieldDef& def = FieldDefs[field];
-  if (def.Type != 4 || def.Decimals < 0) return "";
+  if (def.Type != FieldType::Single || def.Decimals < 0) return "";
   const ImageSnapshot image = SnapshotImage(127);
   const std::vector<std::string> form = FormValues.Value;
   const bool modified = Program.ImageModified;
@@ -878,7 +878,7 @@ void HnwEditor() {
     }
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
-    const int key = ListOpen == 0 ? FormState.LastKey : 0;
+    const int key = ListOpen == ListOpenCode::Closed ? FormState.LastKey : 0;
     if (key != -69) {
       if (key == '=') {
         if (field == 3 || field == 4) {

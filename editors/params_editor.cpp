@@ -61,8 +61,10 @@ bool Edited(int i) {
   if (i >= static_cast<int>(loaded.size())) return true;
   const std::string now = ShownText(i, FieldValue(i)), then = ShownText(i, loaded[i]);
   if (now == then) return false;
-  const int type = i < static_cast<int>(FieldDefs.size()) ? FieldDefs[i].Type : 0;
-  if ((type == 3 || type == 4 || type == 5) && !now.empty() && !then.empty())
+  const FieldType type =
+      i < static_cast<int>(FieldDefs.size()) ? FieldDefs[i].Type : FieldType::Header;
+  if ((type == FieldType::Integer || type == FieldType::Single || type == FieldType::Double) &&
+      !now.empty() && !then.empty())
     return NumericValue(now) != NumericValue(then);
   return true;
 }
@@ -186,7 +188,7 @@ void ShowParams2Screen() {
   FormState.CurrentField = 1;
   FormState.InsertMode = 0;
   FormState.MouseClicked = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   // Field 1 takes only the rates its bytes hold: any other is refused with the range message.
   if (FieldDefs.size() > 1) {
     FieldDefs[1].Minimum = LowestRate;
@@ -211,7 +213,7 @@ void RestoreParameters() {
 }  // namespace
 
 void LoadParamsForm() {
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);  // the table holds every field even on a short form
 
@@ -296,7 +298,7 @@ void ShowParamsScreen() {
   FormState.InsertMode = 0;
   FormState.LastKey = 0;
   FormState.MouseClicked = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   LoadParamsForm();
   ApplyParamsAvailability();
   OfferStoredSteps();
@@ -446,10 +448,10 @@ void EditParameters() {
       StoreParamsForm();
       LoadParamsForm();
       ApplyParamsAvailability();
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     }
     // While a pick list is open its keys (Home, PgDn, ...) move in the list only.
-    const int key = ListOpen == 0 ? s.LastKey : 0;
+    const int key = ListOpen == ListOpenCode::Closed ? s.LastKey : 0;
     if (key != 0 && s.CurrentField > 24 && FieldDefs.size() > 26 && FieldDefs[26].Protected == -1)
       s.CurrentField = 1;
     if (key != 0 && s.CurrentField > Params1Fields) s.CurrentField = 1;
@@ -466,7 +468,7 @@ void EditParameters() {
     } else if (key == Key::F4) {
       StoreParamsForm();
       s.CurrentField = 1;
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     } else if ((key == Key::PgDn || ClickOnRow23(64, 77)) && Program.SystemType == 2) {
       s.LastKey = 0;
       EditParams2();
@@ -486,7 +488,7 @@ void EditParameters() {
 void LoadParams2Form() {
   // No rate is held when the divider is 0: the field stays blank.
 
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   FormState.FormChanged = 0;
   FieldValue(Params2Fields);
 
@@ -562,9 +564,9 @@ void EditParams2() {
     if (s.FormChanged) {
       if (!StoreParams2Form()) Sound(1000, 2);
       LoadParams2Form();
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
     }
-    const int key = ListOpen == 0 ? s.LastKey : 0;
+    const int key = ListOpen == ListOpenCode::Closed ? s.LastKey : 0;
     if (key == Key::F9) {
       ReportChoice();
       ShowParams2Screen();

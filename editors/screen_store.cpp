@@ -62,8 +62,9 @@ std::string Trimmed(const std::string& text) {
 
 bool NumericType(int field) {
   if (field < 1 || field >= static_cast<int>(FieldDefs.size())) return false;
-  const int type = FieldDefs[field].Type;
-  return type == 3 || type == 4 || type == 5 || type == 16 || type == 18;
+  const FieldType type = FieldDefs[field].Type;
+  return type == FieldType::Integer || type == FieldType::Single || type == FieldType::Double ||
+         type == FieldType::Digits || type == FieldType::LongInteger;
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void RefuseEdit(int field, const std::string& message) {
   const int last = static_cast<int>(FieldDefs.size()) - 1;
   for (int i = 1; i <= last && i < static_cast<int>(FormValues.Value.size()); ++i) {
     const FieldDef& def = FieldDefs[i];
-    if (def.Type == 0 || def.Type == 17) continue;
+    if (def.Type == FieldType::Header || def.Type == FieldType::TextBox) continue;
     FormValues.Value[i].resize(std::max(0, def.LastColumn - def.FirstColumn + 1), ' ');
     FormatField(i);
   }
@@ -115,5 +116,5 @@ void RefuseEdit(int field, const std::string& message) {
   Sound(1000, 2);
   FormState.CurrentField = field;
   // Enter the field again at its first position, without redrawing the screen under the box.
-  EditAction = 2;
+  EditAction = EditActionCode::Shown;
 }

@@ -48,7 +48,7 @@ void EncodeFieldDef(const FieldDef& def, unsigned char out[64]) {
   PutWord(out, 4, def.FirstColumn);
   PutWord(out, 6, def.LastColumn);
   PutWord(out, 8, def.Length);
-  PutWord(out, 10, def.Type);
+  PutWord(out, 10, static_cast<int16_t>(def.Type));
   PutChars(out, 12, def.ChoicePair);
   PutChars(out, 20, def.Unused1);
   PutWord(out, 32, def.Decimals);
@@ -67,7 +67,7 @@ FieldDef DecodeFieldDef(const unsigned char in[64]) {
   def.FirstColumn = GetWord(in, 4);
   def.LastColumn = GetWord(in, 6);
   def.Length = GetWord(in, 8);
-  def.Type = GetWord(in, 10);
+  def.Type = static_cast<FieldType>(GetWord(in, 10));
   GetChars(in, 12, def.ChoicePair);
   GetChars(in, 20, def.Unused1);
   def.Decimals = GetWord(in, 32);

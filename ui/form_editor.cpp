@@ -83,16 +83,12 @@ FormEditorState Editor;
 const std::string NoHelpText = "No help for this field.";
 const std::string OutOfRangeText = "Value out of range!  ";
 
-int EffectiveType(const FieldDef& def) {
-  return def.Type == 11 ? def.LastRowOrSubtype : def.Type;
-}
-
 int FieldWidth(const FieldDef& def) {
   return std::max(0, def.LastColumn - def.FirstColumn + 1);
 }
 
 int LastFieldRow(const FieldDef& def) {
-  return def.Type == 17 ? std::max<int>(def.Row, def.LastRowOrSubtype) : def.Row;
+  return def.Type == FieldType::TextBox ? std::max<int>(def.Row, def.LastRowOrSubtype) : def.Row;
 }
 
 std::string TrimRight(const std::string& text) {
@@ -137,52 +133,52 @@ int LastEnterable(int start) {
 // Whether a further chained form follows the current one.
 bool NextFormFollows() {
   const int next = CurrentLast() + 1;
-  return next < Records() && FieldDefs[next].Type == 0 && FieldDefs[next].Position > 0 &&
-         next + 1 < Records();
+  return next < Records() && FieldDefs[next].Type == FieldType::Header &&
+         FieldDefs[next].Position > 0 && next + 1 < Records();
 }
 
 // The editing class of a type; a type without one keeps the class of the field before.
-int ClassOf(int type, int previous) {
+int ClassOf(FieldType type, int previous) {
   switch (type) {
-    case 1:
+    case FieldType::Text:
       return EditClass::Text;
-    case 2:
+    case FieldType::UpperText:
       return EditClass::Upper;
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 16:
-    case 18:
-    case 19:
+    case FieldType::Integer:
+    case FieldType::DateMonthFirst:
+    case FieldType::Telephone:
+    case FieldType::IdNumber:
+    case FieldType::PostalCode:
+    case FieldType::Digits:
+    case FieldType::LongInteger:
+    case FieldType::DateDayFirst:
       return EditClass::Integer;
-    case 4:
-    case 5:
+    case FieldType::Single:
+    case FieldType::Double:
       return EditClass::Real;
-    case 10:
+    case FieldType::Money:
       return EditClass::Money;
-    case 14:
+    case FieldType::Toggle:
       return EditClass::Toggle;
-    case 22:
+    case FieldType::List:
       return EditClass::List;
-    case 23:
+    case FieldType::Capitalised:
       return EditClass::Capital;
     default:
       return previous;
   }
 }
 
-std::string MaskOf(int type) {
+std::string MaskOf(FieldType type) {
   switch (type) {
-    case 6:
-    case 19:
+    case FieldType::DateMonthFirst:
+    case FieldType::DateDayFirst:
       return "EEFEEFEEEE";
-    case 7:
+    case FieldType::Telephone:
       return "FEEEFFEEEFEEEE";
-    case 8:
+    case FieldType::IdNumber:
       return "EEEFEEFEEEE";
-    case 9:
+    case FieldType::PostalCode:
       return "EEEEEFEEEE";
     default:
       return "";
@@ -214,13 +210,13 @@ int StretchEnd(int position, int length) {
 }
 
 // Writes the fixed characters of a template type into a value.
-void WriteTemplate(int type, std::string& value) {
+void WriteTemplate(FieldType type, std::string& value) {
   auto put = [&](int position, char ch) {
     if (position <= static_cast<int>(value.size())) value[position - 1] = ch;
   };
   switch (type) {
-    case 6:
-    case 19:
+    case FieldType::DateMonthFirst:
+    case FieldType::DateDayFirst:
       put(3, '-');
       put(6, '-');
       if (value.size() >= 8 && value[6] == ' ' && value[7] == ' ') {
@@ -228,16 +224,16 @@ void WriteTemplate(int type, std::string& value) {
         put(8, '9');
       }
       break;
-    case 7:
+    case FieldType::Telephone:
       put(1, '(');
       put(5, ')');
       put(10, '-');
       break;
-    case 8:
+    case FieldType::IdNumber:
       put(4, '-');
       put(7, '-');
       break;
-    case 9:
+    case FieldType::PostalCode:
       put(6, '-');
       break;
     default:
@@ -277,11 +273,12 @@ std::string PlainNumber(double x) {
 constexpr double FirstShownDay = -29218, LastShownDay = 31368;
 
 std::string LimitText(const FieldDef& def, double limit) {
-  const int type = EffectiveType(def);
-  if (type != 6 && type != 19) return PlainNumber(limit);
+  const FieldType type = EffectiveType(def);
+  if (type != FieldType::DateMonthFirst && type != FieldType::DateDayFirst)
+    return PlainNumber(limit);
   limit = std::clamp(limit, FirstShownDay, LastShownDay);
   std::string date = DayNumberToDate(static_cast<int>(std::lround(limit)));
-  if (type == 19 && date.size() >= 5)
+  if (type == FieldType::DateDayFirst && date.size() >= 5)
     date = date.substr(3, 2) + date.substr(2, 1) + date.substr(0, 2) + date.substr(5);
   return date;
 }
@@ -306,7 +303,7 @@ void CloseList() {
   }
   Editor.MenuShown = false;
   Editor.ListToPlace = false;
-  ListOpen = 0;
+  ListOpen = ListOpenCode::Closed;
 }
 
 // Opens the pick list of the current field; false when the field has none.
@@ -338,7 +335,7 @@ bool OpenList() {
   Editor.ListMoved = false;
   Editor.ListToPlace = true;
   Editor.MenuAction = MenuAction::Open;
-  ListOpen = -1;
+  ListOpen = ListOpenCode::Open;
   return true;
 }
 
@@ -400,16 +397,16 @@ bool Page() {
     if (NextFormFollows()) {
       s.FormStart = next;
       s.CurrentField = FirstEnterable(next);
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
       return true;
     }
     s.CurrentField = Editor.GoRound ? FirstEnterable(s.FormStart) : LastEnterable(s.FormStart);
   } else if (s.CurrentField <= s.FormStart) {
     for (int k = s.FormStart - 1; k >= 0; --k) {
-      if (FieldDefs[k].Type != 0) continue;
+      if (FieldDefs[k].Type != FieldType::Header) continue;
       s.FormStart = k;
       s.CurrentField = LastEnterable(k);
-      EditAction = 1;
+      EditAction = EditActionCode::StartAfresh;
       return true;
     }
     s.CurrentField = FirstEnterable(s.FormStart);
@@ -429,10 +426,10 @@ void StartAfresh() {
   Editor.HighestRow = 0;
   for (int i = 1; i < Records(); ++i) {
     const FieldDef& def = FieldDefs[i];
-    if (def.Type == 0) continue;  // the header of a chained form
+    if (def.Type == FieldType::Header) continue;  // the header of a chained form
     Editor.LowestRow = std::min<int>(Editor.LowestRow, def.Row);
     Editor.HighestRow = std::max(Editor.HighestRow, LastFieldRow(def));
-    if (def.Type == 17) continue;
+    if (def.Type == FieldType::TextBox) continue;
     std::string& value = FormValues.Value[i];
     value.resize(static_cast<size_t>(FieldWidth(def)), ' ');
     WriteTemplate(EffectiveType(def), value);
@@ -457,16 +454,16 @@ bool EnterField() {
   Editor.BoxOn = false;
   Editor.FieldChanged = false;
   const FieldDef& def = FieldDefs[field];
-  const int type = EffectiveType(def);
+  const FieldType type = EffectiveType(def);
   Editor.FirstColumn = def.FirstColumn;
-  if (def.Type == 17) PrepareTextBox(field);
+  if (def.Type == FieldType::TextBox) PrepareTextBox(field);
   Editor.Mask.clear();
   Editor.Position = Editor.PreviousPosition = 1;
   Editor.FirstKey = true;
   Editor.Class = ClassOf(type, Editor.Class);
   Editor.Mask = MaskOf(type);
-  if (type == 7) Editor.Position = Editor.PreviousPosition = 2;
-  if (type == 14) {
+  if (type == FieldType::Telephone) Editor.Position = Editor.PreviousPosition = 2;
+  if (type == FieldType::Toggle) {
     Editor.ChoiceA = static_cast<char>(std::toupper(static_cast<unsigned char>(def.ChoicePair[0])));
     Editor.ChoiceB = static_cast<char>(std::toupper(static_cast<unsigned char>(def.ChoicePair[2])));
   }
@@ -541,7 +538,7 @@ KeyResult TypeCharacter(int key) {
   FormStateType& s = FormState;
   const int field = s.CurrentField;
   const FieldDef& def = FieldDefs[field];
-  const int type = EffectiveType(def);
+  const FieldType type = EffectiveType(def);
   std::string& value = FormValues.Value[field];
   char ch = static_cast<char>(key);
   auto upper = [](char c) {
@@ -585,20 +582,23 @@ KeyResult TypeCharacter(int key) {
     default:
       return KeyResult::Refused;
   }
-  if (Editor.FirstKey && (type == 3 || type == 18 || type == 4 || type == 5 || type == 10)) {
+  if (Editor.FirstKey &&
+      (type == FieldType::Integer || type == FieldType::LongInteger || type == FieldType::Single ||
+       type == FieldType::Double || type == FieldType::Money)) {
     value.assign(value.size(), ' ');
     Editor.Position = 1;
   }
   // A year typed right after the day starts afresh at its first position.
-  const bool year = (type == 6 || type == 19) && Editor.YearByTyping && value.size() >= 10;
+  const bool year = (type == FieldType::DateMonthFirst || type == FieldType::DateDayFirst) &&
+                    Editor.YearByTyping && value.size() >= 10;
   if (year && Editor.Position == 7) value.replace(6, 4, 4, ' ');
   if (s.InsertMode != 0)
     InsertAt(value, Editor.Position, ch);
   else if (Editor.Position >= 1 && Editor.Position <= static_cast<int>(value.size()))
     value[Editor.Position - 1] = ch;
-  if (type != 22) ++Editor.Position;
+  if (type != FieldType::List) ++Editor.Position;
   Editor.YearByTyping = false;
-  if (type == 6 || type == 19) {
+  if (type == FieldType::DateMonthFirst || type == FieldType::DateDayFirst) {
     if (Editor.Position == 6 && value.size() >= 10) {
       Editor.YearByTyping = true;  // the day is typed: the year comes next, at position 7
     } else if (year && Editor.Position == 8) {
@@ -684,7 +684,7 @@ KeyResult HandleKey(int key) {
       }
       break;
     case Key::Enter:
-      if (EffectiveType(def) == 22 && OpenList()) {
+      if (EffectiveType(def) == FieldType::List && OpenList()) {
         s.LastKey = 0;
       } else {
         s.CurrentField = field + 1;
@@ -733,7 +733,7 @@ bool LeaveField() {
   const FieldDef& def = FieldDefs[field];
   if (HelpBoxShown()) ShowHelpBox("");
   std::string& value = FormValues.Value[field];
-  if (def.Type == 17) {
+  if (def.Type == FieldType::TextBox) {
     const int right = def.FirstColumn + std::max(1, FieldWidth(def)) - 1;
     const int bottom = std::max<int>(def.Row, def.LastRowOrSubtype);
     // Only the part of the box on the screen is repainted: a damaged form may give any size.
@@ -755,7 +755,7 @@ bool LeaveField() {
   if (!Editor.FieldChanged) return true;
   const std::string typed = value;
   const bool inRange = FormatField(field);
-  if (def.Type != 17) Redisplay(field);
+  if (def.Type != FieldType::TextBox) Redisplay(field);
   if (!inRange) {
     // Only an accepted value counts as a change of the form.
     ShowOutOfRange(field, typed);
@@ -777,7 +777,7 @@ void SettlePosition() {
   const int field = s.CurrentField;
   if (Editor.Position != Editor.PreviousPosition && field == Editor.EnteredField) {
     const int length = static_cast<int>(FormValues.Value[field].size());
-    const int type = EffectiveType(FieldDefs[field]);
+    const FieldType type = EffectiveType(FieldDefs[field]);
     const int direction = Editor.Position > Editor.PreviousPosition ? 1 : -1;
     for (;;) {
       if (Editor.Position > length) {
@@ -790,8 +790,8 @@ void SettlePosition() {
       } else if (IsFixed(Editor.Position)) {
         Editor.Position += direction;
         continue;
-      } else if ((type == 6 || type == 19) && Editor.Position == 7 && direction > 0 &&
-                 !Editor.YearByTyping) {
+      } else if ((type == FieldType::DateMonthFirst || type == FieldType::DateDayFirst) &&
+                 Editor.Position == 7 && direction > 0 && !Editor.YearByTyping) {
         Editor.Position = 9;  // a move passes over the century the template holds
         continue;
       }
@@ -806,27 +806,27 @@ void SettlePosition() {
 void ResetFormEditor() {
   Editor = FormEditorState{};
   ResetTextEditor();
-  ListOpen = 0;
+  ListOpen = ListOpenCode::Closed;
 }
 
 void ShowFormNow() {
   if (Records() < 2 || FormState.FormStart < 0 || FormState.FormStart >= Records() - 1 ||
-      FieldDefs[FormState.FormStart].Type != 0)
+      FieldDefs[FormState.FormStart].Type != FieldType::Header)
     return;
   StartAfresh();
-  EditAction = 2;
+  EditAction = EditActionCode::Shown;
 }
 
 void EditForm() {
   FormStateType& s = FormState;
   s.LastKey = 0;
   if (Records() < 2 || s.FormStart < 0 || s.FormStart >= Records() - 1 ||
-      FieldDefs[s.FormStart].Type != 0)
+      FieldDefs[s.FormStart].Type != FieldType::Header)
     return;
-  if (EditAction < 2) StartAfresh();
-  if (EditAction < 3) {
+  if (EditAction < EditActionCode::Shown) StartAfresh();
+  if (EditAction < EditActionCode::Started) {
     Editor.EnteredField = 0;
-    EditAction = 3;
+    EditAction = EditActionCode::Started;
     SetCursorShape();
   }
   if (s.CurrentField != Editor.EnteredField && !EnterField()) return;
@@ -837,7 +837,7 @@ void EditForm() {
   int key = 0;
   bool exit = false;
   bool boxLeft = false;  // a key that leaves the text box
-  if (ListOpen == -1) {
+  if (ListOpen == ListOpenCode::Open) {
     s.MouseClicked = 0;
     key = ListStep();
   } else if (Editor.BoxOn) {
@@ -876,12 +876,12 @@ void EditForm() {
   if (s.MouseClicked != 0) {
     const int clicked = FieldAt(s.MouseRow, s.MouseColumn);
     if (clicked == field) {
-      const int type = EffectiveType(def);
-      if (type == 22) {
+      const FieldType type = EffectiveType(def);
+      if (type == FieldType::List) {
         key = Key::Enter;
-      } else if (type == 14) {
+      } else if (type == FieldType::Toggle) {
         key = ' ';
-      } else if (def.Type != 17) {
+      } else if (def.Type != FieldType::TextBox) {
         Editor.Position = s.MouseColumn - Editor.FirstColumn + 1;
         Editor.FirstKey = false;
         Editor.YearByTyping = false;
@@ -897,7 +897,7 @@ void EditForm() {
   }
   s.LastKey = key;
 
-  if (ListOpen == -1) {
+  if (ListOpen == ListOpenCode::Open) {
     if (Editor.ListSelection != Editor.ListOpenedOn ||
         (key != 0 && key != Key::Enter && key != Key::Escape))
       Editor.ListMoved = true;

@@ -19,10 +19,21 @@ std::string FieldValueTrimmed(int i);
 void SetFieldProtected(int i, int word);
 
 extern FormStateType FormState;
-// Below 2: start afresh; the editor sets 3, and 1 after paging to another chained form.
-extern int EditAction;
-// -1 while a list field's pick list is open.
-extern int ListOpen;
+// What the next EditForm step does first. Below Shown it starts afresh; the editor sets
+// Started, and StartAfresh after paging to another chained form.
+enum class EditActionCode {
+  NotStarted = 0,   // nothing shown yet
+  StartAfresh = 1,  // show the whole form afresh
+  Shown = 2,        // the fields are shown; the next step enters the current field afresh
+  Started = 3,      // editing goes on where it stands
+};
+extern EditActionCode EditAction;
+// Whether a list field's pick list is open.
+enum class ListOpenCode {
+  Closed = 0,
+  Open = -1,
+};
+extern ListOpenCode ListOpen;
 
 // Number of fields of a form file (its first word), 0 when it cannot be opened.
 int CountFormFields(const std::string& name);
@@ -49,8 +60,8 @@ constexpr uint64_t BlankDoubleBits = 0xFFEFFFFFFFFFFFE2ull;
 // One step of the form editor: handles at most one key or click and returns at once.
 void EditForm();
 // Formats and shows every field of the current form now, as the next step would after
-// EditAction was set to 1, so that a box the caller shows next stays on the screen; the next
-// step then enters CurrentField afresh.
+// EditAction was set to StartAfresh, so that a box the caller shows next stays on the screen; the
+// next step then enters CurrentField afresh.
 void ShowFormNow();
 // Clears the editor's own state between calls (tests; a new screen).
 void ResetFormEditor();

@@ -17,8 +17,8 @@
 FormValuesType FormValues;
 std::vector<FieldDef> FieldDefs;
 FormStateType FormState;
-int EditAction = 1;
-int ListOpen = 0;
+EditActionCode EditAction = EditActionCode::StartAfresh;
+ListOpenCode ListOpen = ListOpenCode::Closed;
 
 namespace {
 std::string ScratchField;  // what a field number below 0 names
@@ -103,10 +103,6 @@ std::string Trim(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-int EffectiveType(const FieldDef& def) {
-  return def.Type == 11 ? def.LastRowOrSubtype : def.Type;
 }
 
 int FieldWidth(const FieldDef& def) {
@@ -293,10 +289,10 @@ void DisplayFields(int from, int to) {
       {to, static_cast<int>(FieldDefs.size()) - 1, static_cast<int>(FormValues.Value.size()) - 1});
   for (int i = from; i <= last; ++i) {
     const FieldDef& def = FieldDefs[i];
-    if (def.Type == 0) continue;  // the header of a chained form
+    if (def.Type == FieldType::Header) continue;  // the header of a chained form
     MoveCursor(def.Row, def.FirstColumn);
     const std::string& value = FormValues.Value[i];
-    if (def.Type == 17) {
+    if (def.Type == FieldType::TextBox) {
       // The text box: its lines are separated by character 20, one screen row each.
       const int width = FieldWidth(def);
       // Rows past the bottom and columns past the right edge show nothing, so a damaged form
@@ -343,18 +339,19 @@ bool FormatField(int index) {
     return true;
   const FieldDef& def = FieldDefs[index];
   std::string& value = FormValues.Value[index];
-  const int type = EffectiveType(def);
+  const FieldType type = EffectiveType(def);
   switch (type) {
-    case 3:
-    case 18:
-    case 4:
-    case 5:
-    case 10: {
+    case FieldType::Integer:
+    case FieldType::LongInteger:
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Money: {
       if (Trim(value).empty()) {
-        if (type == 3) StoreInRecord(def, LittleEndian<int16_t>(BlankInt16));
-        if (type == 18) StoreInRecord(def, LittleEndian<int32_t>(BlankInt32));
-        if (type == 4) StoreInRecord(def, LittleEndian(FromBits<float>(BlankSingleBits)));
-        if (type == 5 || type == 10)
+        if (type == FieldType::Integer) StoreInRecord(def, LittleEndian<int16_t>(BlankInt16));
+        if (type == FieldType::LongInteger) StoreInRecord(def, LittleEndian<int32_t>(BlankInt32));
+        if (type == FieldType::Single)
+          StoreInRecord(def, LittleEndian(FromBits<float>(BlankSingleBits)));
+        if (type == FieldType::Double || type == FieldType::Money)
           StoreInRecord(def, LittleEndian(FromBits<double>(BlankDoubleBits)));
         return true;
       }
@@ -362,41 +359,43 @@ bool FormatField(int index) {
       const double x = ParseNumber(value, error);  // a refused number counts as 0
       if (x > def.Maximum || x < def.Minimum) return false;
       FormatNumber(x, def, value);
-      if (type == 3) StoreInRecord(def, LittleEndian(RoundToInteger<int16_t>(x)));
-      if (type == 18) StoreInRecord(def, LittleEndian(RoundToInteger<int32_t>(x)));
-      if (type == 4) StoreInRecord(def, LittleEndian(static_cast<float>(x)));
-      if (type == 5 || type == 10) StoreInRecord(def, LittleEndian(x));
+      if (type == FieldType::Integer) StoreInRecord(def, LittleEndian(RoundToInteger<int16_t>(x)));
+      if (type == FieldType::LongInteger)
+        StoreInRecord(def, LittleEndian(RoundToInteger<int32_t>(x)));
+      if (type == FieldType::Single) StoreInRecord(def, LittleEndian(static_cast<float>(x)));
+      if (type == FieldType::Double || type == FieldType::Money)
+        StoreInRecord(def, LittleEndian(x));
       return true;
     }
-    case 6:
-    case 19: {
+    case FieldType::DateMonthFirst:
+    case FieldType::DateDayFirst: {
       NormalizeDate(value);
       const std::string text = TrimRight(value);
-      const int day = DateToDayNumber(type == 19 ? SwapDayMonth(text) : text);
+      const int day = DateToDayNumber(type == FieldType::DateDayFirst ? SwapDayMonth(text) : text);
       if (day != -32767) {
         std::string back = DayNumberToDate(day);
-        if (type == 19) back = SwapDayMonth(back);
+        if (type == FieldType::DateDayFirst) back = SwapDayMonth(back);
         if (back != text) return false;
       }
       if (day < def.Minimum || day > def.Maximum) return false;
       StoreInRecord(def, LittleEndian(static_cast<int16_t>(day)));
       return true;
     }
-    case 7:
+    case FieldType::Telephone:
       StoreInRecord(def, Pick(value, {{2, 4}, {7, 9}, {11, 14}}));
       return true;
-    case 8:
+    case FieldType::IdNumber:
       StoreInRecord(def, Pick(value, {{1, 3}, {5, 6}, {8, 11}}));
       return true;
-    case 9:
+    case FieldType::PostalCode:
       StoreInRecord(def, Pick(value, {{1, 5}, {7, 10}}));
       return true;
-    case 17:
+    case FieldType::TextBox:
       return true;
-    case 2:
+    case FieldType::UpperText:
       for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       break;
-    case 23:
+    case FieldType::Capitalised:
       for (size_t k = 0; k < value.size(); ++k)
         if (k == 0 || value[k - 1] == ' ')
           value[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(value[k])));
@@ -413,7 +412,7 @@ bool FormatField(int index) {
 void FormatNumber(double value, const FieldDef& def, std::string& text) {
   const int width = FieldWidth(def);
   const int decimals = def.Decimals;
-  const int type = EffectiveType(def);
+  const FieldType type = EffectiveType(def);
   std::string result;
   bool fits = true;
   if (decimals < 0) {
@@ -433,7 +432,7 @@ void FormatNumber(double value, const FieldDef& def, std::string& text) {
         value < 0 && (digits + fraction).find_first_not_of("0.") != std::string::npos;
     auto build = [&](const std::string& whole) {
       std::string n = whole + fraction;
-      if (type == 10) n = "$" + n;  // the floating currency sign of a "$$" pattern
+      if (type == FieldType::Money) n = "$" + n;  // the floating currency sign of a "$$" pattern
       if (negative) n = "-" + n;
       return n;
     };
@@ -443,7 +442,7 @@ void FormatNumber(double value, const FieldDef& def, std::string& text) {
     if (static_cast<int>(number.size()) > width) number = build(digits);
     fits = static_cast<int>(number.size()) <= width;
     result = number;
-    if (type == 10) {
+    if (type == FieldType::Money) {
       std::string currency(def.Currency.begin(), def.Currency.end());
       currency = Trim(currency.substr(0, currency.find('\0')));
       if (!currency.empty() && currency.find('$') == std::string::npos) {

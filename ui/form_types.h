@@ -8,6 +8,29 @@
 #include <string>
 #include <vector>
 
+// Field types of a form file, by the number stored in the file's type word.
+enum class FieldType : int16_t {
+  Header = 0,          // a form's header record, not a field
+  Text = 1,            // any character
+  UpperText = 2,       // upper-cased as typed and stored
+  Integer = 3,         // 16-bit integer
+  Single = 4,          // single-precision real
+  Double = 5,          // double-precision real
+  DateMonthFirst = 6,  // mm-dd-yyyy
+  Telephone = 7,       // (###) ###-####
+  IdNumber = 8,        // nine digits, ###-##-####
+  PostalCode = 9,      // nine digits, #####-####
+  Money = 10,          // a real shown with a currency sign
+  Subtyped = 11,       // behaves as the type in its last-row/subtype word
+  Toggle = 14,         // one of the two characters of its choice pair
+  Digits = 16,         // digits kept as text
+  TextBox = 17,        // a multi-line text box, not stored in the data record
+  LongInteger = 18,    // 32-bit integer
+  DateDayFirst = 19,   // dd-mm-yyyy
+  List = 22,           // picked from a list
+  Capitalised = 23,    // upper-cased at the first position and after a blank
+};
+
 // One 64-byte field record of a form file (little-endian on disk, same fields in memory).
 // In a header record (type 0) Position holds the field count and, in record 0, Row the total
 // length of the data record.
@@ -17,7 +40,7 @@ struct FieldDef {
   int16_t FirstColumn = 0;
   int16_t LastColumn = 0;
   int16_t Length = 0;
-  int16_t Type = 0;
+  FieldType Type = FieldType::Header;
   std::array<char, 8> ChoicePair{};  // type 14: characters 1 and 3 are the two values
   std::array<char, 12> Unused1{};
   int16_t Decimals = 0;  // negative: free format
@@ -29,6 +52,10 @@ struct FieldDef {
   std::array<char, 8> Currency{};  // type 10
 };
 constexpr size_t FieldDefSize = 64;
+// The type a field behaves as: a subtyped field's subtype word, else its own type.
+inline FieldType EffectiveType(const FieldDef& def) {
+  return def.Type == FieldType::Subtyped ? static_cast<FieldType>(def.LastRowOrSubtype) : def.Type;
+}
 // Packs and unpacks the on-disk form of a record.
 void EncodeFieldDef(const FieldDef& def, unsigned char out[64]);
 FieldDef DecodeFieldDef(const unsigned char in[64]);

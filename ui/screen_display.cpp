@@ -201,7 +201,7 @@ void DisplayScreen(std::string& name, int mode, int& option, int& error) {
   // So is the screen under an open pick list: restoring it later would paint the old screen
   // over the new one.
   ResetVertMenu();
-  ListOpen = 0;
+  ListOpen = ListOpenCode::Closed;
   ClearScreen();
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) {
@@ -254,7 +254,7 @@ void ShowOpeningScreen() {
   FormState.InsertMode = 0;
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
-  EditAction = 1;
+  EditAction = EditActionCode::StartAfresh;
   int row = 0, column = 0, item = 0;
   std::string section = "HelloScr";
   LoadScreenTable(1, row, column, item, section);

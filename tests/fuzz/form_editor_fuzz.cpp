@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     ShowScreen();
-    EditAction = 0;
+    EditAction = EditActionCode::NotStarted;
     // Each step handles at most one event; a bound well past the script keeps a run finite.
     for (size_t step = 0; step < 4 * size + 100 && !Fuzz.Terminal.Script.empty(); ++step)
       EditForm();

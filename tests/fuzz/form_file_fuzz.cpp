@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int code : keys) Press(code);
     ClickAt(1 + round * 7 % 25, 1 + round * 13 % 80);
   }
-  EditAction = 0;
+  EditAction = EditActionCode::NotStarted;
   try {
     for (int step = 0; step < 400 && !Fuzz.Terminal.Script.empty(); ++step) EditForm();
   } catch (const ProgramEnd&) {

@@ -468,7 +468,7 @@ TEST_F(ChannelEditorRun, TheExitKeyWaitsForAnOpenListToClose) {
   Key(Key::Escape);
   Key(Key::F10);
   ASSERT_TRUE(Edit());
-  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ListOpen, ListOpenCode::Closed);
   EXPECT_EQ(ImageByte(ChannelRecordAddress(0)), "FF");  // Escape changed nothing
 }
 
@@ -477,9 +477,9 @@ TEST_F(ChannelEditorRun, ANewScreenForgetsAnOpenList) {
   Key(Key::Tab);
   Key(Key::Enter);  // the list opens over the channel screen
   EXPECT_FALSE(Edit());
-  ASSERT_EQ(ListOpen, -1);
+  ASSERT_EQ(ListOpen, ListOpenCode::Open);
   ShowChannelScreen();  // a new screen: what lay under the list is gone
-  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ListOpen, ListOpenCode::Closed);
   // Whatever the screen shows now must stay when the list is taken away.
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) PutCell(row, column, Cell{'X', 0x07});

@@ -363,13 +363,13 @@ TEST_F(SingleScreens, EveryOfferedItemIsStoredAndShownAgain) {
         if (!Open(field)) continue;
         std::vector<std::string> offers = PickList(field);
         const FieldDef& def = FieldDefs[field];
-        if (offers.empty() && def.Type != 14 && def.Maximum > def.Minimum) {
+        if (offers.empty() && def.Type != FieldType::Toggle && def.Maximum > def.Minimum) {
           char low[32], high[32];
           std::snprintf(low, sizeof low, "%.*f", std::max<int>(0, def.Decimals), def.Minimum);
           std::snprintf(high, sizeof high, "%.*f", std::max<int>(0, def.Decimals), def.Maximum);
           offers = {low, high};
         }
-        if (def.Type == 14) offers = {"Y", "N"};
+        if (def.Type == FieldType::Toggle) offers = {"Y", "N"};
         for (const std::string& item : offers) {
           EXPECT_TRUE(TypeInto(screen, field, item, name))
               << name << ": field " << field << " offers (" << item << ") but refuses it";
@@ -411,15 +411,16 @@ TEST_F(SingleScreens, TypedValuesAreStoredAsTypedOrRefusedWithoutAChange) {
       const std::string base = Image();
       const std::vector<std::string> form = FormValues.Value;
       for (int field = 1; field <= screen.Fields; ++field) {
-        if (!Open(field) || !PickList(field).empty() || FieldDefs[field].Type == 14) continue;
+        if (!Open(field) || !PickList(field).empty() || FieldDefs[field].Type == FieldType::Toggle)
+          continue;
         const FieldDef& def = FieldDefs[field];
         const int width = std::max(1, def.LastColumn - def.FirstColumn + 1);
         std::vector<std::string> texts;
         for (int k = 0; k < 8; ++k) {
           std::string text;
-          if (def.Type == 16 || def.Type == 3) {
+          if (def.Type == FieldType::Digits || def.Type == FieldType::Integer) {
             for (int c = 0; c < width; ++c) text += static_cast<char>('0' + any(10));
-          } else if (def.Type == 4) {
+          } else if (def.Type == FieldType::Single) {
             char number[32];
             const double span = def.Maximum - def.Minimum;
             std::snprintf(number, sizeof number, "%.*f", std::max<int>(0, def.Decimals + any(2)),
@@ -432,7 +433,8 @@ TEST_F(SingleScreens, TypedValuesAreStoredAsTypedOrRefusedWithoutAChange) {
           texts.push_back(text);
         }
         // The band edges and the wrap past the top of the count.
-        if (def.Type == 16) texts.insert(texts.end(), {"999", "136", "174", "400", "462", "520"});
+        if (def.Type == FieldType::Digits)
+          texts.insert(texts.end(), {"999", "136", "174", "400", "462", "520"});
         for (const std::string& text : texts) {
           TypeInto(screen, field, text, name);
           for (int a = 0; a < 256; ++a) ImageByte(a) = base.substr(2 * a, 2);

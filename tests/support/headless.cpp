@@ -149,8 +149,8 @@ void ResetProgramState() {
   FormValues = FormValuesType{};
   FieldDefs.clear();
   FormState = FormStateType{};
-  EditAction = 0;
-  ListOpen = 0;
+  EditAction = EditActionCode::NotStarted;
+  ListOpen = ListOpenCode::Closed;
   ResetFormEditor();
   ResetTextEditor();
   ForgetHelpBox();

@@ -22,7 +22,7 @@ FieldDef Field(int row, int first, int last, int type, double min = 0, double ma
   f.FirstColumn = static_cast<int16_t>(first);
   f.LastColumn = static_cast<int16_t>(last);
   f.Length = static_cast<int16_t>(last - first + 1);
-  f.Type = static_cast<int16_t>(type);
+  f.Type = static_cast<FieldType>(type);
   f.Minimum = min;
   f.Maximum = max;
   return f;
@@ -54,7 +54,7 @@ class FormEditorTest : public HeadlessServices {
     FormValues.Resize(n);
     int position = 1;
     for (int i = 1; i <= n; ++i) {
-      if (FieldDefs[i].Type == 0) continue;
+      if (FieldDefs[i].Type == FieldType::Header) continue;
       FieldDefs[i].Position = static_cast<int16_t>(position);
       position += FieldDefs[i].Length;
       if (i - 1 < static_cast<int>(values.size())) FormValues.Value[i] = values[i - 1];
@@ -62,8 +62,8 @@ class FormEditorTest : public HeadlessServices {
     FieldDefs[0].Row = static_cast<int16_t>(position - 1);
     FormState = FormStateType{};
     FormState.CurrentField = 1;
-    EditAction = 1;
-    ListOpen = 0;
+    EditAction = EditActionCode::StartAfresh;
+    ListOpen = ListOpenCode::Closed;
   }
   // A single form of these fields.
   void Form(const std::vector<FieldDef>& fields, const std::vector<std::string>& values = {}) {
@@ -114,7 +114,7 @@ TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {
   EXPECT_EQ(FormState.FormChanged, 0);
   EXPECT_EQ(FormState.CurrentField, 1);
   EXPECT_EQ(FormValues.Value[1], "abc  ");
-  EXPECT_EQ(EditAction, 3);
+  EXPECT_EQ(EditAction, EditActionCode::Started);
   EXPECT_EQ(Screen(5, 10, 5), "abc  ");
   EXPECT_EQ(Video.CursorRow, 5);
   EXPECT_EQ(Video.CursorColumn, 10);
@@ -580,16 +580,16 @@ class PickListTest : public FormEditorTest {
 
 TEST_F(PickListTest, EnterOpensTheFieldsListOnItsValueAndEnterPicks) {
   EXPECT_EQ(KeyStep(Key::Enter), 0);
-  EXPECT_EQ(ListOpen, -1);
+  EXPECT_EQ(ListOpen, ListOpenCode::Open);
   Idle();  // the list is placed right of the field
   EXPECT_TRUE(ScreenHas("BETA"));
   EXPECT_TRUE(ScreenHas("GAMMA"));
   EXPECT_EQ(GetCell(5, 15).Ch, 201);  // the frame's corner one column right of the field
   EXPECT_EQ(KeyStep(Key::Down), Key::Down);
-  EXPECT_EQ(ListOpen, -1);
+  EXPECT_EQ(ListOpen, ListOpenCode::Open);
   EXPECT_EQ(FormState.CurrentField, 1);
   EXPECT_EQ(KeyStep(Key::Enter), Key::Enter);
-  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ListOpen, ListOpenCode::Closed);
   EXPECT_EQ(FormValues.Value[1], "GAMMA");
   EXPECT_EQ(Screen(5, 10, 5), "GAMMA");
   EXPECT_EQ(GetCell(5, 15).Ch, ' ');  // the list is gone
@@ -603,7 +603,7 @@ TEST_F(PickListTest, EscapeClosesTheListWithTheValueUnchanged) {
   Idle();
   Keys({Key::Down});
   EXPECT_EQ(KeyStep(Key::Escape), 0);
-  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ListOpen, ListOpenCode::Closed);
   EXPECT_EQ(FormValues.Value[1], "BETA ");
   EXPECT_EQ(FormState.FormChanged, 0);
   EXPECT_FALSE(ScreenHas("GAMMA"));
@@ -638,7 +638,7 @@ TEST_F(PickListTest, PickingWithoutAChoiceChangesNothing) {
     Idle();
     for (int k : c.Moves) Keys({k});
     Keys({Key::Enter});
-    EXPECT_EQ(ListOpen, 0);
+    EXPECT_EQ(ListOpen, ListOpenCode::Closed);
     EXPECT_EQ(FormValues.Value[1], c.After);
     Idle();
     EXPECT_EQ(FormState.CurrentField, 2);  // Enter goes on to the next field either way
@@ -648,7 +648,7 @@ TEST_F(PickListTest, PickingWithoutAChoiceChangesNothing) {
 
 TEST_F(PickListTest, TypingOpensTheListWhichTakesTheKey) {
   EXPECT_EQ(KeyStep('a'), 0);
-  EXPECT_EQ(ListOpen, -1);
+  EXPECT_EQ(ListOpen, ListOpenCode::Open);
   Idle();  // the list reads the key put back and moves to ALPHA
   Keys({Key::Enter});
   EXPECT_EQ(FormValues.Value[1], "ALPHA");
@@ -656,7 +656,7 @@ TEST_F(PickListTest, TypingOpensTheListWhichTakesTheKey) {
 
 TEST_F(PickListTest, AClickOnTheListFieldOpensItsList) {
   Click(5, 12);
-  EXPECT_EQ(ListOpen, -1);
+  EXPECT_EQ(ListOpen, ListOpenCode::Open);
 }
 
 TEST_F(FormEditorTest, AListFieldWithoutARowOffersNoList) {
@@ -664,7 +664,7 @@ TEST_F(FormEditorTest, AListFieldWithoutARowOffersNoList) {
   Start();
   Keys({Key::Enter});
   Idle();
-  EXPECT_EQ(ListOpen, 0);
+  EXPECT_EQ(ListOpen, ListOpenCode::Closed);
   EXPECT_EQ(FormState.CurrentField, 2);
 }
 
@@ -702,9 +702,9 @@ TEST_F(FormEditorTest, PagingBetweenChainedForms) {
     Keys({c.Key});
     EXPECT_EQ(FormState.FormStart, c.NewStart);
     EXPECT_EQ(FormState.CurrentField, c.NewField);
-    EXPECT_EQ(EditAction, c.Paged ? 1 : 3);
+    EXPECT_EQ(EditAction, c.Paged ? EditActionCode::StartAfresh : EditActionCode::Started);
     Idle();  // the new page starts afresh
-    EXPECT_EQ(EditAction, 3);
+    EXPECT_EQ(EditAction, EditActionCode::Started);
     EXPECT_EQ(FormState.CurrentField, c.NewField);
     EXPECT_EQ(Screen(5, 10, 1), c.NewStart == 0 ? "a" : "d");
   }

@@ -20,7 +20,7 @@ FieldDef Field(int row, int first, int last, int length, int type, double min = 
   f.FirstColumn = static_cast<int16_t>(first);
   f.LastColumn = static_cast<int16_t>(last);
   f.Length = static_cast<int16_t>(length);
-  f.Type = static_cast<int16_t>(type);
+  f.Type = static_cast<FieldType>(type);
   f.Minimum = min;
   f.Maximum = max;
   f.Decimals = static_cast<int16_t>(decimals);
@@ -107,7 +107,7 @@ TEST_F(FormFieldsTest, ChainedFormContinuesPositions) {
   FieldDefs.assign(6, FieldDef{});
   ASSERT_TRUE(LoadForm("A", 0));
   ASSERT_TRUE(LoadForm("B", 3));
-  EXPECT_EQ(FieldDefs[3].Type, 0);  // the second form's header
+  EXPECT_EQ(FieldDefs[3].Type, FieldType::Header);  // the second form's header
   EXPECT_EQ(FieldDefs[4].Position, 9);
   EXPECT_EQ(FieldDefs[0].Row, 12);
 }
@@ -128,7 +128,7 @@ TEST_F(FormFieldsTest, DamagedFormsLoadNothing) {
     FormValues.Resize(1);
     FieldDefs.assign(2, FieldDef{});
     EXPECT_FALSE(LoadForm("BAD", 0));
-    EXPECT_EQ(FieldDefs[1].Type, 0);
+    EXPECT_EQ(FieldDefs[1].Type, FieldType::Header);
   }
   EXPECT_EQ(CountFormFields("NOSUCH"), 0);
 }

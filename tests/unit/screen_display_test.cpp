@@ -308,7 +308,7 @@ std::string FormFile(const std::vector<FieldDef>& fields) {
 TEST_F(ScreenDisplayTest, ShowScreenLoadsTheFormOfTheSameName) {
   Library({Filled("MENU", 1, 1, 25, 80, ' ', 0x17)});
   FieldDef a;
-  a.Row = 5, a.FirstColumn = 10, a.LastColumn = 14, a.Length = 5, a.Type = 1;
+  a.Row = 5, a.FirstColumn = 10, a.LastColumn = 14, a.Length = 5, a.Type = FieldType::Text;
   FieldDef b = a;
   b.Row = 6, b.Length = 3;
   Write("MENU.Frm", FormFile({a, b}) + "H" + "help one\r\nhelp two\r\n");
@@ -343,18 +343,18 @@ TEST_F(ScreenDisplayTest, OpeningScreenPreparesItsForm) {
       "Model Two\r\ny\r\nXXX\r\n");
   Library({Filled("VXPHELLO", 1, 1, 25, 80, ' ', 0x17)});
   FieldDef f;
-  f.Row = 5, f.FirstColumn = 10, f.LastColumn = 14, f.Length = 5, f.Type = 1;
+  f.Row = 5, f.FirstColumn = 10, f.LastColumn = 14, f.Length = 5, f.Type = FieldType::Text;
   Write("VXPHELLO.Frm", FormFile({f, f, f}));
   Program = ProgramState{};
   Program.ModelNumber = 1;
   Program.CommPort = "2";
   Program.VersionText = "V1.0";
   FormState.CurrentField = 1;
-  EditAction = 3;
+  EditAction = EditActionCode::Started;
   ShowOpeningScreen();
   EXPECT_EQ(Ui.CurrentScreenName, "VXPHELLO");
   EXPECT_EQ(FormState.CurrentField, 3);
-  EXPECT_EQ(EditAction, 1);
+  EXPECT_EQ(EditAction, EditActionCode::StartAfresh);
   EXPECT_EQ(ScreenRowText(2).substr(46, 4), "V1.0");
   EXPECT_EQ(GetCell(2, 47).Attr, 0x17);
   EXPECT_EQ(Program.ModelName, "Model One Lon");

@@ -201,7 +201,7 @@ TEST(ToolchainForm, FieldRecordsPackAndUnpack) {
   def.FirstColumn = 1;
   def.LastColumn = 80;
   def.Length = 8;
-  def.Type = 11;
+  def.Type = FieldType::Subtyped;
   def.ChoicePair = {'A', '/', 'B', 0, 0, 0, 0, 0};
   def.Unused1[11] = 'z';
   def.Decimals = -1;
@@ -472,9 +472,13 @@ TEST(ToolchainScreens, OpeningFormFieldsMatchWhatTheProgramFills) {
   ASSERT_TRUE(ParseForm(path.string(), ReadText(path), form, error)) << error;
   ASSERT_EQ(form.Records.size(), 4u);
   struct Want {
-    int Type, Width, Protected;
+    FieldType Type;
+    int Width, Protected;
   };
-  const Want want[] = {{3, 1, 0}, {22, 13, 0}, {14, 1, 0}, {2, 4, -1}};
+  const Want want[] = {{FieldType::Integer, 1, 0},
+                       {FieldType::List, 13, 0},
+                       {FieldType::Toggle, 1, 0},
+                       {FieldType::UpperText, 4, -1}};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k + 1);
     const FieldDef& d = form.Records[k].Def;

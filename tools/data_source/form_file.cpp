@@ -95,7 +95,7 @@ bool ReadForm(const std::string& file, const std::string& name, const std::strin
   for (int k = 1; k <= n; ++k) {
     FormRecord r;
     r.Def = DecodeFieldDef(reinterpret_cast<const unsigned char*>(bytes.data()) + k * FieldDefSize);
-    r.Header = r.Def.Type == 0;
+    r.Header = r.Def.Type == FieldType::Header;
     r.Line = k;
     form.Records.push_back(r);
   }
@@ -122,8 +122,8 @@ std::string FormToSource(const Form& form) {
     }
     const FieldDef& d = r.Def;
     o << "field " << (k + 1) << " " << d.Row << " " << d.FirstColumn << " " << d.LastColumn << " "
-      << d.Length << " " << d.Type << " " << d.Decimals << " " << d.Protected << " "
-      << RealText(d.Minimum) << " " << RealText(d.Maximum) << " "
+      << d.Length << " " << static_cast<int>(d.Type) << " " << d.Decimals << " " << d.Protected
+      << " " << RealText(d.Minimum) << " " << RealText(d.Maximum) << " "
       << CharsText(d.ChoicePair.data(), 8, '\0') << " " << d.LastRowOrSubtype << " "
       << CharsText(d.Currency.data(), 8, ' ') << "\n";
     if (!r.Help.empty()) {

@@ -12,22 +12,22 @@ namespace bexdata {
 namespace {
 
 // Storage size in the data record of the types that store a binary number.
-int StoredSize(int type) {
+int StoredSize(FieldType type) {
   switch (type) {
-    case 3:
-    case 6:
-    case 19:
+    case FieldType::Integer:
+    case FieldType::DateMonthFirst:
+    case FieldType::DateDayFirst:
       return 2;
-    case 4:
-    case 18:
+    case FieldType::Single:
+    case FieldType::LongInteger:
       return 4;
-    case 5:
-    case 10:
+    case FieldType::Double:
+    case FieldType::Money:
       return 8;
-    case 7:
+    case FieldType::Telephone:
       return 10;
-    case 8:
-    case 9:
+    case FieldType::IdNumber:
+    case FieldType::PostalCode:
       return 9;
     default:
       return 0;
@@ -35,8 +35,13 @@ int StoredSize(int type) {
 }
 
 bool KnownType(long type) {
-  static constexpr int kTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 16, 17, 18, 19, 22, 23};
-  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+  using T = FieldType;
+  static constexpr FieldType kTypes[] = {
+      T::Text,      T::UpperText, T::Integer,     T::Single,       T::Double,   T::DateMonthFirst,
+      T::Telephone, T::IdNumber,  T::PostalCode,  T::Money,        T::Subtyped, T::Toggle,
+      T::Digits,    T::TextBox,   T::LongInteger, T::DateDayFirst, T::List,     T::Capitalised};
+  return std::any_of(std::begin(kTypes), std::end(kTypes),
+                     [type](FieldType known) { return static_cast<long>(known) == type; });
 }
 
 // Splits a field line into words; a word in double quotes may hold blanks and escapes.
@@ -151,9 +156,11 @@ struct FieldColumnValues {
   std::vector<bool> Q;         // whether each word was quoted
   long V[13] = {};             // the whole-number columns
   double Minimum = 0, Maximum = 0;
-  long Row = 0, First = 0, LastColumn = 0, Length = 0, Type = 0;
-  long Effective = 0;  // the type the field behaves as: type 11 takes its subtype's
-  long LastRow = 0;    // a text box's last row; the row of any other field
+  long Row = 0, First = 0, LastColumn = 0, Length = 0;
+  FieldType Type = FieldType::Header;
+  FieldType Effective = FieldType::Header;  // the type the field behaves as: a subtyped
+                                            // field takes its subtype's
+  long LastRow = 0;                         // a text box's last row; the row of any other field
 };
 
 // Splits a field line into its 13 columns and reads their numbers; the field numbers count
@@ -186,16 +193,17 @@ bool ReadFieldColumns(FormParse& p, const std::string& rest, FieldColumnValues& 
   f.First = f.V[2];
   f.LastColumn = f.V[3];
   f.Length = f.V[4];
-  f.Type = f.V[5];
   return true;
 }
 
 // The field's type, and for type 11 the type it stands for.
 bool CheckFieldType(FormParse& p, FieldColumnValues& f) {
-  if (!KnownType(f.Type)) return Fail(p, p.LineNo, "unknown field type " + f.W[5]);
-  f.Effective = f.Type == 11 ? f.V[11] : f.Type;
-  if (f.Type == 11 && (!KnownType(f.Effective) || f.Effective == 11))
+  if (!KnownType(f.V[5])) return Fail(p, p.LineNo, "unknown field type " + f.W[5]);
+  f.Type = static_cast<FieldType>(f.V[5]);
+  const bool subtyped = f.Type == FieldType::Subtyped;
+  if (subtyped && (!KnownType(f.V[11]) || static_cast<FieldType>(f.V[11]) == FieldType::Subtyped))
     return Fail(p, p.LineNo, "type 11 needs a field type in its subtype column");
+  f.Effective = subtyped ? static_cast<FieldType>(f.V[11]) : f.Type;
   return true;
 }
 
@@ -204,8 +212,8 @@ bool CheckFieldType(FormParse& p, FieldColumnValues& f) {
 bool CheckFieldPlace(FormParse& p, FieldColumnValues& f) {
   if (f.Row < 1 || f.Row > 50 || f.First < 1 || f.LastColumn > 80 || f.LastColumn < f.First)
     return Fail(p, p.LineNo, "field lies outside the screen");
-  f.LastRow = f.Effective == 17 ? f.V[11] : f.Row;
-  if (f.Effective == 17 && (f.LastRow < f.Row || f.LastRow > 50))
+  f.LastRow = f.Effective == FieldType::TextBox ? f.V[11] : f.Row;
+  if (f.Effective == FieldType::TextBox && (f.LastRow < f.Row || f.LastRow > 50))
     return Fail(p, p.LineNo, "a text box's last row must be at or below its row");
   if (p.Screens == nullptr) return true;
   const Screen* screen = nullptr;
@@ -223,13 +231,13 @@ bool CheckFieldPlace(FormParse& p, FieldColumnValues& f) {
 
 // The field's length suits its type, and its range is not empty.
 bool CheckFieldSize(FormParse& p, const FieldColumnValues& f) {
-  if (f.Length < 0 || (f.Length == 0 && f.Effective != 17))
+  if (f.Length < 0 || (f.Length == 0 && f.Effective != FieldType::TextBox))
     return Fail(p, p.LineNo, "a field's length must be at least 1");
-  const int stored = StoredSize(static_cast<int>(f.Effective));
+  const int stored = StoredSize(f.Effective);
   if (stored != 0 && f.Length != stored)
     return Fail(p, p.LineNo,
-                "type " + std::to_string(f.Effective) + " stores " + std::to_string(stored) +
-                    " bytes: its length must be that");
+                "type " + std::to_string(static_cast<int>(f.Effective)) + " stores " +
+                    std::to_string(stored) + " bytes: its length must be that");
   if (f.Minimum > f.Maximum) return Fail(p, p.LineNo, "minimum is above maximum");
   return true;
 }
@@ -241,7 +249,7 @@ bool MakeFieldRecord(FormParse& p, const FieldColumnValues& f, FormRecord& r) {
   r.Def.FirstColumn = static_cast<int16_t>(f.First);
   r.Def.LastColumn = static_cast<int16_t>(f.LastColumn);
   r.Def.Length = static_cast<int16_t>(f.Length);
-  r.Def.Type = static_cast<int16_t>(f.Type);
+  r.Def.Type = f.Type;
   r.Def.Decimals = static_cast<int16_t>(f.V[6]);
   r.Def.Protected = static_cast<int16_t>(f.V[7]);
   r.Def.LastRowOrSubtype = static_cast<int16_t>(f.V[11]);
@@ -251,7 +259,7 @@ bool MakeFieldRecord(FormParse& p, const FieldColumnValues& f, FormRecord& r) {
   if (!FitChars(f.W[10], f.Q[10], 8, '\0', r.Def.ChoicePair.data(), problem) ||
       !FitChars(f.W[12], f.Q[12], 8, ' ', r.Def.Currency.data(), problem))
     return Fail(p, p.LineNo, problem);
-  if (f.Effective == 14 && (r.Def.ChoicePair[0] == 0 || r.Def.ChoicePair[2] == 0))
+  if (f.Effective == FieldType::Toggle && (r.Def.ChoicePair[0] == 0 || r.Def.ChoicePair[2] == 0))
     return Fail(p, p.LineNo, "a toggle needs its choice pair, e.g. Y/N");
   return true;
 }
@@ -261,8 +269,7 @@ bool CheckOverlap(FormParse& p, const FieldColumnValues& f) {
   const std::vector<FormRecord>& records = p.Result.Records;
   for (auto it = records.rbegin(); it != records.rend() && !it->Header; ++it) {
     const FieldDef& o = it->Def;
-    const int oLast =
-        o.Type == 17 || (o.Type == 11 && o.LastRowOrSubtype == 17) ? o.LastRowOrSubtype : o.Row;
+    const int oLast = EffectiveType(o) == FieldType::TextBox ? o.LastRowOrSubtype : o.Row;
     const bool rows = f.Row <= oLast && o.Row <= f.LastRow;
     const bool cols = f.First <= o.LastColumn && o.FirstColumn <= f.LastColumn;
     if (rows && cols)
