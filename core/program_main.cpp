@@ -52,16 +52,6 @@ void PutText(int row, int column, const std::string& text) {
   WriteText(text);
 }
 
-// The form editor starts afresh on the form just shown, at `field`.
-void StartForm(int field) {
-  FormState.FormStart = 0;
-  FormState.CurrentField = field;
-  FormState.InsertMode = 0;
-  FormState.FormChanged = 0;
-  FormState.MouseClicked = 0;
-  EditAction = EditActionCode::StartAfresh;
-}
-
 // A fatal stop before the screen library is there: the message stays in the terminal, broken
 // at blanks onto as many rows as it needs.
 [[noreturn]] void StopWithMessage(const std::string& text) {
@@ -336,9 +326,7 @@ bool RunOpeningForm() {
 }
 
 void ShowMainMenu() {
-  Ui.CurrentScreenName = "MENU";
-  ShowScreen();
-  StartForm(PickField);
+  StartForm("MENU", PickField);
   FieldValue(PickField) = " ";
   PutText(2, 52, Program.VersionText);
   PutText(19, 52, "Current Model: " + Program.ModelName);

@@ -182,13 +182,7 @@ void ReportChoice() {
 }
 
 void ShowParams2Screen() {
-  Ui.CurrentScreenName = "PARAMS2";
-  ShowScreen();
-  FormState.FormStart = 0;
-  FormState.CurrentField = 1;
-  FormState.InsertMode = 0;
-  FormState.MouseClicked = 0;
-  EditAction = EditActionCode::StartAfresh;
+  StartForm("PARAMS2", 1);
   // Field 1 takes only the rates its bytes hold: any other is refused with the range message.
   if (FieldDefs.size() > 1) {
     FieldDefs[1].Minimum = LowestRate;
@@ -291,14 +285,8 @@ void ApplyParamsAvailability() {
 }
 
 void ShowParamsScreen() {
-  Ui.CurrentScreenName = "PARAMS1";
-  ShowScreen();
-  FormState.FormStart = 0;
-  FormState.CurrentField = 3;
-  FormState.InsertMode = 0;
+  StartForm("PARAMS1", 3);
   FormState.LastKey = 0;
-  FormState.MouseClicked = 0;
-  EditAction = EditActionCode::StartAfresh;
   LoadParamsForm();
   ApplyParamsAvailability();
   OfferStoredSteps();

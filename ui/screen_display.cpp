@@ -246,15 +246,19 @@ void ShowScreen() {
   if (!LoadForm(Ui.CurrentScreenName, 0)) MissingFilesStop("The form " + form + " is damaged.");
 }
 
-void ShowOpeningScreen() {
-  Ui.CurrentScreenName = "VXPHELLO";
+void StartForm(const std::string& screen, int field) {
+  Ui.CurrentScreenName = screen;
   ShowScreen();
   FormState.FormStart = 0;
-  FormState.CurrentField = 3;
+  FormState.CurrentField = field;
   FormState.InsertMode = 0;
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
   EditAction = EditActionCode::StartAfresh;
+}
+
+void ShowOpeningScreen() {
+  StartForm("VXPHELLO", 3);
   int row = 0, column = 0, item = 0;
   std::string section = "HelloScr";
   LoadScreenTable(1, row, column, item, section);

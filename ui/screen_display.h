@@ -19,6 +19,9 @@ int FindScreen(const std::string& name);
 void DisplayScreen(std::string& name, int mode, int& option, int& error);
 // Shows Ui.CurrentScreenName and loads its form; stops the program when either is missing.
 void ShowScreen();
+// Shows the named screen with its form (as ShowScreen) and readies the form editor to start
+// afresh on `field` of it: the first form, overwrite mode, nothing changed, no click pending.
+void StartForm(const std::string& screen, int field);
 // The missing-files stop: the three lines of choices items 85-87, then the end of the program.
 [[noreturn]] void MissingFilesStop();
 // The same with a line that names the file and what it lacks ("VXPROG.QSL has no screen MENU").
