@@ -16,13 +16,13 @@
 
 namespace {
 
-FieldDef Field(int row, int first, int last, int type, double min = 0, double max = 0) {
+FieldDef Field(int row, int first, int last, FieldType type, double min = 0, double max = 0) {
   FieldDef f;
   f.Row = static_cast<int16_t>(row);
   f.FirstColumn = static_cast<int16_t>(first);
   f.LastColumn = static_cast<int16_t>(last);
   f.Length = static_cast<int16_t>(last - first + 1);
-  f.Type = static_cast<FieldType>(type);
+  f.Type = type;
   f.Minimum = min;
   f.Maximum = max;
   return f;
@@ -107,7 +107,7 @@ class FormEditorTest : public HeadlessServices {
 };
 
 TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {
-  Form({Field(5, 10, 14, 1)}, {"abc  "});
+  Form({Field(5, 10, 14, FieldType::Text)}, {"abc  "});
   Start();
   Idle();
   EXPECT_EQ(FormState.LastKey, 0);
@@ -121,8 +121,9 @@ TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {
 }
 
 TEST_F(FormEditorTest, StartingPadsValuesAndWritesTemplates) {
-  Form({Field(2, 1, 8, 1), Field(3, 1, 10, 6, 0, 40000), Field(4, 1, 14, 7), Field(5, 1, 11, 8),
-        Field(6, 1, 10, 9)},
+  Form({Field(2, 1, 8, FieldType::Text), Field(3, 1, 10, FieldType::DateMonthFirst, 0, 40000),
+        Field(4, 1, 14, FieldType::Telephone), Field(5, 1, 11, FieldType::IdNumber),
+        Field(6, 1, 10, FieldType::PostalCode)},
        {"much too long", "", "", "", ""});
   Start();
   EXPECT_EQ(FormValues.Value[1], "much too");
@@ -135,13 +136,13 @@ TEST_F(FormEditorTest, StartingPadsValuesAndWritesTemplates) {
 
 // The layout of the movement table: two fields a row, one skipped field and one row below it.
 std::vector<FieldDef> MovementForm() {
-  return {Field(5, 10, 14, 1),                   // 1
-          Field(5, 30, 34, 1),                   // 2
-          Field(7, 10, 14, 1),                   // 3
-          Field(7, 30, 34, 1),                   // 4
-          Protected(Field(9, 20, 24, 1), 1),     // 5: the cursor passes over it
-          Field(11, 10, 14, 1),                  // 6
-          Protected(Field(13, 10, 14, 1), -1)};  // 7: hidden from moves and clicks
+  return {Field(5, 10, 14, FieldType::Text),                   // 1
+          Field(5, 30, 34, FieldType::Text),                   // 2
+          Field(7, 10, 14, FieldType::Text),                   // 3
+          Field(7, 30, 34, FieldType::Text),                   // 4
+          Protected(Field(9, 20, 24, FieldType::Text), 1),     // 5: the cursor passes over it
+          Field(11, 10, 14, FieldType::Text),                  // 6
+          Protected(Field(13, 10, 14, FieldType::Text), -1)};  // 7: hidden from moves and clicks
 }
 
 TEST_F(FormEditorTest, KeysThatMoveBetweenFields) {
@@ -200,7 +201,8 @@ TEST_F(FormEditorTest, KeysTheEditorDoesNotHandleLeaveTheFieldAndGoToTheCaller) 
   const Case cases[] = {{"Escape", Key::Escape}, {"F2", Key::F2}, {"F10", Key::F10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 14, 3, 0, 100), Field(6, 10, 14, 1)}, {"  100", ""});
+    Form({Field(5, 10, 14, FieldType::Integer, 0, 100), Field(6, 10, 14, FieldType::Text)},
+         {"  100", ""});
     ResetFormEditor();
     Start();
     Type("42");
@@ -233,7 +235,7 @@ TEST_F(FormEditorTest, EditingKeysOnATextField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 14, 1), Field(6, 10, 14, 1)}, {c.Value, ""});
+    Form({Field(5, 10, 14, FieldType::Text), Field(6, 10, 14, FieldType::Text)}, {c.Value, ""});
     ResetFormEditor();
     FormState.InsertMode = c.Insert ? -1 : 0;
     Start();
@@ -247,7 +249,7 @@ TEST_F(FormEditorTest, EditingKeysOnATextField) {
 }
 
 TEST_F(FormEditorTest, InsToggleChangesTheModeAndTheCursor) {
-  Form({Field(5, 10, 14, 1)}, {"abc  "});
+  Form({Field(5, 10, 14, FieldType::Text)}, {"abc  "});
   Start();
   const int overwriteStart = Video.CursorStart;
   EXPECT_EQ(Video.CursorEnd - Video.CursorStart, 1);
@@ -261,24 +263,24 @@ TEST_F(FormEditorTest, InsToggleChangesTheModeAndTheCursor) {
 TEST_F(FormEditorTest, CharactersAreFilteredByTheEditingClass) {
   struct Case {
     const char* Name;
-    int Type;
+    FieldType Type;
     std::string Typed;
     std::string Expected;
   };
   const Case cases[] = {
-      {"text as typed", 1, "aB!", "aB!   "},
-      {"upper-case text", 2, "ab c", "AB C  "},
-      {"capitalised text", 23, "ab cd", "Ab Cd "},
-      {"integer refuses letters", 3, "1a2", "12    "},
-      {"integer refuses a point", 16, "1.5", "15    "},
-      {"real takes a point and an exponent", 4, "1.5e3", "1.5e3 "},
-      {"double takes D", 5, "2D1", "2D1   "},
-      {"money takes $ and commas", 10, "$1,0", "$1,0  "},
-      {"integer refuses $", 18, "$7", "7     "},
+      {"text as typed", FieldType::Text, "aB!", "aB!   "},
+      {"upper-case text", FieldType::UpperText, "ab c", "AB C  "},
+      {"capitalised text", FieldType::Capitalised, "ab cd", "Ab Cd "},
+      {"integer refuses letters", FieldType::Integer, "1a2", "12    "},
+      {"integer refuses a point", FieldType::Digits, "1.5", "15    "},
+      {"real takes a point and an exponent", FieldType::Single, "1.5e3", "1.5e3 "},
+      {"double takes D", FieldType::Double, "2D1", "2D1   "},
+      {"money takes $ and commas", FieldType::Money, "$1,0", "$1,0  "},
+      {"integer refuses $", FieldType::LongInteger, "$7", "7     "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 15, c.Type, -1e9, 1e9), Field(6, 10, 15, 1)});
+    Form({Field(5, 10, 15, c.Type, -1e9, 1e9), Field(6, 10, 15, FieldType::Text)});
     ResetFormEditor();
     Start();
     Type(c.Typed);
@@ -288,7 +290,7 @@ TEST_F(FormEditorTest, CharactersAreFilteredByTheEditingClass) {
 }
 
 TEST_F(FormEditorTest, ARefusedCharacterComesBackAsTheKeyWithNothingChanged) {
-  Form({Field(5, 10, 14, 3, 0, 1000)}, {"  100"});
+  Form({Field(5, 10, 14, FieldType::Integer, 0, 1000)}, {"  100"});
   Start();
   EXPECT_EQ(KeyStep('a'), 'a');
   EXPECT_EQ(FormValues.Value[1], "  100");
@@ -299,7 +301,8 @@ TEST_F(FormEditorTest, ARefusedCharacterComesBackAsTheKeyWithNothingChanged) {
 }
 
 TEST_F(FormEditorTest, TheFirstKeyBlanksANumericField) {
-  Form({Field(5, 10, 14, 3, 0, 1000), Field(6, 10, 14, 1)}, {"  100", ""});
+  Form({Field(5, 10, 14, FieldType::Integer, 0, 1000), Field(6, 10, 14, FieldType::Text)},
+       {"  100", ""});
   Start();
   Keys({'5'});
   EXPECT_EQ(Screen(5, 10, 5), "5    ");
@@ -311,14 +314,15 @@ TEST_F(FormEditorTest, TheFirstKeyBlanksANumericField) {
 }
 
 TEST_F(FormEditorTest, AfterAMoveTheFirstKeyNoLongerBlanks) {
-  Form({Field(5, 10, 14, 3, 0, 100000), Field(6, 10, 14, 1)}, {"  100", ""});
+  Form({Field(5, 10, 14, FieldType::Integer, 0, 100000), Field(6, 10, 14, FieldType::Text)},
+       {"  100", ""});
   Start();
   Keys({Key::Right, '7'});
   EXPECT_EQ(FormValues.Value[1], " 7100");
 }
 
 TEST_F(FormEditorTest, TypingTheLastCharacterMovesToTheNextField) {
-  Form({Field(5, 10, 12, 1), Field(6, 10, 14, 1)});
+  Form({Field(5, 10, 12, FieldType::Text), Field(6, 10, 14, FieldType::Text)});
   Start();
   Type("abc");
   Idle();
@@ -330,49 +334,57 @@ TEST_F(FormEditorTest, TypingTheLastCharacterMovesToTheNextField) {
 TEST_F(FormEditorTest, MasksStepOverFixedPositions) {
   struct Case {
     const char* Name;
-    int Type;
+    FieldType Type;
     int Width;
     std::vector<int> Keys;
     int Position;
   };
   const Case cases[] = {
       {"date: Right from 5 lands on 7 and jumps to 9",
-       6,
+       FieldType::DateMonthFirst,
        10,
        {Key::Right, Key::Right, Key::Right, Key::Right},
        9},
-      {"date: Right from 2 skips the dash", 6, 10, {Key::Right, Key::Right}, 4},
+      {"date: Right from 2 skips the dash",
+       FieldType::DateMonthFirst,
+       10,
+       {Key::Right, Key::Right},
+       4},
       {"date day first: the same mask",
-       19,
+       FieldType::DateDayFirst,
        10,
        {Key::Right, Key::Right, Key::Right, Key::Right},
        9},
       {"date: Left from 9 comes back to 8",
-       6,
+       FieldType::DateMonthFirst,
        10,
        {Key::Right, Key::Right, Key::Right, Key::Right, Key::Left},
        8},
-      {"date: Left from 4 skips the dash", 6, 10, {Key::Right, Key::Right, Key::Left}, 2},
-      {"telephone starts at 2", 7, 14, {}, 2},
+      {"date: Left from 4 skips the dash",
+       FieldType::DateMonthFirst,
+       10,
+       {Key::Right, Key::Right, Key::Left},
+       2},
+      {"telephone starts at 2", FieldType::Telephone, 14, {}, 2},
       {"telephone: Right from 4 skips ) and the blank",
-       7,
+       FieldType::Telephone,
        14,
        {Key::Right, Key::Right, Key::Right},
        7},
       {"identification: Right from 3 skips the dash",
-       8,
+       FieldType::IdNumber,
        11,
        {Key::Right, Key::Right, Key::Right},
        5},
       {"postal code: Right from 5 skips the dash",
-       9,
+       FieldType::PostalCode,
        10,
        {Key::Right, Key::Right, Key::Right, Key::Right, Key::Right},
        7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 9 + c.Width, c.Type, -100000, 100000), Field(6, 10, 14, 1)});
+    Form({Field(5, 10, 9 + c.Width, c.Type, -100000, 100000), Field(6, 10, 14, FieldType::Text)});
     ResetFormEditor();
     Start();
     for (int key : c.Keys) Keys({key});
@@ -383,7 +395,7 @@ TEST_F(FormEditorTest, MasksStepOverFixedPositions) {
 }
 
 TEST_F(FormEditorTest, DigitsTypedIntoATelephoneFieldFillTheTemplate) {
-  Form({Field(5, 10, 23, 7), Field(6, 10, 14, 1)});
+  Form({Field(5, 10, 23, FieldType::Telephone), Field(6, 10, 14, FieldType::Text)});
   Start();
   Type("5551234567");
   Idle();
@@ -394,7 +406,7 @@ TEST_F(FormEditorTest, DigitsTypedIntoATelephoneFieldFillTheTemplate) {
 
 TEST_F(FormEditorTest, ADateTypedWithTwoDigitYearIsStoredAndShown) {
   // Day numbers of 1993: 1 January is 4750.
-  Form({Field(5, 10, 19, 6, 1, 40000), Field(6, 10, 14, 1)});
+  Form({Field(5, 10, 19, FieldType::DateMonthFirst, 1, 40000), Field(6, 10, 14, FieldType::Text)});
   Start();
   Type("021593");
   Idle();
@@ -410,31 +422,51 @@ TEST_F(FormEditorTest, ADateTypedWithTwoDigitYearIsStoredAndShown) {
 TEST_F(FormEditorTest, ADateTypedDigitAfterDigitFillsTheField) {
   struct Case {
     const char* Name;
-    int Type;
+    FieldType Type;
     bool Insert;
     std::vector<int> Keys;
     std::string Value;  // once the field is left
     int Field;          // the field the cursor is on afterwards
   };
   const Case cases[] = {
-      {"four-digit year", 6, false, {'0', '7', '0', '4', '1', '9', '9', '3'}, "07-04-1993", 2},
+      {"four-digit year",
+       FieldType::DateMonthFirst,
+       false,
+       {'0', '7', '0', '4', '1', '9', '9', '3'},
+       "07-04-1993",
+       2},
       {"four-digit year of the 2000s",
-       6,
+       FieldType::DateMonthFirst,
        false,
        {'1', '2', '3', '1', '2', '0', '1', '9'},
        "12-31-2019",
        2},
-      {"two-digit year", 6, false, {'0', '7', '0', '4', '9', '3'}, "07-04-1993", 2},
-      {"in insert mode", 6, true, {'0', '7', '0', '4', '1', '9', '9', '3'}, "07-04-1993", 2},
-      {"day first", 19, false, {'0', '4', '0', '7', '1', '9', '9', '3'}, "04-07-1993", 2},
+      {"two-digit year",
+       FieldType::DateMonthFirst,
+       false,
+       {'0', '7', '0', '4', '9', '3'},
+       "07-04-1993",
+       2},
+      {"in insert mode",
+       FieldType::DateMonthFirst,
+       true,
+       {'0', '7', '0', '4', '1', '9', '9', '3'},
+       "07-04-1993",
+       2},
+      {"day first",
+       FieldType::DateDayFirst,
+       false,
+       {'0', '4', '0', '7', '1', '9', '9', '3'},
+       "04-07-1993",
+       2},
       {"the year kept when only the day is typed",
-       6,
+       FieldType::DateMonthFirst,
        false,
        {'0', '7', '0', '4', Key::Tab},
        "07-04-2001",
        2},
       {"two digits after Right keep the century",
-       6,
+       FieldType::DateMonthFirst,
        false,
        {Key::Right, Key::Right, Key::Right, Key::Right, '4', '5'},
        "01-01-2045",
@@ -442,7 +474,8 @@ TEST_F(FormEditorTest, ADateTypedDigitAfterDigitFillsTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 19, c.Type, 0, 32567), Field(6, 10, 14, 1)}, {"01-01-2001", ""});
+    Form({Field(5, 10, 19, c.Type, 0, 32567), Field(6, 10, 14, FieldType::Text)},
+         {"01-01-2001", ""});
     ResetFormEditor();
     FormState.InsertMode = c.Insert ? -1 : 0;
     Start();
@@ -455,9 +488,9 @@ TEST_F(FormEditorTest, ADateTypedDigitAfterDigitFillsTheField) {
 }
 
 TEST_F(FormEditorTest, ABlankSwapsATwoChoiceField) {
-  FieldDef toggle = Field(5, 10, 10, 14);
+  FieldDef toggle = Field(5, 10, 10, FieldType::Toggle);
   toggle.ChoicePair = {'Y', '/', 'N', 0, 0, 0, 0, 0};
-  Form({toggle, Field(6, 10, 14, 1)}, {"Y", ""});
+  Form({toggle, Field(6, 10, 14, FieldType::Text)}, {"Y", ""});
   Start();
   Keys({' '});
   Idle();
@@ -476,7 +509,8 @@ TEST_F(FormEditorTest, ABlankSwapsATwoChoiceField) {
 }
 
 TEST_F(FormEditorTest, AValueOutOfRangeKeepsTheCursorInTheField) {
-  Form({Field(5, 10, 14, 3, 1, 10), Field(6, 10, 14, 1)}, {"    5", ""});
+  Form({Field(5, 10, 14, FieldType::Integer, 1, 10), Field(6, 10, 14, FieldType::Text)},
+       {"    5", ""});
   Start();
   Type("11");
   Keys({Key::Tab});
@@ -511,7 +545,9 @@ TEST_F(FormEditorTest, EveryTryToLeaveAValueOutOfRangeShowsTheMessage) {
     SCOPED_TRACE(leave);
     ForgetHelpBox();
     ResetFormEditor();
-    Form({Field(4, 10, 14, 1), Field(5, 10, 14, 3, 1, 2), Field(6, 10, 14, 1)}, {"", "    1", ""});
+    Form({Field(4, 10, 14, FieldType::Text), Field(5, 10, 14, FieldType::Integer, 1, 2),
+          Field(6, 10, 14, FieldType::Text)},
+         {"", "    1", ""});
     Start(2);
     Type("6");
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -527,7 +563,8 @@ TEST_F(FormEditorTest, EveryTryToLeaveAValueOutOfRangeShowsTheMessage) {
 }
 
 TEST_F(FormEditorTest, AnOutOfRangeDateShowsItsLimitsAsDates) {
-  Form({Field(5, 10, 19, 6, 4750, 5114), Field(6, 10, 14, 1)});
+  Form(
+      {Field(5, 10, 19, FieldType::DateMonthFirst, 4750, 5114), Field(6, 10, 14, FieldType::Text)});
   Start();
   Type("010180");
   Idle();
@@ -538,7 +575,8 @@ TEST_F(FormEditorTest, AnOutOfRangeDateShowsItsLimitsAsDates) {
 // Limits wider than the dates a field can hold (a day number past 11-17-2065, the largest
 // 16-bit stamp) are told as the first and last dates the field shows.
 TEST_F(FormEditorTest, ARangeMessageTellsOnlyDatesTheFieldCanShow) {
-  Form({Field(5, 10, 19, 6, -32768, 32567), Field(6, 10, 14, 1)});
+  Form({Field(5, 10, 19, FieldType::DateMonthFirst, -32768, 32567),
+        Field(6, 10, 14, FieldType::Text)});
   Start();
   Type("02301993");  // the 30th of February
   Idle();
@@ -550,7 +588,7 @@ TEST_F(FormEditorTest, ARangeMessageTellsOnlyDatesTheFieldCanShow) {
 }
 
 TEST_F(FormEditorTest, F1ShowsTheHelpTextOrSaysThereIsNone) {
-  Form({Field(5, 10, 14, 1), Field(6, 10, 14, 1)});
+  Form({Field(5, 10, 14, FieldType::Text), Field(6, 10, 14, FieldType::Text)});
   FormValues.Help[1] = "Type the channel name.";
   Start();
   Keys({Key::F1});
@@ -573,7 +611,7 @@ class PickListTest : public FormEditorTest {
         {"2", "X", "Y", "", ""}, {" 1", "ALPHA", "BETA", "GAMMA", ""}, {"3", "ONE", "", "", ""}};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c) ScreenTable.Set(r, c, rows[r][c]);
-    Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {"BETA ", ""});
+    Form({Field(5, 10, 14, FieldType::List), Field(7, 10, 14, FieldType::Text)}, {"BETA ", ""});
     Start();
   }
 };
@@ -632,7 +670,7 @@ TEST_F(PickListTest, PickingWithoutAChoiceChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ResetFormEditor();
-    Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {c.Value, ""});
+    Form({Field(5, 10, 14, FieldType::List), Field(7, 10, 14, FieldType::Text)}, {c.Value, ""});
     Start();
     Keys({Key::Enter});
     Idle();
@@ -660,7 +698,7 @@ TEST_F(PickListTest, AClickOnTheListFieldOpensItsList) {
 }
 
 TEST_F(FormEditorTest, AListFieldWithoutARowOffersNoList) {
-  Form({Field(5, 10, 14, 22), Field(7, 10, 14, 1)}, {"", ""});
+  Form({Field(5, 10, 14, FieldType::List), Field(7, 10, 14, FieldType::Text)}, {"", ""});
   Start();
   Keys({Key::Enter});
   Idle();
@@ -670,8 +708,8 @@ TEST_F(FormEditorTest, AListFieldWithoutARowOffersNoList) {
 
 // Two chained forms: header 0 with fields 1-2, header 3 with fields 4-5.
 std::vector<FieldDef> ChainedForms() {
-  return {Header(2), Field(5, 10, 14, 1), Field(6, 10, 14, 1),
-          Header(2), Field(5, 10, 14, 1), Field(6, 10, 14, 1)};
+  return {Header(2), Field(5, 10, 14, FieldType::Text), Field(6, 10, 14, FieldType::Text),
+          Header(2), Field(5, 10, 14, FieldType::Text), Field(6, 10, 14, FieldType::Text)};
 }
 
 TEST_F(FormEditorTest, PagingBetweenChainedForms) {
@@ -737,10 +775,11 @@ TEST_F(FormEditorTest, ClicksOnFieldsAndOutside) {
 }
 
 TEST_F(FormEditorTest, ATextBoxFieldRoundTripsAndLeavesOnTheEdgeRows) {
-  FieldDef box = Field(5, 10, 29, 17);
+  FieldDef box = Field(5, 10, 29, FieldType::TextBox);
   box.LastRowOrSubtype = 7;  // three rows
   const std::string value = "first\x14second\x14third\x14";
-  Form({Field(3, 10, 14, 1), box, Field(9, 10, 14, 1)}, {"", value, ""});
+  Form({Field(3, 10, 14, FieldType::Text), box, Field(9, 10, 14, FieldType::Text)},
+       {"", value, ""});
   Start(2);
   EXPECT_EQ(Screen(5, 10, 6), "first ");
   EXPECT_EQ(Screen(6, 10, 6), "second");
@@ -763,9 +802,9 @@ TEST_F(FormEditorTest, ATextBoxFieldRoundTripsAndLeavesOnTheEdgeRows) {
 }
 
 TEST_F(FormEditorTest, TextTypedIntoATextBoxIsJoinedWhenTheFieldIsLeft) {
-  FieldDef box = Field(5, 10, 29, 17);
+  FieldDef box = Field(5, 10, 29, FieldType::TextBox);
   box.LastRowOrSubtype = 7;
-  Form({box, Field(9, 10, 14, 1)}, {"one\x14", ""});
+  Form({box, Field(9, 10, 14, FieldType::Text)}, {"one\x14", ""});
   Start();
   Keys({Key::End});
   Type("two");
@@ -781,7 +820,7 @@ TEST_F(FormEditorTest, TextTypedIntoATextBoxIsJoinedWhenTheFieldIsLeft) {
 }
 
 TEST_F(FormEditorTest, AllFieldsProtectedOnlyPassesKeysBack) {
-  Form({Protected(Field(5, 10, 14, 1), 1)}, {"abc"});
+  Form({Protected(Field(5, 10, 14, FieldType::Text), 1)}, {"abc"});
   Start();
   EXPECT_EQ(KeyStep('x'), 'x');
   EXPECT_EQ(FormValues.Value[1], "abc  ");

@@ -13,14 +13,14 @@
 
 namespace {
 
-FieldDef Field(int row, int first, int last, int length, int type, double min = 0, double max = 0,
-               int decimals = 0) {
+FieldDef Field(int row, int first, int last, int length, FieldType type, double min = 0,
+               double max = 0, int decimals = 0) {
   FieldDef f;
   f.Row = static_cast<int16_t>(row);
   f.FirstColumn = static_cast<int16_t>(first);
   f.LastColumn = static_cast<int16_t>(last);
   f.Length = static_cast<int16_t>(length);
-  f.Type = static_cast<FieldType>(type);
+  f.Type = type;
   f.Minimum = min;
   f.Maximum = max;
   f.Decimals = static_cast<int16_t>(decimals);
@@ -79,7 +79,8 @@ std::string BitsOf(B bits) {
 }
 
 TEST_F(FormFieldsTest, LoadFormComputesPositionsAndReadsSections) {
-  Form({Field(2, 1, 5, 5, 1), Field(3, 1, 3, 3, 1), Field(4, 1, 8, 8, 1)},
+  Form({Field(2, 1, 5, 5, FieldType::Text), Field(3, 1, 3, 3, FieldType::Text),
+        Field(4, 1, 8, 8, FieldType::Text)},
        "Hhelp 1\r\nhelp 2\r\nhelp 3\r\nFf1\r\n\r\nf3\r\n\x1A");
   EXPECT_EQ(CountFormFields("UIAFORM"), 3);
   EXPECT_EQ(FieldDefs[1].Position, 1);
@@ -93,7 +94,8 @@ TEST_F(FormFieldsTest, LoadFormComputesPositionsAndReadsSections) {
 
 TEST_F(FormFieldsTest, LoadFormCutsLongLinesAndStopsAtTheEnd) {
   std::string longLine(200, 'a');
-  Form({Field(2, 1, 5, 5, 1), Field(3, 1, 3, 3, 1), Field(4, 1, 8, 8, 1)},
+  Form({Field(2, 1, 5, 5, FieldType::Text), Field(3, 1, 3, 3, FieldType::Text),
+        Field(4, 1, 8, 8, FieldType::Text)},
        "H" + longLine + "\r\nlast\x1A");
   EXPECT_EQ(FormValues.Help[1], std::string(194, 'a'));
   EXPECT_EQ(FormValues.Help[2], "aaaaaa");
@@ -101,8 +103,9 @@ TEST_F(FormFieldsTest, LoadFormCutsLongLinesAndStopsAtTheEnd) {
 }
 
 TEST_F(FormFieldsTest, ChainedFormContinuesPositions) {
-  Write("A.Frm", FormFile({Field(2, 1, 5, 5, 1), Field(3, 1, 3, 3, 1)}));
-  Write("B.Frm", FormFile({Field(2, 1, 4, 4, 1)}));
+  Write("A.Frm",
+        FormFile({Field(2, 1, 5, 5, FieldType::Text), Field(3, 1, 3, 3, FieldType::Text)}));
+  Write("B.Frm", FormFile({Field(2, 1, 4, 4, FieldType::Text)}));
   FormValues.Resize(5);
   FieldDefs.assign(6, FieldDef{});
   ASSERT_TRUE(LoadForm("A", 0));
@@ -118,8 +121,9 @@ TEST_F(FormFieldsTest, DamagedFormsLoadNothing) {
     std::string bytes;  // empty: no file
   } cases[] = {
       {"missing", ""},
-      {"shorter than its records", FormFile({Field(1, 1, 2, 2, 1)}).substr(0, 100)},
-      {"more fields than the tables hold", FormFile({Field(1, 1, 2, 2, 1), Field(1, 1, 2, 2, 1)})},
+      {"shorter than its records", FormFile({Field(1, 1, 2, 2, FieldType::Text)}).substr(0, 100)},
+      {"more fields than the tables hold",
+       FormFile({Field(1, 1, 2, 2, FieldType::Text), Field(1, 1, 2, 2, FieldType::Text)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,9 +138,9 @@ TEST_F(FormFieldsTest, DamagedFormsLoadNothing) {
 }
 
 TEST_F(FormFieldsTest, FormatFieldChecksFormatsAndStores) {
-  FieldDef money = Field(1, 1, 10, 8, 10, -1e6, 1e6, 2);
-  FieldDef subtype = Field(1, 1, 5, 2, 11, 0, 100);
-  subtype.LastRowOrSubtype = 3;
+  FieldDef money = Field(1, 1, 10, 8, FieldType::Money, -1e6, 1e6, 2);
+  FieldDef subtype = Field(1, 1, 5, 2, FieldType::Subtyped, 0, 100);
+  subtype.LastRowOrSubtype = static_cast<int16_t>(FieldType::Integer);
   struct Case {
     const char* name;
     FieldDef def;
@@ -145,44 +149,51 @@ TEST_F(FormFieldsTest, FormatFieldChecksFormatsAndStores) {
     std::string shown;   // the value afterwards
     std::string stored;  // the data-record bytes ("" when nothing is checked)
   } cases[] = {
-      {"int above its maximum", Field(1, 1, 5, 2, 3, 0, 100), "150", false, "150", ""},
-      {"int formatted and stored", Field(1, 1, 5, 2, 3, 0, 100), "42", true, "   42",
-       Bytes<int16_t>(42)},
-      {"int rounds half to even", Field(1, 1, 5, 2, 3, 0, 100), "2.5", true, "    2",
-       Bytes<int16_t>(2)},
-      {"blank int stores its marker", Field(1, 1, 5, 2, 3, 0, 100), "     ", true, "     ",
-       Bytes<int16_t>(-32767)},
-      {"blank long stores its marker", Field(1, 1, 8, 4, 18, 0, 100), "        ", true, "        ",
-       Bytes<int32_t>(-2147483647)},
-      {"blank single stores its marker", Field(1, 1, 8, 4, 4, 0, 100), "        ", true, "        ",
-       BitsOf<float>(0xFF7FFFFDu)},
-      {"blank double stores its marker", Field(1, 1, 8, 8, 5, 0, 100), "        ", true, "        ",
-       BitsOf<double>(0xFFEFFFFFFFFFFFE2ull)},
-      {"double with decimals", Field(1, 1, 8, 8, 5, 0, 1000, 3), "146.52", true, " 146.520",
-       Bytes<double>(146.52)},
-      {"single", Field(1, 1, 8, 4, 4, 0, 1000, 1), "2.5", true, "     2.5", Bytes<float>(2.5f)},
+      {"int above its maximum", Field(1, 1, 5, 2, FieldType::Integer, 0, 100), "150", false, "150",
+       ""},
+      {"int formatted and stored", Field(1, 1, 5, 2, FieldType::Integer, 0, 100), "42", true,
+       "   42", Bytes<int16_t>(42)},
+      {"int rounds half to even", Field(1, 1, 5, 2, FieldType::Integer, 0, 100), "2.5", true,
+       "    2", Bytes<int16_t>(2)},
+      {"blank int stores its marker", Field(1, 1, 5, 2, FieldType::Integer, 0, 100), "     ", true,
+       "     ", Bytes<int16_t>(-32767)},
+      {"blank long stores its marker", Field(1, 1, 8, 4, FieldType::LongInteger, 0, 100),
+       "        ", true, "        ", Bytes<int32_t>(-2147483647)},
+      {"blank single stores its marker", Field(1, 1, 8, 4, FieldType::Single, 0, 100), "        ",
+       true, "        ", BitsOf<float>(0xFF7FFFFDu)},
+      {"blank double stores its marker", Field(1, 1, 8, 8, FieldType::Double, 0, 100), "        ",
+       true, "        ", BitsOf<double>(0xFFEFFFFFFFFFFFE2ull)},
+      {"double with decimals", Field(1, 1, 8, 8, FieldType::Double, 0, 1000, 3), "146.52", true,
+       " 146.520", Bytes<double>(146.52)},
+      {"single", Field(1, 1, 8, 4, FieldType::Single, 0, 1000, 1), "2.5", true, "     2.5",
+       Bytes<float>(2.5f)},
       {"money", money, "1234.5", true, " $1,234.50", Bytes<double>(1234.5)},
       {"type 11 behaves as its subtype", subtype, "7", true, "    7", Bytes<int16_t>(7)},
-      {"letters parse as 0 inside the limits", Field(1, 1, 5, 2, 3, 0, 100), "abc", true, "    0",
-       Bytes<int16_t>(0)},
-      {"upper-case text", Field(1, 1, 5, 5, 2), "ab c", true, "AB C", "AB C "},
-      {"capitalised text", Field(1, 1, 9, 9, 23), "new york", true, "New York", "New York "},
-      {"telephone digits", Field(1, 1, 14, 10, 7), "(555) 123-4567", true, "(555) 123-4567",
-       "5551234567"},
-      {"identification digits", Field(1, 1, 11, 9, 8), "123-45-6789", true, "123-45-6789",
+      {"letters parse as 0 inside the limits", Field(1, 1, 5, 2, FieldType::Integer, 0, 100), "abc",
+       true, "    0", Bytes<int16_t>(0)},
+      {"upper-case text", Field(1, 1, 5, 5, FieldType::UpperText), "ab c", true, "AB C", "AB C "},
+      {"capitalised text", Field(1, 1, 9, 9, FieldType::Capitalised), "new york", true, "New York",
+       "New York "},
+      {"telephone digits", Field(1, 1, 14, 10, FieldType::Telephone), "(555) 123-4567", true,
+       "(555) 123-4567", "5551234567"},
+      {"identification digits", Field(1, 1, 11, 9, FieldType::IdNumber), "123-45-6789", true,
+       "123-45-6789", "123456789"},
+      {"postal code", Field(1, 1, 10, 9, FieldType::PostalCode), "12345-6789", true, "12345-6789",
        "123456789"},
-      {"postal code", Field(1, 1, 10, 9, 9), "12345-6789", true, "12345-6789", "123456789"},
-      {"date month first", Field(1, 1, 10, 2, 6, -30000, 30000), "02-28-1993", true, "02-28-1993",
+      {"date month first", Field(1, 1, 10, 2, FieldType::DateMonthFirst, -30000, 30000),
+       "02-28-1993", true, "02-28-1993",
        Bytes<int16_t>(static_cast<int16_t>(DateToDayNumber("02-28-1993")))},
       {"date gets its leading zero and is refused when it is no real day",
-       Field(1, 1, 10, 2, 6, -30000, 30000), "2 -30-1993", false, "02-30-1993", ""},
-      {"blank date is refused", Field(1, 1, 10, 2, 6, -30000, 30000), "  -  -19  ", false, "", ""},
-      {"date outside its limits", Field(1, 1, 10, 2, 6, 0, 100), "02-28-1993", false, "02-28-1993",
-       ""},
-      {"date day first", Field(1, 1, 10, 2, 19, -30000, 30000), "28-02-1993", true, "28-02-1993",
-       Bytes<int16_t>(static_cast<int16_t>(DateToDayNumber("02-28-1993")))},
-      {"two-digit year", Field(1, 1, 10, 2, 6, -30000, 30000), "02-28-93  ", true, "02-28-1993",
-       Bytes<int16_t>(static_cast<int16_t>(DateToDayNumber("02-28-1993")))},
+       Field(1, 1, 10, 2, FieldType::DateMonthFirst, -30000, 30000), "2 -30-1993", false,
+       "02-30-1993", ""},
+      {"blank date is refused", Field(1, 1, 10, 2, FieldType::DateMonthFirst, -30000, 30000),
+       "  -  -19  ", false, "", ""},
+      {"date outside its limits", Field(1, 1, 10, 2, FieldType::DateMonthFirst, 0, 100),
+       "02-28-1993", false, "02-28-1993", ""},
+      {"date day first", Field(1, 1, 10, 2, FieldType::DateDayFirst, -30000, 30000), "28-02-1993",
+       true, "28-02-1993", Bytes<int16_t>(static_cast<int16_t>(DateToDayNumber("02-28-1993")))},
+      {"two-digit year", Field(1, 1, 10, 2, FieldType::DateMonthFirst, -30000, 30000), "02-28-93  ",
+       true, "02-28-1993", Bytes<int16_t>(static_cast<int16_t>(DateToDayNumber("02-28-1993")))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +210,7 @@ TEST_F(FormFieldsTest, FormatFieldChecksFormatsAndStores) {
 }
 
 TEST_F(FormFieldsTest, FormatNumberPatterns) {
-  FieldDef currency = Field(1, 1, 10, 8, 10, 0, 0, 2);
+  FieldDef currency = Field(1, 1, 10, 8, FieldType::Money, 0, 0, 2);
   std::memcpy(currency.Currency.data(), "DM      ", 8);
   FieldDef pound = currency;
   std::memcpy(pound.Currency.data(), "\x9C       ", 8);
@@ -209,15 +220,16 @@ TEST_F(FormFieldsTest, FormatNumberPatterns) {
     double value;
     std::string text;
   } cases[] = {
-      {"free format", Field(1, 1, 8, 8, 5, 0, 0, -1), 12.25, "   12.25"},
-      {"free format integer", Field(1, 1, 5, 8, 5, 0, 0, -1), -7, "   -7"},
-      {"no decimals rounds", Field(1, 1, 5, 2, 3, 0, 0, 0), 99.6, "  100"},
-      {"thousands grouping", Field(1, 1, 12, 8, 5, 0, 0, 2), 1234567.891, "1,234,567.89"},
-      {"grouping dropped when only the plain number fits", Field(1, 1, 6, 8, 5, 0, 0, 1), 1000,
-       "1000.0"},
-      {"negative", Field(1, 1, 8, 8, 5, 0, 0, 1), -3.25, "    -3.2"},
-      {"too wide is marked", Field(1, 1, 4, 2, 3, 0, 0, 0), 123456, "%123"},
-      {"money sign floats", Field(1, 1, 8, 8, 10, 0, 0, 2), 5, "   $5.00"},
+      {"free format", Field(1, 1, 8, 8, FieldType::Double, 0, 0, -1), 12.25, "   12.25"},
+      {"free format integer", Field(1, 1, 5, 8, FieldType::Double, 0, 0, -1), -7, "   -7"},
+      {"no decimals rounds", Field(1, 1, 5, 2, FieldType::Integer, 0, 0, 0), 99.6, "  100"},
+      {"thousands grouping", Field(1, 1, 12, 8, FieldType::Double, 0, 0, 2), 1234567.891,
+       "1,234,567.89"},
+      {"grouping dropped when only the plain number fits",
+       Field(1, 1, 6, 8, FieldType::Double, 0, 0, 1), 1000, "1000.0"},
+      {"negative", Field(1, 1, 8, 8, FieldType::Double, 0, 0, 1), -3.25, "    -3.2"},
+      {"too wide is marked", Field(1, 1, 4, 2, FieldType::Integer, 0, 0, 0), 123456, "%123"},
+      {"money sign floats", Field(1, 1, 8, 8, FieldType::Money, 0, 0, 2), 5, "   $5.00"},
       {"currency text longer than one character", currency, 12.5, "   DM12.50"},
       {"one-character currency text", pound, 12.5,
        "    \x9C"
@@ -277,7 +289,7 @@ TEST_F(FormFieldsTest, NormalizeDate) {
 }
 
 TEST_F(FormFieldsTest, DisplayFieldsKeepsTheScreenColours) {
-  Form({Field(5, 10, 14, 5, 1), Field(6, 10, 14, 5, 17)});
+  Form({Field(5, 10, 14, 5, FieldType::Text), Field(6, 10, 14, 5, FieldType::TextBox)});
   FieldDefs[2].LastRowOrSubtype = 7;
   for (int c = 1; c <= 80; ++c) PutCell(5, c, Cell{'.', 0x4F});
   FormValues.Value[1] = "hello";

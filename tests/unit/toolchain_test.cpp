@@ -207,7 +207,7 @@ TEST(ToolchainForm, FieldRecordsPackAndUnpack) {
   def.Decimals = -1;
   def.Unused2 = 0x1234;
   def.Protected = -1;
-  def.LastRowOrSubtype = 5;
+  def.LastRowOrSubtype = static_cast<int16_t>(FieldType::Double);
   def.Minimum = -1e300;
   def.Maximum = 0.1;
   def.Currency = {'E', 'U', 'R', ' ', ' ', ' ', ' ', ' '};
