@@ -114,7 +114,7 @@ int main() {
     return 1;
   }
   bool status = false;
-  WakeRadio(status);
+  status = WakeRadio();
   if (!status) {
     std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
     return 1;
@@ -123,7 +123,7 @@ int main() {
 
   // A full read: "G", its echo and 255 pairs of hex digits.
   auto start = std::chrono::steady_clock::now();
-  DumpImage(status);
+  status = DumpImage();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double readFloor = 0.100 + 2 * c + 2 * 255 * c;
   std::printf("full read: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, readFloor,

@@ -111,8 +111,7 @@ void StoreChecksum() {
   if (cs.empty()) return;
   ShowMessage(LastRow(), "Programming Checksum: " + cs);
   Delay(1500);
-  bool stored = false;
-  SendChecked("SFE" + cs, stored);
+  const bool stored = SendChecked("SFE" + cs);
   // Its result does not change the status, but what it stored is read back like the rest.
   if (stored) RadioLink.Written[0xFE] = cs;
 }
@@ -164,8 +163,8 @@ void InitializeRadio() {
   } else if (family3) {
     // The stores come from the default image, as every initialization does.
     LinkHooks.LoadWholeDefaultFile();
-    SendStore(0, 72, Program.RadioStatus);
-    if (Program.RadioStatus) SendStore(75, 52, Program.RadioStatus);
+    Program.RadioStatus = SendStore(0, 72);
+    if (Program.RadioStatus) Program.RadioStatus = SendStore(75, 52);
     CheckInitialization();
   } else {
     WaitForPowerCycle();

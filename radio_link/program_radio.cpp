@@ -28,7 +28,7 @@ bool IsShortFamilyThree(int model) {
 // One store when the steps before it succeeded.
 bool Store(int address, int count) {
   if (!Program.RadioStatus) return false;
-  SendStore(address, count, Program.RadioStatus);
+  Program.RadioStatus = SendStore(address, count);
   return Program.RadioStatus;
 }
 
@@ -98,9 +98,9 @@ int CheckRead(std::string& name) {
   if (Program.RadioStatus) {
     if (CheckEscape()) Program.RadioStatus = false;
   } else {
-    WakeRadio(Program.RadioStatus);
+    Program.RadioStatus = WakeRadio();
   }
-  if (Program.RadioStatus) DumpImage(Program.RadioStatus);
+  if (Program.RadioStatus) Program.RadioStatus = DumpImage();
   if (!Program.RadioStatus) return 0;
   return RadioModelOfReceived(name);
 }
@@ -148,7 +148,7 @@ bool RadioIsOfCurrentModel(const std::string& a) {
 void CheckAndWrite(const std::string& a) {
   ShowMessage(23, Choice(27));
   ProbeAdaptor();
-  IdentifyRadio(Program.RadioStatus);
+  Program.RadioStatus = IdentifyRadio();
   if (!RadioIsOfCurrentModel(a)) return;
   const bool modifiedBefore = Program.ImageModified;
   RadioLink.StoresPlanned = PlannedStores(a);
@@ -189,12 +189,12 @@ std::string ProgramRadioLetters() {
 }
 
 void WriteChannels() {
-  SendStore(63, 176, Program.RadioStatus);
+  Program.RadioStatus = SendStore(63, 176);
   if (Program.RadioStatus) Program.ImageModified = false;
 }
 
 void WriteParameters() {
-  SendStore(2, 32, Program.RadioStatus);
+  Program.RadioStatus = SendStore(2, 32);
   if (Program.SystemType == 2) Store(37, 3);
   Store(51, 12);
   if (Program.UserLevel == 3) Store(239, 6);
@@ -206,17 +206,17 @@ void WriteDateAndId() {
   std::string today = TodayText();
   StoreDateStamp(today, 247);
   StoreProgrammerId();
-  SendStore(245, 4, Program.RadioStatus);
+  Program.RadioStatus = SendStore(245, 4);
 }
 
 void WriteAll() {
   const int model = Program.ModelNumber;
   if (IsFamilyTwo(model)) {
-    SendStore(0, 17, Program.RadioStatus);
+    Program.RadioStatus = SendStore(0, 17);
     return;
   }
   if (IsShortFamilyThree(model)) {
-    SendStore(0, 128, Program.RadioStatus);
+    Program.RadioStatus = SendStore(0, 128);
     return;
   }
   if (CheckEscape()) {
@@ -225,7 +225,7 @@ void WriteAll() {
     return;
   }
   // 0x81 at 0x22..0x27 first; the image's own bytes follow in the next store.
-  SendChecked("S22818181818181", Program.RadioStatus);
+  Program.RadioStatus = SendChecked("S22818181818181");
   if (!Store(1, 39)) return;
   if (Program.PortableAdaptor) {
     const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;

@@ -59,7 +59,7 @@ bool CheckWhatRadioHolds() {
   ShowMessage(24, "");
   ShowMessage(23, "Checking what the radio holds..");
   bool status = false;
-  DumpRadioImage(status);
+  status = DumpRadioImage();
   if (!status) {
     // A port that went away has been reported already.
     if (RadioLink.LostShown) {

@@ -34,16 +34,16 @@ void ReadAbandoned() {
 
 }  // namespace
 
-void IdentifyRadio(bool& status) {
+bool IdentifyRadio() {
   ReadAll();
   SendRaw("V");
   Delay(250);
   std::string r = ReadAll();
-  status = false;
+  bool status = false;
   Program.FirmwareCode = "00";
   RadioLink.Answer.clear();
   const size_t p = r.find('V');
-  if (p == std::string::npos) return;
+  if (p == std::string::npos) return false;
   const size_t q = r.find('\r', p);
   r = r.substr(p, q == std::string::npos ? std::string::npos : q - p);
   RadioLink.Answer = r;
@@ -80,31 +80,34 @@ void IdentifyRadio(bool& status) {
     const std::string z = ReadAll();
     Program.RadioSubCode = z.size() > 2 ? z.substr(2, 2) : "";
   }
+  return status;
 }
 
-void WakeRadio(bool& status) {
+bool WakeRadio() {
   ProbeAdaptor();
-  status = false;
+  bool status = false;
   FlushInput();
   for (int attempt = 0; attempt < 4 && !status; ++attempt) {
-    if (CheckEscape() || !RadioLinkUp()) return;
+    if (CheckEscape() || !RadioLinkUp()) return false;
     SendSlowly(std::string(14, '?'));
     FlushInput();
     SendRaw("?");
     Delay(120);
-    IdentifyRadio(status);
+    status = IdentifyRadio();
   }
   Delay(150);
   FlushInput();
+  return status;
 }
 
-void DumpImage(bool& status) {
-  DumpRadioImage(status);
+bool DumpImage() {
+  const bool status = DumpRadioImage();
   FlushKeys();
+  return status;
 }
 
-void DumpRadioImage(bool& status) {
-  status = false;
+bool DumpRadioImage() {
+  bool status = false;
   RadioLink.DumpedBytes = 0;
   FlushInput();
   SendRaw("G");
@@ -176,6 +179,7 @@ void DumpRadioImage(bool& status) {
   } else {
     status = false;
   }
+  return status;
 }
 
 void ReadFailed() {
@@ -191,16 +195,16 @@ bool FetchRadioImage() {
   bool status = false;
   ProbeAdaptor();
   if (CheckEscape()) return false;
-  IdentifyRadio(status);
+  status = IdentifyRadio();
   if (!status) {
     if (CheckEscape()) return false;
-    WakeRadio(status);
+    status = WakeRadio();
     if (RadioLink.Abandoned) return false;
-    IdentifyRadio(status);
+    status = IdentifyRadio();
   }
   if (status) {
     if (CheckEscape()) return false;
-    DumpImage(status);
+    status = DumpImage();
   }
   return status;
 }

@@ -3,15 +3,18 @@
 
 // The main-menu read; leaves Program.RadioStatus true on success.
 void ReadRadio();
-// The "V" query: sets the system type, FirmwareCode, PortableAdaptor and RadioSubCode.
-void IdentifyRadio(bool& status);
-// The adaptor probe, up to four rounds of wake-up characters, each followed by IdentifyRadio.
-void WakeRadio(bool& status);
-// The "G" dump into the received image; keys typed meanwhile are dropped.
-void DumpImage(bool& status);
+// The "V" query: sets the system type, FirmwareCode, PortableAdaptor and RadioSubCode; true
+// when a radio answered.
+bool IdentifyRadio();
+// The adaptor probe, up to four rounds of wake-up characters, each followed by IdentifyRadio;
+// true when the radio woke.
+bool WakeRadio();
+// The "G" dump into the received image; true when a whole image came. Keys typed meanwhile
+// are dropped.
+bool DumpImage();
 // The same dump keeping the keys typed ahead for the next question (the read-back of a write,
 // whose stores keep them too).
-void DumpRadioImage(bool& status);
+bool DumpRadioImage();
 // The adaptor probe, identification, wake-up when needed and dump of a read, into the received
 // image, with no question asked. False when the radio did not answer or Escape stopped it
 // (RadioLink.Abandoned is then set).

@@ -259,8 +259,8 @@ void SendSlowly(const std::string& text) {
   PutRowText(24, 77, "  ");
 }
 
-void SendChecked(const std::string& command, bool& status) {
-  status = true;
+bool SendChecked(const std::string& command) {
+  bool status = true;
   if (RadioLink.WriteUnderWay) ++RadioLink.StoresBegun;
   FlushInput();
   const size_t echoLength = Program.PortableAdaptor ? 2 : 1;
@@ -291,6 +291,7 @@ void SendChecked(const std::string& command, bool& status) {
     status = false;
   }
   if (status && RadioLink.WriteUnderWay) ++RadioLink.StoresConfirmed;
+  return status;
 }
 
 std::string WriteOutcome() {
@@ -312,8 +313,7 @@ void ShowWriteStopped() {
   Prompt(24, std::string("Program the radio again to finish.") + SpacebarText, 0, answer);
 }
 
-void SendStore(int address, int count, bool& status) {
-  status = false;
+bool SendStore(int address, int count) {
   std::string answer;
   if (address < 0 || count < 0 || address + count > 256) {
     Prompt(23, Choice(5), 0, answer);
@@ -325,29 +325,29 @@ void SendStore(int address, int count, bool& status) {
     for (int tries = 0; tries < MaxStoreTries; ++tries) {
       if (CheckEscape()) {
         ShowWriteStopped();
-        return;
+        return false;
       }
       if (!RadioLinkUp()) {
         ShowLostMessage();
-        return;
+        return false;
       }
-      SendChecked(command, status);
-      if (status) {
+      if (SendChecked(command)) {
         for (int k = 0; k < count; ++k)
           RadioLink.Written[address + k] = ImageStore[address + k][WorkingImage];
-        return;
+        return true;
       }
     }
-    if (RadioLink.LostShown) return;
+    if (RadioLink.LostShown) return false;
     RadioLink.StoreGaveUp = true;
     Sound(400, 10);
     ShowMessage(23, "Store at address " + TwoHex(address) + " failed " +
                         std::to_string(MaxStoreTries) +
                         " times: the radio is only partly written.");
     Prompt(24, Choice(45) + SpacebarText, 0, answer);
-    return;
+    return false;
   }
   Sound(400, 10);
   ShowMessage(23, Choice(44));
   Prompt(24, Choice(45) + SpacebarText, 0, answer);
+  return false;
 }

@@ -15,8 +15,12 @@ void FlushInput();
 void SendRaw(const std::string& text);
 void ProbeAdaptor();
 void SetLineSpeed(int baud);
-void SendChecked(const std::string& command, bool& status);
-void SendStore(int address, int count, bool& status);
+// Sends a command character by character, checking the echo of each; true when every echo
+// came back right and the line is still up.
+bool SendChecked(const std::string& command);
+// Stores `count` bytes of the working image from `address`, trying again after a failed
+// echo; true once the radio took them.
+bool SendStore(int address, int count);
 void SendSlowly(const std::string& text);
 
 // State of the line between operations. Tests reset it with `RadioLink = RadioLinkState{}`.

@@ -292,11 +292,11 @@ void CalibrateChannelPot() {
   }
   bool stored = false;
   if (setup != "Q") {
-    SendChecked(setup, stored);
+    stored = SendChecked(setup);
     check(stored);
     Delay(500);
     FlushInput();
-    SendChecked("S22CC01C3", stored);
+    stored = SendChecked("S22CC01C3");
     check(stored);
     Delay(500);
     FlushInput();
@@ -340,18 +340,18 @@ void CalibrateChannelPot() {
   FlushInput();
 
   if (setup != "Q") {
-    SendChecked("S2281", stored);
+    stored = SendChecked("S2281");
     check(stored);
     Delay(900);
     FlushInput();
-    SendChecked(PotClearCommand(setup), stored);
+    stored = SendChecked(PotClearCommand(setup));
     check(stored);
     Delay(900);
     FlushInput();
   }
   if (!readingsGood) Program.RadioStatus = false;
   if (readingsGood && !RadioLink.LostShown) {
-    SendChecked(store, stored);
+    stored = SendChecked(store);
     check(stored);
     Delay(900);
     FlushInput();

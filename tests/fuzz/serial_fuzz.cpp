@@ -120,19 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BeginRadioOperation();
     switch (data[0] % 8) {
       case 0:
-        IdentifyRadio(status);
+        status = IdentifyRadio();
         break;
       case 1:
-        WakeRadio(status);
+        status = WakeRadio();
         break;
       case 2:
-        DumpImage(status);
+        status = DumpImage();
         break;
       case 3:
-        SendChecked("S1A2B3C", status);
+        status = SendChecked("S1A2B3C");
         break;
       case 4:
-        SendStore(0x10, 8, status);
+        status = SendStore(0x10, 8);
         break;
       case 5:
         StoreChecksum();

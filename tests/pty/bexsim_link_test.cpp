@@ -152,7 +152,7 @@ TEST_F(BexsimLink, BytesACookedLineWouldChangeComeBackAsSent) {
     FlushInput();
     for (int byte : {0x00, 0x03, 0x0D, 0x11, 0x13, 0x7F}) {
       bool status = false;
-      SendChecked(std::string(1, static_cast<char>(byte)), status);
+      status = SendChecked(std::string(1, static_cast<char>(byte)));
       EXPECT_TRUE(status) << "byte " << byte;
     }
     Port.Close();
@@ -190,9 +190,9 @@ TEST_F(BexsimLink, FullReadGivesTheRadiosImage) {
   const std::string image = ImageFile(3, 1);
   Connect({"--model", "3", "--file", image});
   bool status = false;
-  WakeRadio(status);
+  status = WakeRadio();
   ASSERT_TRUE(status);
-  DumpImage(status);
+  status = DumpImage();
   ASSERT_TRUE(status);
   SimRadio expected;
   ASSERT_TRUE(LoadImage(image, expected));
@@ -217,7 +217,7 @@ TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
   Program.SystemType = 2;
   Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
   bool status = false;
-  WakeRadio(status);
+  status = WakeRadio();
   ASSERT_TRUE(status);
   Program.RadioStatus = true;
   WriteAll();
@@ -239,7 +239,7 @@ TEST_F(BexsimLink, UnpluggedRadioEndsTheStoreWithAMessage) {
   SendRaw("?");
   FlushInput();
   bool status = true;
-  SendStore(63, 176, status);
+  status = SendStore(63, 176);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.LostShown || RadioLink.StoreGaveUp);
 }

@@ -168,16 +168,16 @@ TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
 TEST_F(Service, RestartedRadioStopsAnsweringUntilWoken) {
   Radio(1);
   bool status = false;
-  WakeRadio(status);
+  status = WakeRadio();
   ASSERT_TRUE(status);
   Keys(" ");
   RunScripted([] { RestartRadio(); });
   EXPECT_EQ(RowText(23).substr(2, 62),
             "Radio Restarted in Operating Mode.  Press spacebar to continue");
   EXPECT_FALSE(Sim().ProgrammingMode);
-  IdentifyRadio(status);
+  status = IdentifyRadio();
   EXPECT_FALSE(status);
-  WakeRadio(status);
+  status = WakeRadio();
   EXPECT_TRUE(status);
 }
 

@@ -65,7 +65,7 @@ TEST_P(EchoCheck, StatusFollowsTheEchoes) {
   Awake();
   Radio().Faults = c.Faults;
   bool status = !c.Expected;
-  SendChecked("S2281", status);
+  status = SendChecked("S2281");
   EXPECT_EQ(status, c.Expected);
   if (c.Expected) {
     EXPECT_EQ(Radio().Memory[0x22], 0x81);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, EmptyCommandSendsOnlyTheCarriageReturn) {
   Awake();
   bool status = false;
-  SendChecked("", status);
+  status = SendChecked("");
   EXPECT_TRUE(status);
   EXPECT_EQ(Radio().ReceivedCount, 1);
 }
@@ -108,7 +108,7 @@ TEST_F(SerialExchange, EchoCheckStopsAtTheFirstWrongCharacter) {
   Awake();
   Radio().Faults = {{SimFault::CorruptEcho, 2, 1}};
   bool status = true;
-  SendChecked("S22818181818181", status);
+  status = SendChecked("S22818181818181");
   EXPECT_FALSE(status);
   EXPECT_EQ(Radio().ReceivedCount, 3);  // "S", "2", then the CR
 }
@@ -116,7 +116,7 @@ TEST_F(SerialExchange, EchoCheckStopsAtTheFirstWrongCharacter) {
 TEST_F(SerialExchange, ProgressMarksMoveAlongRow24) {
   Awake();
   bool status = false;
-  SendChecked("S00" + std::string(27, '0'), status);  // 30 characters
+  status = SendChecked("S00" + std::string(27, '0'));  // 30 characters
   ASSERT_TRUE(status);
   EXPECT_NE(GetCell(24, 3).Ch, ' ');
   EXPECT_NE(GetCell(24, 7).Ch, ' ');
@@ -202,7 +202,7 @@ TEST_P(Identify, FollowsTheAnswerTable) {
   Program.PortableAdaptor = c.ProgramPortable;
   Program.SystemType = 7;
   bool status = !c.Status;
-  IdentifyRadio(status);
+  status = IdentifyRadio();
   EXPECT_EQ(status, c.Status);
   if (c.Status) {
     EXPECT_EQ(Program.SystemType, c.SystemType);
@@ -232,7 +232,7 @@ TEST_F(SerialExchange, SubCodeComesFromTheZQuery) {
   UseRadio(26);
   Awake();
   bool status = false;
-  IdentifyRadio(status);
+  status = IdentifyRadio();
   ASSERT_TRUE(status);
   EXPECT_EQ(Program.RadioSubCode, Radio().SubCode);
 }
@@ -242,7 +242,7 @@ TEST_F(SerialExchange, TextBeforeTheFirstVIsSkipped) {
   Awake();
   Radio().Faults = {{SimFault::Noise, 1, 1}};  // "~" ahead of "V47"
   bool status = false;
-  IdentifyRadio(status);
+  status = IdentifyRadio();
   EXPECT_TRUE(status);
   EXPECT_EQ(Program.FirmwareCode, "47");
 }
@@ -250,7 +250,7 @@ TEST_F(SerialExchange, TextBeforeTheFirstVIsSkipped) {
 TEST_F(SerialExchange, WakeRadioBringsASleepingRadioIntoProgrammingMode) {
   UseRadio(9);
   bool status = false;
-  WakeRadio(status);
+  status = WakeRadio();
   EXPECT_TRUE(status);
   EXPECT_TRUE(Radio().ProgrammingMode);
   EXPECT_EQ(Program.SystemType, 2);
@@ -262,7 +262,7 @@ TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
   Radio().FirmwareCode = "";
   Radio().Portable = true;  // only the adaptor answers
   bool status = true;
-  WakeRadio(status);
+  status = WakeRadio();
   EXPECT_FALSE(status);
 }
 
@@ -296,7 +296,7 @@ TEST_P(Dump, OnlyACompleteSetOfPairsCounts) {
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(255 - i);
   Radio().DumpText = c.DumpText;
   bool status = !c.Status;
-  DumpImage(status);
+  status = DumpImage();
   EXPECT_EQ(status, c.Status);
 }
 
@@ -317,7 +317,7 @@ TEST_F(SerialExchange, FullDumpFillsPositionsOneTo255) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i ^ 0x5A);
   bool status = false;
-  DumpImage(status);
+  status = DumpImage();
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[0][ReceivedImage], "00");
   for (int i = 1; i < 256; ++i) {
@@ -331,7 +331,7 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
     Awake();
     for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i + 1);
     bool status = false;
-    DumpImage(status);
+    status = DumpImage();
     ASSERT_TRUE(status) << "model " << model;
     const int size = Radio().ShortImage;
     for (int i = 0; i < size; ++i) {
@@ -346,7 +346,7 @@ TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i);
   Radio().Faults = {{SimFault::FfBytes, 10, 40}};
   bool status = false;
-  DumpImage(status);
+  status = DumpImage();
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[200][ReceivedImage], "C8");
 }
@@ -357,7 +357,7 @@ TEST_F(SerialExchange, DumpEndsWhenThePortGoesAway) {
   Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
   Spaces(2);
   bool status = true;
-  DumpImage(status);
+  status = DumpImage();
   EXPECT_FALSE(status);
 }
 
@@ -382,7 +382,7 @@ TEST_P(UnpluggedDump, IsAFailure) {
   Radio().Faults = {{SimFault::Hangup, echoes + 2L * GetParam().PairsBeforeHangup, 1}};
   Spaces(2);
   bool status = true;
-  DumpImage(status);
+  status = DumpImage();
   EXPECT_FALSE(status);
 }
 
@@ -400,7 +400,7 @@ TEST_F(SerialExchange, StoreWritesWorkingImageBytesAsTheyAre) {
   ImageStore[0x30][WorkingImage] = "A5";
   ImageStore[0x31][WorkingImage] = "5A";
   bool status = false;
-  SendStore(0x30, 2, status);
+  status = SendStore(0x30, 2);
   EXPECT_TRUE(status);
   ASSERT_EQ(Radio().StoreLog.size(), 1u);
   EXPECT_EQ(Radio().StoreLog[0], "S30A55A");
@@ -420,7 +420,7 @@ TEST_P(StoreRange, BeyondAddress255IsRefusedBeforeSending) {
   Awake();
   Spaces(3);
   bool status = !c.Allowed;
-  SendStore(c.Address, c.Count, status);
+  status = SendStore(c.Address, c.Count);
   EXPECT_EQ(status, c.Allowed);
   EXPECT_EQ(Radio().ReceivedCount > 0, c.Allowed);
 }
@@ -437,7 +437,7 @@ TEST_F(SerialExchange, StoreRepeatsAfterAFailedEcho) {
   ImageStore[0x40][WorkingImage] = "42";
   Radio().Faults = {{SimFault::DropEcho, 3, 1}};
   bool status = false;
-  SendStore(0x40, 1, status);
+  status = SendStore(0x40, 1);
   EXPECT_TRUE(status);
   EXPECT_EQ(Radio().Memory[0x40], 0x42);
 }
@@ -454,7 +454,7 @@ TEST_P(StoreGivesUp, ReportsFailureAndNeverHangs) {
   Radio().Faults = {GetParam().Fault};
   Spaces(3);
   bool status = true;
-  SendStore(0x40, 4, status);
+  status = SendStore(0x40, 4);
   EXPECT_FALSE(status);
   EXPECT_TRUE(Radio().StoreLog.empty());
 }
@@ -473,7 +473,7 @@ TEST_F(SerialExchange, StoreGivesUpAfterItsTries) {
   Radio().Faults = {{SimFault::DropEcho, 1, -1}};
   Spaces(1);
   bool status = true;
-  SendStore(0x40, 1, status);
+  status = SendStore(0x40, 1);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.StoreGaveUp);
   // Each try sends "S" (echo dropped) and the closing CR.
@@ -485,7 +485,7 @@ TEST_F(SerialExchange, EscapeStopsAStoreBeforeItIsSent) {
   Key(Key::Escape);
   Key(' ');
   bool status = true;
-  SendStore(0x40, 1, status);
+  status = SendStore(0x40, 1);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.Abandoned);
   EXPECT_EQ(Radio().ReceivedCount, 0);
