@@ -578,10 +578,7 @@ bool PrepareSettings(const BatchOptions& o, std::string& error) {
 }
 
 void UseModel(int model) {
-  Program.ModelNumber = model;
-  MapFamily();
-  MapAdaptor();
-  Program.ModelName = ModelNameOf(model);
+  SelectModel(model);
 }
 
 // Loads a radio data file into the working image; model is the file's model, else fallback.

@@ -219,7 +219,7 @@ void CalibrateDelay() {
   Program.UserLevel = 0;
   Program.PortableAdaptor = false;
   Program.ImageOrigin = 0;
-  Program.ImageModified = false;
+  MarkImageModified(false);
   Program.CommPort = "1";
   Program.SystemType = 0;
   Program.DataDirectory = "./";
@@ -252,7 +252,7 @@ namespace {
 // programmer identification enterable at user level 3 only.
 void ShowOpeningForm() {
   ShowOpeningScreen();
-  Program.ModelName = ModelNameOf(Program.ModelNumber);
+  NameModel(ModelNameOf(Program.ModelNumber));
   FieldValue(IdField) = Program.ProgrammerId;
   if (Program.UserLevel == 3 && IdField < static_cast<int>(FieldDefs.size()))
     FieldDefs[IdField].Protected = 0;
@@ -304,7 +304,7 @@ bool RunOpeningForm() {
     int prefix = 0;
     Program.ModelNumber = FindInSection(key, section, prefix);
     MapFamily();
-    Program.ModelName = Trimmed(model).substr(0, 13);
+    NameModel(Trimmed(model));
   }
   MapAdaptor();
   // The identification as typed, without the blanks that fill the rest of its field (a blank

@@ -641,7 +641,7 @@ bool StoreChanges(bool markModified) {
   }
   if (markModified && hasRecord)
     for (int i = 0; i < ChannelRecordLength; ++i)
-      if (ImageByte(ChannelRecordAddress(current) + i) != before[i]) Program.ImageModified = true;
+      if (ImageByte(ChannelRecordAddress(current) + i) != before[i]) MarkImageModified();
   return true;
 }
 }  // namespace

@@ -228,10 +228,7 @@ std::string FrequencyRefusal(long long x, bool uhf, int model) {
 
 // Makes a family-2 model the program's model, with what follows from it.
 void UseGzkModel(int model) {
-  Program.ModelNumber = model;
-  Program.ModelName = ModelNameOf(model);
-  MapFamily();
-  MapAdaptor();
+  SelectModel(model);
 }
 
 // The family-2 model a model-name field names (as the store finds it), 0 when none.
@@ -373,7 +370,7 @@ void EncodeGzkForm() {
   SetBits(16, 0x07, p > 0 ? p - 1 : 0);
 
   for (int i = 0; i < 2; ++i) StoreCode(i);
-  Program.ImageModified = true;
+  MarkImageModified();
 }
 
 bool StoreGzkEdit(int field) {
@@ -396,11 +393,11 @@ bool StoreGzkEdit(int field) {
   auto refuse = [&](const std::string& message, int keep = -1) {
     if (Program.ModelNumber != oldModel) UseGzkModel(oldModel);
     RestoreImage(before);
-    Program.ImageModified = modified;
+    MarkImageModified(modified);
     if (keep >= 0 && field == 5 + 4 * keep && mhzStored == keep) {
       ImageByte(4 + 2 * keep) = GzkState.FrequencyBefore[0];
       ImageByte(5 + 2 * keep) = GzkState.FrequencyBefore[1];
-      Program.ImageModified = GzkState.ModifiedBefore;
+      MarkImageModified(GzkState.ModifiedBefore);
     }
     FormValues.Value = asWasForm;
     DecodeGzkImage();
@@ -499,7 +496,7 @@ bool StoreGzkEdit(int field) {
       return refuse("This change would alter another setting.");
     }
   }
-  Program.ImageModified = modified || SnapshotImage(16) != before;
+  MarkImageModified(modified || SnapshotImage(16) != before);
   if (field == 4 || field == 8) {
     const int i = field == 4 ? 0 : 1;
     GzkState.MhzStored = i;
@@ -546,7 +543,7 @@ bool GzkTuningStep(int key) {
   const int value = std::clamp((byte & 0x3F) + step, 0, 63);
   SetImageByteValue(address, (byte & 0xC0) | value);
   FieldValue(FormState.CurrentField) = NumberText(value);
-  Program.ImageModified = true;
+  MarkImageModified();
   RequestRedisplay();
   return true;
 }

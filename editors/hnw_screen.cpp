@@ -693,7 +693,7 @@ void EncodeHnwForm() {
   SetFlagField(UpperCased(FieldValueTrimmed(20)), 115, 8 - 2, false);
 
   for (int a = 0; a < 128; ++a)
-    if (ImageByte(a) != before[a]) Program.ImageModified = true;
+    if (ImageByte(a) != before[a]) MarkImageModified();
 }
 
 namespace {
@@ -713,7 +713,7 @@ std::string StoreHnwChange(int field) {
     RestoreImage(before);
     FormValues.Value = asWasForm;
     DecodeHnwFields();
-    Program.ImageModified = modified;
+    MarkImageModified(modified);
     return why;
   };
 
@@ -752,7 +752,7 @@ std::string StoreHnwChange(int field) {
       return refuse("This value cannot be stored: (" + TrimLeft(TrimRight(typed[i])) + ")");
     return refuse("This change would alter another setting.");
   }
-  Program.ImageModified = modified || SnapshotImage(127) != before;
+  MarkImageModified(modified || SnapshotImage(127) != before);
   return "";
 }
 
@@ -785,7 +785,7 @@ std::string NearestAccepted(int field, const std::string& typed) {
     }
   }
   FormValues.Value = form;
-  Program.ImageModified = modified;
+  MarkImageModified(modified);
   if (found[0].empty() && found[1].empty()) return "";
   if (found[0].empty() || found[1].empty()) return "\rnearest " + found[0] + found[1];
   return "\rnearest " + found[0] + " or " + found[1];
@@ -819,7 +819,7 @@ void CopyReceiveToTransmit() {
   const int digit = std::isdigit(static_cast<unsigned char>(first)) ? first - '0' : 0;
   const std::string second = byte1.size() > 1 ? byte1.substr(1, 1) : "0";
   ImageByte(4) = std::string(1, static_cast<char>('0' + (digit + 5) % 10)) + second;
-  Program.ImageModified = true;
+  MarkImageModified();
 }
 
 void RestoreHnwImage() {

@@ -53,7 +53,7 @@ void Refuse(const std::string& text) {
 // After a change to the working image the settings derived from it follow it.
 void WorkingImageChanged(int buffer) {
   if (buffer != WorkingImage) return;
-  Program.ImageModified = true;
+  MarkImageModified();
   RefreshImageSettings();
 }
 

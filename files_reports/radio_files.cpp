@@ -323,7 +323,7 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
   for (int i = 0; i < 256; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
   CopyLoadedBytes(Program.Family, choice);
   Program.ImageOrigin = 2;
-  Program.ImageModified = false;
+  MarkImageModified(false);
   if (Program.Family == 1 && (choice == LoadChoice::All || choice == LoadChoice::Parameters))
     RefreshImageSettings();
   Program.RadioStatus = true;

@@ -558,10 +558,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
     error = "the choice list choices.dat cannot be read";
     return 1;
   }
-  Program.ModelNumber = model;
-  MapFamily();
-  MapAdaptor();
-  Program.ModelName = ModelNameOf(model);
+  SelectModel(model);
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
   RefreshImageSettings();
 

@@ -165,6 +165,17 @@ std::string ModelNameOf(int model) {
   return "";
 }
 
+void SelectModel(int model) {
+  Program.ModelNumber = model;
+  MapFamily();
+  MapAdaptor();
+  NameModel(ModelNameOf(model));
+}
+
+void NameModel(const std::string& name) {
+  Program.ModelName = name.substr(0, 13);
+}
+
 bool ModelPower(int model, int& lowTenths, int& highTenths) {
   for (const PowerEntry& p : ModelPowers) {
     if (p.Model != model) continue;

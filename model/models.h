@@ -16,6 +16,10 @@ std::string DefaultFileName();
 int IdentifyModel(int buffer, std::string& name);
 // The first 13 characters of RadioModels item `model`.
 std::string ModelNameOf(int model);
+// Makes `model` the program's model: its number, family, adaptor, system type and name.
+void SelectModel(int model);
+// The one writer of Program.ModelName: its first 13 characters.
+void NameModel(const std::string& name);
 // The nominal output power of a model at its low and high setting, in tenths of a watt; false
 // for a number that is no model.
 bool ModelPower(int model, int& lowTenths, int& highTenths);

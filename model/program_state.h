@@ -62,3 +62,7 @@ struct ProgramState {
 };
 
 extern ProgramState Program;
+
+// The one writer of Program.ImageModified: true when the working image holds changes of the
+// user, false once it is as read, loaded, saved or programmed.
+void MarkImageModified(bool modified = true);

@@ -158,7 +158,7 @@ void CheckAndWrite(const std::string& a) {
   const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
   if (verify && !CheckWhatRadioHolds()) {
     RadioLink.WriteUnderWay = false;
-    Program.ImageModified = modifiedBefore;
+    MarkImageModified(modifiedBefore);
     return;
   }
   ShowMessage(0, "");
@@ -190,7 +190,7 @@ std::string ProgramRadioLetters() {
 
 void WriteChannels() {
   Program.RadioStatus = SendStore(63, 176);
-  if (Program.RadioStatus) Program.ImageModified = false;
+  if (Program.RadioStatus) MarkImageModified(false);
 }
 
 void WriteParameters() {

@@ -228,7 +228,7 @@ void ReadRadio() {
   std::string detectedName;
   const int detected = IdentifyModel(WorkingImage, detectedName);
   Program.ImageOrigin = 1;
-  Program.ImageModified = false;
+  MarkImageModified(false);
   ShowMessage(23, " OK.  Successfully read data from radio.");
   Sound(2000, 2);
   Delay(1250);
@@ -248,7 +248,7 @@ void ReadRadio() {
     if (answer != "N" && answer != "n") {
       Program.ModelNumber = detected;
       MapFamily();
-      Program.ModelName = detectedName;
+      NameModel(detectedName);
       LinkHooks.ReloadDefaultFile();
       LinkHooks.WriteConfiguration();
     }

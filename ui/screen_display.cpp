@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "model/choices.h"
+#include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -264,7 +265,7 @@ void ShowOpeningScreen() {
   LoadScreenTable(1, row, column, item, section);
   MoveCursor(2, 47);
   WriteText(Program.VersionText);
-  Program.ModelName = ScreenTable.At(Program.ModelNumber, 0).substr(0, 13);
+  NameModel(ScreenTable.At(Program.ModelNumber, 0));
   const int fields = static_cast<int>(FormValues.Value.size()) - 1;
   if (fields >= 1) FormValues.Value[1] = Program.CommPort;
   if (fields >= 2) FormValues.Value[2] = Choice(18);

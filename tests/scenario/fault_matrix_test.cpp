@@ -235,7 +235,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     Program.UserLevel = level;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
     Port = &InstallTestRadio(model);
     SimRadio& radio = Port->Radio;
     LoadDefaultImage(radio, model);
@@ -273,7 +273,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
         break;
       }
     }
-    Program.ImageModified = true;
+    MarkImageModified();
   }
 
   static const char* SuccessText(Op op) {

@@ -31,7 +31,7 @@ TEST_F(FilesScenario, ReadSaveEditAndLoadChannelsBack) {
   Program.ModelNumber = 3;
   MapFamily();
   MapAdaptor();
-  Program.ModelName = ModelNameOf(3);
+  NameModel(ModelNameOf(3));
   SimSerialDevice& port = InstallTestRadio(3);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT03.EEP"), text));

@@ -43,7 +43,7 @@ class GzkEditorSession : public HeadlessSession {
     Program.ModelNumber = 17;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(17);
+    NameModel(ModelNameOf(17));
     Port = &InstallTestRadio(17);
     std::string text;
     if (!ReadWholeFile(SuppliedFilePath("DEFLT17.EEP"), text) ||
@@ -215,7 +215,7 @@ class GzkFrequencyEntry : public HeadlessSession {
     Program.ModelNumber = model;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
     char name[16];
     std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
     const std::string path = SuppliedFilePath(name);

@@ -33,7 +33,7 @@ class HnwScreen : public core_session::Session {
     LoadScreenLibrary();
     Program.ModelNumber = 22;
     MapFamily();
-    Program.ModelName = ModelNameOf(22);
+    NameModel(ModelNameOf(22));
     Program.VersionNumber = 29;
   }
   // Writes the supplied image of model 22 as ./NAME.EEP with image bytes changed.

@@ -11,6 +11,7 @@
 
 #include "core/config.h"
 #include "model/choices.h"
+#include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -28,7 +29,7 @@ class MiscScenario : public HeadlessSession {
     ASSERT_TRUE(LoadChoiceList());
     Program.Family = 1;
     Program.ModelNumber = 3;
-    Program.ModelName = "PORTABLE";
+    NameModel("PORTABLE");
   }
   // True when the menu returned, false when it was left waiting for more keys.
   bool Run(const std::string& keys) {
@@ -207,7 +208,7 @@ TEST_F(MiscScenario, EntriesOutsideTheirFamilyOrModelOnlyRing) {
   };
   for (const Case& c : cases) {
     Program.Family = c.Family;
-    Program.ModelName = c.ModelName;
+    NameModel(c.ModelName);
     Speaker.Tones.clear();
     ASSERT_TRUE(Run(c.Keys)) << c.Name;
     EXPECT_EQ(Tones().size(), 1u) << c.Name;

@@ -40,7 +40,7 @@ class ParamsEditorRun : public HeadlessSession {
   }
   void Radio(int model, int level = 0) {
     Program.ModelNumber = model;
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
     Program.UserLevel = level;
     MapFamily();
     MapAdaptor();

@@ -65,7 +65,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   Program.ModelNumber = c.CurrentModel;
   MapFamily();
   MapAdaptor();
-  Program.ModelName = ModelNameOf(c.CurrentModel);
+  NameModel(ModelNameOf(c.CurrentModel));
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -142,7 +142,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   Program.ModelNumber = c.CurrentModel;
   MapFamily();
   MapAdaptor();
-  Program.ModelName = ModelNameOf(c.CurrentModel);
+  NameModel(ModelNameOf(c.CurrentModel));
   Program.UserLevel = 1;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -214,7 +214,7 @@ TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
   Program.ModelNumber = c.Model;
   MapFamily();
   MapAdaptor();
-  Program.ModelName = ModelNameOf(c.Model);
+  NameModel(ModelNameOf(c.Model));
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.Model);
   LoadDefaultInto(c.Model, port.Radio.Memory);
@@ -305,7 +305,7 @@ TEST_P(EndedWrite, TellsWhatBecameOfTheRadio) {
   Program.ModelNumber = 3;
   MapFamily();
   MapAdaptor();
-  Program.ModelName = ModelNameOf(3);
+  NameModel(ModelNameOf(3));
   SimSerialDevice& port = InstallTestRadio(3);
   LoadDefaultInto(3, port.Radio.Memory);
   std::string error;
@@ -363,7 +363,7 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
     Program.ModelNumber = 3;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(3);
+    NameModel(ModelNameOf(3));
     SimSerialDevice& port = InstallTestRadio(3);
     LoadDefaultInto(3, port.Radio.Memory);
     port.Radio.ProgrammingMode = true;

@@ -41,7 +41,7 @@ class RadioSession : public HeadlessSession {
     Program.ModelNumber = model;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
   }
   // A radio of `model`, asleep, holding a recognisable image of its model.
   SimRadio& Radio(int model) {
@@ -463,7 +463,7 @@ TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   CurrentModel(11);
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(10);
-  Program.ImageModified = true;
+  MarkImageModified();
   Sim().Faults = {{SimFault::KeepWrong, 100, 1}};
   Keys("C");
   KeysAfterDump(" ");

@@ -40,7 +40,7 @@ class Service : public HeadlessSession {
     Program.ModelNumber = model;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
     Port = &InstallTestRadio(model);
     for (uint8_t& b : Port->Radio.Memory) b = fill;
     OpenRadioPort();
@@ -338,7 +338,7 @@ class ExpertMenu : public Service, public ::testing::WithParamInterface<ExpertCa
 TEST_P(ExpertMenu, ActsOnThePicksItsLevelAccepts) {
   const ExpertCase& c = GetParam();
   Program.UserLevel = c.Level;
-  Program.ModelName = "BX150";  // no channel selector: "2" beeps
+  NameModel("BX150");  // no channel selector: "2" beeps
   BufferUtilityCalls = 0;
   Keys(c.Keys);
   RunScripted([] { RunExpertMenu(CountBufferUtility); });

@@ -222,7 +222,7 @@ class SingleScreens : public HeadlessSession {
     Program.ModelNumber = model;
     MapFamily();
     MapAdaptor();
-    Program.ModelName = ModelNameOf(model);
+    NameModel(ModelNameOf(model));
   }
 
   static bool LoadDefault(int model) {

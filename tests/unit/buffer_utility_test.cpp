@@ -220,7 +220,7 @@ TEST_F(BufferUtilityRun, RefusedEntriesChangeNothing) {
   };
   for (const Case& c : cases) {
     FillBuffers();
-    Program.ImageModified = false;
+    MarkImageModified(false);
     EXPECT_FALSE(Run(c.Keys)) << c.Name;  // waits on the refusal for its key
     EXPECT_NE(RowText(21).find(c.Message), std::string::npos) << c.Name << ": " << RowText(21);
     for (int i = 0; i < 256; ++i) {

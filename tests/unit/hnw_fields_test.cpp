@@ -626,10 +626,10 @@ TEST_F(HnwFields, FirmwareLineOnRow22) {
 }
 
 TEST_F(HnwFields, NoChangeLeavesTheImageUnmodified) {
-  Program.ImageModified = false;
+  MarkImageModified(false);
   Store({});
   const std::string image = Image(0, 127);
-  Program.ImageModified = false;
+  MarkImageModified(false);
   Store({});
   EXPECT_EQ(Image(0, 127), image);
   EXPECT_FALSE(Program.ImageModified);

@@ -10,6 +10,7 @@
 #include "editors/params_editor.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/models.h"
 #include "model/program_state.h"
 #include "ui/form_editor.h"
 
@@ -341,7 +342,7 @@ TEST_P(ParamsAvailability, ProtectsAndMarks) {
   Program.SystemType = c.SystemType;
   Program.UserLevel = c.UserLevel;
   Program.PortableAdaptor = c.Portable;
-  Program.ModelName = c.ModelName;
+  NameModel(c.ModelName);
   for (int i = 1; i <= 26; ++i) FormValues.Value[i] = "Y";
   FormValues.Value[23] = c.Field23;
   ApplyParamsAvailability();

@@ -134,7 +134,7 @@ TEST_F(RadioFileInvariants, ADamagedOrShortFileChangesNothing) {
                      std::to_string(static_cast<int>(choice)));
         for (int k = 0; k < 3; ++k) FillRandom(k);
         Program.ImageOrigin = 1;
-        Program.ImageModified = true;
+        MarkImageModified();
         const Buffers before = TakeBuffers();
         Keys(" ");
         int fileModel = 0;

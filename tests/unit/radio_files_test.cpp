@@ -181,7 +181,7 @@ TEST_F(RadioFiles, FilesWithoutTheirByteLinesAreRefusedAndChangeNothing) {
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = HexDigits((a + 7 * b) % 256, 2);
     Program.ImageOrigin = 1;
-    Program.ImageModified = true;
+    MarkImageModified();
     WriteFile("DAMAGED.EEP", c.Text);
     Keys(" ");
     int fileModel = 5;
@@ -349,7 +349,7 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
 // model: never an empty name or a number the line does not hold.
 TEST_F(RadioFiles, ModelMismatchWarningSaysWhatTheFileHolds) {
   UseModel(3);
-  Program.ModelName = ModelNameOf(3);
+  NameModel(ModelNameOf(3));
   struct Case {
     const char* Line;
     std::string Shown;
