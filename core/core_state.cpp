@@ -30,3 +30,7 @@ bool UnsavedChanges() {
     if (Core.SafeImage[a] != ImageStore[a][WorkingImage]) return true;
   return false;
 }
+
+void ResetCoreState() {
+  Core = CoreState{};
+}

@@ -1,16 +1,11 @@
-// The core's program-wide state: the delay calibration and what of the working image is kept
-// somewhere, with the bookkeeping of the latter. Tests reset it with `Core = CoreState{}`.
+// The core's program-wide state: what of the working image is kept somewhere, with the
+// bookkeeping of it. ResetCoreState sets it back as at start.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 
-// Values of the delay calibration. A millisecond clock times every delay, so the calibration
-// keeps its place in the start-up and menu flow but measures nothing.
 struct CoreState {
-  int32_t DelayLoopCount = 0;
-  int DelayRepeat = 1;
   // The working image as far as it is kept somewhere (a file, the radio), address by address:
   // taken when an image is loaded, read or saved, and for the addresses a write stored.
   // Nothing is at stake before the first opening form has loaded an image.
@@ -18,6 +13,9 @@ struct CoreState {
   std::array<std::string, 256> SafeImage;
 };
 extern CoreState Core;
+
+// The core's state as at start.
+void ResetCoreState();
 
 // The whole working image is kept somewhere now (loaded, read or saved).
 void KeepWorkingImageSafe();

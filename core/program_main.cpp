@@ -205,9 +205,8 @@ void SetUpDisplay() {
 }
 
 void CalibrateDelay() {
-  // Delay sleeps on the millisecond clock; these values only describe one unit as one pass.
-  Core.DelayLoopCount = 1;
-  Core.DelayRepeat = 1;
+  // Delay sleeps on the millisecond clock, so there is no loop to measure; the step keeps its
+  // place in the start-up and menu flow.
 }
 
 [[noreturn]] void ProgramMain() {

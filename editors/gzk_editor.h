@@ -5,7 +5,7 @@
 
 #include <string>
 
-// What the editor keeps between steps. Tests reset it with `GzkState = GzkStateType{}`.
+// What the editor keeps between steps; ResetEditorsState sets it back as at start.
 struct GzkStateType {
   bool TuningAllowed = false;  // set by DecodeGzkImage
   std::string LastCommand;     // the last tuning letter sent

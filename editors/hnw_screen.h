@@ -8,7 +8,7 @@
 // bitmaps of 19 bytes, code c at bit (c - 1) mod 8 (bit 0 the lowest) of byte (c - 1) div 8.
 #pragma once
 
-// What the editor keeps between steps. Tests reset it with `HnwState = HnwStateType{}`.
+// What the editor keeps between steps; ResetEditorsState sets it back as at start.
 struct HnwStateType {
   // Set by an accepted change.
   bool Modified = false;

@@ -571,3 +571,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
   ReportChannel = ReportChannelState{};
   return 0;
 }
+
+void ResetFilesState() {
+  ReportChannel = ReportChannelState{};
+}

@@ -17,6 +17,8 @@ struct ReportChannelState {
   std::string Line;         // the line being written
 };
 extern ReportChannelState ReportChannel;
+// The file layer's state as at start: no report channel open.
+void ResetFilesState();
 
 constexpr int ReportLineWidth = 80;
 

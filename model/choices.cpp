@@ -163,3 +163,8 @@ bool CheckChoiceList(std::string& problem) {
   problem.clear();
   return true;
 }
+
+void ForgetChoiceList() {
+  ChoiceItems.clear();
+  ChoiceCount = 0;
+}

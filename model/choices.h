@@ -9,6 +9,8 @@ constexpr int MaxChoiceItems = 565;
 extern std::vector<std::string> ChoiceItems;
 // Number of items kept from the file (the last filled item); lookups never walk past it.
 extern int ChoiceCount;
+// Empties the choice list, as before it is first loaded.
+void ForgetChoiceList();
 
 // Loads choices.dat (found as a supplied file); false when it cannot be read (the list is
 // then empty). Lines end in CR LF or LF; empty lines and lines starting with "'" are passed

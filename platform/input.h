@@ -41,6 +41,8 @@ struct InputState {
 extern InputState PlatformInput;
 // Forgets waiting keys, presses and buttons (tests, between cases).
 void ResetInput();
+// The platform's program-wide state as at start: the text screen, the input and the sound.
+void ResetPlatformState();
 
 // Asks that the next wait for input ends by `micros` on the monotonic clock at the latest.
 void WakeAt(int64_t micros);

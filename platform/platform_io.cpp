@@ -154,6 +154,12 @@ void ResetInput() {
   PlatformInput = InputState{};
 }
 
+void ResetPlatformState() {
+  Video = TextScreen{};
+  ResetInput();
+  SoundEnabled = true;
+}
+
 int ReadKey() {
   InputState& in = PlatformInput;
   if (in.Keys.empty() && !Pump(0)) {

@@ -351,3 +351,9 @@ bool SendStore(int address, int count) {
   Prompt(24, Choice(45) + SpacebarText, 0, answer);
   return false;
 }
+
+void ResetRadioLinkState() {
+  RadioLink = RadioLinkState{};
+  LinkTrace = LinkTraceState{};
+  SentBytes = SentBytesState{};
+}

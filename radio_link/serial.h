@@ -23,7 +23,7 @@ bool SendChecked(const std::string& command);
 bool SendStore(int address, int count);
 void SendSlowly(const std::string& text);
 
-// State of the line between operations. Tests reset it with `RadioLink = RadioLinkState{}`.
+// State of the line between operations; ResetRadioLinkState sets it back as at start.
 struct RadioLinkState {
   // Bytes already taken from the device but not yet handed out by ReadByte (so that a wait for
   // several bytes blocks on the device instead of spinning on the ones already there).
@@ -57,6 +57,8 @@ struct RadioLinkState {
   bool StoresAllSent = false;  // the write sequence has ended; its read-back may follow
 };
 extern RadioLinkState RadioLink;
+// The radio link's state as at start: the line, the protocol trace and the sent-bytes count.
+void ResetRadioLinkState();
 
 // What the write under way did to the radio, in the words the batch commands use: "before the
 // first store: the radio is untouched", "after K of N stores: the radio is partly written",

@@ -13,6 +13,7 @@
 #include "core/link_hooks.h"
 #include "core/program_main.h"
 #include "editors/channel_editor.h"
+#include "editors/editors_state.h"
 #include "editors/gzk_editor.h"
 #include "editors/hnw_screen.h"
 #include "editors/params_editor.h"
@@ -128,35 +129,14 @@ bool FilePrinter::Print(int port, const std::string& job, std::string& error) {
 }
 
 void ResetProgramState() {
-  Video = TextScreen{};
-  Program = ProgramState{};
-  Ui = UiState{};
-  Core = CoreState{};
-  RadioLink = RadioLinkState{};
-  LinkTrace = LinkTraceState{};
-  SentBytes = SentBytesState{};
-  ChannelEditor = ChannelEditorState{};
-  ParamsEditor = ParamsEditorState{};
-  GzkState = GzkStateType{};
-  HnwState = HnwStateType{};
-  ReportChannel = ReportChannelState{};
-  ResetImageStore();
-  ChoiceItems.clear();
-  ChoiceCount = 0;
-  ScreenTable = ScreenTableType{};
-  ScreenLibrary.clear();
-  LoadedLibraryName.clear();
-  FormValues = FormValuesType{};
-  FieldDefs.clear();
-  FormState = FormStateType{};
-  EditAction = EditActionCode::NotStarted;
-  ListOpen = ListOpenCode::Closed;
-  ResetFormEditor();
-  ResetTextEditor();
-  ForgetHelpBox();
-  ResetVertMenu();
-  ResetInput();
-  SoundEnabled = true;
+  // Each layer sets its own state back, bottom to top, before the hooks are filled again.
+  ResetPlatformState();
+  ResetModelState();
+  ResetUiState();
+  ResetRadioLinkState();
+  ResetFilesState();
+  ResetEditorsState();
+  ResetCoreState();
   InstallLayerHooks();
 }
 
