@@ -7,6 +7,7 @@
 #include "core/site_settings.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/terminal_macros.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -18,7 +19,6 @@ const std::string ConfigurationKey = "quiet channel keystone";
 
 namespace {
 constexpr const char* DefaultPrinterControl = "\x1b@";
-constexpr const char* DefaultMacro = "?????????";
 
 // The cells of a screen row, to put back once a question asked on it is answered (the screen's
 // key legend often lives on the message rows).
@@ -100,7 +100,7 @@ void SetNewFileDefaults() {
   Program.ShowHelpAtStart = true;
   Program.PrinterControl1 = DefaultPrinterControl;
   Program.PrinterControl2 = DefaultPrinterControl;
-  Program.TerminalMacros.fill(DefaultMacro);
+  SetDefaultTerminalMacros();
   Program.PrinterPort = 1;
   Program.DataDirectory = "./";
 }

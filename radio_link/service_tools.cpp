@@ -8,6 +8,7 @@
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/terminal_macros.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -173,28 +174,6 @@ std::string PotStoreText(const std::vector<std::string>& readings) {
 
 std::string PotClearCommand(const std::string& setup) {
   return "SC3" + std::string(setup.size() > 3 ? setup.size() - 3 : 0, 'F');
-}
-
-int MacroNumber(int keyCode) {
-  if (keyCode >= 0) return 0;
-  int code = -keyCode;
-  if (code < 104 || code > 140) return 0;
-  if (code >= 116 && code <= 138) return 0;
-  if (code >= 139) code -= 25;
-  return code - 103 < 1 ? 1 : code - 103;
-}
-
-std::vector<MacroStep> DecodeMacro(const std::string& macro) {
-  std::vector<MacroStep> steps;
-  for (char c : macro) {
-    MacroStep step;
-    if (c == ' ')
-      step.Pause = true;
-    else
-      step.Byte = c == '\\' ? '\r' : c;
-    steps.push_back(step);
-  }
-  return steps;
 }
 
 std::string FilterTerminalByte(const std::string& byte) {

@@ -38,17 +38,6 @@ std::string PotStoreText(const std::vector<std::string>& readings);
 // The store that clears the bytes a set-up command wrote: "SC3" and one "F" per data digit.
 std::string PotClearCommand(const std::string& setup);
 
-// Terminal macros. A macro key's number 1..12, or 0 for any other key code (keys 116..138 of
-// the macro range name no macro and are ignored).
-int MacroNumber(int keyCode);
-// One step of a macro: a byte to send, or a pause of 500 ms.
-struct MacroStep {
-  bool Pause = false;
-  char Byte = 0;
-  bool operator==(const MacroStep&) const = default;
-};
-// "\" becomes CR, a blank a pause, every other character is sent as it is.
-std::vector<MacroStep> DecodeMacro(const std::string& macro);
 // A byte from the radio as terminal mode shows it: backspace becomes cursor-left (29), a line
 // feed is dropped (empty result).
 std::string FilterTerminalByte(const std::string& byte);

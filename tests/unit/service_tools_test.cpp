@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/choices.h"
+#include "model/terminal_macros.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "radio_link/initialize.h"
