@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/choices.h"
+#include "model/default_file_name.h"
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/program_end.h"

@@ -10,6 +10,7 @@
 #include "core/link_hooks.h"
 #include "core/menu_actions.h"
 #include "model/choices.h"
+#include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"

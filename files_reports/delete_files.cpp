@@ -4,6 +4,7 @@
 
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
+#include "model/default_file_name.h"
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/screen.h"
@@ -20,9 +21,7 @@ void DeleteFileDialog() {
   std::string chosen;
   if (ListImageFiles(chosen) == 0) return;
   std::string answer;
-  std::string prefix = chosen.substr(0, 5);
-  for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (prefix == "DEFLT") {
+  if (IsDefaultFileName(chosen)) {
     Sound(400, 10);
     Prompt(Ui.LastMessageRow != 0 ? 0 : 24, "You cannot delete these default files." + pressSpace,
            0, answer);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/choices.h"
+#include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
@@ -32,10 +33,6 @@ std::string Upper(std::string text) {
 
 bool EndsWithEep(const std::string& name) {
   return name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".EEP";
-}
-
-bool IsDefaultName(const std::string& name) {
-  return Upper(name.substr(0, 5)) == "DEFLT";
 }
 
 std::string Trim(const std::string& text) {
@@ -194,7 +191,7 @@ std::string FileModelText(int fileModel, const std::string& modelLine) {
 
 std::string ImageFilePath(const std::string& baseName, bool forWriting) {
   std::string file = EndsWithEep(baseName) ? baseName : baseName + ".EEP";
-  if (IsDefaultName(file)) return forWriting ? file : SuppliedFilePath(file);
+  if (IsDefaultFileName(file)) return forWriting ? file : SuppliedFilePath(file);
   return Program.DataDirectory + file;
 }
 
@@ -395,7 +392,7 @@ void LoadFileDialog() {
 
 bool WriteImageFile(std::string& name, const std::string& trailer, std::string& error) {
   if (!EndsWithEep(name)) name = name.substr(0, 8) + ".EEP";
-  std::string path = IsDefaultName(name) ? name : Program.DataDirectory + name;
+  std::string path = IsDefaultFileName(name) ? name : Program.DataDirectory + name;
   std::string text;
   for (int i = 0; i < 256; ++i) text += ImageStore[i][WorkingImage] + "\r\n";
   text += (Program.ModelNumber < 0 ? "" : " ") + std::to_string(Program.ModelNumber) + " \r\n";
@@ -434,7 +431,7 @@ void SaveFileDialog() {
   bool write = true;
   // The file asked about is the one written: "low.eep" on disk is replaced as itself, never
   // beside it as a second "LOW.EEP".
-  const std::string directory = IsDefaultName(base) ? "" : Program.DataDirectory;
+  const std::string directory = IsDefaultFileName(base) ? "" : Program.DataDirectory;
   std::string name = base + ".EEP";
   const std::string existing = ImageFileOnDisk(directory + name);
   if (!existing.empty()) {
@@ -445,7 +442,7 @@ void SaveFileDialog() {
     Prompt(0, Choice(23), 0, key);
     if (Upper(key) == "Y") write = true;
   }
-  if (IsDefaultName(base)) {
+  if (IsDefaultFileName(base)) {
     // A default file saved here takes the place of the supplied one at every later load, so
     // it is written only when the user answers Y, whether or not a copy is here already.
     Sound(400, 10);

@@ -141,14 +141,6 @@ void MapSystemType() {
     Program.SystemType = 0;
 }
 
-std::string DefaultFileName() {
-  int m = Program.ModelNumber;
-  if (m < 0) m = 0;
-  std::string digits = std::to_string(m);
-  if (digits.size() < 2) digits = "0" + digits;
-  return "DEFLT" + digits;
-}
-
 std::string ModelNameOf(int model) {
   if (model < 1 || model > 29) return "";  // the list may carry more entries (the detect item)
   std::string section = "RadioModels";

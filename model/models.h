@@ -10,8 +10,6 @@ int BandOf(int model);  // family 1: 1, 2 or 3; 0 otherwise
 void MapFamily();
 void MapAdaptor();  // ends by calling MapSystemType
 void MapSystemType();
-// "DEFLT" + the model number in two digits.
-std::string DefaultFileName();
 // The model recognised in image buffer b (0 when none), and its name.
 int IdentifyModel(int buffer, std::string& name);
 // The first 13 characters of RadioModels item `model`.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/choices.h"
+#include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"

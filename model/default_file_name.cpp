@@ -1,0 +1,23 @@
+#include "model/default_file_name.h"
+
+#include <cctype>
+
+#include "model/program_state.h"
+
+namespace {
+constexpr const char* DefaultFilePrefix = "DEFLT";
+}  // namespace
+
+std::string DefaultFileName() {
+  int m = Program.ModelNumber;
+  if (m < 0) m = 0;
+  std::string digits = std::to_string(m);
+  if (digits.size() < 2) digits = "0" + digits;
+  return DefaultFilePrefix + digits;
+}
+
+bool IsDefaultFileName(const std::string& name) {
+  std::string prefix = name.substr(0, 5);
+  for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return prefix == DefaultFilePrefix;
+}
