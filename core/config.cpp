@@ -1,7 +1,6 @@
 #include "core/config.h"
 
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "core/site_settings.h"
@@ -19,19 +18,6 @@ const std::string ConfigurationKey = "quiet channel keystone";
 
 namespace {
 constexpr const char* DefaultPrinterControl = "\x1b@";
-
-// The cells of a screen row, to put back once a question asked on it is answered (the screen's
-// key legend often lives on the message rows).
-std::vector<Cell> KeepRow(int row) {
-  std::vector<Cell> cells;
-  for (int column = 1; column <= ScreenColumns; ++column) cells.push_back(GetCell(row, column));
-  return cells;
-}
-
-void PutRowBack(int row, const std::vector<Cell>& cells) {
-  for (int column = 1; column <= static_cast<int>(cells.size()); ++column)
-    PutCell(row, column, cells[column - 1]);
-}
 
 // A message row holds 78 characters, from column 3 to column 80.
 constexpr size_t MessageWidth = 78;
@@ -60,12 +46,6 @@ std::string DecodeCodeList(const std::string& line) {
     }
   }
   return out;
-}
-
-std::string HexNoLeadingZeros(unsigned v) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%X", v);
-  return buffer;
 }
 
 // On this platform the data directory uses "/"; a "\" read from the file is taken as "/".
@@ -251,35 +231,4 @@ void ChangeUserLevel() {
   Program.StoredUserLevel = level;
   Program.UserLevel = level;
   SaveConfiguration();
-}
-
-std::string ChallengeResponse(unsigned challenge, unsigned constant) {
-  return HexNoLeadingZeros((challenge ^ constant) & 0xFFFF);
-}
-
-bool RunChallenge() {
-  // Wait for the next tick of the time-of-day clock (a few sleeps at most, never a spin).
-  const int64_t start = ClockTicks();
-  for (int i = 0; i < 20 && ClockTicks() == start; ++i) SleepMs(10);
-  std::mt19937 generator(static_cast<uint32_t>(NowMicros()));
-  const unsigned challenge = generator() & 0xFFFF;
-  // The question goes away with the answer and row 23 shows again what it held (the main
-  // menu's key legend).
-  const std::vector<Cell> row = KeepRow(23);
-  std::string answer;
-  Prompt(23, "Challenge: " + HexNoLeadingZeros(challenge) + ",   Enter Response", -1, answer);
-  Program.Pick = answer;
-  bool result = false;
-  if (Program.Site.ChallengeSet)
-    result = UpperCased(answer) == ChallengeResponse(challenge, Program.Site.ChallengeConstant);
-  if (result && Program.UserLevel < 1) Program.UserLevel = 1;
-  PutRowBack(23, row);
-  if (!result) {
-    ShowMessage(
-        24, "Wrong response: the user level stays at " + std::to_string(Program.UserLevel) + ".");
-    Sound(800, 4);
-    // What asks next after the challenge (the expert menu's result) still goes on its row.
-    Ui.LastMessageRow = 23;
-  }
-  return result;
 }

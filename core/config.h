@@ -1,5 +1,5 @@
 // The configuration file VXPCONFG.DAT (25 lines ended by CR LF, lines 1-5 scrambled) and the
-// user levels: stored level, command-tail access codes, the challenge and the level prompt.
+// user levels: stored level, command-tail access codes and the level prompt.
 #pragma once
 
 #include <string>
@@ -39,10 +39,3 @@ void ApplyAccessCodes();
 // The level prompt on row 23 (digits 0..3; any other key counts as 0, digits 4..9 ask again);
 // stores the level and writes the configuration.
 void ChangeUserLevel();
-// The expected answer to a challenge: challenge xor constant in upper-case hex, no leading
-// zeros.
-std::string ChallengeResponse(unsigned challenge, unsigned constant);
-// Shows a random challenge on row 23 and reads the response line; true when it is right, and
-// UserLevel is then at least 1. Without a challenge constant in the site settings no response
-// is right.
-bool RunChallenge();

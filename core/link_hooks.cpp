@@ -1,5 +1,6 @@
 #include "core/link_hooks.h"
 
+#include "core/challenge.h"
 #include "core/config.h"
 #include "core/default_file.h"
 #include "files_reports/file_hooks.h"

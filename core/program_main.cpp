@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/challenge.h"
 #include "core/config.h"
 #include "core/core_state.h"
 #include "core/default_file.h"

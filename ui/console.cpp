@@ -232,3 +232,14 @@ void LoadScreenTable(int mode, int& row, int& column, int& item, std::string& se
   row = -1;
   ReadTableRows(row, column, item);
 }
+
+std::vector<Cell> KeepRow(int row) {
+  std::vector<Cell> cells;
+  for (int column = 1; column <= ScreenColumns; ++column) cells.push_back(GetCell(row, column));
+  return cells;
+}
+
+void PutRowBack(int row, const std::vector<Cell>& cells) {
+  for (int column = 1; column <= static_cast<int>(cells.size()); ++column)
+    PutCell(row, column, cells[column - 1]);
+}

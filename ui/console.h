@@ -1,9 +1,11 @@
 // Console helpers: the paced wait, one-line messages on a screen row, prompts, and the loader
-// of the shared screen table from the choice list.
+// of the shared screen table from the choice list, the keeping and putting back of a row.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/screen.h"
 
 // Waits n milliseconds on the clock; never returns early.
 void Delay(int n);
@@ -30,6 +32,11 @@ struct ScreenTableType {
   void Resize(int rows, int columns);
 };
 extern ScreenTableType ScreenTable;
+
+// The cells of a screen row, to put back with PutRowBack once a question asked on it is
+// answered (the screen's key legend often lives on the message rows).
+std::vector<Cell> KeepRow(int row);
+void PutRowBack(int row, const std::vector<Cell>& cells);
 
 // Fills ScreenTable from the choice list: mode 1 loads a table, mode 2 appends rows from a
 // section, mode 3 continues a row from the current item. See the choice-list format.

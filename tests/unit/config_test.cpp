@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/challenge.h"
 #include "core/config.h"
 #include "core/site_settings.h"
 #include "model/program_state.h"
