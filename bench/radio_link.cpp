@@ -113,8 +113,7 @@ int main() {
     std::fprintf(stderr, "bench_radio_link: cannot open %s\n", path.c_str());
     return 1;
   }
-  bool status = false;
-  status = WakeRadio();
+  bool status = WakeRadio();
   if (!status) {
     std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
     return 1;

@@ -151,8 +151,7 @@ TEST_F(BexsimLink, BytesACookedLineWouldChangeComeBackAsSent) {
     SendRaw("?");  // into programming mode
     FlushInput();
     for (int byte : {0x00, 0x03, 0x0D, 0x11, 0x13, 0x7F}) {
-      bool status = false;
-      status = SendChecked(std::string(1, static_cast<char>(byte)));
+      bool status = SendChecked(std::string(1, static_cast<char>(byte)));
       EXPECT_TRUE(status) << "byte " << byte;
     }
     Port.Close();
@@ -189,8 +188,7 @@ TEST_F(BexsimLink, AnUnrawPortReallyFails) {
 TEST_F(BexsimLink, FullReadGivesTheRadiosImage) {
   const std::string image = ImageFile(3, 1);
   Connect({"--model", "3", "--file", image});
-  bool status = false;
-  status = WakeRadio();
+  bool status = WakeRadio();
   ASSERT_TRUE(status);
   status = DumpImage();
   ASSERT_TRUE(status);
@@ -216,8 +214,7 @@ TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
   Program.PortableAdaptor = false;
   Program.SystemType = 2;
   Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
-  bool status = false;
-  status = WakeRadio();
+  bool status = WakeRadio();
   ASSERT_TRUE(status);
   Program.RadioStatus = true;
   WriteAll();
@@ -238,8 +235,7 @@ TEST_F(BexsimLink, UnpluggedRadioEndsTheStoreWithAMessage) {
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "5A";
   SendRaw("?");
   FlushInput();
-  bool status = true;
-  status = SendStore(63, 176);
+  bool status = SendStore(63, 176);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.LostShown || RadioLink.StoreGaveUp);
 }

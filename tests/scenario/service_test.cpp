@@ -167,8 +167,7 @@ TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
 
 TEST_F(Service, RestartedRadioStopsAnsweringUntilWoken) {
   Radio(1);
-  bool status = false;
-  status = WakeRadio();
+  bool status = WakeRadio();
   ASSERT_TRUE(status);
   Keys(" ");
   RunScripted([] { RestartRadio(); });

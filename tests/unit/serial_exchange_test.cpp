@@ -64,8 +64,7 @@ TEST_P(EchoCheck, StatusFollowsTheEchoes) {
   Program.PortableAdaptor = c.ProgramPortable;
   Awake();
   Radio().Faults = c.Faults;
-  bool status = !c.Expected;
-  status = SendChecked("S2281");
+  bool status = SendChecked("S2281");
   EXPECT_EQ(status, c.Expected);
   if (c.Expected) {
     EXPECT_EQ(Radio().Memory[0x22], 0x81);
@@ -98,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SerialExchange, EmptyCommandSendsOnlyTheCarriageReturn) {
   Awake();
-  bool status = false;
-  status = SendChecked("");
+  bool status = SendChecked("");
   EXPECT_TRUE(status);
   EXPECT_EQ(Radio().ReceivedCount, 1);
 }
@@ -107,16 +105,14 @@ TEST_F(SerialExchange, EmptyCommandSendsOnlyTheCarriageReturn) {
 TEST_F(SerialExchange, EchoCheckStopsAtTheFirstWrongCharacter) {
   Awake();
   Radio().Faults = {{SimFault::CorruptEcho, 2, 1}};
-  bool status = true;
-  status = SendChecked("S22818181818181");
+  bool status = SendChecked("S22818181818181");
   EXPECT_FALSE(status);
   EXPECT_EQ(Radio().ReceivedCount, 3);  // "S", "2", then the CR
 }
 
 TEST_F(SerialExchange, ProgressMarksMoveAlongRow24) {
   Awake();
-  bool status = false;
-  status = SendChecked("S00" + std::string(27, '0'));  // 30 characters
+  bool status = SendChecked("S00" + std::string(27, '0'));  // 30 characters
   ASSERT_TRUE(status);
   EXPECT_NE(GetCell(24, 3).Ch, ' ');
   EXPECT_NE(GetCell(24, 7).Ch, ' ');
@@ -201,8 +197,7 @@ TEST_P(Identify, FollowsTheAnswerTable) {
   Radio().ProgrammingMode = c.Awake;
   Program.PortableAdaptor = c.ProgramPortable;
   Program.SystemType = 7;
-  bool status = !c.Status;
-  status = IdentifyRadio();
+  bool status = IdentifyRadio();
   EXPECT_EQ(status, c.Status);
   if (c.Status) {
     EXPECT_EQ(Program.SystemType, c.SystemType);
@@ -231,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, SubCodeComesFromTheZQuery) {
   UseRadio(26);
   Awake();
-  bool status = false;
-  status = IdentifyRadio();
+  bool status = IdentifyRadio();
   ASSERT_TRUE(status);
   EXPECT_EQ(Program.RadioSubCode, Radio().SubCode);
 }
@@ -241,16 +235,14 @@ TEST_F(SerialExchange, TextBeforeTheFirstVIsSkipped) {
   UseRadio(11);
   Awake();
   Radio().Faults = {{SimFault::Noise, 1, 1}};  // "~" ahead of "V47"
-  bool status = false;
-  status = IdentifyRadio();
+  bool status = IdentifyRadio();
   EXPECT_TRUE(status);
   EXPECT_EQ(Program.FirmwareCode, "47");
 }
 
 TEST_F(SerialExchange, WakeRadioBringsASleepingRadioIntoProgrammingMode) {
   UseRadio(9);
-  bool status = false;
-  status = WakeRadio();
+  bool status = WakeRadio();
   EXPECT_TRUE(status);
   EXPECT_TRUE(Radio().ProgrammingMode);
   EXPECT_EQ(Program.SystemType, 2);
@@ -261,8 +253,7 @@ TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
   Radio().Faults = {{SimFault::DropEcho, 1, -1}};
   Radio().FirmwareCode = "";
   Radio().Portable = true;  // only the adaptor answers
-  bool status = true;
-  status = WakeRadio();
+  bool status = WakeRadio();
   EXPECT_FALSE(status);
 }
 
@@ -295,8 +286,7 @@ TEST_P(Dump, OnlyACompleteSetOfPairsCounts) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(255 - i);
   Radio().DumpText = c.DumpText;
-  bool status = !c.Status;
-  status = DumpImage();
+  bool status = DumpImage();
   EXPECT_EQ(status, c.Status);
 }
 
@@ -316,8 +306,7 @@ TEST_F(SerialExchange, FullDumpFillsPositionsOneTo255) {
   UseRadio(3);
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i ^ 0x5A);
-  bool status = false;
-  status = DumpImage();
+  bool status = DumpImage();
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[0][ReceivedImage], "00");
   for (int i = 1; i < 256; ++i) {
@@ -330,8 +319,7 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
     UseRadio(model);
     Awake();
     for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i + 1);
-    bool status = false;
-    status = DumpImage();
+    bool status = DumpImage();
     ASSERT_TRUE(status) << "model " << model;
     const int size = Radio().ShortImage;
     for (int i = 0; i < size; ++i) {
@@ -345,8 +333,7 @@ TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i);
   Radio().Faults = {{SimFault::FfBytes, 10, 40}};
-  bool status = false;
-  status = DumpImage();
+  bool status = DumpImage();
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[200][ReceivedImage], "C8");
 }
@@ -356,8 +343,7 @@ TEST_F(SerialExchange, DumpEndsWhenThePortGoesAway) {
   Awake();
   Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
   Spaces(2);
-  bool status = true;
-  status = DumpImage();
+  bool status = DumpImage();
   EXPECT_FALSE(status);
 }
 
@@ -381,8 +367,7 @@ TEST_P(UnpluggedDump, IsAFailure) {
   const long echoes = Radio().Portable ? 2 : 1;
   Radio().Faults = {{SimFault::Hangup, echoes + 2L * GetParam().PairsBeforeHangup, 1}};
   Spaces(2);
-  bool status = true;
-  status = DumpImage();
+  bool status = DumpImage();
   EXPECT_FALSE(status);
 }
 
@@ -399,8 +384,7 @@ TEST_F(SerialExchange, StoreWritesWorkingImageBytesAsTheyAre) {
   Awake();
   ImageStore[0x30][WorkingImage] = "A5";
   ImageStore[0x31][WorkingImage] = "5A";
-  bool status = false;
-  status = SendStore(0x30, 2);
+  bool status = SendStore(0x30, 2);
   EXPECT_TRUE(status);
   ASSERT_EQ(Radio().StoreLog.size(), 1u);
   EXPECT_EQ(Radio().StoreLog[0], "S30A55A");
@@ -419,8 +403,7 @@ TEST_P(StoreRange, BeyondAddress255IsRefusedBeforeSending) {
   const RangeCase& c = GetParam();
   Awake();
   Spaces(3);
-  bool status = !c.Allowed;
-  status = SendStore(c.Address, c.Count);
+  bool status = SendStore(c.Address, c.Count);
   EXPECT_EQ(status, c.Allowed);
   EXPECT_EQ(Radio().ReceivedCount > 0, c.Allowed);
 }
@@ -436,8 +419,7 @@ TEST_F(SerialExchange, StoreRepeatsAfterAFailedEcho) {
   Awake();
   ImageStore[0x40][WorkingImage] = "42";
   Radio().Faults = {{SimFault::DropEcho, 3, 1}};
-  bool status = false;
-  status = SendStore(0x40, 1);
+  bool status = SendStore(0x40, 1);
   EXPECT_TRUE(status);
   EXPECT_EQ(Radio().Memory[0x40], 0x42);
 }
@@ -453,8 +435,7 @@ TEST_P(StoreGivesUp, ReportsFailureAndNeverHangs) {
   Awake();
   Radio().Faults = {GetParam().Fault};
   Spaces(3);
-  bool status = true;
-  status = SendStore(0x40, 4);
+  bool status = SendStore(0x40, 4);
   EXPECT_FALSE(status);
   EXPECT_TRUE(Radio().StoreLog.empty());
 }
@@ -472,8 +453,7 @@ TEST_F(SerialExchange, StoreGivesUpAfterItsTries) {
   Awake();
   Radio().Faults = {{SimFault::DropEcho, 1, -1}};
   Spaces(1);
-  bool status = true;
-  status = SendStore(0x40, 1);
+  bool status = SendStore(0x40, 1);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.StoreGaveUp);
   // Each try sends "S" (echo dropped) and the closing CR.
@@ -484,8 +464,7 @@ TEST_F(SerialExchange, EscapeStopsAStoreBeforeItIsSent) {
   Awake();
   Key(Key::Escape);
   Key(' ');
-  bool status = true;
-  status = SendStore(0x40, 1);
+  bool status = SendStore(0x40, 1);
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.Abandoned);
   EXPECT_EQ(Radio().ReceivedCount, 0);
