@@ -84,12 +84,6 @@ struct BatchRunState {
 };
 BatchRunState Batch;
 
-std::string Trimmed(const std::string& text) {
-  const size_t a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find_last_not_of(' ') - a + 1);
-}
-
 void ClearProgressLine() {
   if (Batch.ProgressBar && Batch.LastPercent >= 0) std::fputs("\r\033[K", stderr);
   Batch.LastPercent = -1;
@@ -223,7 +217,7 @@ class BatchClock : public ClockDevice {
 BatchClock TheBatchClock;
 
 std::string MessageRow(int row) {
-  return Trimmed(Cp437ToUtf8(ScreenRowText(row)));
+  return Trim(Cp437ToUtf8(ScreenRowText(row)));
 }
 
 bool PromptWaiting();
@@ -250,18 +244,18 @@ std::string BatchWords(std::string text) {
     text.erase(begin, end - begin);
   }
   while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
-  text = Trimmed(text);
+  text = Trim(text);
   if (text.empty()) return "";
   auto starts = [&](const std::string& head) {
     return !head.empty() && text.compare(0, head.size(), head) == 0;
   };
-  auto choiceIs = [&](int item) { return text == Trimmed(Choice(item)); };
+  auto choiceIs = [&](int item) { return text == Trim(Choice(item)); };
   // What the exchange reports as it goes, and the failures the command tells at its end.
   if (choiceIs(66) || choiceIs(67)) {
     Batch.SawNoAnswer = true;
     return "";
   }
-  if (choiceIs(41) || starts(Trimmed(Choice(74))) || starts("Nothing written.")) {
+  if (choiceIs(41) || starts(Trim(Choice(74))) || starts("Nothing written.")) {
     Batch.SawWrongModel = true;
     return "";
   }
@@ -382,7 +376,7 @@ class BatchTerminal : public TerminalDevice {
     }
     if (PromptWaiting()) {
       InputEvent e;
-      const std::string tuning = Trimmed(Choice(30));
+      const std::string tuning = Trim(Choice(30));
       e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
                    ? static_cast<unsigned char>(Batch.TuningAnswer[0])
                    : ' ';
@@ -805,7 +799,7 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   int model = IdentifyModel(WorkingImage, name);
   int status = 0;
   std::string warning;
-  const std::string unrecognised = Trimmed(Choice(54));
+  const std::string unrecognised = Trim(Choice(54));
   if (model == 0 && o.Model != 0) {
     model = o.Model;
     warning = unrecognised + " Saved as model " + std::to_string(model) + ", as --model gives.";

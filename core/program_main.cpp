@@ -14,6 +14,7 @@
 #include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -36,17 +37,6 @@ namespace {
 // The pick field of the main menu and the fields of the opening form.
 constexpr int PickField = 1;
 constexpr int PortField = 1, ModelField = 2, ConfirmField = 3, IdField = 4;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Writes text at (row, column) in the attributes already on the screen.
 void PutText(int row, int column, const std::string& text) {
@@ -99,7 +89,7 @@ void ListMenuTexts() {
 // another screen on display clears CurrentScreenName so that the menu redraws itself.
 void DispatchMenuPick() {
   // A pick field wider than one character still picks by its one typed character.
-  const std::string pick = Trimmed(Program.Pick);
+  const std::string pick = Trim(Program.Pick);
   const int lastKey = FormState.LastKey;
   int menuRow = 0;
   if (FormState.MouseClicked != 0 && FormState.MouseRow >= 1 && FormState.MouseRow <= 19 &&
@@ -272,7 +262,7 @@ bool RunOpeningForm() {
       ShowHelp();
       Ui.CurrentScreenName.clear();
     }
-    const std::string confirm = UpperCased(Trimmed(FieldValue(ConfirmField)));
+    const std::string confirm = LocaleUpperCased(Trim(FieldValue(ConfirmField)));
     // The port is put back once the user has left its field (or confirmed), so that clearing
     // the field to type a new number is not undone under the cursor.
     if ((FormState.CurrentField != PortField || confirm == "Y") &&
@@ -295,22 +285,22 @@ bool RunOpeningForm() {
       EditAction = EditActionCode::StartAfresh;
     }
   }
-  Program.CommPort = Trimmed(FieldValue(PortField));
+  Program.CommPort = Trim(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
-  if (UpperCased(model.substr(0, 4)) != "DETE") {
+  if (LocaleUpperCased(model.substr(0, 4)) != "DETE") {
     // The list lookup compares whole items, case ignored: the key goes in trimmed and in
     // upper case.
-    std::string key = UpperCased(Trimmed(model));
+    std::string key = LocaleUpperCased(Trim(model));
     std::string section = "RadioModels";
     int prefix = 0;
     Program.ModelNumber = FindInSection(key, section, prefix);
     MapFamily();
-    NameModel(Trimmed(model));
+    NameModel(Trim(model));
   }
   MapAdaptor();
   // The identification as typed, without the blanks that fill the rest of its field (a blank
   // would be stamped as a digit and shift the typed digits to the left).
-  if (Program.UserLevel == 3) Program.ProgrammerId = Trimmed(FieldValue(IdField)).substr(0, 4);
+  if (Program.UserLevel == 3) Program.ProgrammerId = Trim(FieldValue(IdField)).substr(0, 4);
   SaveConfiguration();
   MapFamily();
   LoadDefaultFile(LoadChoice::All);

@@ -4,18 +4,9 @@
 #include "platform/files.h"
 
 namespace {
+// A line or a part of it without the blanks and tabs around it, and a line end's carriage return.
 std::string Trimmed(const std::string& text) {
-  size_t start = 0, end = text.size();
-  while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
-  while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
-    --end;
-  return text.substr(start, end - start);
-}
-
-std::string LowerCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+  return TrimRightOf(TrimLeftOf(text, " \t"), " \t\r");
 }
 
 // A 16-bit constant in hex digits, with or without "0x"; false for anything else.

@@ -56,8 +56,9 @@ int UnitOfField(const std::vector<StoreUnit>& units, int field) {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  return UpperCased(TrimLeft(TrimRight(text)));
+// A value as compared: without its blanks, in upper case.
+std::string Compared(const std::string& text) {
+  return UpperCased(Trim(text));
 }
 
 bool NumericType(int field) {
@@ -81,8 +82,8 @@ bool SameFieldValue(int field, const std::string& typed, const std::string& show
   if (field >= 1 && field < static_cast<int>(FieldDefs.size()))
     width = static_cast<size_t>(
         std::max(0, FieldDefs[field].LastColumn - FieldDefs[field].FirstColumn + 1));
-  return Trimmed(typed.substr(0, std::min(width, typed.size()))) ==
-         Trimmed(shown.substr(0, std::min(width, shown.size())));
+  return Compared(typed.substr(0, std::min(width, typed.size()))) ==
+         Compared(shown.substr(0, std::min(width, shown.size())));
 }
 
 bool PlainDigits(const std::string& text) {

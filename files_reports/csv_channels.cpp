@@ -12,6 +12,7 @@
 #include "model/frequency.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 #include "platform/files.h"
@@ -70,16 +71,9 @@ void WriteFrequency(int address, FrequencyKind which, long units) {
   WriteChannelFrequency(address, which, mhz, fraction);
 }
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+// A cell without the blanks, tabs and line ends around it.
+std::string TrimCell(const std::string& text) {
+  return TrimOf(text, " \t\r\n");
 }
 
 bool AllDigits(const std::string& text) {
@@ -209,7 +203,7 @@ int ToneTenths(const std::string& text) {
 int QcTenths(int position) {
   const std::string item = QcCodeText(position);
   if (item.size() < 3) return -1;
-  const std::string rest = Trim(item.substr(2));
+  const std::string rest = TrimCell(item.substr(2));
   return ToneTenths(rest.substr(0, rest.find(' ')));
 }
 
@@ -219,7 +213,7 @@ std::string ToneText(int tenths) {
 
 // The QCCodes position of a tone among the codes the radio takes; 0 when it has none.
 int QcPositionOfTone(const std::string& text) {
-  const int tenths = ToneTenths(Trim(text));
+  const int tenths = ToneTenths(TrimCell(text));
   if (tenths < 0) return 0;
   for (int t = 1; t <= HighestQcCode(Program.SystemType); ++t)
     if (QcTenths(t) == tenths) return t;
@@ -231,7 +225,7 @@ std::vector<std::string> SplitComment(const std::string& comment) {
   size_t start = 0;
   while (start <= comment.size()) {
     const size_t end = comment.find(';', start);
-    const std::string item = Trim(comment.substr(start, end - start));
+    const std::string item = TrimCell(comment.substr(start, end - start));
     if (!item.empty()) items.push_back(item);
     if (end == std::string::npos) break;
     start = end + 1;
@@ -244,11 +238,11 @@ std::vector<std::string> SplitComment(const std::string& comment) {
 struct Row {
   const std::map<std::string, size_t>* Columns = nullptr;  // by the name in lower case
   std::vector<std::string> Cells;
-  bool Has(const char* name) const { return Columns->count(Lower(name)) != 0; }
+  bool Has(const char* name) const { return Columns->count(LowerCased(name)) != 0; }
   std::string Get(const char* name) const {
-    const auto it = Columns->find(Lower(name));
+    const auto it = Columns->find(LowerCased(name));
     if (it == Columns->end() || it->second >= Cells.size()) return "";
-    return Trim(Cells[it->second]);
+    return TrimCell(Cells[it->second]);
   }
 };
 
@@ -315,10 +309,10 @@ std::string PowerText(int tenths) {
 bool ReadPower(const std::string& cell, bool& low, std::string& heldAs) {
   low = false;
   heldAs.clear();
-  std::string text = Lower(Trim(cell));
+  std::string text = LowerCased(TrimCell(cell));
   if (text.empty() || text == "high") return true;
   if (text == "low") return low = true;
-  if (text.back() == 'w') text = Trim(text.substr(0, text.size() - 1));
+  if (text.back() == 'w') text = TrimCell(text.substr(0, text.size() - 1));
   const size_t dot = text.find('.');
   const std::string whole = text.substr(0, dot);
   std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
@@ -388,15 +382,15 @@ bool SignallingItem(const std::string& lowerItem) {
 bool ReadComment(const std::string& comment, CommentValues& c, std::string& why) {
   c = CommentValues{};
   for (const std::string& item : SplitComment(comment)) {
-    const std::string word = Lower(item);
+    const std::string word = LowerCased(item);
     if (word.rfind("pqc ", 0) == 0) {
-      c.Pqc = Trim(item.substr(4));
+      c.Pqc = TrimCell(item.substr(4));
       if (c.Pqc.size() != 3 || !AllDigits(c.Pqc) || PqcPosition(c.Pqc) == 0) {
         why = "paging code '" + c.Pqc + "' is not in the radio's PQC list";
         return false;
       }
     } else if (word.rfind("digit ", 0) == 0) {
-      const std::string n = Trim(item.substr(6));
+      const std::string n = TrimCell(item.substr(6));
       if (!AllDigits(n) || n.size() > 2 || std::stoi(n) > 15) {
         why = "channel digit '" + n + "' is not 0 to 15";
         return false;
@@ -404,7 +398,7 @@ bool ReadComment(const std::string& comment, CommentValues& c, std::string& why)
       c.Digit = std::stoi(n);
       c.ChannelWords = true;
     } else if (word.rfind("release ", 0) == 0) {
-      const std::string n = Trim(item.substr(8));
+      const std::string n = TrimCell(item.substr(8));
       if (n != "1" && n != "2" && n != "3") {
         why = "transmit release '" + n + "' is not 1, 2 or 3";
         return false;
@@ -444,7 +438,7 @@ bool ReadComment(const std::string& comment, CommentValues& c, std::string& why)
         return false;
       }
     } else if (word.rfind("bex:", 0) == 0) {
-      c.Kept = Trim(item.substr(4));
+      c.Kept = TrimCell(item.substr(4));
       if ((c.Kept.size() != 10 && c.Kept.size() != 22) || !IsHex(c.Kept)) {
         why = "the comment's bex: record bytes are not 10 or 22 hex digits";
         return false;
@@ -480,7 +474,7 @@ bool CheckFrequency(long units, const char* what, std::string& why) {
 // The transmit frequency Duplex and Offset give beside the receive frequency rx; -1 for a
 // channel that does not transmit. An Offset the Duplex does not use is told.
 bool ReadTransmit(const Row& row, long rx, int line, Notices* notices, long& tx, std::string& why) {
-  const std::string duplex = Lower(row.Get("Duplex"));
+  const std::string duplex = LowerCased(row.Get("Duplex"));
   const std::string offsetText = row.Get("Offset");
   long offset = 0;
   if (!offsetText.empty() && !ParseMhz(offsetText, offset))
@@ -512,12 +506,12 @@ bool ReadTransmit(const Row& row, long rx, int line, Notices* notices, long& tx,
 // what it drops told.
 bool ReadLevels(const Row& row, int line, Notices* notices, bool& skip, bool& lowPower,
                 std::string& why) {
-  const std::string mode = Lower(row.Get("Mode"));
+  const std::string mode = LowerCased(row.Get("Mode"));
   if (!mode.empty() && mode != "fm" && mode != "nfm")
     return why = "mode '" + row.Get("Mode") + "' cannot be held (the radio is FM only)", false;
   if (mode == "nfm" && !Tell(notices, line, "Mode " + row.Get("Mode"), "taken as FM", "", why))
     return false;
-  const std::string skipText = Lower(row.Get("Skip"));
+  const std::string skipText = LowerCased(row.Get("Skip"));
   if (!skipText.empty() && skipText != "s")
     return why = "skip '" + row.Get("Skip") + "' cannot be held (only S or empty)", false;
   skip = skipText == "s";
@@ -557,7 +551,7 @@ bool StoreFrequencies(int a, long rx, long tx, std::string& why) {
 // type, transmit release, channel digit), into record bytes 6 to 9.
 bool StoreSignalling(const Row& row, const CommentValues& c, int a, std::string& why) {
   const std::string tone = row.Get("Tone");
-  const std::string toneWord = Lower(tone);
+  const std::string toneWord = LowerCased(tone);
   SignallingFields fields;
   int sigMode = 1;
   auto qcField = [&](const char* column, std::string& field) {
@@ -651,7 +645,7 @@ std::string NamesText(const std::vector<std::string>& names) {
 std::vector<std::string> CommentItems(const Row& row, bool (*keep)(const std::string&)) {
   std::vector<std::string> items;
   for (const std::string& item : SplitComment(row.Get("Comment"))) {
-    const std::string word = Lower(item);
+    const std::string word = LowerCased(item);
     if (word.rfind("bex:", 0) != 0 && keep(word)) items.push_back(word);
   }
   std::sort(items.begin(), items.end());
@@ -676,7 +670,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   exported.Columns = &ExportColumns();
   RowCells(channel, exported.Cells);
   auto differs = [&](const char* column) {
-    return Lower(row.Get(column)) != Lower(exported.Get(column));
+    return LowerCased(row.Get(column)) != LowerCased(exported.Get(column));
   };
   auto all = [](const std::string&) { return true; };
   const std::string subject = "Raw bytes (bex:) in Comment";
@@ -696,7 +690,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
     Row columns = row;
     std::string comment;
     for (const std::string& item : SplitComment(row.Get("Comment")))
-      if (Lower(item).rfind("bex:", 0) != 0) comment += (comment.empty() ? "" : "; ") + item;
+      if (LowerCased(item).rfind("bex:", 0) != 0) comment += (comment.empty() ? "" : "; ") + item;
     columns.Cells[row.Columns->at("comment")] = comment;
     if (!StoreRow(columns, channel, line, notices, why)) return false;
     return Tell(notices, line, subject, "ignored", reason, why);
@@ -732,7 +726,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   long tx = 0;
   bool txWrite = false;
   if (txCellsChanged || (rxChanged && txShown)) {
-    const std::string duplex = Lower(row.Get("Duplex"));
+    const std::string duplex = LowerCased(row.Get("Duplex"));
     if (rx == 0 && duplex != "split" && duplex != "off")
       return why = "duplex '" + row.Get("Duplex") + "' needs the receive frequency in Frequency",
              false;
@@ -784,7 +778,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   std::string heldAs, flag;
   ReadPower(exported.Get("Power"), exportedLow, heldAs);
   bool flagWordsChanged = false;
-  if (skip != (Lower(exported.Get("Skip")) == "s")) {
+  if (skip != (LowerCased(exported.Get("Skip")) == "s")) {
     SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
     changed.push_back("Skip");
   }
@@ -816,7 +810,7 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
 
   // The whole record raw: a record whose bytes no column gives back, not even its frequency.
   for (const std::string& item : SplitComment(row.Get("Comment"))) {
-    const std::string raw = Lower(item).rfind("bex:", 0) == 0 ? Trim(item.substr(4)) : "";
+    const std::string raw = LowerCased(item).rfind("bex:", 0) == 0 ? TrimCell(item.substr(4)) : "";
     if (raw.size() == 2 * ChannelRecordLength && IsHex(raw))
       return StoreRawRecord(row, channel, line, notices, raw, why);
   }
@@ -929,7 +923,8 @@ void RowCells(int channel, std::vector<std::string>& cells) {
                      : Cell(a) == "87" ? 8
                      : Cell(a) == "88" ? 9
                                        : 3;
-    std::string note = std::string("list ") + m + " " + Trim(SectionItem("ChanType", type)) + ":";
+    std::string note =
+        std::string("list ") + m + " " + TrimCell(SectionItem("ChanType", type)) + ":";
     for (char d : digits) note += std::string(" ") + d;
     cells[Comment] = note;
     cells[Power] = "";
@@ -1024,9 +1019,9 @@ bool ColumnsOf(const std::vector<std::string>& header, std::map<std::string, siz
                std::string& twice) {
   columns.clear();
   for (size_t i = 0; i < header.size(); ++i) {
-    const std::string name = Trim(header[i]);
+    const std::string name = TrimCell(header[i]);
     if (name.empty()) continue;
-    if (!columns.emplace(Lower(name), i).second) {
+    if (!columns.emplace(LowerCased(name), i).second) {
       twice = name;
       return false;
     }
@@ -1056,17 +1051,17 @@ bool ReadColumn(const std::string& name) {
   for (const char* c : {"Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq",
                         "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",
                         "TStep", "Skip", "Power", "Comment"})
-    if (Lower(name) == Lower(c)) return true;
+    if (LowerCased(name) == LowerCased(c)) return true;
   return false;
 }
 
 bool FirstCellIsComment(const CsvRecord& record) {
-  return !record.Cells.empty() && Trim(record.Cells[0]).rfind('#', 0) == 0;
+  return !record.Cells.empty() && TrimCell(record.Cells[0]).rfind('#', 0) == 0;
 }
 
 bool Blank(const CsvRecord& record) {
   for (const std::string& cell : record.Cells)
-    if (!Trim(cell).empty()) return false;
+    if (!TrimCell(cell).empty()) return false;
   return true;
 }
 
@@ -1133,7 +1128,7 @@ bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::str
     return false;
   }
   for (const char* needed : {"Location", "Frequency"}) {
-    if (column.count(Lower(needed)) == 0) {
+    if (column.count(LowerCased(needed)) == 0) {
       error = "line " + std::to_string(headerLine) + ": the header has no " + needed + " column";
       return false;
     }
@@ -1141,7 +1136,7 @@ bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::str
   // The columns read nothing from, by the name the header gives them.
   std::vector<std::pair<std::string, size_t>> unread;
   for (const auto& [name, index] : column)
-    if (!ReadColumn(name)) unread.emplace_back(Trim(records[header].Cells[index]), index);
+    if (!ReadColumn(name)) unread.emplace_back(TrimCell(records[header].Cells[index]), index);
   const size_t headerWidth = records[header].Cells.size();
 
   std::string saved[256];
@@ -1178,12 +1173,12 @@ bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::str
         !Tell(&notices, line, "Name", "ignored", "the radio holds no channel names", why))
       return refuse(line, why);
     for (const auto& [unreadName, index] : unread)
-      if (index < row.Cells.size() && !Trim(row.Cells[index]).empty() &&
+      if (index < row.Cells.size() && !TrimCell(row.Cells[index]).empty() &&
           !Tell(&notices, line, "Column " + unreadName, "ignored", "the radio has no such setting",
                 why))
         return refuse(line, why);
     for (size_t i = headerWidth; i < row.Cells.size(); ++i)
-      if (!Trim(row.Cells[i]).empty() &&
+      if (!TrimCell(row.Cells[i]).empty() &&
           !Tell(&notices, line, "Cells beyond the header", "ignored", "they have no column", why))
         return refuse(line, why);
     if (!StoreRow(row, channel, line, &notices, why)) return refuse(line, why);

@@ -13,6 +13,7 @@
 #include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
@@ -26,21 +27,10 @@ namespace {
 
 const std::string PressSpace = " Press spacebar to continue";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool EndsWithEep(const std::string& name) {
-  return name.size() >= 4 && Upper(name.substr(name.size() - 4)) == ".EEP";
+  return name.size() >= 4 && LocaleUpperCased(name.substr(name.size() - 4)) == ".EEP";
 }
 
-std::string Trim(const std::string& text) {
-  size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  size_t b = text.find_last_not_of(" \t");
-  return text.substr(a, b - a + 1);
-}
 
 // Waits for one key; ReadKey sleeps in poll() while nothing is waiting.
 int WaitKey() {
@@ -108,7 +98,7 @@ void CopyLoadedBytes(int family, LoadChoice choice) {
 // The file model number of a model line: its value rounded, 0 when it does not begin with a
 // number, -1 for a number no 16-bit model number can hold (it is then no model at all).
 int ModelLineNumber(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = TrimOf(text, " \t");
   const char* start = trimmed.c_str();
   char* end = nullptr;
   const double v = std::strtod(start, &end);
@@ -165,7 +155,7 @@ std::vector<std::string> ImageFilesIn(const std::string& directory) {
   }
   // By name whatever its case; names that differ only in case keep a fixed order.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string ua = Upper(a), ub = Upper(b);
+    const std::string ua = LocaleUpperCased(a), ub = LocaleUpperCased(b);
     return ua != ub ? ua < ub : a < b;
   });
   return names;
@@ -178,7 +168,7 @@ std::string ImageFileOnDisk(const std::string& path) {
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   // Upper case first, as the program writes them; then the first of the other spellings.
   for (const std::string& name : ImageFilesIn(dir)) {
-    if (Upper(name) == Upper(file)) return dir + name;
+    if (LocaleUpperCased(name) == LocaleUpperCased(file)) return dir + name;
   }
   return "";
 }
@@ -186,7 +176,7 @@ std::string ImageFileOnDisk(const std::string& path) {
 std::string FileModelText(int fileModel, const std::string& modelLine) {
   const std::string name = ModelNameOf(fileModel);
   if (!name.empty()) return name;
-  return ShortPath(Trim(modelLine), 20) + " (no such radio model)";
+  return ShortPath(TrimOf(modelLine, " \t"), 20) + " (no such radio model)";
 }
 
 std::string ImageFilePath(const std::string& baseName, bool forWriting) {
@@ -257,7 +247,7 @@ bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, i
   // Every byte line must be two hex digits before anything reaches an image: unchecked bytes
   // would otherwise be programmed into a radio.
   for (size_t i = 0; i < byteLines; ++i) {
-    std::string cell = Upper(Trim(lines[i]));
+    std::string cell = LocaleUpperCased(TrimOf(lines[i], " \t"));
     bool ok = cell.size() == 2 && std::isxdigit(static_cast<unsigned char>(cell[0])) &&
               std::isxdigit(static_cast<unsigned char>(cell[1]));
     if (!ok) {
@@ -341,7 +331,7 @@ void LoadFileDialog() {
     std::string prompt = Choice(21) + (Program.UserLevel >= 1 ? "A)ll, " : "") + "Q)uit";
     std::string answer;
     Prompt(24, prompt, 0, answer);
-    std::string key = Upper(answer);
+    std::string key = LocaleUpperCased(answer);
     if (key == "A" && Program.UserLevel >= 1) {
       choice = LoadChoice::All;
       break;
@@ -427,7 +417,7 @@ void SaveFileDialog() {
     Prompt(24, "Use only letters, digits, _ and - in a name." + PressSpace, 0, ignored);
     return;
   }
-  std::string base = Upper(answer.substr(0, 8));
+  std::string base = LocaleUpperCased(answer.substr(0, 8));
   bool write = true;
   // The file asked about is the one written: "low.eep" on disk is replaced as itself, never
   // beside it as a second "LOW.EEP".
@@ -440,7 +430,7 @@ void SaveFileDialog() {
     Sound(400, 10);
     std::string key;
     Prompt(0, Choice(23), 0, key);
-    if (Upper(key) == "Y") write = true;
+    if (LocaleUpperCased(key) == "Y") write = true;
   }
   if (IsDefaultFileName(base)) {
     // A default file saved here takes the place of the supplied one at every later load, so
@@ -448,7 +438,7 @@ void SaveFileDialog() {
     Sound(400, 10);
     std::string key;
     Prompt(0, Choice(22), 0, key);
-    write = Upper(key) == "Y";
+    write = LocaleUpperCased(key) == "Y";
   }
   if (write) {
     std::string error;

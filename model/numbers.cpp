@@ -1,5 +1,6 @@
 #include "model/numbers.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +75,17 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
+std::string LocaleUpperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string LowerCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 std::string TrimRight(const std::string& text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
@@ -84,6 +96,26 @@ std::string TrimLeft(const std::string& text) {
   size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   return text.substr(start);
+}
+
+std::string Trim(const std::string& text) {
+  return TrimOf(text, " ");
+}
+
+std::string TrimRightOf(const std::string& text, const char* characters) {
+  const size_t last = text.find_last_not_of(characters);
+  return last == std::string::npos ? "" : text.substr(0, last + 1);
+}
+
+std::string TrimLeftOf(const std::string& text, const char* characters) {
+  const size_t first = text.find_first_not_of(characters);
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string TrimOf(const std::string& text, const char* characters) {
+  const size_t first = text.find_first_not_of(characters);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
 std::string NumberText(long long value) {

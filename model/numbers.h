@@ -13,9 +13,20 @@ int RoundedValue(const std::string& text);
 // Upper-cases a-z in place.
 void UpperCase(std::string& text);
 std::string UpperCased(std::string text);
+// Upper-cases every character the way the C library's toupper does in the current locale, which
+// may change letters beyond a-z.
+std::string LocaleUpperCased(std::string text);
+// Lower-cases A-Z.
+std::string LowerCased(std::string text);
 // Drops trailing blanks.
 std::string TrimRight(const std::string& text);
 // Drops leading blanks.
 std::string TrimLeft(const std::string& text);
+// Drops leading and trailing blanks.
+std::string Trim(const std::string& text);
+// The same with any of `characters` in place of the blank.
+std::string TrimRightOf(const std::string& text, const char* characters);
+std::string TrimLeftOf(const std::string& text, const char* characters);
+std::string TrimOf(const std::string& text, const char* characters);
 // A number as the console prints it: a leading blank for 0 and above, "-" for negatives.
 std::string NumberText(long long value);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/choices.h"
+#include "model/numbers.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/keys.h"
@@ -15,13 +16,6 @@ ScreenTableType ScreenTable;
 namespace {
 
 const std::string EmptyText;
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // A typed line that the line input accepts: no comma outside double quotes, and nothing but
 // blanks after a closing quote. The item comes back trimmed, without its enclosing quotes.

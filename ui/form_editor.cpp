@@ -21,6 +21,7 @@
 
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/numbers.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -89,17 +90,6 @@ int FieldWidth(const FieldDef& def) {
 
 int LastFieldRow(const FieldDef& def) {
   return def.Type == FieldType::TextBox ? std::max<int>(def.Row, def.LastRowOrSubtype) : def.Row;
-}
-
-std::string TrimRight(const std::string& text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Records 0..Records()-1 exist in both the definitions and the values.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/image.h"
+#include "model/numbers.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "ui/form_calc.h"
@@ -92,17 +93,6 @@ std::string ReadFormLine(const std::string& bytes, size_t& pos) {
   if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
   if (pos >= bytes.size() && !line.empty() && line.back() == 26) line.pop_back();
   return line;
-}
-
-std::string TrimRight(const std::string& text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int FieldWidth(const FieldDef& def) {
