@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editors/screen_store.h"
+#include "editors/single_screen.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -145,15 +146,6 @@ void StoreCode(int i) {
   SetBits(2 + i, 0xC0, 0);
 }
 
-bool ClickOnRow25(int first, int last) {
-  return FormState.MouseClicked != 0 && FormState.MouseRow == 25 &&
-         FormState.MouseColumn >= first && FormState.MouseColumn <= last;
-}
-
-void RequestRedisplay() {
-  EditAction = EditActionCode::StartAfresh;
-}
-
 // The image bits each setting owns, with the fields that show it.
 std::vector<StoreUnit> GzkUnits() {
   std::vector<StoreUnit> units = {
@@ -224,11 +216,6 @@ std::string FrequencyRefusal(long long x, bool uhf, int model) {
   const long long below = x / step * step;
   return std::string("Not on the ") + (uhf ? "12.5" : "5.0") + " kHz raster: (" + MhzText(x) +
          ")\rnearest " + MhzText(below) + " or " + MhzText(below + step);
-}
-
-// Makes a family-2 model the program's model, with what follows from it.
-void UseGzkModel(int model) {
-  SelectModel(model);
 }
 
 // The family-2 model a model-name field names (as the store finds it), 0 when none.
@@ -391,7 +378,7 @@ bool StoreGzkEdit(int field) {
   // its fields, and is stored nowhere: a fraction refused right after its new MHz was stored
   // takes that MHz back out of the image, so no frequency is left that nobody typed.
   auto refuse = [&](const std::string& message, int keep = -1) {
-    if (Program.ModelNumber != oldModel) UseGzkModel(oldModel);
+    if (Program.ModelNumber != oldModel) SelectModel(oldModel);
     RestoreImage(before);
     MarkImageModified(modified);
     if (keep >= 0 && field == 5 + 4 * keep && mhzStored == keep) {
@@ -466,7 +453,7 @@ bool StoreGzkEdit(int field) {
   const ImageSnapshot asWas = SnapshotImage(16);
   RestoreImage(before);
   FormValues.Value = typed;
-  if (newModel != 0 && newModel != Program.ModelNumber) UseGzkModel(newModel);
+  if (newModel != 0 && newModel != Program.ModelNumber) SelectModel(newModel);
   EncodeGzkForm();
   const ImageSnapshot edited = SnapshotImage(16);
   const int unit = UnitOfField(units, field);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editors/screen_store.h"
+#include "editors/single_screen.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/numbers.h"
@@ -575,15 +576,6 @@ std::string FrequencyRefusal(int mhzField, int fractionField) {
 }
 
 void DecodeHnwFields();
-
-bool ClickOnRow25(int first, int last) {
-  return FormState.MouseClicked != 0 && FormState.MouseRow == 25 &&
-         FormState.MouseColumn >= first && FormState.MouseColumn <= last;
-}
-
-void RequestRedisplay() {
-  EditAction = EditActionCode::StartAfresh;
-}
 
 }  // namespace
 
