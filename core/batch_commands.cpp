@@ -18,10 +18,13 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/batch_clock.h"
+#include "platform/batch_terminal.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/clock_device.h"
 #include "platform/cp437.h"
+#include "platform/echo_line.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -190,31 +193,16 @@ bool WriteFinished() {
   return Batch.Writing && Batch.ExpectedStores > 0 && ConfirmedStores() >= Batch.ExpectedStores;
 }
 
+BatchClock TheBatchClock;
+
 // A batch run has no speaker. Tones keep their length while the exchange goes on (a failed
 // echo's tone paces the repetition), but once the write's last store is confirmed the closing
 // tone is not waited out.
-bool SkipToneWait = false;
 class BatchSpeaker : public SpeakerDevice {
  public:
-  void Tone(int) override { SkipToneWait = WriteFinished(); }
+  void Tone(int) override { TheBatchClock.SkipNextWait = WriteFinished(); }
 };
 BatchSpeaker TheBatchSpeaker;
-
-class BatchClock : public ClockDevice {
- public:
-  int64_t NowMicros() override { return TheRealClock.NowMicros(); }
-  void SleepUntil(int64_t micros) override {
-    if (SkipToneWait) {
-      SkipToneWait = false;
-      return;
-    }
-    TheRealClock.SleepUntil(micros);
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    TheRealClock.Today(year, month, day, hour, minute, second);
-  }
-};
-BatchClock TheBatchClock;
 
 std::string MessageRow(int row) {
   return Trim(Cp437ToUtf8(ScreenRowText(row)));
@@ -358,84 +346,33 @@ void NoticeEndRequest(std::deque<InputEvent>* events) {
   throw ProgramEnd{128 + sig};
 }
 
-// The headless terminal of a batch run: it draws nothing, passes the message rows to standard
-// error in batch words, answers a waiting prompt (the spacebar; the tuning question as
-// --tuning says) and waits on the serial line otherwise.
-class BatchTerminal : public TerminalDevice {
- public:
-  void Present(const TextScreen&) override {
-    ReportMessages();
-    NoticeEndRequest(nullptr);
+// What the headless terminal of a batch run does with a screen shown: the message rows go to
+// standard error in batch words, and an end request is noticed.
+void BatchScreenShown() {
+  ReportMessages();
+  NoticeEndRequest(nullptr);
+}
+
+// What it does before it waits: the same, the give-up time, and the answer to a waiting prompt
+// (the spacebar; the tuning question as --tuning says), which ends the wait.
+bool BatchPoll(std::deque<InputEvent>& events) {
+  ReportMessages();
+  NoticeEndRequest(&events);
+  if (NowMicros() > Batch.GiveUpAt) {
+    Say("gave up: the operation waited too long for an answer");
+    throw ProgramEnd{1};
   }
-  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
-    ReportMessages();
-    NoticeEndRequest(&events);
-    if (NowMicros() > Batch.GiveUpAt) {
-      Say("gave up: the operation waited too long for an answer");
-      throw ProgramEnd{1};
-    }
-    if (PromptWaiting()) {
-      InputEvent e;
-      const std::string tuning = Trim(Choice(30));
-      e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
-                   ? static_cast<unsigned char>(Batch.TuningAnswer[0])
-                   : ' ';
-      events.push_back(e);
-      return;
-    }
-    if (timeoutMs <= 0) return;
-    const int64_t until = NowMicros() + int64_t{timeoutMs} * 1000;
-    SerialDevice* serial = Platform.Serial;
-    if (serial != nullptr && serial->IsOpen() && !serial->Lost()) {
-      serial->WaitReadable(until);
-    } else if (Platform.Clock != nullptr) {
-      Platform.Clock->SleepUntil(until);
-    }
-  }
-};
+  if (!PromptWaiting()) return false;
+  InputEvent e;
+  const std::string tuning = Trim(Choice(30));
+  e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
+               ? static_cast<unsigned char>(Batch.TuningAnswer[0])
+               : ' ';
+  events.push_back(e);
+  return true;
+}
+
 BatchTerminal TheBatchTerminal;
-
-// A line that echoes every byte at once (twice behind a portable adaptor), on a clock that
-// jumps: the write sequences run on it to learn what they would store, in no time.
-class EchoLine : public SerialDevice {
- public:
-  int Echoes = 1;
-  std::string Queue;
-  bool Open(const std::string&, std::string&) override { return true; }
-  void Close() override {}
-  bool IsOpen() const override { return true; }
-  bool SetSpeed(int) override { return true; }
-  int Speed() const override { return 1200; }
-  bool Write(const std::string& bytes) override {
-    for (char c : bytes) Queue += std::string(static_cast<size_t>(Echoes), c);
-    return true;
-  }
-  int Available() override { return static_cast<int>(Queue.size()); }
-  std::string Read(size_t max) override {
-    const std::string got = Queue.substr(0, max);
-    Queue.erase(0, got.size());
-    return got;
-  }
-  bool WaitReadable(int64_t deadlineMicros) override {
-    if (!Queue.empty()) return true;
-    Platform.Clock->SleepUntil(deadlineMicros);
-    return false;
-  }
-  bool SetRts(bool) override { return false; }
-  bool Lost() const override { return false; }
-};
-
-class JumpClock : public ClockDevice {
- public:
-  int64_t Now = 0;
-  int64_t NowMicros() override { return Now; }
-  void SleepUntil(int64_t micros) override {
-    if (micros > Now) Now = micros;
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    TheRealClock.Today(year, month, day, hour, minute, second);
-  }
-};
 
 struct BatchOptions {
   std::vector<std::string> Files;
@@ -569,10 +506,6 @@ bool PrepareSettings(const BatchOptions& o, std::string& error) {
     return false;
   }
   return true;
-}
-
-void UseModel(int model) {
-  SelectModel(model);
 }
 
 // Loads a radio data file into the working image; model is the file's model, else fallback.
@@ -814,7 +747,7 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
     status = 1;
     error = "the radio's model is not recognised; give --model N";
   }
-  UseModel(model);
+  SelectModel(model);
   Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
   SetPhase("saving");
   std::string path = o.Output, why;
@@ -873,7 +806,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
   }
   int model = 0;
   if (!LoadEepFile(o.Files[0], o.Model, model, error)) return 1;
-  UseModel(model);
+  SelectModel(model);
   RefreshImageSettings();
   // A verify without --what checks the most this radio and user level may write: all at a
   // service level, else both channels and parameters (family 1) or the channels.
@@ -983,11 +916,11 @@ int DiffCommand(const BatchOptions& o, std::string& error) {
   if (!LoadEepFile(o.Files[1], o.Model != 0 ? o.Model : 1, modelB, error)) return 1;
   for (int i = 0; i < 256; ++i) a[i] = ImageStore[i][WorkingImage];
   std::vector<std::string> linesB, linesA;
-  UseModel(modelB);
+  SelectModel(modelB);
   RefreshImageSettings();
   if (Program.Family == 1) linesB = ReportLines();
   if (!LoadEepFile(o.Files[0], o.Model != 0 ? o.Model : 1, modelA, error)) return 1;
-  UseModel(modelA);
+  SelectModel(modelA);
   RefreshImageSettings();
   if (Program.Family == 1) linesA = ReportLines();
   int differing = 0;
@@ -1022,7 +955,7 @@ int ExportCommand(const BatchOptions& o, std::string& error) {
   }
   int model = 0;
   if (!LoadEepFile(o.Files[0], o.Model, model, error)) return 1;
-  UseModel(model);
+  SelectModel(model);
   RefreshImageSettings();
   if (Program.Family != 1) {
     error = "model " + std::to_string(model) + " is not a first-family radio: it has no channels";
@@ -1046,7 +979,7 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
   }
   int model = 0;
   if (!LoadEepFile(eepPath, o.Model, model, error)) return 1;
-  UseModel(model);
+  SelectModel(model);
   RefreshImageSettings();
   if (Program.Family != 1) {
     error = "model " + std::to_string(model) + " is not a first-family radio: it has no channels";
@@ -1109,11 +1042,13 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
                     bool progressBar) {
   Batch = BatchRunState{};
   Batch.ProgressBar = progressBar;
+  TheBatchClock.SkipNextWait = false;
+  TheBatchTerminal.OnPresent = BatchScreenShown;
+  TheBatchTerminal.OnPoll = BatchPoll;
   Platform.Clock = &TheBatchClock;
   Platform.Terminal = &TheBatchTerminal;
   Platform.Speaker = &TheBatchSpeaker;
   SoundEnabled = true;
-  SkipToneWait = false;
   Batch.GiveUpAt = NowMicros() + BatchGiveUpMicros;
   const std::string command = args.empty() ? "" : args[0];
   BatchOptions options;
