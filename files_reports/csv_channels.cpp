@@ -877,41 +877,42 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
   return true;
 }
 
-// The cells of a channel's row in column order. An empty channel has only its Location, so an
-// import empties it again.
-void RowCells(int channel, std::vector<std::string>& cells) {
-  const int a = ChannelRecordAddress(channel);
-  cells = {std::to_string(channel),
-           "CH" + std::to_string(channel),
-           "",
-           "",
-           "0.000000",
-           "",
-           "88.5",
-           "88.5",
-           "023",
-           "NN",
-           "023",
-           "Tone->Tone",
-           "FM",
-           "",
-           "",
-           "High",
-           "",
-           "",
-           "",
-           "",
-           ""};
-  enum { Frequency = 2, Duplex, Offset, Tone, RTone, CTone, Dtcs, Polarity, RxDtcs, Cross };
-  enum { TStep = 13, Skip, Power, Comment };
+// The columns of a row by position.
+enum { Frequency = 2, Duplex, Offset, Tone, RTone, CTone, Dtcs, Polarity, RxDtcs, Cross };
+enum { TStep = 13, Skip, Power, Comment };
+
+// The row of a channel before its record is looked at: the values of a plain channel without
+// signalling, the step of the radio's raster.
+std::vector<std::string> PlainRowCells(int channel) {
+  std::vector<std::string> cells = {std::to_string(channel),
+                                    "CH" + std::to_string(channel),
+                                    "",
+                                    "",
+                                    "0.000000",
+                                    "",
+                                    "88.5",
+                                    "88.5",
+                                    "023",
+                                    "NN",
+                                    "023",
+                                    "Tone->Tone",
+                                    "FM",
+                                    "",
+                                    "",
+                                    "High",
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    ""};
   const std::string step = StepText();
   cells[TStep] = step == "5.0" ? "5.00" : step == "25.0" ? "25.00" : "12.50";
-  std::vector<std::string> notes;
-  if (Cell(a) == "FF") {
-    cells.assign(cells.size(), "");
-    cells[0] = std::to_string(channel);
-    return;
-  }
+  return cells;
+}
+
+// A list record (a scan or group list) has its members in Comment and no Power; false for a
+// record that is no list.
+bool ListCells(int a, std::vector<std::string>& cells) {
   for (const char* m : ListMarkers) {
     if (Cell(a) != m) continue;
     std::string digits;
@@ -928,8 +929,13 @@ void RowCells(int channel, std::vector<std::string>& cells) {
     for (char d : digits) note += std::string(" ") + d;
     cells[Comment] = note;
     cells[Power] = "";
-    return;
+    return true;
   }
+  return false;
+}
+
+// Frequency, Duplex and Offset from the receive and transmit frequencies.
+void FrequencyCells(int a, std::vector<std::string>& cells) {
   const long rx = RecordFrequency(a, FrequencyKind::Receive);
   const long tx = RecordFrequency(a, FrequencyKind::Transmit);
   // Bytes that are no frequency leave Frequency empty (the raw record carries them), so that
@@ -949,7 +955,10 @@ void RowCells(int channel, std::vector<std::string>& cells) {
     cells[Duplex] = "-";
     cells[Offset] = MhzText(rx - tx);
   }
+}
 
+// The tone and DTCS columns from the squelch signalling; a PQC code goes to the notes.
+void SignallingCells(int a, std::vector<std::string>& cells, std::vector<std::string>& notes) {
   const SignallingCodes c = ReadSignallingCodes(a, Program.SystemType);
   auto tone = [](int position) {
     const int tenths = QcTenths(position);
@@ -988,7 +997,10 @@ void RowCells(int channel, std::vector<std::string>& cells) {
       break;
   }
   if (!c.Pqc.empty()) notes.push_back("PQC " + c.Pqc);
+}
 
+// What byte 9 of the record says beyond the signalling: talkaround, release time, digit.
+void ByteNineNotes(int a, std::vector<std::string>& notes) {
   const std::string bits9 = HexToBits(Cell(a + 9));
   if (bits9.substr(0, 2) == "10") notes.push_back("talkaround channel");
   const std::string releaseBits = bits9.substr(2, 2);
@@ -996,7 +1008,10 @@ void RowCells(int channel, std::vector<std::string>& cells) {
   if (releaseBits == "01") notes.push_back("release 3");
   const int nibble = static_cast<int>(BitsValue(bits9.substr(4, 4)));
   if (nibble != 15 && nibble != 0) notes.push_back("digit " + std::to_string(nibble));
+}
 
+// Skip and Power from the flags of byte 10, and the flags that have a word in Comment.
+void FlagCells(int a, std::vector<std::string>& cells, std::vector<std::string>& notes) {
   std::string flag;
   GetFlagField(flag, a + 10, ScanPosition, true);
   cells[Skip] = flag == "Y" ? "" : "S";
@@ -1010,6 +1025,24 @@ void RowCells(int channel, std::vector<std::string>& cells) {
     GetFlagField(flag, a + 10, f.Position, f.Inverted);
     if (flag == "Y") notes.push_back(f.Word);
   }
+}
+
+// The cells of a channel's row in column order. An empty channel has only its Location, so an
+// import empties it again.
+void RowCells(int channel, std::vector<std::string>& cells) {
+  const int a = ChannelRecordAddress(channel);
+  cells = PlainRowCells(channel);
+  if (Cell(a) == "FF") {
+    cells.assign(cells.size(), "");
+    cells[0] = std::to_string(channel);
+    return;
+  }
+  if (ListCells(a, cells)) return;
+  FrequencyCells(a, cells);
+  std::vector<std::string> notes;
+  SignallingCells(a, cells, notes);
+  ByteNineNotes(a, notes);
+  FlagCells(a, cells, notes);
   for (size_t k = 0; k < notes.size(); ++k) cells[Comment] += (k ? "; " : "") + notes[k];
 }
 
