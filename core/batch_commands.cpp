@@ -30,7 +30,6 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
-#include "platform/real_platform.h"
 #include "platform/screen.h"
 #include "platform/serial_device.h"
 #include "platform/serial_port.h"

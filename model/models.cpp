@@ -157,10 +157,10 @@ std::string ModelNameOf(int model) {
   return "";
 }
 
-void SelectModel(int model) {
+void SelectModel(int model, LinkSettings settings) {
   Program.ModelNumber = model;
   MapFamily();
-  MapAdaptor();
+  if (settings == LinkSettings::FromModel) MapAdaptor();
   NameModel(ModelNameOf(model));
 }
 

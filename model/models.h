@@ -14,8 +14,11 @@ void MapSystemType();
 int IdentifyModel(int buffer, std::string& name);
 // The first 13 characters of RadioModels item `model`.
 std::string ModelNameOf(int model);
-// Makes `model` the program's model: its number, family, adaptor, system type and name.
-void SelectModel(int model);
+// Makes `model` the program's model: its number, its family, its name from the model table and,
+// from the model table too, its adaptor and system type, unless the radio link has just found
+// them out (a radio recognised on the line keeps the adaptor and system type it answered with).
+enum class LinkSettings { FromModel, AsFound };
+void SelectModel(int model, LinkSettings settings = LinkSettings::FromModel);
 // The one writer of Program.ModelName: its first 13 characters.
 void NameModel(const std::string& name);
 // The nominal output power of a model at its low and high setting, in tenths of a watt; false

@@ -246,9 +246,7 @@ void ReadRadio() {
     answer.clear();
     Prompt(24, Choice(76), 0, answer);
     if (answer != "N" && answer != "n") {
-      Program.ModelNumber = detected;
-      MapFamily();
-      NameModel(detectedName);
+      SelectModel(detected, LinkSettings::AsFound);
       LinkHooks.ReloadDefaultFile();
       LinkHooks.WriteConfiguration();
     }
