@@ -53,7 +53,7 @@ std::string TwoDigits(int n) {
 }
 
 char UpperChar(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return LocaleUpperCased(std::string(1, c))[0];
 }
 
 // The list members of a list record: the digits of bytes 1 to 10 up to the first byte "FF"; a

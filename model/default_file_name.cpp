@@ -1,7 +1,6 @@
 #include "model/default_file_name.h"
 
-#include <cctype>
-
+#include "model/numbers.h"
 #include "model/program_state.h"
 
 namespace {
@@ -17,7 +16,5 @@ std::string DefaultFileName() {
 }
 
 bool IsDefaultFileName(const std::string& name) {
-  std::string prefix = name.substr(0, 5);
-  for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return prefix == DefaultFilePrefix;
+  return LocaleUpperCased(name.substr(0, 5)) == DefaultFilePrefix;
 }

@@ -383,7 +383,7 @@ bool FormatField(int index) {
     case FieldType::TextBox:
       return true;
     case FieldType::UpperText:
-      for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      value = LocaleUpperCased(value);
       break;
     case FieldType::Capitalised:
       for (size_t k = 0; k < value.size(); ++k)

@@ -2,10 +2,10 @@
 #include "ui/screen_display.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "model/choices.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -82,7 +82,7 @@ void UpperTrim(std::string& name) {
     return;
   }
   name = name.substr(first, name.find_last_not_of(' ') - first + 1);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name = LocaleUpperCased(name);
 }
 
 // Expands the run-length cells of a block into `cells` (count cells wanted); false when the
