@@ -1,8 +1,10 @@
-// The protocol trace: exchanges collected from the serial line and appended to the trace file
-// as each one ends, so a trace of a program that stopped still holds all but the last exchange.
+// The protocol trace: exchanges collected from the serial line and appended to the trace file a
+// line at a time as the bytes come, so a trace of a program that stopped holds all but the last
+// line's few bytes.
 #include "radio_link/trace.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -48,15 +50,43 @@ std::string DirectionLines(const std::string& lead, char arrow, const std::strin
   return text;
 }
 
+void AppendTrace(const std::string& text) {
+  if (LinkTrace.Failed || text.empty()) return;
+  if (!AppendToFile(LinkTrace.Path, text, LinkTrace.Error)) LinkTrace.Failed = true;
+}
+
+// The lines of `bytes` from `written` on that are full (all of them when `finish`), with the
+// exchange's time on its first line.
+std::string NewLines(char arrow, const std::string& bytes, size_t& written, bool finish) {
+  const size_t end = finish ? bytes.size() : bytes.size() - bytes.size() % BytesPerLine;
+  if (end <= written) return {};
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%06lld ms  ",
+                static_cast<long long>((LinkTrace.ExchangeMicros - LinkTrace.StartMicros) / 1000));
+  const std::string lead = LinkTrace.StampWritten ? std::string(std::strlen(stamp), ' ') : stamp;
+  LinkTrace.StampWritten = true;
+  const std::string text = DirectionLines(lead, arrow, bytes.substr(written, end - written));
+  written = end;
+  return text;
+}
+
+// Writes the full lines collected so far; `sentDone` finishes the sent bytes' last line
+// (something came back), `done` the whole exchange.
+void WriteNewLines(bool sentDone, bool done) {
+  std::string text = NewLines('>', LinkTrace.Sent, LinkTrace.SentWritten, sentDone || done);
+  text += NewLines('<', LinkTrace.Received, LinkTrace.ReceivedWritten, done);
+  AppendTrace(text);
+}
+
 void WriteExchange() {
   if (!LinkTrace.Open) return;
+  WriteNewLines(true, true);
   LinkTrace.Open = false;
-  const int64_t ms = (LinkTrace.ExchangeMicros - LinkTrace.StartMicros) / 1000;
-  const std::string text = TraceExchangeText(ms, LinkTrace.Sent, LinkTrace.Received);
   LinkTrace.Sent.clear();
   LinkTrace.Received.clear();
-  if (LinkTrace.Failed) return;
-  if (!AppendToFile(LinkTrace.Path, text, LinkTrace.Error)) LinkTrace.Failed = true;
+  LinkTrace.SentWritten = 0;
+  LinkTrace.ReceivedWritten = 0;
+  LinkTrace.StampWritten = false;
 }
 
 }  // namespace
@@ -99,6 +129,7 @@ void TraceSent(const std::string& bytes) {
   }
   LinkTrace.LastTrafficMicros = now;
   LinkTrace.Sent += bytes;
+  WriteNewLines(false, false);
 }
 
 void TraceReceived(const std::string& bytes) {
@@ -113,16 +144,16 @@ void TraceReceived(const std::string& bytes) {
   }
   LinkTrace.LastTrafficMicros = NowMicros();
   LinkTrace.Received += bytes;
+  WriteNewLines(true, false);
 }
 
 void TraceLineSpeed(int baud) {
   if (!LinkTrace.On) return;
   WriteExchange();
-  if (LinkTrace.Failed) return;
   char line[64];
   std::snprintf(line, sizeof line, "%06lld ms  = line speed %d baud\n",
                 static_cast<long long>((NowMicros() - LinkTrace.StartMicros) / 1000), baud);
-  if (!AppendToFile(LinkTrace.Path, line, LinkTrace.Error)) LinkTrace.Failed = true;
+  AppendTrace(line);
 }
 
 void FlushLinkTrace() {

@@ -23,7 +23,12 @@ struct LinkTraceState {
   int64_t LastTrafficMicros = 0;  // the last byte sent or received
   std::string Sent;
   std::string Received;
-  bool Failed = false;  // the file could not be written; the trace stops
+  // What of the exchange is in the file already: each full line goes out as soon as its bytes
+  // are there, so a trace of a program that hangs shows everything up to the last few bytes.
+  size_t SentWritten = 0;
+  size_t ReceivedWritten = 0;
+  bool StampWritten = false;  // the exchange's first line, with its time, is out
+  bool Failed = false;        // the file could not be written; the trace stops
   std::string Error;
 };
 extern LinkTraceState LinkTrace;

@@ -79,4 +79,26 @@ TEST_F(LinkTrace, PowerCycleWaitSendsAQuestionMarkEvery50Ms) {
     EXPECT_EQ(times[i] - times[i - 1], 50) << "after " << times[i - 1] << " ms";
 }
 
+// Each line goes into the file as soon as its bytes are there, not when the exchange ends, so
+// the trace of a hang is complete; the file still reads as the exchange's own text.
+TEST_F(LinkTrace, EachFullLineIsInTheFileAsSoonAsItsBytesAre) {
+  const auto fileLines = [] {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile("trace.txt", text));
+    return SplitLines(text);
+  };
+  const std::string sent(20, 'A');
+  const std::string received = std::string(17, 'B') + "\r";
+  TraceSent(sent);
+  EXPECT_EQ(fileLines().size(), 1u);  // the first 16 bytes; the other 4 may yet grow the line
+  TraceReceived(received.substr(0, 5));
+  EXPECT_EQ(fileLines().size(), 2u);  // something came back: the sent bytes are all out
+  TraceReceived(received.substr(5));
+  EXPECT_EQ(fileLines().size(), 3u);
+  StopLinkTrace();
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile("trace.txt", text));
+  EXPECT_EQ(text, TraceExchangeText(std::strtol(text.c_str(), nullptr, 10), sent, received));
+}
+
 }  // namespace
