@@ -134,7 +134,9 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   }
   StopLinkTrace();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
-  RemoveRealPlatform(true);
+  // An end by a signal (128 + its number) leaves the terminal as it was before the program:
+  // the screen it interrupted, a question perhaps, is not copied to the main screen.
+  RemoveRealPlatform(exitCode < 128);
   const std::string notice = EndOfRunNotice();
   if (!notice.empty()) std::fprintf(stderr, "bexprog: %s\n", notice.c_str());
   return exitCode;

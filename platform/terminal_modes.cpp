@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/terminal_internal.h"
 
@@ -59,7 +60,9 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   SCREEN* screen = ::newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RestoreHandlers();
-    error = "the terminal type is not known (TERM)";
+    const char* term = std::getenv("TERM");
+    error = "the terminal type '" + TerminalSafeText(term != nullptr ? term : "") +
+            "' is not known (TERM)";
     return false;
   }
   // Without cursor addressing every screen would come out as one jumbled line.
@@ -70,7 +73,7 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
     RestoreHandlers();
     const char* term = std::getenv("TERM");
     error = std::string("the terminal cannot move the cursor (TERM=") +
-            (term != nullptr ? term : "") +
+            TerminalSafeText(term != nullptr ? term : "") +
             "); run bexprog in a full-screen terminal such as xterm or tmux";
     return false;
   }
@@ -166,6 +169,12 @@ bool StartTerminal(bool monochrome, std::string& error) {
 
 void StopTerminal(bool printFinalScreen) {
   if (!RealTerminal.Running()) return;
+  // Without the final screen the terminal is left as before the program: a terminal with an
+  // alternate screen gets its main screen back; one without has the program's screen cleared.
+  if (!printFinalScreen && CapReady("rmcup").empty()) {
+    RealTerminal.Suspend();
+    RealTerminal.ClearForOtherProgram();
+  }
   RealTerminal.Stop();
   if (printFinalScreen) {
     const std::string text = FinalScreenText(Video);

@@ -57,6 +57,8 @@ class FullScreenRun {
     return true;
   }
 
+  void Signal(int sig) const { ASSERT_EQ(kill(Pid, sig), 0); }
+
   void Send(const std::string& bytes) {
     ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -173,6 +175,46 @@ TEST_F(FullScreen, CtrlBackslashEndsWithTheTerminalAsItWas) {
       // The main screen is back.
       EXPECT_NE(run.Out.find("\033[?1049l", mark), std::string::npos);
     }
+  }
+}
+
+// Every end by a signal leaves the terminal as before the program, as a quit does: the main
+// screen back (or, without an alternate screen, the program's screen cleared) and the menu it
+// interrupted not copied there.
+TEST_F(FullScreen, EveryEndingSignalLeavesTheTerminalClean) {
+  for (const char* term : {"xterm-256color", "vt100"}) {
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(term) + " signal " + std::to_string(sig));
+      FullScreenRun run;
+      ASSERT_TRUE(run.Start(FreshFolder(term + std::to_string(sig)), term, "C.UTF-8"));
+      ToMainMenu(run);
+      const size_t mark = run.Out.size();
+      run.Signal(sig);
+      ASSERT_TRUE(run.Finish());
+      EXPECT_EQ(run.Status, 128 + sig);
+      EXPECT_EQ(run.After().c_lflag, run.Before.c_lflag);
+      const std::string end = run.Out.substr(mark);
+      const size_t back =
+          std::string(term) == "vt100" ? end.rfind("\033[J") : end.rfind("\033[?1049l");
+      ASSERT_NE(back, std::string::npos) << end;
+      EXPECT_EQ(end.find("Model:", back), std::string::npos) << end.substr(back);
+    }
+  }
+}
+
+// An unknown terminal type is named in the message, its control characters made harmless.
+TEST_F(FullScreen, AnUnknownTerminalTypeIsNamedSafely) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"nosuchterm", "the terminal type 'nosuchterm' is not known (TERM)"},
+      {"bad\033[2Jterm", "the terminal type 'bad?[2Jterm' is not known (TERM)"}};
+  for (const auto& [term, message] : cases) {
+    SCOPED_TRACE(term);
+    FullScreenRun run;
+    ASSERT_TRUE(run.Start(FreshFolder("unknown"), term, "C.UTF-8"));
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Out.find(message), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find('\033'), std::string::npos) << run.Out;
   }
 }
 
