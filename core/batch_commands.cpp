@@ -849,8 +849,11 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     ClearProgressLine();
     // A radio that took a store was identified as the file's model: the fleet's record shows
     // it even when the write goes no further (the read-back tells it again from the image).
-    if (Batch.Stores.Tried > 0)
+    // The identification the radio is stamped with, for the fleet's log.
+    if (Batch.Stores.Tried > 0) {
       Tell("radio " + std::to_string(Program.ModelNumber) + " " + Program.FirmwareCode);
+      if (!expected[245].empty()) Tell("id " + ImageByte(245) + ImageByte(246));
+    }
     if (Batch.EndSignal != 0) {
       error = "interrupted " + WrittenSoFar();
       return 128 + Batch.EndSignal;

@@ -1,5 +1,6 @@
 // The fleet: one child process per port running the single-port batch command, its progress
-// lines ("phase writing", "stores 3 5", "radio 3 CB", "first 50 31 30", "result passed done")
+// lines ("phase writing", "stores 3 5", "radio 3 CB", "id 0041", "first 50 31 30",
+// "result passed done")
 // read from a pipe. A radio that fails or whose adaptor is unplugged is one failed row; the
 // others go on. An end request is passed to every child once: each stops after the store in
 // progress, puts its port back and says what it left in its radio.
@@ -84,6 +85,8 @@ void TakeLine(FleetRadio& r, const std::string& line) {
     const size_t gap = rest.find(' ');
     r.Verdict = rest.substr(0, gap);
     if (gap != std::string::npos) r.State = rest.substr(gap + 1);
+  } else if (word == "id") {
+    r.Row.ProgrammerId = rest;  // what the radio was stamped with
   } else if (word == "reason") {
     r.Row.Reason = rest;
   }

@@ -33,7 +33,7 @@ struct FleetRow {
   std::string Reason;  // why it failed, "" when it passed
   double Seconds = 0;
   std::string FirstDifference;  // "50 written 31 read 30", "" when none
-  std::string ProgrammerId;     // with --id-from
+  std::string ProgrammerId;     // the identification the radio was stamped with
 };
 
 // The summary table: a header, a row per radio, then the reason of every radio that failed.

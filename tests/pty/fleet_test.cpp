@@ -126,6 +126,33 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   }
 }
 
+// Without --id-from every radio gets the one identification given (or configured), and the log
+// says it.
+TEST_F(Fleet, TheLogGivesTheStampWithoutIdFrom) {
+  Start(Good, "good", 2);
+  std::vector<std::string> args{"program", NewImage(0x50, "5A"), "--what",          "C",
+                                "--log",   "fleet.csv",          "--programmer-id", "1a2b"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_GE(rows.size(), 3u) << log;
+  for (size_t k = 0; k < 2; ++k)
+    EXPECT_TRUE(std::regex_match(
+        rows[k + 1],
+        std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,1A2B,20[0-9-]{8} [0-9:]{8}")))
+        << rows[k + 1];
+  Good.Stop();
+  for (int k = 1; k <= 2; ++k) {
+    const std::vector<std::string> memory =
+        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+    EXPECT_EQ(memory[245] + memory[246], "1A2B") << "radio " << k;
+  }
+}
+
 // One radio keeps a wrong byte and one adaptor goes away during the write: those two rows
 // fail, each with its own reason; the others pass; the status is 1.
 TEST_F(Fleet, AFailingRadioFailsAlone) {
@@ -238,8 +265,9 @@ TEST_F(Fleet, AnInterruptStopsEveryRadioAndRestoresEveryPort) {
     close(fds[k]);
     EXPECT_EQ(cfgetospeed(&after), B9600) << Good.Paths[k];
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), unsigned{ICANON | ECHO}) << Good.Paths[k];
-    EXPECT_TRUE(std::regex_search(RowOf(run.Out, Good.Paths[k]),
-                                  std::regex(" interrupted: (partly written|written, not checked|untouched) ")))
+    EXPECT_TRUE(std::regex_search(
+        RowOf(run.Out, Good.Paths[k]),
+        std::regex(" interrupted: (partly written|written, not checked|untouched) ")))
         << run.Out;
   }
   EXPECT_NE(run.Out.find("0 of 3 radios passed\n"), std::string::npos) << run.Out;
