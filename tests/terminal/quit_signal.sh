@@ -3,8 +3,9 @@
 # terminal (tmux, 80 x 25): Ctrl+\ is taken like Ctrl+C (without changes the program ends at
 # once; over an unsaved channel edit the discard question comes, N keeps the program, Y ends
 # it); SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGXCPU and a real-time signal end it the orderly
-# way; SIGSYS and SIGTRAP (faults) end it with their signal. After each end the terminal's
-# settings are the ones it had before, and the exit status tells the signal.
+# way, and so do SIGINT, SIGTERM and SIGHUP from outside; SIGSYS and SIGTRAP (faults) end it
+# with their signal. After each end the terminal's settings are the ones it had before, the
+# program's screen is gone from it, and the exit status tells the signal.
 # Usage: quit_signal.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: quit_signal.sh BUILD_DIR}" && pwd)
@@ -32,6 +33,8 @@ check_ended() {
   kill -0 "$prog_pid" 2>/dev/null && fail "[$case_name] the program is still running"
   [ "$(stty -g -F "$pane_tty")" = "$tty_before" ] ||
     fail "[$case_name] terminal settings not restored"
+  screen | grep -qF -e 'Current Model:' -e 'Discard them' &&
+    fail "[$case_name] the program's last screen is left on the terminal"
   tmuxc send-keys -t t "echo alive-\$((6 * 7))" Enter
   wait_for 'alive-42'
   echo "ok [$case_name]"
@@ -40,7 +43,7 @@ check_ended() {
 # Linux's signal numbers (the shell's kill -l gives names for numbers only).
 signal_number() {
   case $1 in
-    QUIT) echo 3 ;; TRAP) echo 5 ;; USR1) echo 10 ;; USR2) echo 12 ;; ALRM) echo 14 ;;
+    HUP) echo 1 ;; INT) echo 2 ;; QUIT) echo 3 ;; TERM) echo 15 ;; TRAP) echo 5 ;; USR1) echo 10 ;; USR2) echo 12 ;; ALRM) echo 14 ;;
     XCPU) echo 24 ;; PROF) echo 27 ;; SYS) echo 31 ;;
   esac
 }
@@ -77,7 +80,7 @@ tmuxc send-keys -t t y
 check_ended $((128 + $(signal_number QUIT)))
 
 # Signals from outside: the orderly end, no question.
-for sig in USR1 USR2 ALRM PROF XCPU; do
+for sig in INT TERM HUP USR1 USR2 ALRM PROF XCPU; do
   start_program "end-$sig"
   kill -s "$sig" "$prog_pid"
   check_ended $((128 + $(signal_number "$sig")))
