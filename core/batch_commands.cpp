@@ -836,6 +836,14 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     SentBytes.Traffic = ShowProgress;
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
+    // The identification the write stamps, as the stamp gives it, for the fleet's log.
+    if (!expected[245].empty()) {
+      std::string id = Program.ProgrammerId;
+      bool hex = false;
+      CheckHex(id, hex);
+      while (id.size() < 4) id = "0" + id;
+      Tell("id " + id.substr(0, 4));
+    }
     // The check read before the write dumps the radio; each stored byte goes out and comes
     // back as two digits.
     Batch.ExpectedTraffic = 600;
@@ -849,11 +857,8 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     ClearProgressLine();
     // A radio that took a store was identified as the file's model: the fleet's record shows
     // it even when the write goes no further (the read-back tells it again from the image).
-    // The identification the radio is stamped with, for the fleet's log.
-    if (Batch.Stores.Tried > 0) {
+    if (Batch.Stores.Tried > 0)
       Tell("radio " + std::to_string(Program.ModelNumber) + " " + Program.FirmwareCode);
-      if (!expected[245].empty()) Tell("id " + ImageByte(245) + ImageByte(246));
-    }
     if (Batch.EndSignal != 0) {
       error = "interrupted " + WrittenSoFar();
       return 128 + Batch.EndSignal;
