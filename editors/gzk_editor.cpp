@@ -218,6 +218,13 @@ std::string FrequencyRefusal(long long x, bool uhf, int model) {
          ")\rnearest " + MhzText(below) + " or " + MhzText(below + step);
 }
 
+// The form encodes the image as the model it selects: an image that was the current model's
+// stays so for the check before a write.
+void SelectModelWithImage(int model) {
+  if (Program.ImageModel == Program.ModelNumber) Program.ImageModel = model;
+  SelectModel(model);
+}
+
 // The family-2 model a model-name field names (as the store finds it), 0 when none.
 int NamedModel(const std::string& text) {
   std::string key = UpperCased(text.substr(0, std::min<size_t>(7, text.size())));
@@ -378,7 +385,7 @@ bool StoreGzkEdit(int field) {
   // its fields, and is stored nowhere: a fraction refused right after its new MHz was stored
   // takes that MHz back out of the image, so no frequency is left that nobody typed.
   auto refuse = [&](const std::string& message, int keep = -1) {
-    if (Program.ModelNumber != oldModel) SelectModel(oldModel);
+    if (Program.ModelNumber != oldModel) SelectModelWithImage(oldModel);
     RestoreImage(before);
     MarkImageModified(modified);
     if (keep >= 0 && field == 5 + 4 * keep && mhzStored == keep) {
@@ -453,7 +460,7 @@ bool StoreGzkEdit(int field) {
   const ImageSnapshot asWas = SnapshotImage(16);
   RestoreImage(before);
   FormValues.Value = typed;
-  if (newModel != 0 && newModel != Program.ModelNumber) SelectModel(newModel);
+  if (newModel != 0 && newModel != Program.ModelNumber) SelectModelWithImage(newModel);
   EncodeGzkForm();
   const ImageSnapshot edited = SnapshotImage(16);
   const int unit = UnitOfField(units, field);

@@ -309,6 +309,13 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
   Program.Family = FamilyOf(Program.ModelNumber);
   for (int i = 0; i < 256; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
   CopyLoadedBytes(Program.Family, choice);
+  // A whole file makes the image its model's; a part of another model's file makes the image
+  // that model's too (it is no longer the current model's alone). A reload copies nothing.
+  if (choice == LoadChoice::All)
+    Program.ImageModel = fileModel;
+  else if (choice != LoadChoice::DefaultReload && fileModel != 0 &&
+           fileModel != Program.ModelNumber)
+    Program.ImageModel = fileModel;
   Program.ImageOrigin = 2;
   MarkImageModified(false);
   if (Program.Family == 1 && (choice == LoadChoice::All || choice == LoadChoice::Parameters))

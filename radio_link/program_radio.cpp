@@ -5,6 +5,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/sound.h"
 #include "radio_link/read_back.h"
@@ -110,6 +111,19 @@ std::string RefusedName(const std::string& name) {
   return name.empty() ? std::string("radio of no known model") : name;
 }
 
+// "a" or "an" before a model name, as its first letter is spoken (an M20, a P20, an HNW-1).
+std::string Article(const std::string& name) {
+  const char first = name.empty() ? 'x' : name[0];
+  return std::string("AEFHILMNORSX").find(first) != std::string::npos ? "an " : "a ";
+}
+
+// The refusal of a radio of another model names the radio's model when it is known.
+std::string WrongRadioText(const std::string& name) {
+  if (name.empty()) return Choice(41);
+  const std::string model = TrimRight(name);
+  return "The radio is " + Article(model) + model + ", not the current model!";
+}
+
 // The check before every write, whether or not the radio answered the identification: the
 // radio is read and its model compared with the current model; a radio of another model, or
 // one that cannot be read, gets nothing. True when the write may go ahead.
@@ -135,7 +149,7 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   if (familyThreeChannels) {
     ShowMessage(23, Choice(74) + Program.ModelName + Choice(75) + RefusedName(name));
   } else {
-    ShowMessage(23, Choice(41));
+    ShowMessage(23, WrongRadioText(name));
   }
   WrongModelTones();
   std::string answer;
@@ -252,6 +266,10 @@ void MergeRadioBits() {
   ImageStore[11][WorkingImage] = ImageStore[11][ReceivedImage];
 }
 
+bool ImageIsOfAnotherModel() {
+  return Program.ImageModel != 0 && Program.ImageModel != Program.ModelNumber;
+}
+
 void ProgramRadio() {
   const std::string letters = ProgramRadioLetters();
   std::string question = Program.Family == 1 ? Choice(77) : Choice(78);
@@ -268,6 +286,20 @@ void ProgramRadio() {
     Sound(800, 4);
   }
   if (a.empty() || a == "Q") return;
+  if (ImageIsOfAnotherModel()) {
+    // The working image came from a radio or a file of another model: written, it would make
+    // the radio another model or corrupt it. The radio is not touched.
+    Program.RadioStatus = false;
+    Sound(400, 8);
+    Sound(400, 16);
+    const std::string name = TrimRight(ModelNameOf(Program.ImageModel));
+    ShowMessage(23, "The radio data in the PC is for the " +
+                        (name.empty() ? "model " + std::to_string(Program.ImageModel) : name) +
+                        ", not the current model!");
+    std::string answer;
+    Prompt(24, "Nothing written." + std::string(SpacebarText), 0, answer);
+    return;
+  }
   ProgramRadioWith(a);
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The main-menu entry: asks what to write, checks the radio, writes, reports.
+// The main-menu entry: asks what to write, refuses a working image of another model, checks
+// the radio, writes, reports.
 void ProgramRadio();
 // What follows the question for letter a: the check read and the model refusal (for every
 // letter, awake radio or not), the write, its read-back and "Radio programmed OK.". Sets
@@ -26,5 +27,8 @@ void MergeRadioBits();
 // The model of the radio whose image the received image holds, recognised with the radio's own
 // sub-type byte (not the working image's); 0 when none.
 int RadioModelOfReceived(std::string& name);
+// The working image is known to be of another model than the current one: a full-screen write
+// refuses it before the radio is touched.
+bool ImageIsOfAnotherModel();
 // The letters the programming question accepts for the current family and user level.
 std::string ProgramRadioLetters();

@@ -228,6 +228,7 @@ void ReadRadio() {
   std::string detectedName;
   const int detected = IdentifyModel(WorkingImage, detectedName);
   Program.ImageOrigin = 1;
+  Program.ImageModel = detected;
   MarkImageModified(false);
   ShowMessage(23, " OK.  Successfully read data from radio.");
   Sound(2000, 2);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/program_main.h"
+#include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -92,7 +93,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   bool refused = false;
   for (int row = 23; row <= 24; ++row) {
     const std::string text = ScreenRowText(row);
-    if (text.find(Choice(41)) != std::string::npos || text.find(Choice(75)) != std::string::npos)
+    if (text.find(Choice(42)) != std::string::npos || text.find(Choice(75)) != std::string::npos)
       refused = true;
   }
   EXPECT_EQ(refused, !c.Written) << ScreenRowText(23);
@@ -169,7 +170,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   bool refused = false;
   for (int row = 23; row <= 24; ++row) {
     const std::string text = ScreenRowText(row);
-    if (text.find(Choice(41)) != std::string::npos || text.find(Choice(75)) != std::string::npos)
+    if (text.find(Choice(42)) != std::string::npos || text.find(Choice(75)) != std::string::npos)
       refused = true;
   }
   EXPECT_EQ(refused, !c.Written) << ScreenRowText(23);
@@ -389,6 +390,112 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
     if (c.Told == nullptr) {
       EXPECT_NE(watching.Seen.find("Nothing more was sent to the radio."), std::string::npos);
     }
+  }
+}
+
+// A working image loaded from a file of another model is never written, whatever the letter:
+// the radio is not even read. The same letters write an image of the current model.
+struct ImageModelCase {
+  const char* Name;
+  const char* Letter;
+  int FileModel;  // the model of the default file loaded whole into the working image
+  bool Written;
+};
+
+class WorkingImageModel : public HeadlessSession,
+                          public ::testing::WithParamInterface<ImageModelCase> {};
+
+TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
+  const ImageModelCase& c = GetParam();
+  Program.VersionNumber = 29;
+  ASSERT_TRUE(LoadChoiceList());
+  Program.ModelNumber = 12;
+  MapFamily();
+  MapAdaptor();
+  Program.ModelName = ModelNameOf(12);
+  Program.UserLevel = 3;
+  SimSerialDevice& port = InstallTestRadio(12);
+  LoadDefaultInto(12, port.Radio.Memory);
+  std::string error;
+  ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+  char name[16];
+  std::snprintf(name, sizeof name, "DEFLT%02d.EEP", c.FileModel);
+  int fileModel = 0;
+  LoadImageFile(SuppliedFilePath(name), LoadChoice::All, fileModel);
+  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_EQ(fileModel, c.FileModel);
+  SentBytes = SentBytesState{};
+  SentBytes.On = true;
+  Keys(c.Letter);
+  for (int i = 0; i < 4; ++i)
+    KeyAt(Clock.Now + 100000000 * (i + 1), c.Letter[0] == 'A' ? 'N' : ' ');
+  try {
+    ProgramRadio();
+  } catch (const ScriptExhausted&) {
+    FAIL() << "waited for a key the script does not hold";
+  }
+  SentBytes.On = false;
+  EXPECT_EQ(Program.RadioStatus, c.Written) << ScreenRowText(23) << "|" << ScreenRowText(24);
+  EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
+  const std::string refusal =
+      "The radio data in the PC is for the GZ-2V STD, not the current model!";
+  EXPECT_EQ(ScreenRowText(23).find(refusal) != std::string::npos, !c.Written) << ScreenRowText(23);
+  if (!c.Written) {
+    EXPECT_EQ(SentBytes.Bytes, "") << "the radio was touched";
+    EXPECT_NE(ScreenRowText(24).find("Nothing written."), std::string::npos);
+    EXPECT_LE(ScreenRowText(23).find_last_not_of(' '), 78u) << "beyond column 79";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkingImageModel,
+                         ::testing::Values(ImageModelCase{"OtherModelChannels", "C", 17, false},
+                                           ImageModelCase{"OtherModelParameters", "P", 17, false},
+                                           ImageModelCase{"OtherModelBoth", "B", 17, false},
+                                           ImageModelCase{"OtherModelTuning", "T", 17, false},
+                                           ImageModelCase{"OtherModelAll", "A", 17, false},
+                                           ImageModelCase{"OwnModelChannels", "C", 12, true},
+                                           ImageModelCase{"OwnModelParameters", "P", 12, true},
+                                           ImageModelCase{"OwnModelBoth", "B", 12, true},
+                                           ImageModelCase{"OwnModelTuning", "T", 12, true},
+                                           ImageModelCase{"OwnModelAll", "A", 12, true}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// A radio of another model is refused by its own model's name; one of no known model by the
+// plain refusal. Both keep within the message row.
+TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
+  struct Case {
+    int Current, Radio;
+    bool UnknownBand;
+    const char* Told;
+  };
+  for (const Case& c : {Case{3, 7, false, "The radio is a P20 150 PORT, not the current model!"},
+                        Case{12, 13, false, "The radio is an LMW 450 M31, not the current model!"},
+                        Case{12, 17, false, "The radio is a GZ-2V STD, not the current model!"},
+                        Case{3, 3, true, "The radio is not of the current model!"}}) {
+    SCOPED_TRACE(c.Told);
+    ResetProgramState();
+    Program.VersionNumber = 29;
+    ASSERT_TRUE(LoadChoiceList());
+    Program.ModelNumber = c.Current;
+    MapFamily();
+    MapAdaptor();
+    Program.ModelName = ModelNameOf(c.Current);
+    SimSerialDevice& port = InstallTestRadio(c.Radio);
+    LoadDefaultInto(c.Radio, port.Radio.Memory);
+    if (c.UnknownBand) port.Radio.Memory[57] = 0x12;
+    std::string error;
+    ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+    LoadDefaultInto(c.Current, nullptr, WorkingImage);
+    Keys("C");
+    for (int i = 1; i < 4; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+    try {
+      ProgramRadio();
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_TRUE(port.Radio.StoreLog.empty());
+    EXPECT_EQ(ScreenRowText(23).find(c.Told), 2u) << ScreenRowText(23);
+    EXPECT_NE(ScreenRowText(24).find(Choice(42)), std::string::npos) << ScreenRowText(24);
   }
 }
 

@@ -267,8 +267,37 @@ TEST_F(RadioSession, AnAwakeRadioOfAnotherBandIsRefused) {
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_TRUE(ScreenShows(Choice(41)));
+  EXPECT_TRUE(ScreenShows("The radio is an M20 450 MOB, not the current model!"));
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+}
+
+// A read image is the read radio's model: its channels go back into that radio, and into no
+// radio once the model change it offered was declined (the radio is then not touched at all).
+TEST_F(RadioSession, AReadImageIsWrittenOnlyWhileItIsOfTheCurrentModel) {
+  struct Case {
+    const char* Name;
+    int Current;
+    bool Written;
+  };
+  for (const Case& c : {Case{"SameModel", 3, true}, Case{"ChangeDeclined", 1, false}}) {
+    SCOPED_TRACE(c.Name);
+    CurrentModel(c.Current);
+    Radio(3);
+    KeysAfterDump(c.Current == 3 ? "   " : "N    ");
+    ReadRadio();
+    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_EQ(Program.ModelNumber, c.Current);
+    Terminal.Script.clear();
+    const long exchangedBefore = static_cast<long>(Sim().StoreLog.size());
+    Keys("C");
+    KeysAfterDump("   ");
+    ProgramRadio();
+    EXPECT_EQ(Program.RadioStatus, c.Written) << Row(23);
+    EXPECT_EQ(static_cast<long>(Sim().StoreLog.size()) > exchangedBefore, c.Written);
+    EXPECT_EQ(ScreenShows("Radio programmed OK."), c.Written);
+    EXPECT_EQ(ScreenShows("The radio data in the PC is for the M20 150 MOB"), !c.Written);
+    Terminal.Script.clear();
+  }
 }
 
 TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
