@@ -242,7 +242,10 @@ std::string BatchWords(std::string text) {
     Batch.SawNoAnswer = true;
     return "";
   }
-  if (choiceIs(41) || starts(Trim(Choice(74))) || starts("Nothing written.")) {
+  // The refusal of a radio of another model, plain or naming the radio's model.
+  const bool namedRadio =
+      starts("The radio is ") && text.find(", not the current model!") != std::string::npos;
+  if (choiceIs(41) || namedRadio || starts(Trim(Choice(74))) || starts("Nothing written.")) {
     Batch.SawWrongModel = true;
     return "";
   }
