@@ -182,3 +182,12 @@ void StopTerminal(bool printFinalScreen) {
     std::fflush(stdout);
   }
 }
+
+// In the sanitizer builds: the terminal library keeps a block for the life of the process
+// that it allocates on looking up a terminal type (also one it does not know) and never frees;
+// the leak check is told to pass over it, and only it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libtinfo.so\nleak:libncurses\n";
+}
+#endif
