@@ -115,24 +115,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program.RadioStatus = true;
   for (int i = 0; i < 256; ++i) ImageStore[i][WorkingImage] = "5A";
   const int64_t started = Fuzz.Clock.Now;
-  bool status = false;
   try {
     BeginRadioOperation();
+    // Each exchange is run for what it does on the line; its result is not looked at.
     switch (data[0] % 8) {
       case 0:
-        status = IdentifyRadio();
+        (void)IdentifyRadio();
         break;
       case 1:
-        status = WakeRadio();
+        (void)WakeRadio();
         break;
       case 2:
-        status = DumpImage();
+        (void)DumpImage();
         break;
       case 3:
-        status = SendChecked("S1A2B3C");
+        (void)SendChecked("S1A2B3C");
         break;
       case 4:
-        status = SendStore(0x10, 8);
+        (void)SendStore(0x10, 8);
         break;
       case 5:
         StoreChecksum();
