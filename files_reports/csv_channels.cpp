@@ -186,17 +186,26 @@ bool ParseMhz(const std::string& text, long& units) {
   return true;
 }
 
-// A tone in tenths of a hertz from "88.5", "88.50" or "100"; -1 when it is not one.
-int ToneTenths(const std::string& text) {
+// A number of up to four whole digits and `places` decimals ("88.50" with 1 place gives 885);
+// trailing zeros past the places are allowed; -1 when it is not a number of that form.
+long FixedPointUnits(const std::string& text, size_t places) {
   const size_t dot = text.find('.');
   const std::string whole = text.substr(0, dot);
   std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
   if (!AllDigits(whole) || whole.size() > 4 ||
       part.find_first_not_of("0123456789") != std::string::npos)
     return -1;
-  while (part.size() > 1 && part.back() == '0') part.pop_back();
-  if (part.size() > 1) return -1;
-  return std::stoi(whole) * 10 + (part.empty() ? 0 : part[0] - '0');
+  while (part.size() > places && part.back() == '0') part.pop_back();
+  if (part.size() > places) return -1;
+  part.resize(places, '0');
+  long scale = 1;
+  for (size_t i = 0; i < places; ++i) scale *= 10;
+  return std::stol(whole) * scale + std::stol(part);
+}
+
+// A tone in tenths of a hertz from "88.5", "88.50" or "100"; -1 when it is not one.
+int ToneTenths(const std::string& text) {
+  return static_cast<int>(FixedPointUnits(text, 1));
 }
 
 // The tone of QCCodes item t ("09  88.5", "52 150.0 NS") in tenths; -1 for "No tone".
@@ -334,16 +343,7 @@ bool ReadPower(const std::string& cell, bool& low, std::string& heldAs) {
 // A channel step cell ("12.50", "5", "6.25") in hundredths of a kilohertz; -1 when it is not a
 // number of that form.
 long StepHundredths(const std::string& text) {
-  const size_t dot = text.find('.');
-  const std::string whole = text.substr(0, dot);
-  std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
-  if (!AllDigits(whole) || whole.size() > 4 ||
-      part.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  while (part.size() > 2 && part.back() == '0') part.pop_back();
-  if (part.size() > 2) return -1;
-  part.resize(2, '0');
-  return std::stol(whole) * 100 + std::stol(part);
+  return FixedPointUnits(text, 2);
 }
 
 const std::map<std::string, size_t>& ExportColumns();
