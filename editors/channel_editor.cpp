@@ -561,13 +561,20 @@ void ShowChannelScreen() {
     FieldDefs[12].Maximum = 14;
   }
   LoadChannelForm(ChannelEditor.CurrentChannel);
+  // Two flags mean something else on these radios: their labels are written over the form's
+  // own, and their help follows the label.
   if (Program.ModelNumber == 14 || Program.ModelNumber == 15) {
     MoveCursor(20, 41);
     WriteText("Reciever Noise Blanker");
+    FormValues.Help[20] =
+        "Y: the receiver's noise blanker is on for this channel. Space toggles Y and N.";
   }
   if (Program.SystemType == 2) {
     MoveCursor(21, 38);
     WriteText("PQC Squelch When Selected");
+    FormValues.Help[21] =
+        "Y: while this channel is selected, the squelch opens only on the channel's PQC code "
+        "(the paging code above). Space toggles Y and N.";
   }
 }
 
