@@ -264,6 +264,7 @@ constexpr double FirstShownDay = -29218, LastShownDay = 31368;
 
 std::string LimitText(const FieldDef& def, double limit) {
   const FieldType type = EffectiveType(def);
+  if (HoldsHexNumber(def)) return HexDigits(std::llround(limit), def.Length);
   if (type != FieldType::DateMonthFirst && type != FieldType::DateDayFirst)
     return PlainNumber(limit);
   limit = std::clamp(limit, FirstShownDay, LastShownDay);
