@@ -222,6 +222,41 @@ TEST_F(ParamsEditorRun, OptionBoardTypeTakesOnlyWhatItsDigitHolds) {
   }
 }
 
+// The programmer identification the radio holds takes one to four hex digits, filled with 0 in
+// front as the programming stamp fills them; anything else is refused and the bytes stay.
+TEST_F(ParamsEditorRun, ProgrammerIdentificationTakesOnlyHexDigits) {
+  const struct {
+    const char* Typed;
+    const char* Bytes;  // 245-246 after the edit
+    const char* Shown;  // "" refused
+  } cases[] = {
+      {"12", "0012", "0012"}, {"ab12", "AB12", "AB12"}, {"F", "000F", "000F"},
+      {"12ZZ", "4711", ""},   {"Y12", "4711", ""},      {"1 2", "4711", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Radio(9, 3);
+    ImageByte(245) = "47";
+    ImageByte(246) = "11";
+    Click(9, 68);  // the programmer identification
+    for (int i = 0; i < 4; ++i) Key(Key::Del);
+    Keys(c.Typed);
+    Key(Key::Tab);
+    const bool stored = *c.Shown != 0;
+    if (stored) Key(Key::F10);
+    EXPECT_EQ(Edit(), stored);
+    EXPECT_EQ(ScreenHas("Value out of range!"), !stored);
+    if (!stored) {
+      EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
+    } else {
+      EXPECT_EQ(RowText(9).substr(67, 4), c.Shown);
+    }
+    EXPECT_EQ(Bytes(245, 2), c.Bytes);
+    ResetFormEditor();
+    ForgetHelpBox();
+  }
+}
+
 // A closed option board type shows its mark, not a number.
 TEST_F(ParamsEditorRun, ClosedOptionBoardTypeShowsAStar) {
   Radio(3);  // a mobile radio below user level 3
