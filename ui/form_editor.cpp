@@ -546,6 +546,12 @@ KeyResult TypeCharacter(int key) {
       break;
     case EditClass::Upper:
       ch = upper(ch);
+      // A field holding a hex number takes only hex digits: any other key is refused alone
+      // with the range message, so "Y12" typed into it leaves "12".
+      if (HoldsHexNumber(def) && !std::isxdigit(static_cast<unsigned char>(ch))) {
+        ShowOutOfRange(field, std::string(1, ch));
+        return KeyResult::Refused;
+      }
       break;
     case EditClass::Integer:
     case EditClass::Real:

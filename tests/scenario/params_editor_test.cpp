@@ -223,15 +223,17 @@ TEST_F(ParamsEditorRun, OptionBoardTypeTakesOnlyWhatItsDigitHolds) {
 }
 
 // The programmer identification the radio holds takes one to four hex digits, filled with 0 in
-// front as the programming stamp fills them; anything else is refused and the bytes stay.
+// front as the programming stamp fills them; any other key is refused alone, and a field left
+// without a digit is refused with the range message and the bytes stay.
 TEST_F(ParamsEditorRun, ProgrammerIdentificationTakesOnlyHexDigits) {
   const struct {
     const char* Typed;
     const char* Bytes;  // 245-246 after the edit
     const char* Shown;  // "" refused
   } cases[] = {
-      {"12", "0012", "0012"}, {"ab12", "AB12", "AB12"}, {"F", "000F", "000F"},
-      {"12ZZ", "4711", ""},   {"Y12", "4711", ""},      {"1 2", "4711", ""},
+      {"12", "0012", "0012"},   {"ab12", "AB12", "AB12"}, {"F", "000F", "000F"},
+      {"12ZZ", "0012", "0012"}, {"Y12", "0012", "0012"},  {"1 2", "0012", "0012"},
+      {"", "4711", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);

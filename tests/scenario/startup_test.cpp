@@ -501,15 +501,15 @@ TEST_F(TextViewer, MissingFileIsSaidAndNothingElseHappens) {
 }  // namespace
 
 // At user level 3 the identification field is open: it takes one to four hex digits, fewer
-// filled with 0 in front when stamped; anything else is refused with the range message and the
-// form cannot be confirmed with it.
+// filled with 0 in front when stamped; any other key is refused alone, and a field left without
+// a digit is refused with the range message and the form cannot be confirmed with it.
 TEST_F(Startup, ProgrammerIdTakesOnlyHexDigits) {
   const struct {
     const char* Typed;
     const char* Stamp;  // "" refused
   } cases[] = {
-      {"12", "0012"}, {"ab12", "AB12"}, {"F", "000F"}, {"FFFF", "FFFF"},
-      {"Y12", ""},    {"12ZZ", ""},     {"1 2", ""},   {"", ""},
+      {"12", "0012"},  {"ab12", "AB12"}, {"F", "000F"},   {"FFFF", "FFFF"},
+      {"Y12", "0012"}, {"12ZZ", "0012"}, {"1 2", "0012"}, {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -536,4 +536,18 @@ TEST_F(Startup, ProgrammerIdTakesOnlyHexDigits) {
     }
     ResetProgramState();
   }
+}
+
+// A key that is not a hex digit is refused at once with the field's range message; the digits
+// typed after it go on into the field.
+TEST_F(Startup, ProgrammerIdNamesARefusedKey) {
+  Configure(1, 3);
+  Key(Key::Tab);
+  for (int i = 0; i < 4; ++i) Key(Key::Del);
+  Keys("Z");
+  Run();
+  EXPECT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+  EXPECT_TRUE(ScreenHas("Value out of range!"));
+  EXPECT_TRUE(ScreenHas("(Z)"));
+  EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
 }
