@@ -264,15 +264,12 @@ bool BuildRecord(int a, int type, const std::array<bool, 22>& edited) {
     // A marker the list has kept (86 reads as 82) stays while the type is not changed.
     if (fresh || edited[2]) ImageByte(a) = ListMarkers[type];
     if (fresh || edited[3]) {
+      // Any character that is no hex digit ends the list as an F does; nothing after the end
+      // is kept, so the record reads back as the members it names.
       std::string& members = FormValues.Value[3];
       for (char& c : members)
         if (std::string("0123456789ABCDEF").find(c) == std::string::npos) c = 'F';
-      for (int k = 1; k <= 8; ++k) {
-        const size_t from = static_cast<size_t>(2 * k - 2);
-        std::string cell = from < members.size() ? members.substr(from, 2) : "";
-        while (cell.size() < 2) cell += 'F';
-        ImageByte(a + k) = cell;
-      }
+      StoreListMemberDigits(a, members);
     }
     return true;
   }
@@ -407,18 +404,7 @@ void SetUpChannelLists() {
 
 void LoadListMembers(int recordAddress) {
   FieldDefs[3].Protected = 0;
-  std::string members(15, ' ');
-  for (int k = 1; k <= 8; ++k) {
-    const std::string& cell = ImageByte(recordAddress + k);
-    for (size_t i = 0; i < 2 && i < cell.size(); ++i) {
-      const size_t at = static_cast<size_t>(2 * (k - 1)) + i;
-      if (at < members.size()) members[at] = cell[i];
-    }
-  }
-  // A record with no "F" names 15 members and ends at the record's end.
-  const size_t end = members.find('F');
-  if (end != std::string::npos) members.resize(end);
-  FormValues.Value[3] = members;
+  FormValues.Value[3] = ListMemberDigits(recordAddress);
   ClearFields(4, LastChannelField, -1);
 }
 
@@ -561,13 +547,20 @@ void ShowChannelScreen() {
     FieldDefs[12].Maximum = 14;
   }
   LoadChannelForm(ChannelEditor.CurrentChannel);
+  // Two flags mean something else on these radios: their labels are written over the form's
+  // own, and their help follows the label.
   if (Program.ModelNumber == 14 || Program.ModelNumber == 15) {
     MoveCursor(20, 41);
     WriteText("Reciever Noise Blanker");
+    FormValues.Help[20] =
+        "Y: the receiver's noise blanker is on for this channel. Space toggles Y and N.";
   }
   if (Program.SystemType == 2) {
     MoveCursor(21, 38);
     WriteText("PQC Squelch When Selected");
+    FormValues.Help[21] =
+        "Y: while this channel is selected, the squelch opens only on the channel's PQC code "
+        "(the paging code above). Space toggles Y and N.";
   }
 }
 

@@ -73,10 +73,13 @@ void RememberForm() {
   ParamsEditor.Loaded = FormValues.Value;
 }
 
-// Marks a field closed to this radio or this user: protected -1 and the text "*".
+// Marks a field closed to this radio or this user: protected -1 and the text "*". The field
+// then holds only that mark, so a number field becomes text: formatted as a number the mark
+// would read as 0 and show as one.
 void CloseField(int i) {
   SetFieldProtected(i, -1);
   FieldValue(i) = "*";
+  if (i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Type = FieldType::Text;
 }
 
 // value × 1000 / 60, rounded: a byte counted in 60 ms units shown in milliseconds.
@@ -373,7 +376,13 @@ void StoreParamsForm() {
 
   if (level3) {
     if (e[17]) StoreDate(17, 247);
-    if (e[18]) StoreHexText(FieldValue(18), 245, 2);
+    if (e[18]) {
+      // The programmer identification as the programming stamp writes it: fewer than four
+      // digits are filled with 0 in front.
+      std::string id = FieldValueTrimmed(18);
+      if (id.size() < 4) id.insert(0, 4 - id.size(), '0');
+      StoreHexText(id, 245, 2);
+    }
   }
 
   if (e[19]) {

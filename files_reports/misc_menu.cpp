@@ -124,11 +124,13 @@ std::vector<std::string> MemoryUseLines(const MemoryFigures& figures) {
     if (value < 0) return text + " not known";
     return text + NumberText(value) + " bytes";
   };
+  // The four kinds of memory the program may still take: its heap's free blocks, what its data
+  // may grow by, what the system can give out, and its stack.
   return {
-      line("Memory the system has available", figures.SystemAvailable, false),
-      line("Memory this program holds (resident)", figures.ResidentBytes, false),
-      line("Heap in use by this program", figures.HeapInUse, false),
-      line("Stack space left", figures.StackLeft, figures.StackUnlimited),
+      line("Free in the program's heap", figures.HeapFree, false),
+      line("Free under the program's data limit", figures.DataLeft, figures.DataUnlimited),
+      line("Free memory the system has available", figures.SystemAvailable, false),
+      line("Free stack space", figures.StackLeft, figures.StackUnlimited),
   };
 }
 

@@ -22,7 +22,7 @@ void SelectPrinter();
 std::string DirectoryFromAnswer(std::string answer);
 // Why a directory cannot hold radio data files, or "" when it can.
 std::string DirectoryRefusal(const std::string& directory);
-// The four lines of the memory display below its title, each a label and the figure in bytes
-// in number style; a figure that could not be read is "not known", an unlimited stack
-// "unlimited".
+// The four lines of the memory display below its title, each the label of a kind of free memory
+// and the figure in bytes in number style; a figure that could not be read is "not known", an
+// unlimited data or stack "unlimited".
 std::vector<std::string> MemoryUseLines(const MemoryFigures& figures);

@@ -56,20 +56,6 @@ char UpperChar(char c) {
   return LocaleUpperCased(std::string(1, c))[0];
 }
 
-// The list members of a list record: the digits of bytes 1 to 10 up to the first byte "FF"; a
-// low digit F is a filler. A record without "FF" ends with its last byte.
-std::string ListMembers(int record) {
-  std::string members;
-  for (int i = 1; i <= 10; ++i) {
-    const std::string& cell = ImageByte(record + i);
-    if (cell == "FF") break;
-    if (cell.size() < 2) continue;
-    members += cell[0];
-    if (cell[1] != 'F') members += cell[1];
-  }
-  return members;
-}
-
 const char* ListName(const std::string& kind) {
   if (kind == "81" || kind == "87") return "Priority Scan List";
   if (kind == "82" || kind == "88") return "Normal Scan List";
@@ -88,7 +74,7 @@ void WriteChannelLine(int channel, bool full) {
   if (kind == "FF") {
     ReportWrite("  Blank");
   } else if (const char* list = ListName(kind)) {
-    ReportWrite("  " + ListMembers(record));
+    ReportWrite("  " + ListMemberDigits(record));
     ReportTab(23);
     ReportWrite(list);
   } else if (IsNormalChannel(kind)) {

@@ -28,3 +28,23 @@ int LastChannelInUse() {
 bool FullChannelTypes() {
   return Program.SystemType == 2 && HexToBits(ImageByte(20))[3] == '1';
 }
+
+namespace {
+// Bytes 1 to 8 of a list record hold 16 digits; the last is always a filler.
+constexpr size_t ListDigits = 16;
+constexpr size_t MostMembers = 15;
+}  // namespace
+
+std::string ListMemberDigits(int address) {
+  std::string digits;
+  for (int k = 1; k <= 8; ++k) digits += ImageByte(address + k);
+  digits = digits.substr(0, std::min(digits.find('F'), MostMembers));
+  return digits;
+}
+
+void StoreListMemberDigits(int address, const std::string& digits) {
+  std::string cells = digits.substr(0, std::min(digits.find('F'), MostMembers));
+  cells.resize(ListDigits, 'F');
+  for (int k = 1; k <= 8; ++k)
+    ImageByte(address + k) = cells.substr(static_cast<size_t>(2 * k - 2), 2);
+}

@@ -3,6 +3,8 @@
 // report and the CSV export and import all address the records through these.
 #pragma once
 
+#include <string>
+
 constexpr int FirstRecordAddress = 63;
 constexpr int ChannelRecordLength = 11;
 // Channel 15 is the last one with a record: a 17th record would lie on the parameters.
@@ -19,3 +21,10 @@ int LastChannelInUse();
 // Whether the radio offers the full set of channel types (system type 2 with bit position 4 of
 // image byte 20 set).
 bool FullChannelTypes();
+// The members of the list record at image address a, as the editor, the report and the CSV
+// show them: the hex digits of bytes 1 to 8, at most 15, up to the first F (an F ends the list,
+// so a digit after it is no member).
+std::string ListMemberDigits(int address);
+// Writes a list's members into bytes 1 to 8 of the record at address a: the digits up to the
+// first F, then F to the end, so the record holds exactly the members it reads back.
+void StoreListMemberDigits(int address, const std::string& digits);

@@ -1,4 +1,4 @@
-// Memory figures from /proc, the allocator and the stack limit.
+// Free memory figures from /proc, the allocator and the data and stack limits.
 #include "platform/memory_use.h"
 
 #include <malloc.h>
@@ -49,16 +49,25 @@ uintptr_t StackStart() {
 bool ReadMemoryFigures(MemoryFigures& figures) {
   figures = MemoryFigures{};
   figures.SystemAvailable = KilobyteLine("/proc/meminfo", "MemAvailable");
-  figures.ResidentBytes = KilobyteLine("/proc/self/status", "VmRSS");
 
   const struct mallinfo2 heap = mallinfo2();
-  // Small blocks from the arenas plus large blocks the allocator maps on their own.
-  // A program that has run at all holds heap; a total of 0 means another allocator (a memory
-  // checker's) stands in for the system's and its figure is not known.
-  const int64_t inUse = static_cast<int64_t>(heap.uordblks + heap.hblkhd);
-  figures.HeapInUse = inUse > 0 ? inUse : -1;
+  // The free blocks of the arenas, the top of the heap among them. An arena of 0 bytes means
+  // another allocator (a memory checker's) stands in for the system's and its figure is not
+  // known.
+  figures.HeapFree = heap.arena > 0 ? static_cast<int64_t>(heap.fordblks) : -1;
 
   struct rlimit limit {};
+  if (getrlimit(RLIMIT_DATA, &limit) == 0) {
+    if (limit.rlim_cur == RLIM_INFINITY) {
+      figures.DataUnlimited = true;
+    } else {
+      // The kernel counts the program's private writable memory against the limit.
+      const int64_t data = KilobyteLine("/proc/self/status", "VmData");
+      const auto total = static_cast<int64_t>(limit.rlim_cur);
+      if (data >= 0) figures.DataLeft = data < total ? total - data : 0;
+    }
+  }
+
   const uintptr_t start = StackStart();
   volatile char here = 0;
   const uintptr_t current = reinterpret_cast<uintptr_t>(&here);
@@ -72,6 +81,6 @@ bool ReadMemoryFigures(MemoryFigures& figures) {
       figures.StackLeft = used < total ? static_cast<int64_t>(total - used) : 0;
     }
   }
-  return figures.SystemAvailable >= 0 || figures.ResidentBytes >= 0 || figures.HeapInUse >= 0 ||
-         figures.StackLeft >= 0;
+  return figures.HeapFree >= 0 || figures.DataLeft >= 0 || figures.DataUnlimited ||
+         figures.SystemAvailable >= 0 || figures.StackLeft >= 0 || figures.StackUnlimited;
 }

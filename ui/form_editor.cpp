@@ -264,6 +264,7 @@ constexpr double FirstShownDay = -29218, LastShownDay = 31368;
 
 std::string LimitText(const FieldDef& def, double limit) {
   const FieldType type = EffectiveType(def);
+  if (HoldsHexNumber(def)) return HexDigits(std::llround(limit), def.Length);
   if (type != FieldType::DateMonthFirst && type != FieldType::DateDayFirst)
     return PlainNumber(limit);
   limit = std::clamp(limit, FirstShownDay, LastShownDay);
@@ -545,6 +546,12 @@ KeyResult TypeCharacter(int key) {
       break;
     case EditClass::Upper:
       ch = upper(ch);
+      // A field holding a hex number takes only hex digits: any other key is refused alone
+      // with the range message, so "Y12" typed into it leaves "12".
+      if (HoldsHexNumber(def) && !std::isxdigit(static_cast<unsigned char>(ch))) {
+        ShowOutOfRange(field, std::string(1, ch));
+        return KeyResult::Refused;
+      }
       break;
     case EditClass::Integer:
     case EditClass::Real:

@@ -323,6 +323,19 @@ void DisplayFields(int from, int to) {
   }
 }
 
+namespace {
+
+// Whether a text is one to (the field's length) hex digits of a value within its limits.
+bool HexNumberInLimits(const std::string& text, const FieldDef& def) {
+  if (text.empty() || static_cast<int>(text.size()) > def.Length ||
+      text.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+    return false;
+  const double value = static_cast<double>(std::stoll(text, nullptr, 16));
+  return value >= def.Minimum && value <= def.Maximum;
+}
+
+}  // namespace
+
 bool FormatField(int index) {
   if (index < 1 || index >= static_cast<int>(FieldDefs.size()) ||
       index >= static_cast<int>(FormValues.Value.size()))
@@ -384,6 +397,7 @@ bool FormatField(int index) {
       return true;
     case FieldType::UpperText:
       value = LocaleUpperCased(value);
+      if (HoldsHexNumber(def) && !HexNumberInLimits(Trim(value), def)) return false;
       break;
     case FieldType::Capitalised:
       for (size_t k = 0; k < value.size(); ++k)

@@ -56,6 +56,11 @@ constexpr size_t FieldDefSize = 64;
 inline FieldType EffectiveType(const FieldDef& def) {
   return def.Type == FieldType::Subtyped ? static_cast<FieldType>(def.LastRowOrSubtype) : def.Type;
 }
+// An upper-case text field with a maximum above its minimum holds a hexadecimal number: one to
+// (its length) hex digits, blanks around them aside, whose value lies within the limits.
+inline bool HoldsHexNumber(const FieldDef& def) {
+  return EffectiveType(def) == FieldType::UpperText && def.Maximum > def.Minimum;
+}
 // Packs and unpacks the on-disk form of a record.
 void EncodeFieldDef(const FieldDef& def, unsigned char out[64]);
 FieldDef DecodeFieldDef(const unsigned char in[64]);

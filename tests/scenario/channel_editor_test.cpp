@@ -68,6 +68,48 @@ class ChannelEditorRun : public HeadlessSession {
   }
 };
 
+// Where a flag's label is written over the form's own, F1 explains the flag the label names.
+TEST_F(ChannelEditorRun, FlagHelpFollowsTheLabelOnScreen) {
+  const struct {
+    const char* Name;
+    int Model;
+    int Row;  // of the flag field, in column 70
+    const char* Label;
+    const char* Help;  // a word of the help shown
+    const char* NotHelp;
+  } cases[] = {
+      {"system type 2, field 21", 9, 21, "PQC Squelch When Selected", "squelch opens only",
+       "talkaround is"},
+      {"system type 1, field 21", 3, 21, "Talkaround Enabled", "talkaround is",
+       "squelch opens only"},
+      {"model 14, field 20", 14, 20, "Reciever Noise Blanker", "noise blanker is",
+       "priority channel."},
+      {"model 3, field 20", 3, 20, "Priority Channel", "priority channel.", "noise blanker is"},
+  };
+  const char* record[] = {"15", "16", "25", "15", "16", "25", "FF", "FF", "FF", "F1", "FF"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Radio(c.Model, "08");
+    for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(1) + i) = record[i];
+    ChannelEditor.CurrentChannel = 1;
+    Click(c.Row, 70);
+    Key(Key::F1);
+    EXPECT_FALSE(Edit());
+    bool labelled = false, helped = false, wrong = false;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = RowText(row);
+      labelled = labelled || text.find(c.Label) != std::string::npos;
+      helped = helped || text.find(c.Help) != std::string::npos;
+      wrong = wrong || text.find(c.NotHelp) != std::string::npos;
+    }
+    EXPECT_TRUE(labelled);
+    EXPECT_TRUE(helped);
+    EXPECT_FALSE(wrong);
+    ResetFormEditor();
+    ForgetHelpBox();
+  }
+}
+
 TEST_F(ChannelEditorRun, TypedFrequencyAndToneEndUpInTheRecord) {
   Radio(3, "08");
   Key(Key::Tab);  // to the channel type

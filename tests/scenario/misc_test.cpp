@@ -172,10 +172,13 @@ TEST_F(MiscScenario, ShellIsStartedAndTheMenuComesBack) {
 TEST_F(MiscScenario, MemoryUseShowsFourFigures) {
   EXPECT_FALSE(Run("M"));
   EXPECT_EQ(RowText(1).substr(0, 18), "CURRENT MEMORY USE");
-  // A figure is a number of bytes, or "not known" (the heap under a memory checker).
+  // Each line is a kind of free memory: a number of bytes, "unlimited" (no data or stack
+  // limit), or "not known" (the heap under a memory checker).
   for (int row = 3; row <= 6; ++row) {
     const std::string text = RowText(row);
+    EXPECT_EQ(text.substr(0, 4), "Free") << text;
     EXPECT_TRUE(text.find(" bytes") != std::string::npos ||
+                text.find(" unlimited") != std::string::npos ||
                 text.find(" not known") != std::string::npos)
         << text;
   }

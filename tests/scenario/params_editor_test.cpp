@@ -12,6 +12,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -184,6 +185,87 @@ TEST_F(ParamsEditorRun, TimeOutShowsThreeDigitsAndKeepsThem) {
   ASSERT_TRUE(Edit());
   EXPECT_EQ(RowText(9).substr(28, 3), "200");
   EXPECT_EQ(ImageByte(23), "C8");
+}
+
+// The option board type is one hex digit of byte 6: a number past 15 is refused with the range
+// message and the byte keeps its digit; 0 to 15 is stored and shows again as typed.
+TEST_F(ParamsEditorRun, OptionBoardTypeTakesOnlyWhatItsDigitHolds) {
+  const struct {
+    const char* Typed;
+    bool Stored;
+    const char* Byte6;  // after the edit
+  } cases[] = {
+      {"16", false, "37"}, {"99", false, "37"}, {"-1", false, "37"},
+      {"15", true, "3F"},  {"0", true, "30"},   {"9", true, "39"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Radio(3, 3);          // system type 1; the option fields are open at user level 3
+    ImageByte(2) = "01";  // an option board is fitted
+    ImageByte(6) = "37";
+    Click(16, 68);  // the option board type
+    Key(Key::Del);
+    Key(Key::Del);
+    Keys(c.Typed);
+    Key(Key::Tab);
+    if (c.Stored) Key(Key::F10);
+    EXPECT_EQ(Edit(), c.Stored);
+    EXPECT_EQ(ScreenHas("Value out of range!"), !c.Stored);
+    if (!c.Stored) {
+      EXPECT_TRUE(ScreenHas("0 .. 15"));
+    } else {
+      EXPECT_EQ(Trim(RowText(16).substr(67, 2)), c.Typed);
+    }
+    EXPECT_EQ(ImageByte(6), c.Byte6);
+    ResetFormEditor();
+    ForgetHelpBox();
+  }
+}
+
+// The programmer identification the radio holds takes one to four hex digits, filled with 0 in
+// front as the programming stamp fills them; any other key is refused alone, and a field left
+// without a digit is refused with the range message and the bytes stay.
+TEST_F(ParamsEditorRun, ProgrammerIdentificationTakesOnlyHexDigits) {
+  const struct {
+    const char* Typed;
+    const char* Bytes;  // 245-246 after the edit
+    const char* Shown;  // "" refused
+  } cases[] = {
+      {"12", "0012", "0012"},   {"ab12", "AB12", "AB12"}, {"F", "000F", "000F"},
+      {"12ZZ", "0012", "0012"}, {"Y12", "0012", "0012"},  {"1 2", "0012", "0012"},
+      {"", "4711", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Radio(9, 3);
+    ImageByte(245) = "47";
+    ImageByte(246) = "11";
+    Click(9, 68);  // the programmer identification
+    for (int i = 0; i < 4; ++i) Key(Key::Del);
+    Keys(c.Typed);
+    Key(Key::Tab);
+    const bool stored = *c.Shown != 0;
+    if (stored) Key(Key::F10);
+    EXPECT_EQ(Edit(), stored);
+    EXPECT_EQ(ScreenHas("Value out of range!"), !stored);
+    if (!stored) {
+      EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
+    } else {
+      EXPECT_EQ(RowText(9).substr(67, 4), c.Shown);
+    }
+    EXPECT_EQ(Bytes(245, 2), c.Bytes);
+    ResetFormEditor();
+    ForgetHelpBox();
+  }
+}
+
+// A closed option board type shows its mark, not a number.
+TEST_F(ParamsEditorRun, ClosedOptionBoardTypeShowsAStar) {
+  Radio(3);  // a mobile radio below user level 3
+  ImageByte(2) = "01";
+  ImageByte(6) = "35";
+  EXPECT_FALSE(Edit());
+  EXPECT_EQ(RowText(16).substr(67, 2), "* ");
 }
 
 TEST_F(ParamsEditorRun, ZeroDividerShowsABlankRate) {

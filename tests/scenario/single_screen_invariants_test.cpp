@@ -1,5 +1,7 @@
 // Properties of the second- and third-family screens over every model of both families, on the
-// supplied default image and on random valid images (fixed seeds, so a failure repeats):
+// supplied default image and on random valid images (fixed seeds, so a failure repeats). The
+// quick run takes one random image of each model; with BEX_FULL_SWEEP set (the slow ctest entry
+// scenario.single_screens_full_sweep) it takes four:
 //   - every item a field offers (its pick list, the limits of its range) is stored and shows
 //     again as itself;
 //   - moving through every field and leaving without an edit changes no byte;
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,7 +51,10 @@ const Screen Screens[] = {
     {"Hnw", {22, 25, 26, 27, 28, 29}, ShowHnwScreen, DecodeHnwImage, StoreHnwEdit, HnwEditor, 32},
 };
 
-constexpr int RandomImages = 4;
+// The random images of each model: the quick run samples one, the full sweep takes four.
+int RandomImages() {
+  return std::getenv("BEX_FULL_SWEEP") != nullptr ? 4 : 1;
+}
 
 // The image bytes a field's value is kept in (from the layout of each family's image): an
 // accepted value changes no other byte.
@@ -245,7 +251,7 @@ class SingleScreens : public HeadlessSession {
   template <typename F>
   void ForEveryImage(const Screen& screen, F f) {
     for (int model : screen.Models) {
-      for (int k = 0; k <= RandomImages; ++k) {
+      for (int k = 0; k <= RandomImages(); ++k) {
         UseModel(model);
         std::string name = std::string(screen.Name) + " model " + std::to_string(model);
         if (k == 0) {

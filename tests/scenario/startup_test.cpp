@@ -500,18 +500,54 @@ TEST_F(TextViewer, MissingFileIsSaidAndNothingElseHappens) {
 
 }  // namespace
 
-TEST_F(Startup, ProgrammerIdTypedShortIsPaddedOnTheLeft) {
-  // At user level 3 the identification field is open: cleared and typed "Y12".
+// At user level 3 the identification field is open: it takes one to four hex digits, fewer
+// filled with 0 in front when stamped; any other key is refused alone, and a field left without
+// a digit is refused with the range message and the form cannot be confirmed with it.
+TEST_F(Startup, ProgrammerIdTakesOnlyHexDigits) {
+  const struct {
+    const char* Typed;
+    const char* Stamp;  // "" refused
+  } cases[] = {
+      {"12", "0012"},  {"ab12", "AB12"}, {"F", "000F"},   {"FFFF", "FFFF"},
+      {"Y12", "0012"}, {"12ZZ", "0012"}, {"1 2", "0012"}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const bool refused = *c.Stamp == 0;
+    Configure(1, 3);
+    Key(Key::Tab);  // from the confirmation to the identification
+    for (int i = 0; i < 4; ++i) Key(Key::Del);
+    Keys(c.Typed);
+    Click(14, 40);  // the confirmation
+    // A refused value keeps the cursor on the identification: the Y lands there, not on the
+    // confirmation, and going to the confirmation again is refused again.
+    Keys("Y");
+    if (refused) Click(14, 40);
+    EXPECT_EQ(Run(), -1);
+    if (refused) {
+      EXPECT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+      EXPECT_TRUE(ScreenHas("Value out of range!"));
+      EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
+      EXPECT_EQ(Program.ProgrammerId, "0000");
+    } else {
+      EXPECT_EQ(Ui.CurrentScreenName, "MENU");
+      StoreProgrammerId();
+      EXPECT_EQ(ImageStore[245][WorkingImage] + ImageStore[246][WorkingImage], c.Stamp);
+    }
+    ResetProgramState();
+  }
+}
+
+// A key that is not a hex digit is refused at once with the field's range message; the digits
+// typed after it go on into the field.
+TEST_F(Startup, ProgrammerIdNamesARefusedKey) {
   Configure(1, 3);
   Key(Key::Tab);
   for (int i = 0; i < 4; ++i) Key(Key::Del);
-  Keys("Y12");
-  Key(Key::ShiftTab);
-  Keys("Y");
-  EXPECT_EQ(Run(), -1);
-  // The field's blanks after the typed characters are not part of the identification.
-  EXPECT_EQ(Program.ProgrammerId, "Y12");
-  StoreProgrammerId();
-  EXPECT_EQ(ImageStore[245][WorkingImage], "00");
-  EXPECT_EQ(ImageStore[246][WorkingImage], "12");
+  Keys("Z");
+  Run();
+  EXPECT_EQ(Ui.CurrentScreenName, "VXPHELLO");
+  EXPECT_TRUE(ScreenHas("Value out of range!"));
+  EXPECT_TRUE(ScreenHas("(Z)"));
+  EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editors/channel_editor.h"
+#include "files_reports/csv_channels.h"
+#include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/program_state.h"
@@ -192,15 +194,23 @@ TEST_F(ChannelRecord, ListMembersAreStoredAsHexDigitsUpToTheFirstF) {
   const MembersCase cases[] = {
       {"lower-case letter ends the list",
        "0a1",
-       {"82", "0F", "1F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       {"82", "0F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
        "0"},
+      {"nothing after the end is kept",
+       "12 4",
+       {"82", "12", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       "12"},
+      {"an F ends the list",
+       "1F4",
+       {"82", "1F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       "1"},
       {"odd count filled with F",
        "012",
        {"82", "01", "2F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
        "012"},
       {"blanks are no members",
        "3 4",
-       {"82", "3F", "4F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       {"82", "3F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
        "3"},
       {"fifteen members",
        "0123456789ABCDE",
@@ -215,6 +225,53 @@ TEST_F(ChannelRecord, ListMembersAreStoredAsHexDigitsUpToTheFirstF) {
     EXPECT_EQ(RecordBytes(4), Bytes(c.Stored));
     LoadChannelForm(4);
     EXPECT_EQ(Field(3), c.ReadBack);
+  }
+}
+
+// A list record as the radio may hold it, F digits and all, names the same members in the
+// channel editor, the channel report and the CSV export.
+TEST_F(ChannelRecord, AListRecordNamesTheSameMembersEverywhere) {
+  const struct {
+    const char* Name;
+    Record Bytes;
+    const char* Members;
+  } cases[] = {
+      {"a member after an F",
+       {"82", "12", "F4", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       "12"},
+      {"an F as a low digit",
+       {"82", "1F", "2F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       "1"},
+      {"no F at all",
+       {"82", "01", "23", "45", "67", "89", "AB", "CD", "E0", "12", "34"},
+       "0123456789ABCDE"},
+      {"digits after an FF byte",
+       {"82", "34", "FF", "56", "FF", "FF", "FF", "FF", "FF", "FF", "FF"},
+       "34"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PutRecord(1, c.Bytes);
+    LoadChannelForm(1);
+    EXPECT_EQ(Field(3), c.Members);
+
+    OpenReportChannel("lines.txt");
+    WriteChannelReport(true, "", "");
+    const std::string report = ReportChannel.Text;
+    ReportChannel = ReportChannelState{};
+    const size_t line = report.find("\r\n1 ");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_EQ(report.substr(line + 2, report.find(' ', line + 6) - line - 2),
+              std::string("1   ") + c.Members);
+
+    const std::string csv = ExportChannelsCsv();
+    const size_t note = csv.find(':', csv.find("list 82"));
+    ASSERT_NE(note, std::string::npos) << csv;
+    std::string exported;
+    for (size_t i = note + 1;
+         i < csv.size() && csv[i] != ';' && csv[i] != ',' && csv[i] != '"' && csv[i] != '\n'; ++i)
+      if (csv[i] != ' ') exported += csv[i];
+    EXPECT_EQ(exported, c.Members);
   }
 }
 

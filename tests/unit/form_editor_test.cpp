@@ -266,10 +266,12 @@ TEST_F(FormEditorTest, CharactersAreFilteredByTheEditingClass) {
     FieldType Type;
     std::string Typed;
     std::string Expected;
+    double Minimum = -1e9, Maximum = 1e9;
   };
   const Case cases[] = {
       {"text as typed", FieldType::Text, "aB!", "aB!   "},
-      {"upper-case text", FieldType::UpperText, "ab c", "AB C  "},
+      {"upper-case text", FieldType::UpperText, "ab c", "AB C  ", 0, 0},
+      {"upper-case text with limits takes hex digits", FieldType::UpperText, "a-g 1f", "A1F   "},
       {"capitalised text", FieldType::Capitalised, "ab cd", "Ab Cd "},
       {"integer refuses letters", FieldType::Integer, "1a2", "12    "},
       {"integer refuses a point", FieldType::Digits, "1.5", "15    "},
@@ -280,7 +282,7 @@ TEST_F(FormEditorTest, CharactersAreFilteredByTheEditingClass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Form({Field(5, 10, 15, c.Type, -1e9, 1e9), Field(6, 10, 15, FieldType::Text)});
+    Form({Field(5, 10, 15, c.Type, c.Minimum, c.Maximum), Field(6, 10, 15, FieldType::Text)});
     ResetFormEditor();
     Start();
     Type(c.Typed);

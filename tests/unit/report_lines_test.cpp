@@ -194,16 +194,32 @@ TEST_F(ReportLines, ChannelLineForEveryRecordKind) {
   }
 }
 
-TEST_F(ReportLines, ListRecordWithoutEndStopsAtItsLastByte) {
-  SetRecord(0, "82 12 34 56 78 9A BC DE 12 34 56");
-  SetRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
-  std::vector<std::string> lines = Lines(true);
-  ASSERT_GE(lines.size(), 4u);
-  // Twenty member digits pass column 23, so the list name goes to column 23 of the next line;
-  // the next record's first byte is never read as a member.
-  EXPECT_EQ(lines[1], "0   123456789ABCDE123456");
-  EXPECT_EQ(lines[2], std::string(22, ' ') + "Normal Scan List");
-  EXPECT_EQ(lines[3].substr(0, 12), "1   4501260 ");
+// A list names at most fifteen members, up to its first F: an odd record is listed as the
+// channel editor shows it, whatever its later bytes hold.
+TEST_F(ReportLines, ListMembersEndAtTheFirstFOrAfterFifteen) {
+  const struct {
+    const char* Name;
+    const char* Record;
+    const char* Members;
+  } cases[] = {
+      {"no F in the record", "82 12 34 56 78 9A BC DE 12 34 56", "123456789ABCDE1"},
+      {"a member after an F", "82 12 F4 FF", "12"},
+      {"F in a high digit", "82 12 3F 45 FF", "123"},
+      {"F as a low digit", "82 1F 2F FF", "1"},
+      {"digits past FF", "82 12 FF 34", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
+    SetRecord(0, c.Record);
+    SetRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
+    std::vector<std::string> lines = Lines(true);
+    ASSERT_GE(lines.size(), 3u);
+    std::string expected = std::string("0   ") + c.Members;
+    expected.resize(22, ' ');
+    EXPECT_EQ(lines[1], expected + "Normal Scan List");
+    EXPECT_EQ(lines[2].substr(0, 12), "1   4501260 ");
+  }
 }
 
 TEST_F(ReportLines, HeaderOfTheFullReport) {
