@@ -3,13 +3,17 @@
 // mode with a macro, and the timing test's RTS square wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -33,6 +37,7 @@ class Service : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
+    Program.VersionNumber = 29;  // every model is recognised
   }
   // The program set to `model` as the opening form leaves it, with the port open on a radio of
   // that model holding `fill` in every byte.
@@ -47,7 +52,26 @@ class Service : public HeadlessSession {
     EXPECT_TRUE(Program.RadioStatus);
     return Port->Radio;
   }
+  // The current model `current` with a radio of model `attached` on the port.
+  SimRadio& Attach(int current, int attached) {
+    Program.ModelNumber = current;
+    MapFamily();
+    MapAdaptor();
+    NameModel(ModelNameOf(current));
+    Port = &InstallTestRadio(attached);
+    OpenRadioPort();
+    EXPECT_TRUE(Program.RadioStatus);
+    return Port->Radio;
+  }
   SimRadio& Sim() { return Port->Radio; }
+  void HoldImage(const std::vector<uint8_t>& image) {
+    std::copy(image.begin(), image.end(), Sim().Memory);
+  }
+  // Keys at whole seconds from now.
+  void Script(const std::vector<std::pair<int, int>>& keys) {
+    const int64_t t0 = Clock.Now;
+    for (const auto& [second, key] : keys) KeyAt(t0 + second * Second, key);
+  }
   std::vector<uint8_t> DefaultImage(int model) {
     char name[16];
     std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
@@ -71,16 +95,17 @@ class Service : public HeadlessSession {
 
 TEST_F(Service, FactoryResetLeavesTheDefaultImageAndItsChecksum) {
   Radio(1);
+  HoldImage(DefaultImage(1));  // the radio is read before it is written: it is a model 1
   Program.UserLevel = 3;
-  const int64_t t0 = Clock.Now;
-  Keys("YY");                    // initialize, with the factory reset
-  KeyAt(t0 + 3 * Second, ' ');   // the radio turned off and on before the reset
-  KeyAt(t0 + 10 * Second, ' ');  // and after it
-  KeyAt(t0 + 20 * Second, 'N');  // no tuning data (portable adaptor's question)
-  KeyAt(t0 + 40 * Second, ' ');  // the closing message
+  Script({{0, 'Y'},
+          {0, 'Y'},     // initialize, with the factory reset
+          {3, ' '},     // the radio turned off and on before the reset
+          {25, ' '},    // and after it
+          {45, 'N'},    // no tuning data (portable adaptor's question)
+          {90, ' '}});  // the closing message
   RunScripted([] { InitializeRadio(); });
 
-  EXPECT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(Program.RadioStatus) << RowText(18) << "\n" << RowText(20);
   EXPECT_EQ(RowText(20).substr(2, 18), "Initialization OK.");
   EXPECT_EQ(Program.UserLevel, 3);
   EXPECT_EQ(Sim().FactoryResets, 1);
@@ -106,10 +131,12 @@ TEST_F(Service, FactoryResetLeavesTheDefaultImageAndItsChecksum) {
 
 TEST_F(Service, WithoutResetRewritesAndStaysInProgrammingMode) {
   Radio(2);
-  const int64_t t0 = Clock.Now;
-  Keys("YN");
-  KeyAt(t0 + 3 * Second, ' ');
-  KeyAt(t0 + 30 * Second, ' ');
+  std::vector<uint8_t> held = DefaultImage(2);
+  held[0] = 0x5A;
+  held[240] = 0x5A;
+  for (int a = 63; a < 100; ++a) held[a] = 0x5A;  // channels that differ from the defaults
+  HoldImage(held);
+  Script({{0, 'Y'}, {0, 'N'}, {3, ' '}, {40, ' '}});
   RunScripted([] { InitializeRadio(); });
 
   EXPECT_TRUE(Program.RadioStatus);
@@ -117,7 +144,8 @@ TEST_F(Service, WithoutResetRewritesAndStaysInProgrammingMode) {
   EXPECT_EQ(Sim().FactoryResets, 0);
   EXPECT_TRUE(Sim().ProgrammingMode);
   const std::vector<uint8_t> image = DefaultImage(2);
-  for (int a : {2, 20, 33, 51, 62, 63, 150, 238, 249, 253}) EXPECT_EQ(Sim().Memory[a], image[a]);
+  for (int a : {2, 20, 33, 51, 62, 63, 80, 99, 150, 238, 249, 253})
+    EXPECT_EQ(Sim().Memory[a], image[a]) << a;
   EXPECT_EQ(Sim().Memory[0], 0x5A);    // not part of channels, parameters, date or id
   EXPECT_EQ(Sim().Memory[240], 0x5A);  // 239..244 only at level 3
 }
@@ -143,13 +171,18 @@ TEST_P(InitializationRefused, LeavesTheRadioUntouched) {
 INSTANTIATE_TEST_SUITE_P(Cases, InitializationRefused,
                          ::testing::Values(RefusalCase{"FirstQuestionNo", 1, "N"},
                                            RefusalCase{"FirstQuestionOtherKey", 1, "x"},
+                                           RefusalCase{"FirstQuestionEscape", 1, "\x1b "},
+                                           RefusalCase{"ResetQuestionEscape", 1, "Y\x1b "},
                                            RefusalCase{"FamilyThreeWithoutReset", 22, "YN"}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
   Radio(22);
+  std::vector<uint8_t> held = DefaultImage(22);
+  for (int a : {3, 50, 72, 73, 74, 100}) held[a] = 0x5A;
+  HoldImage(held);
   Program.UserLevel = 1;
-  Keys("yy ");
+  Script({{0, 'y'}, {0, 'y'}, {40, ' '}});
   SendSlowly("??");  // the radio awake, as after a read
   RunScripted([] { InitializeRadio(); });
   EXPECT_TRUE(Program.RadioStatus);
@@ -163,7 +196,222 @@ TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
   EXPECT_EQ(Program.UserLevel, 1);
 }
 
+// A radio of another known model than the current one is refused before anything is stored,
+// whatever the initialization would have written.
+struct WrongRadioCase {
+  const char* Name;
+  int Current;
+  int Attached;
+  std::vector<std::pair<int, int>> Keys;  // (second, key)
+};
+
+class InitializationOfAnotherModel : public Service,
+                                     public ::testing::WithParamInterface<WrongRadioCase> {};
+
+TEST_P(InitializationOfAnotherModel, IsRefusedWithNothingStored) {
+  const WrongRadioCase& c = GetParam();
+  Attach(c.Current, c.Attached);
+  const std::vector<uint8_t> before = DefaultImage(c.Attached);
+  HoldImage(before);
+  Program.UserLevel = 1;
+  Script(c.Keys);
+  RunScripted([] { InitializeRadio(); });
+  EXPECT_TRUE(Sim().StoreLog.empty());
+  EXPECT_EQ(Sim().FactoryResets, 0);
+  EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_NE(RowText(18).find("The radio is " + TrimRight(ModelNameOf(c.Attached))),
+            std::string::npos)
+      << RowText(18);
+  EXPECT_EQ(RowText(20).substr(2, 57), "Initialization refused. Nothing was written to the radio.");
+  EXPECT_EQ(Program.UserLevel, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitializationOfAnotherModel,
+    ::testing::Values(
+        // A first-family portable radio under a third-family model: the layout and restart.
+        WrongRadioCase{"FirstFamilyRadioAsModel26", 26, 1, {{0, 'Y'}, {0, 'Y'}, {30, ' '}}},
+        // A sibling: reset and defaults of model 3 on a model-12 radio.
+        WrongRadioCase{"Model12RadioAsModel3", 3, 12, {{0, 'Y'}, {0, 'Y'}, {3, ' '}, {30, ' '}}},
+        WrongRadioCase{
+            "Model12RadioAsModel3NoReset", 3, 12, {{0, 'Y'}, {0, 'N'}, {3, ' '}, {30, ' '}}}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
+// A radio whose memory names no model becomes the current model only on the user's word; the
+// question names that model.
+struct BlankRadioCase {
+  const char* Name;
+  int Model;
+  std::vector<std::pair<int, int>> Keys;  // up to the question
+  int Answer;
+  bool Written;
+};
+
+class InitializationOfABlankRadio : public Service,
+                                    public ::testing::WithParamInterface<BlankRadioCase> {};
+
+TEST_P(InitializationOfABlankRadio, AsksWhichModelItBecomes) {
+  const BlankRadioCase& c = GetParam();
+  Radio(c.Model, 0xFF);
+  std::vector<std::pair<int, int>> keys = c.Keys;
+  const int asked = keys.back().first + 25;
+  keys.push_back({asked, c.Answer});
+  keys.push_back({asked + 5, 'N'});  // no tuning data, should it be asked
+  keys.push_back({asked + 60, ' '});
+  keys.push_back({asked + 61, ' '});
+  Script(keys);
+  RunScripted([] { InitializeRadio(); });
+  const bool wroteAny = !Sim().StoreLog.empty();
+  EXPECT_EQ(wroteAny, c.Written);
+  if (c.Written) {
+    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(RowText(20).substr(2, 18), "Initialization OK.");
+  } else {
+    EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256),
+              std::vector<uint8_t>(256, 0xFF));
+    EXPECT_EQ(RowText(20).substr(2, 59),
+              "Initialization cancelled. Nothing was written to the radio.");
+  }
+  EXPECT_EQ(Sim().FactoryResets, 0);
+  EXPECT_NE(RowText(18).find("names no model"), std::string::npos) << RowText(18);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitializationOfABlankRadio,
+    ::testing::Values(
+        BlankRadioCase{"FamilyThreeYes", 22, {{0, 'Y'}, {0, 'Y'}}, 'Y', true},
+        BlankRadioCase{"FamilyThreeNo", 22, {{0, 'Y'}, {0, 'Y'}}, 'N', false},
+        BlankRadioCase{"FamilyThreeEscape", 22, {{0, 'Y'}, {0, 'Y'}}, 27, false},
+        BlankRadioCase{"FirstFamilyNoResetYes", 2, {{0, 'Y'}, {0, 'N'}, {3, ' '}}, 'Y', true},
+        BlankRadioCase{"FirstFamilyNoResetEscape", 2, {{0, 'Y'}, {0, 'N'}, {3, ' '}}, 27, false}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
+// Keeps every text row 20 showed while the program waited for input.
+class RowTwentyWatcher : public HeadlessTerminal {
+ public:
+  using HeadlessTerminal::HeadlessTerminal;
+  std::vector<std::string> Seen;
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
+    const std::string row = ScreenRowText(20);
+    if (Seen.empty() || Seen.back() != row) Seen.push_back(row);
+    HeadlessTerminal::PollUntil(events, deadlineMicros);
+  }
+};
+
+TEST_F(Service, BlankRadioQuestionNamesTheModel) {
+  RowTwentyWatcher watcher(Clock);
+  Platform.Terminal = &watcher;
+  Radio(22, 0xFF);
+  const int64_t t0 = Clock.Now;
+  for (const auto& [second, key] :
+       std::vector<std::pair<int, int>>{{0, 'Y'}, {0, 'Y'}, {30, 'N'}, {31, ' '}}) {
+    InputEvent e;
+    e.Code = key;
+    watcher.Add(t0 + second * Second, e);
+  }
+  RunScripted([] { InitializeRadio(); });
+  const std::string name = TrimRight(ModelNameOf(22));
+  bool named = false;
+  for (const std::string& row : watcher.Seen)
+    if (row.find("Make it " + name + " with " + name + "'s defaults") != std::string::npos)
+      named = true;
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(Sim().StoreLog.empty());
+}
+
+// Escape at every question and in every wait ends the initialization; before the factory reset
+// nothing at all is stored, after it the radio is left as the reset made it and the user is
+// told so.
+struct EscapeCase {
+  const char* Name;
+  int Model;
+  uint8_t Fill;  // 0: the model's default image
+  std::vector<std::pair<int, int>> Keys;
+  bool ResetSent;
+};
+
+class InitializationEscape : public Service, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(InitializationEscape, CancelsWithNothingStored) {
+  const EscapeCase& c = GetParam();
+  Radio(c.Model, c.Fill == 0 ? 0x5A : c.Fill);
+  if (c.Fill == 0) HoldImage(DefaultImage(c.Model));
+  const std::vector<uint8_t> before(Sim().Memory, Sim().Memory + 256);
+  Program.UserLevel = 2;
+  std::vector<std::pair<int, int>> keys = c.Keys;
+  keys.push_back({keys.back().first + 1, ' '});  // the closing message
+  Script(keys);
+  RunScripted([] { InitializeRadio(); });
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_EQ(Program.UserLevel, 2);
+  if (c.ResetSent) {
+    EXPECT_EQ(Sim().StoreLog, std::vector<std::string>{"S00FF"});
+    EXPECT_EQ(Sim().FactoryResets, 1);
+    EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256),
+              std::vector<uint8_t>(256, 0xFF));
+    EXPECT_EQ(RowText(20).substr(2, 78),
+              "Initialization cancelled after the factory reset: the radio was not rewritten.");
+  } else {
+    EXPECT_TRUE(Sim().StoreLog.empty());
+    EXPECT_EQ(Sim().FactoryResets, 0);
+    EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
+    EXPECT_EQ(RowText(20).substr(2, 59),
+              "Initialization cancelled. Nothing was written to the radio.");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitializationEscape,
+    ::testing::Values(
+        EscapeCase{"FirstQuestion", 1, 0, {{0, 27}}, false},
+        EscapeCase{"ResetQuestion", 1, 0, {{0, 'Y'}, {0, 27}}, false},
+        EscapeCase{"ResetQuestionAfterOtherKey", 1, 0, {{0, 'Y'}, {0, 'x'}, {0, 27}}, false},
+        EscapeCase{"FirstPowerCycleWait", 1, 0, {{0, 'Y'}, {0, 'Y'}, {3, 27}}, false},
+        // A key the wait does not name is no answer: the Escape after it still cancels.
+        EscapeCase{"FirstWaitAfterOtherKey", 1, 0, {{0, 'Y'}, {0, 'Y'}, {3, 'x'}, {6, 27}}, false},
+        EscapeCase{
+            "FirstWaitAfterTheSpacebar", 1, 0, {{0, 'Y'}, {0, 'Y'}, {3, ' '}, {4, 27}}, false},
+        EscapeCase{"BlankRadioQuestion", 1, 0xFF, {{0, 'Y'}, {0, 'Y'}, {3, ' '}, {30, 27}}, false},
+        EscapeCase{"WaitWithoutReset", 2, 0, {{0, 'Y'}, {0, 'N'}, {3, 27}}, false},
+        EscapeCase{"SecondPowerCycleWait", 1, 0, {{0, 'Y'}, {0, 'Y'}, {3, ' '}, {30, 27}}, true},
+        EscapeCase{"FamilyThreeBlankQuestion", 22, 0xFF, {{0, 'Y'}, {0, 'Y'}, {30, 27}}, false}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
 // ---------------------------------------------------------------------------------------------
+
+// The restart tells what the radio answered: a radio in programming mode echoes the "X" as it
+// leaves it; a radio already running (or gone) answers nothing, and the adaptor's own copy of
+// the "X" is no answer.
+struct RestartCase {
+  const char* Name;
+  int Model;
+  bool Awake;
+  const char* Told;
+};
+
+class Restart : public Service, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(Restart, SaysOnlyWhatTheRadioAnswered) {
+  const RestartCase& c = GetParam();
+  Radio(c.Model);
+  if (c.Awake) {
+    ASSERT_TRUE(WakeRadio());
+  }
+  Keys(" ");
+  RunScripted([] { RestartRadio(); });
+  EXPECT_EQ(RowText(23).substr(2, std::string(c.Told).size()), c.Told);
+  EXPECT_FALSE(Sim().ProgrammingMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Restart,
+    ::testing::Values(
+        RestartCase{"PortableAwake", 1, true, "Radio Restarted in Operating Mode."},
+        RestartCase{"MobileAwake", 2, true, "Radio Restarted in Operating Mode."},
+        RestartCase{"PortableSilent", 1, false, "Restart sent; the radio did not answer it."},
+        RestartCase{"MobileSilent", 2, false, "Restart sent; the radio did not answer it."}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(Service, RestartedRadioStopsAnsweringUntilWoken) {
   Radio(1);
