@@ -464,6 +464,130 @@ TEST_F(Service, PotCalibrationOfAnUnknownRadioStoresNothing) {
   EXPECT_EQ(RowText(8).substr(2, Choice(33).size()), Choice(33));
 }
 
+// Escape at any "Select Channel" step: after the set-up store the radio is given back the bytes
+// the set-up replaced, read back, and left in operating mode; without a set-up nothing was
+// stored at all.
+struct PotEscapeCase {
+  const char* Name;
+  const char* NCode;
+  int EscapeAt;  // the channel whose prompt is answered with Escape
+};
+
+class PotCalibrationEscape : public Service, public ::testing::WithParamInterface<PotEscapeCase> {};
+
+TEST_P(PotCalibrationEscape, LeavesTheRadioAsItWas) {
+  const PotEscapeCase& c = GetParam();
+  Radio(12, 0x00);
+  for (int a = 0; a < 256; ++a) Sim().Memory[a] = static_cast<uint8_t>(a * 7 + 3);
+  Sim().Memory[0x22] = 0x81;
+  const std::vector<uint8_t> before(Sim().Memory, Sim().Memory + 256);
+  Sim().NCode = c.NCode;
+  Sim().QReadings = {"10", "21", "32", "43", "54", "65", "76", "87", "98", "A9", "BA"};
+  // The channels come up once the set-up is in, some seconds after the start.
+  std::vector<std::pair<int, int>> keys = {{0, 'Y'}};
+  for (int k = 1; k < c.EscapeAt; ++k) keys.push_back({30 + k, ' '});
+  keys.push_back({30 + c.EscapeAt, 27});
+  keys.push_back({60, ' '});
+  Script(keys);
+  RunScripted([] { CalibrateChannelPot(); });
+
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
+  EXPECT_FALSE(Sim().SelectorTest);
+  if (std::string(c.NCode) == "20") {
+    EXPECT_TRUE(Sim().StoreLog.empty());
+    EXPECT_EQ(RowText(23).substr(2, 67),
+              "Pot calibration stopped by Escape. Nothing was stored in the radio.");
+  } else {
+    EXPECT_FALSE(Sim().ProgrammingMode);  // back in operating mode
+    EXPECT_EQ(RowText(23).substr(2, 73),
+              "Pot calibration stopped by Escape. The radio's set-up bytes are restored.");
+  }
+  // No reading after the Escape was taken.
+  EXPECT_EQ(Sim().QReadings.size(), static_cast<size_t>(11 - (c.EscapeAt - 1)));
+}
+
+std::vector<PotEscapeCase> PotEscapeCases() {
+  static const char* const names[] = {"One",   "Two",   "Three", "Four", "Five",  "Six",
+                                      "Seven", "Eight", "Nine",  "Ten",  "Eleven"};
+  std::vector<PotEscapeCase> cases;
+  for (int k = 1; k <= 11; ++k) cases.push_back({names[k - 1], "11", k});
+  cases.push_back({"NoSetupAtOne", "20", 1});
+  cases.push_back({"NoSetupAtSix", "20", 6});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Channel, PotCalibrationEscape, ::testing::ValuesIn(PotEscapeCases()),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+TEST_F(Service, PotCalibrationEscapeWithARestoreThatDoesNotHoldSaysSo) {
+  Radio(12, 0x00);
+  Sim().Memory[0x22] = 0x81;
+  Sim().NCode = "11";
+  Sim().Faults.push_back({SimFault::KeepWrong, 0xC5, 1});  // a worn cell in the set-up range
+  Script({{0, 'Y'}, {30, ' '}, {31, ' '}, {32, 27}, {60, ' '}});
+  RunScripted([] { CalibrateChannelPot(); });
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_EQ(RowText(22).substr(2, 65),
+            "Pot calibration stopped by Escape. The restore was NOT confirmed:");
+  EXPECT_EQ(RowText(23).substr(2, 47), "the radio may still hold the set-up at C3..CD. ");
+  EXPECT_EQ(Sim().Memory[0x22], 0x81);  // the flag went back
+}
+
+// A closing store that fails leaves the radio holding what that store should have taken away;
+// the failure names those addresses.
+struct PotFailureCase {
+  const char* Name;
+  int Store;  // the closing store whose first echo is lost: 0 flag, 1 clear, 2 the midpoints
+  const char* Named;
+};
+
+class PotCalibrationFailure : public Service,
+                              public ::testing::WithParamInterface<PotFailureCase> {};
+
+TEST_P(PotCalibrationFailure, NamesTheAddressesLeftChanged) {
+  const PotFailureCase& c = GetParam();
+  const std::vector<std::string> readings = {"10", "21", "32", "43", "54", "65",
+                                             "76", "87", "98", "A9", "BA"};
+  // A first, sound run counts the bytes the radio receives; the closing stores are its last:
+  // "S2281", the clear and the midpoints, each with its CR.
+  auto run = [&](const std::vector<SimFault>& faults) {
+    Radio(12, 0x00);
+    Sim().Memory[0x22] = 0x81;
+    Sim().NCode = "11";
+    Sim().QReadings.assign(readings.begin(), readings.end());
+    Sim().Faults = faults;
+    Keys("Y");
+    Keys(std::string(11, ' '));
+    Keys(" ");
+    RunScripted([] { CalibrateChannelPot(); });
+  };
+  run({});
+  ASSERT_TRUE(Program.RadioStatus);
+  const long total = Sim().ReceivedCount;
+  const long midpoints = static_cast<long>(PotStoreText(readings).size()) + 1;
+  const long clear = static_cast<long>(PotClearCommand(Choice(6)).size()) + 1;
+  const long starts[] = {total - midpoints - clear - 6 + 1, total - midpoints - clear + 1,
+                         total - midpoints + 1};
+  run({{SimFault::DropEcho, starts[c.Store], 1}});
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_EQ(RowText(22).substr(2, 63),
+            "Pot calibration FAILED. The radio did not answer every command.");
+  const std::string told = "The radio was left holding changed bytes at " + std::string(c.Named);
+  EXPECT_EQ(RowText(23).substr(2, told.size()), told);
+  // What the failed store was to take away is still there.
+  const int held = c.Store == 0 ? Sim().Memory[0x22] : c.Store == 1 ? Sim().Memory[0xC3] : -1;
+  if (c.Store < 2) {
+    EXPECT_NE(held, c.Store == 0 ? 0x81 : 0xFF);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PotCalibrationFailure,
+                         ::testing::Values(PotFailureCase{"Flag", 0, "22..24."},
+                                           PotFailureCase{"Clear", 1, "C3..CD."},
+                                           PotFailureCase{"Midpoints", 2, "28..32."}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
 // ---------------------------------------------------------------------------------------------
 
 // Keeps the top rows of the screen as they stand whenever Alt+Q is the next event, so the test
