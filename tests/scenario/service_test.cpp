@@ -592,17 +592,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PotCalibrationFailure,
 
 // Keeps the top rows of the screen as they stand whenever Alt+Q is the next event, so the test
 // sees terminal mode's window before leaving it clears the screen.
+// It also keeps whether the signal keys were handed over as bytes then, and now.
 class ProbeTerminal : public HeadlessTerminal {
  public:
   using HeadlessTerminal::HeadlessTerminal;
   std::vector<std::string> RowsBeforeQuit;
+  bool SignalKeysAsBytes = false;
+  bool SignalKeysAsBytesBeforeQuit = false;
   void PollUntil(std::deque<InputEvent>& events, int64_t deadlineMicros) override {
     if (!Script.empty() && Script.front().Event.Code == -16) {
       RowsBeforeQuit.clear();
       for (int row = 1; row <= 25; ++row) RowsBeforeQuit.push_back(ScreenRowText(row));
+      SignalKeysAsBytesBeforeQuit = SignalKeysAsBytes;
     }
     HeadlessTerminal::PollUntil(events, deadlineMicros);
   }
+  void SetSignalKeysAsBytes(bool on) override { SignalKeysAsBytes = on; }
 };
 
 TEST_F(Service, TerminalShowsTheRadioAndSendsAMacro) {
@@ -638,6 +643,57 @@ TEST_F(Service, TerminalShowsTheRadioAndSendsAMacro) {
   EXPECT_EQ(RowText(1), std::string(80, ' '));
   EXPECT_TRUE(Port->IsOpen());
   EXPECT_EQ(Port->Speed(), 1200);
+}
+
+// Ctrl+C and the other control keys of a service port are keys for the radio in terminal mode:
+// they go out as their bytes, and the terminal hands them over as bytes only while terminal mode
+// runs.
+TEST_F(Service, TerminalSendsControlKeysAsTheirBytes) {
+  ProbeTerminal probe(Clock);
+  Platform.Terminal = &probe;
+  Radio(2);  // mobile adaptor: the radio's echo of each byte is shown
+  SendSlowly("??");
+  FlushInput();
+  const int64_t t0 = Clock.Now;
+  const std::string controls = {'\x03', '\x1c', '\x1a', '\x11', '\x13', '\x1b'};
+  int64_t at = t0;
+  for (char c : controls) {
+    InputEvent e;
+    e.Code = static_cast<unsigned char>(c);
+    probe.Add(at += Second, e);
+  }
+  InputEvent quit;
+  quit.Code = -16;
+  probe.Add(at + Second, quit);
+  const long received = Sim().ReceivedCount;
+  RunScripted([] { RunTerminal(); });
+  EXPECT_EQ(Sim().ReceivedCount - received, static_cast<long>(controls.size()));
+  ASSERT_EQ(probe.RowsBeforeQuit.size(), 25u);
+  EXPECT_EQ(probe.RowsBeforeQuit[0].substr(0, controls.size()), controls);  // the echoes
+  EXPECT_TRUE(probe.SignalKeysAsBytesBeforeQuit);
+  EXPECT_FALSE(probe.SignalKeysAsBytes);
+}
+
+// Through the portable adaptor every character typed comes back twice, the adaptor's copy
+// first: each copy is dropped, however quickly the keys follow each other.
+TEST_F(Service, TerminalDropsTheAdaptorsCopyOfEveryKey) {
+  ProbeTerminal probe(Clock);
+  Platform.Terminal = &probe;
+  Radio(1);
+  SendSlowly("??");
+  FlushInput();
+  const int64_t t0 = Clock.Now;
+  for (int code : {'k', 'l', 'm'}) {
+    InputEvent e;
+    e.Code = code;
+    probe.Add(t0, e);  // typed in one burst
+  }
+  InputEvent quit;
+  quit.Code = -16;
+  probe.Add(t0 + Second, quit);
+  RunScripted([] { RunTerminal(); });
+  ASSERT_EQ(probe.RowsBeforeQuit.size(), 25u);
+  EXPECT_EQ(probe.RowsBeforeQuit[0].substr(0, 4), "KLM ");
 }
 
 TEST_F(Service, TerminalScrollsItsWindowAndKeepsTheRule) {
