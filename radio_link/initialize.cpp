@@ -198,16 +198,18 @@ Outcome CheckRadioModel() {
   return Outcome::Cancelled;
 }
 
-// The closing message of an initialization that ended before its end, and the key that
-// closes it.
-void ShowEnded(const std::string& text) {
+// The closing message of an initialization that ended before its end: what became of the
+// radio on row 19, the headline on row 20 with the key that closes it.
+void ShowEnded(const std::string& headline, const std::string& radio) {
   Program.RadioStatus = false;
   Sound(500, 10);
+  ShowMessage(19, radio);
   std::string answer;
-  Prompt(20, text + SpacebarText, 0, answer);
+  Prompt(20, headline + SpacebarText, 0, answer);
 }
 
-const char* const CancelledText = "Initialization cancelled. Nothing was written to the radio.";
+const char* const CancelledText = "Initialization cancelled.";
+const char* const NothingWrittenText = "Nothing was written to the radio.";
 
 }  // namespace
 
@@ -224,13 +226,13 @@ void InitializeRadio() {
   // Any answer but "Y" leaves the radio untouched; Escape says so.
   const std::string start = AskKey(20, Choice(47));
   if (start == "\x1b") {
-    ShowEnded(CancelledText);
+    ShowEnded(CancelledText, NothingWrittenText);
     return;
   }
   if (start != "Y") return;
   const std::string reset = AskYesNo(20, Choice(55));
   if (reset == "\x1b") {
-    ShowEnded(CancelledText);
+    ShowEnded(CancelledText, NothingWrittenText);
     return;
   }
   const bool family3 = Program.Family == 3;
@@ -245,10 +247,12 @@ void InitializeRadio() {
   // Ends the initialization before its first store with what the user is told.
   auto endBeforeStores = [](Outcome outcome) {
     Program.RadioStatus = false;
-    ShowEnded(outcome == Outcome::Cancelled ? CancelledText
-              : outcome == Outcome::Refused
-                  ? "Initialization refused. Nothing was written to the radio."
-                  : "Initialization FAILED: the radio did not answer. Nothing was written.");
+    if (outcome == Outcome::NoAnswer) {
+      ShowEnded("Initialization FAILED.", "The radio did not answer. Nothing was written to it.");
+    } else {
+      ShowEnded(outcome == Outcome::Cancelled ? CancelledText : "Initialization refused.",
+                NothingWrittenText);
+    }
   };
 
   bool closeWithRestart = true;
@@ -288,7 +292,8 @@ void InitializeRadio() {
       Delay(2000);
       if (!WaitForPowerCycle()) {
         // The reset has gone out: the radio keeps its factory memory, and is told so.
-        ShowEnded("Initialization cancelled after the factory reset: the radio was not rewritten.");
+        ShowEnded(CancelledText,
+                  "The factory reset was sent: the radio keeps its factory memory, not rewritten.");
         return;
       }
     }

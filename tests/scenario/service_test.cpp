@@ -223,7 +223,8 @@ TEST_P(InitializationOfAnotherModel, IsRefusedWithNothingStored) {
   EXPECT_NE(RowText(18).find("The radio is " + TrimRight(ModelNameOf(c.Attached))),
             std::string::npos)
       << RowText(18);
-  EXPECT_EQ(RowText(20).substr(2, 57), "Initialization refused. Nothing was written to the radio.");
+  EXPECT_EQ(RowText(19).substr(2, 33), "Nothing was written to the radio.");
+  EXPECT_EQ(RowText(20).substr(2, 50), "Initialization refused. Press spacebar to continue");
   EXPECT_EQ(Program.UserLevel, 1);
 }
 
@@ -270,8 +271,8 @@ TEST_P(InitializationOfABlankRadio, AsksWhichModelItBecomes) {
   } else {
     EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256),
               std::vector<uint8_t>(256, 0xFF));
-    EXPECT_EQ(RowText(20).substr(2, 59),
-              "Initialization cancelled. Nothing was written to the radio.");
+    EXPECT_EQ(RowText(19).substr(2, 33), "Nothing was written to the radio.");
+    EXPECT_EQ(RowText(20).substr(2, 25), "Initialization cancelled.");
   }
   EXPECT_EQ(Sim().FactoryResets, 0);
   EXPECT_NE(RowText(18).find("names no model"), std::string::npos) << RowText(18);
@@ -350,15 +351,15 @@ TEST_P(InitializationEscape, CancelsWithNothingStored) {
     EXPECT_EQ(Sim().FactoryResets, 1);
     EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256),
               std::vector<uint8_t>(256, 0xFF));
-    EXPECT_EQ(RowText(20).substr(2, 78),
-              "Initialization cancelled after the factory reset: the radio was not rewritten.");
+    EXPECT_EQ(RowText(19).substr(2, 78),
+              "The factory reset was sent: the radio keeps its factory memory, not rewritten.");
   } else {
     EXPECT_TRUE(Sim().StoreLog.empty());
     EXPECT_EQ(Sim().FactoryResets, 0);
     EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
-    EXPECT_EQ(RowText(20).substr(2, 59),
-              "Initialization cancelled. Nothing was written to the radio.");
+    EXPECT_EQ(RowText(19).substr(2, 33), "Nothing was written to the radio.");
   }
+  EXPECT_EQ(RowText(20).substr(2, 52), "Initialization cancelled. Press spacebar to continue");
 }
 
 INSTANTIATE_TEST_SUITE_P(
