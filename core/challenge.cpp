@@ -35,8 +35,16 @@ bool RunChallenge() {
   // menu's key legend).
   const std::vector<Cell> row = KeepRow(23);
   std::string answer;
-  Prompt(23, "Challenge: " + HexNoLeadingZeros(challenge) + ",   Enter Response", -1, answer);
-  Program.Pick = answer;
+  const bool answered = PromptLineOrEscape(
+      23, "Challenge: " + HexNoLeadingZeros(challenge) + ",   Enter Response", answer);
+  // Blanks around the typed response do not count, as for every typed line.
+  answer = Trim(answer);
+  Program.Pick = answered ? answer : std::string();
+  if (!answered) {
+    // Escape leaves the challenge unanswered: the level stays, and no wrong answer is told.
+    PutRowBack(23, row);
+    return false;
+  }
   bool result = false;
   if (Program.Site.ChallengeSet)
     result = UpperCased(answer) == ChallengeResponse(challenge, Program.Site.ChallengeConstant);

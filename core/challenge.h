@@ -9,5 +9,5 @@
 std::string ChallengeResponse(unsigned challenge, unsigned constant);
 // Shows a random challenge on row 23 and reads the response line; true when it is right, and
 // UserLevel is then at least 1. Without a challenge constant in the site settings no response
-// is right.
+// is right. Escape leaves it unanswered: false, the level unchanged.
 bool RunChallenge();

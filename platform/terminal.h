@@ -22,6 +22,7 @@ class CursesTerminal : public TerminalDevice {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  void SetSignalKeysAsBytes(bool on) override;
   // While suspended: clears the terminal for the program that takes it over (a shell).
   void ClearForOtherProgram();
   int64_t InputDeadline() const override { return Decoder.Deadline(); }

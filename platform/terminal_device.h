@@ -32,4 +32,8 @@ class TerminalDevice {
   // Hands the terminal to another program (shell) and takes it back.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // While on, the keyboard's signal keys (Ctrl+C, Ctrl+\, Ctrl+Z) arrive as their bytes 3, 28
+  // and 26 like any other key instead of interrupting or stopping the program; a hang-up or a
+  // signal sent from outside still acts. Off is the usual state.
+  virtual void SetSignalKeysAsBytes(bool /*on*/) {}
 };

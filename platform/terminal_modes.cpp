@@ -163,6 +163,20 @@ void CursesTerminal::Resume() {
   Present(Video);
 }
 
+void CursesTerminal::SetSignalKeysAsBytes(bool on) {
+  if (!Started || Suspended) return;
+  termios t{};
+  if (::tcgetattr(STDIN_FILENO, &t) != 0) return;
+  if (on) {
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  } else {
+    t.c_lflag |= ISIG;
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  // A stop and continue, or a shell escape, gives the terminal back in this mode.
+  def_prog_mode();
+}
+
 bool StartTerminal(bool monochrome, std::string& error) {
   return RealTerminal.Start(monochrome, error);
 }

@@ -9,11 +9,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "radio_link/link_hooks.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/read_back.h"
+#include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
@@ -62,18 +64,33 @@ std::string ChecksumFromReply(const std::string& reply) {
 void RestartRadio() {
   BeginRadioOperation();
   Sound(2000, 10);
+  FlushInput();
   SendSlowly("X");
   Delay(900);
+  // A radio in programming mode echoes the "X" as it leaves it; through the portable adaptor the
+  // adaptor's own copy comes first and is not the radio's answer.
+  const std::string reply = ReadAll();
   FlushInput();
+  const size_t adaptorCopies = Program.PortableAdaptor ? 1 : 0;
+  size_t echoes = 0;
+  for (char c : reply) echoes += c == 'X' ? 1 : 0;
+  const bool answered = echoes > adaptorCopies;
   ShowMessage(24, "");
   std::string answer;
-  Prompt(23, std::string("Radio Restarted in Operating Mode. ") + SpacebarText, 0, answer);
+  if (answered) {
+    Prompt(23, std::string("Radio Restarted in Operating Mode. ") + SpacebarText, 0, answer);
+  } else {
+    Sound(400, 10);
+    Prompt(23, std::string("Restart sent; the radio did not answer it. ") + SpacebarText, 0,
+           answer);
+  }
 }
 
-void WaitForPowerCycle() {
+bool WaitForPowerCycle() {
   Sound(400, 2);
   ShowMessage(20, Choice(72) + SpacebarText);
-  PollKey();
+  // A key typed before the instruction was shown is not the answer to it, but an Escape is.
+  bool cancelled = PollKey() == Key::Escape;
   Program.Pick.clear();
   Program.RadioStatus = false;
   const int64_t giveUp = NowMicros() + PowerCycleGiveUpMicros;
@@ -81,13 +98,20 @@ void WaitForPowerCycle() {
   // A "?" every 50 ms, on a schedule of its own: the look for a key and the emptying of the
   // line between two of them come out of the 50 ms instead of adding to them.
   int64_t nextSend = NowMicros();
-  for (;;) {
+  while (!cancelled) {
     SendRaw("?");
     nextSend += PowerCycleSendMicros;
-    if (PollKey() != 0) {
-      Program.RadioStatus = true;
-      deadline = NowMicros() + 2000000;
+    // The spacebar the instruction names goes on (each one moves the two seconds on), Escape
+    // ends the wait as cancelled, and any other key is not taken for an answer.
+    for (int key = PollKey(); key != 0; key = PollKey()) {
+      if (key == Key::Escape) {
+        cancelled = true;
+      } else if (key == ' ') {
+        Program.RadioStatus = true;
+        deadline = NowMicros() + 2000000;
+      }
     }
+    if (cancelled) break;
     if (Program.RadioStatus && NowMicros() > deadline) break;
     // Without a key for minutes, or with the port gone, there is nobody to wait for.
     if (!Program.RadioStatus && (NowMicros() > giveUp || RadioLink.LostShown)) break;
@@ -101,6 +125,8 @@ void WaitForPowerCycle() {
     }
   }
   FlushInput();
+  if (cancelled) Program.RadioStatus = false;
+  return !cancelled;
 }
 
 void StoreChecksum() {
@@ -122,6 +148,71 @@ void InitializeRadioImage() {
   if (Program.RadioStatus) WriteAll();
 }
 
+namespace {
+
+enum class Outcome { Go, Cancelled, Refused, NoAnswer };
+
+// The user level is 0 for the whole initialization and back as it was however it ends.
+class LevelHeldAtZero {
+ public:
+  LevelHeldAtZero() : Held(Program.UserLevel) { Program.UserLevel = 0; }
+  ~LevelHeldAtZero() { Program.UserLevel = Held; }
+  LevelHeldAtZero(const LevelHeldAtZero&) = delete;
+  LevelHeldAtZero& operator=(const LevelHeldAtZero&) = delete;
+
+ private:
+  int Held;
+};
+
+// A yes-or-no question: "Y" or "N" (either case) is the answer, Escape (returned as "\x1b")
+// cancels, and any other key asks again.
+std::string AskYesNo(int row, const std::string& text) {
+  for (;;) {
+    const std::string answer = AskKey(row, text);
+    if (answer == "Y" || answer == "N" || answer == "\x1b") return answer;
+    Sound(800, 4);
+  }
+}
+
+// The check before the first store: the radio is read and its model recognised. A radio of the
+// current model goes on; one of another known model is refused; one whose memory names no
+// model (blank or damaged) becomes the current model only when the user says so.
+Outcome CheckRadioModel() {
+  ShowMessage(20, " Reading the radio.. ");
+  const bool read = FetchRadioImage();
+  if (RadioLink.Abandoned) return Outcome::Cancelled;
+  if (!read) return Outcome::NoAnswer;
+  std::string name;
+  const int detected = RadioModelOfReceived(name);
+  const std::string current = TrimRight(Program.ModelName);
+  if (detected == Program.ModelNumber) return Outcome::Go;
+  if (detected != 0) {
+    ShowMessage(18, "The radio is " + TrimRight(name) + ", not " + current + ": it is not " +
+                        "initialized.");
+    return Outcome::Refused;
+  }
+  ShowMessage(18, "The radio's memory names no model (blank or damaged).");
+  const std::string answer =
+      AskYesNo(20, "Make it " + current + " with " + current + "'s defaults (Y/N)");
+  if (answer == "Y") return Outcome::Go;
+  return Outcome::Cancelled;
+}
+
+// The closing message of an initialization that ended before its end: what became of the
+// radio on row 19, the headline on row 20 with the key that closes it.
+void ShowEnded(const std::string& headline, const std::string& radio) {
+  Program.RadioStatus = false;
+  Sound(500, 10);
+  ShowMessage(19, radio);
+  std::string answer;
+  Prompt(20, headline + SpacebarText, 0, answer);
+}
+
+const char* const CancelledText = "Initialization cancelled.";
+const char* const NothingWrittenText = "Nothing was written to the radio.";
+
+}  // namespace
+
 void InitializeRadio() {
   ClearScreen();
   MoveCursor(1, 1);
@@ -132,24 +223,46 @@ void InitializeRadio() {
     Sound(2000, 1);
     Sound(1000, 1);
   }
-  if (AskKey(20, Choice(47)) != "Y") return;
-  const std::string reset = AskKey(20, Choice(55));
+  // Any answer but "Y" leaves the radio untouched; Escape says so.
+  const std::string start = AskKey(20, Choice(47));
+  if (start == "\x1b") {
+    ShowEnded(CancelledText, NothingWrittenText);
+    return;
+  }
+  if (start != "Y") return;
+  const std::string reset = AskYesNo(20, Choice(55));
+  if (reset == "\x1b") {
+    ShowEnded(CancelledText, NothingWrittenText);
+    return;
+  }
   const bool family3 = Program.Family == 3;
   if (reset != "Y" && family3) return;
 
   ShowMessage(20, WorkingText);
-  const int heldLevel = Program.UserLevel;
-  Program.UserLevel = 0;
+  const LevelHeldAtZero level;
   BeginRadioOperation();
   SendSlowly(std::string(10, '?'));
   FlushInput();
+
+  // Ends the initialization before its first store with what the user is told.
+  auto endBeforeStores = [](Outcome outcome) {
+    Program.RadioStatus = false;
+    if (outcome == Outcome::NoAnswer) {
+      ShowEnded("Initialization FAILED.", "The radio did not answer. Nothing was written to it.");
+    } else {
+      ShowEnded(outcome == Outcome::Cancelled ? CancelledText : "Initialization refused.",
+                NothingWrittenText);
+    }
+  };
 
   bool closeWithRestart = true;
   if (reset != "Y") {
     // Families 1 and 2 without the reset: rewritten in programming mode, left there.
     closeWithRestart = false;
-    WaitForPowerCycle();
+    if (!WaitForPowerCycle()) return endBeforeStores(Outcome::Cancelled);
     if (Program.RadioStatus) {
+      const Outcome checked = CheckRadioModel();
+      if (checked != Outcome::Go) return endBeforeStores(checked);
       // The power-cycle instruction must not stay up while the radio is being written.
       ShowMessage(20, WorkingText);
       LinkHooks.LoadWholeDefaultFile();
@@ -161,18 +274,28 @@ void InitializeRadio() {
       CheckInitialization();
     }
   } else if (family3) {
+    const Outcome checked = CheckRadioModel();
+    if (checked != Outcome::Go) return endBeforeStores(checked);
+    ShowMessage(20, WorkingText);
     // The stores come from the default image, as every initialization does.
     LinkHooks.LoadWholeDefaultFile();
     Program.RadioStatus = SendStore(0, 72);
     if (Program.RadioStatus) Program.RadioStatus = SendStore(75, 52);
     CheckInitialization();
   } else {
-    WaitForPowerCycle();
+    if (!WaitForPowerCycle()) return endBeforeStores(Outcome::Cancelled);
     if (Program.RadioStatus) {
+      const Outcome checked = CheckRadioModel();
+      if (checked != Outcome::Go) return endBeforeStores(checked);
       ShowMessage(20, WorkingText);
       SendSlowly("S00FF\r");
       Delay(2000);
-      WaitForPowerCycle();
+      if (!WaitForPowerCycle()) {
+        // The reset has gone out: the radio keeps its factory memory, and is told so.
+        ShowEnded(CancelledText,
+                  "The factory reset was sent: the radio keeps its factory memory, not rewritten.");
+        return;
+      }
     }
     if (Program.RadioStatus) {
       ShowMessage(20, WorkingText);
@@ -198,5 +321,4 @@ void InitializeRadio() {
   }
   std::string answer;
   Prompt(20, closing + SpacebarText, 0, answer);
-  Program.UserLevel = heldLevel;
 }

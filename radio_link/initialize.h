@@ -4,19 +4,24 @@
 
 #include <string>
 
-// Main-menu restart: sends "X" so the radio leaves programming mode, then tells the user.
+// Main-menu restart: sends "X" so the radio leaves programming mode, then tells the user whether
+// the radio answered it.
 void RestartRadio();
 // Keeps sending "?" while the user turns the radio off and on; ends two seconds after the last
-// key. Leaves Program.RadioStatus true once a key was pressed.
-void WaitForPowerCycle();
+// spacebar. Leaves Program.RadioStatus true once the spacebar was pressed. Escape cancels the
+// wait: false is returned (and Program.RadioStatus is false).
+bool WaitForPowerCycle();
 // Asks the radio for its programming checksum ("Z") and stores it at address 0xFE. A reply too
 // short or not hexadecimal is skipped silently.
 void StoreChecksum();
 // Loads the model's default image into the working image and, when that worked, writes it all.
 void InitializeRadioImage();
 // The initialization dialogue (miscellaneous menu "1"): explains, asks, and rewrites the radio
-// from the default image, with or without the factory reset. The user level is held at 0 for
-// the whole run and restored afterwards; the result is in Program.RadioStatus.
+// from the default image, with or without the factory reset. Before the first store the radio
+// is read: a radio of another model is refused, one whose memory names no model is written
+// only when the user agrees. Escape at any question or wait before the first store cancels
+// with nothing written. The user level is held at 0 for the whole run and restored afterwards;
+// the result is in Program.RadioStatus.
 void InitializeRadio();
 
 // The checksum in a "Z" reply: the two characters before the reply's last two (the CR LF), when

@@ -3,6 +3,7 @@
 #include "radio_link/service_tools.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "model/choices.h"
 #include "model/image.h"
@@ -15,7 +16,9 @@
 #include "platform/serial_device.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/terminal_device.h"
 #include "radio_link/link_hooks.h"
+#include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
@@ -229,6 +232,91 @@ void RunExpertMenu(void (*bufferUtility)()) {
   }
 }
 
+namespace {
+
+// One range of radio memory the calibration's set-up overwrites for the duration of the
+// measurement: what the radio held there before, whether the set-up store was begun and whether
+// the store that takes the set-up away again was confirmed.
+struct SetupRange {
+  int Address = 0;
+  int Count = 0;
+  std::string Before;  // the bytes read before the set-up, as hex pairs
+  bool Changed = false;
+  bool Cleared = false;
+};
+
+std::string RangeText(int address, int count) {
+  return HexDigits(address, 2) + ".." + HexDigits(address + count - 1, 2);
+}
+
+// The ranges of a set-up command: its own data and the calibration flag at 0x22..0x24.
+std::vector<SetupRange> SetupRanges(const std::string& setup) {
+  std::string address = setup.substr(1, 2);
+  SetupRange data;
+  data.Address = HexValue(address);
+  data.Count = static_cast<int>((setup.size() - 3) / 2);
+  SetupRange flag;
+  flag.Address = 0x22;
+  flag.Count = 3;
+  return {flag, data};
+}
+
+// Reads the radio's memory and keeps what each range holds. False when no whole image came.
+bool ReadSetupRanges(std::vector<SetupRange>& ranges) {
+  if (!DumpRadioImage() || RadioLink.DumpedBytes != 255) return false;
+  for (SetupRange& range : ranges) {
+    range.Before.clear();
+    for (int a = range.Address; a < range.Address + range.Count; ++a)
+      range.Before += ImageStore[a][ReceivedImage];
+  }
+  return true;
+}
+
+// The ranges the radio may still hold changed, for the message that tells it.
+std::string ChangedRangesText(const std::vector<SetupRange>& ranges, bool storeBegun,
+                              bool storeConfirmed) {
+  std::string text;
+  for (const SetupRange& range : ranges) {
+    if (!range.Changed || range.Cleared) continue;
+    text += (text.empty() ? "" : ", ") + RangeText(range.Address, range.Count);
+  }
+  if (storeBegun && !storeConfirmed) text += (text.empty() ? "" : ", ") + RangeText(0x28, 11);
+  return text;
+}
+
+// Escape after the set-up store: the bytes the set-up replaced are stored back, read back, and
+// the radio sent back to operating mode. True when every range is confirmed as before.
+bool RestoreSetup(std::vector<SetupRange>& ranges) {
+  bool confirmed = true;
+  for (SetupRange& range : ranges) {
+    if (!range.Changed) continue;
+    const bool stored = SendChecked("S" + HexDigits(range.Address, 2) + range.Before);
+    Delay(500);
+    FlushInput();
+    if (!stored) confirmed = false;
+  }
+  if (confirmed) {
+    confirmed = DumpRadioImage() && RadioLink.DumpedBytes == 255;
+    for (SetupRange& range : ranges) {
+      if (!range.Changed || !confirmed) continue;
+      std::string held;
+      for (int a = range.Address; a < range.Address + range.Count; ++a)
+        held += ImageStore[a][ReceivedImage];
+      if (held == range.Before) {
+        range.Cleared = true;
+      } else {
+        confirmed = false;
+      }
+    }
+  }
+  SendSlowly("X");
+  Delay(900);
+  FlushInput();
+  return confirmed;
+}
+
+}  // namespace
+
 void CalibrateChannelPot() {
   ClearScreen();
   MoveCursor(1, 1);
@@ -236,6 +324,7 @@ void CalibrateChannelPot() {
   PrintLine("");
   PrintLine(Choice(31));
   PrintLine("");
+  Program.RadioStatus = false;
   if (AskKey(8, Choice(32)) != "Y") return;
 
   BeginRadioOperation();
@@ -256,27 +345,46 @@ void CalibrateChannelPot() {
 
   const std::string setup = PotSetupCommand(n, v);
   std::string answer;
+  auto finish = [&](int row, const std::string& text, bool failed) {
+    if (failed) Sound(400, 10);
+    ShowMessage(row, text);
+    answer.clear();
+    Prompt(8, SpacebarText, 0, answer);
+  };
+  if (setup.empty()) {
+    ShowMessage(8, Choice(33));
+    Prompt(9, SpacebarText, 0, answer);
+    return;
+  }
+  // Escape typed while the radio was being asked: nothing has been stored yet.
+  if (CheckEscape()) {
+    finish(23, "Pot calibration stopped by Escape. Nothing was stored in the radio.", false);
+    return;
+  }
   // Cleared by a store whose echo failed, a reading that did not come back as two hex digits or
   // a port that went away: the user is told, and a calibration built from a missing reading is
   // not stored over the radio's own.
   Program.RadioStatus = true;
   auto check = [](bool stored) {
     if (!stored) Program.RadioStatus = false;
+    return stored;
   };
-  if (setup.empty()) {
-    Program.RadioStatus = false;
-    ShowMessage(8, Choice(33));
-    Prompt(9, SpacebarText, 0, answer);
-    return;
-  }
-  bool stored = false;
+  std::vector<SetupRange> ranges;
   if (setup != "Q") {
-    stored = SendChecked(setup);
-    check(stored);
+    // What the set-up replaces is read first, so that the radio can be given it back.
+    ranges = SetupRanges(setup);
+    if (!ReadSetupRanges(ranges)) {
+      Program.RadioStatus = false;
+      finish(23, "Pot calibration FAILED: the radio's memory could not be read. Nothing stored.",
+             true);
+      return;
+    }
+    ranges[1].Changed = true;
+    check(SendChecked(setup));
     Delay(500);
     FlushInput();
-    stored = SendChecked("S22CC01C3");
-    check(stored);
+    ranges[0].Changed = true;
+    check(SendChecked("S22CC01C3"));
     Delay(500);
     FlushInput();
     SendSlowly("X");
@@ -284,7 +392,6 @@ void CalibrateChannelPot() {
     FlushInput();
   }
 
-  std::vector<std::string> readings;
   bool readingsGood = true;
   std::string store = "S2800";
   int previous = 0;
@@ -292,6 +399,26 @@ void CalibrateChannelPot() {
     Sound(2000, 2);
     answer.clear();
     Prompt(8, "Select Channel " + NumberText(k) + ". " + SpacebarText, 0, answer);
+    if (answer == "\x1b") {
+      Program.RadioStatus = false;
+      if (ranges.empty()) {
+        finish(23, "Pot calibration stopped by Escape. Nothing was stored in the radio.", false);
+        return;
+      }
+      ShowMessage(8, WorkingText);
+      const bool restored = RestoreSetup(ranges);
+      if (restored) {
+        finish(23, "Pot calibration stopped by Escape. The radio's set-up bytes are restored.",
+               false);
+      } else {
+        ShowMessage(22, "Pot calibration stopped by Escape. The restore was NOT confirmed:");
+        finish(23,
+               "the radio may still hold the set-up at " + ChangedRangesText(ranges, false, true) +
+                   ".",
+               true);
+      }
+      return;
+    }
     SendRaw("Q");
     Delay(450);
     const std::string r = Characters(ReadAll(), 2 - shift, 2);
@@ -319,30 +446,83 @@ void CalibrateChannelPot() {
   FlushInput();
 
   if (setup != "Q") {
-    stored = SendChecked("S2281");
-    check(stored);
+    ranges[0].Cleared = check(SendChecked("S2281"));
     Delay(900);
     FlushInput();
-    stored = SendChecked(PotClearCommand(setup));
-    check(stored);
+    ranges[1].Cleared = check(SendChecked(PotClearCommand(setup)));
     Delay(900);
     FlushInput();
   }
   if (!readingsGood) Program.RadioStatus = false;
+  bool storeBegun = false, storeConfirmed = false;
   if (readingsGood && !RadioLink.LostShown) {
-    stored = SendChecked(store);
-    check(stored);
+    storeBegun = true;
+    storeConfirmed = check(SendChecked(store));
     Delay(900);
     FlushInput();
   }
   if (!Program.RadioStatus || RadioLink.LostShown) {
     Program.RadioStatus = false;
-    Sound(400, 10);
-    ShowMessage(23, "Pot calibration FAILED. The radio did not answer every command.");
+    const std::string changed = ChangedRangesText(ranges, storeBegun, storeConfirmed);
+    ShowMessage(22, readingsGood ? "Pot calibration FAILED. The radio did not answer every command."
+                                 : "Pot calibration FAILED. A reading was not two hex digits.");
+    finish(23,
+           changed.empty() ? std::string("The radio's memory was not changed.")
+                           : "The radio was left holding changed bytes at " + changed + ".",
+           true);
+    return;
   }
   answer.clear();
   Prompt(8, SpacebarText, 0, answer);
 }
+
+namespace {
+
+// While terminal mode runs, Ctrl+C and the other signal keys are keys for the radio; they get
+// their usual meaning back however terminal mode is left.
+class SignalKeysToRadio {
+ public:
+  SignalKeysToRadio() { SetSignalKeys(true); }
+  ~SignalKeysToRadio() { SetSignalKeys(false); }
+  SignalKeysToRadio(const SignalKeysToRadio&) = delete;
+  SignalKeysToRadio& operator=(const SignalKeysToRadio&) = delete;
+
+ private:
+  static void SetSignalKeys(bool asBytes) {
+    if (Platform.Terminal != nullptr) Platform.Terminal->SetSignalKeysAsBytes(asBytes);
+  }
+};
+
+// The portable adaptor hands every character sent straight back, ahead of the radio's own echo
+// of it. Each typed character waits here for that copy; the first byte from the line equal to
+// the oldest one waiting is the copy and is dropped. A copy that never comes (a garbled line)
+// is given up after a second, so it cannot swallow a later byte of the radio's.
+class AdaptorEchoes {
+ public:
+  void Sent(char c) { Waiting.push_back({c, NowMicros()}); }
+  // True when `byte` is the adaptor's copy of a character sent, which is then no longer waited
+  // for.
+  bool TakeCopy(const std::string& byte) {
+    Expire();
+    if (byte.size() != 1 || Waiting.empty() || Waiting.front().Byte != byte[0]) return false;
+    Waiting.pop_front();
+    return true;
+  }
+  void Expire() {
+    const int64_t now = NowMicros();
+    while (!Waiting.empty() && now - Waiting.front().Time > GiveUpMicros) Waiting.pop_front();
+  }
+
+ private:
+  static constexpr int64_t GiveUpMicros = 1000000;
+  struct Copy {
+    char Byte;
+    int64_t Time;
+  };
+  std::deque<Copy> Waiting;
+};
+
+}  // namespace
 
 void RunTerminal() {
   ClearScreen();
@@ -352,28 +532,28 @@ void RunTerminal() {
   MoveCursor(1, 1);
   OpenRadioPort();
   BeginRadioOperation();
-  bool echo = false;
-  for (;;) {
-    const int key = ReadKey();
-    if (key > 0) {
-      int code = key;
-      if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-      SendRaw(std::string(1, static_cast<char>(code)));
-      echo = true;
-    } else if (key == AltQ) {
-      break;
-    } else if (key < 0) {
-      const int macro = MacroNumber(key);
-      if (macro != 0) SendMacro(Program.TerminalMacros[macro - 1]);
-    }
-    // Everything waiting on the line is shown before the next key is looked at.
-    while (BytesWaiting() > 0) {
-      const std::string byte = ReadByte();
-      if (Program.PortableAdaptor && echo) {
-        echo = false;
-        continue;
+  AdaptorEchoes echoes;
+  {
+    const SignalKeysToRadio signalKeys;
+    for (;;) {
+      const int key = ReadKey();
+      if (key > 0) {
+        int code = key;
+        if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+        const char c = static_cast<char>(code);
+        SendRaw(std::string(1, c));
+        if (Program.PortableAdaptor) echoes.Sent(c);
+      } else if (key == AltQ) {
+        break;
+      } else if (key < 0) {
+        const int macro = MacroNumber(key);
+        if (macro != 0) SendMacro(Program.TerminalMacros[macro - 1]);
       }
-      ShowFiltered(byte);
+      // Everything waiting on the line is shown before the next key is looked at.
+      while (BytesWaiting() > 0) {
+        const std::string byte = ReadByte();
+        if (!echoes.TakeCopy(byte)) ShowFiltered(byte);
+      }
     }
   }
   ClearScreen();

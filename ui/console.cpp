@@ -42,7 +42,8 @@ bool AcceptLine(const std::string& line, std::string& item) {
 
 // Reads one line at the cursor: printable characters echo up to column 79 (column 80 holds the
 // screen's frame), Backspace deletes the last one, Enter ends the line.
-std::string ReadLine() {
+// With `escaped` given, Escape ends the line too, setting it.
+std::string ReadLine(bool* escaped = nullptr) {
   std::string line;
   const int row = Video.CursorRow;
   const int startColumn = Video.CursorColumn;
@@ -51,6 +52,10 @@ std::string ReadLine() {
     int key = ReadKey();
     if (key == 0) continue;  // ReadKey sleeps in poll when nothing is waiting
     if (key == Key::Enter) return line;
+    if (key == Key::Escape && escaped != nullptr) {
+      *escaped = true;
+      return line;
+    }
     if (key == Key::Backspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -194,6 +199,15 @@ int Prompt(int row, const std::string& prompt, int mode, std::string& answer) {
 
 std::string ReadTypedLine() {
   return ReadLine();
+}
+
+bool PromptLineOrEscape(int row, const std::string& prompt, std::string& answer) {
+  row = ShowMessage(row, "");
+  MoveCursor(row, 3);
+  WriteText(prompt + ": ");
+  bool escaped = false;
+  answer = ReadLine(&escaped);
+  return !escaped;
 }
 
 void LoadScreenTable(int mode, int& row, int& column, int& item, std::string& section) {

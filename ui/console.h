@@ -19,6 +19,9 @@ int Prompt(int row, const std::string& prompt, int mode, std::string& answer);
 // Reads one typed line at the cursor (Enter ends it, Backspace takes back a character), for
 // questions asked on a line that already holds other text.
 std::string ReadTypedLine();
+// Shows "prompt: " on the row and reads one typed line, taken as typed; Escape ends it and
+// false is returned.
+bool PromptLineOrEscape(int row, const std::string& prompt, std::string& answer);
 
 // The shared table of texts that list fields and editors read, indexed [row][column] from 0.
 struct ScreenTableType {

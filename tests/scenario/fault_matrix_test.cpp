@@ -247,7 +247,9 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
         break;
       case Op::Initialize:
         for (uint8_t& b : radio.Memory) b = 0x5A;
-        User.Answers = {'Y', 'Y'};  // initialize, with the factory reset
+        // Initialize, with the factory reset; the radio turned off and on; and, as its memory
+        // names no model, made the current model.
+        User.Answers = {'Y', 'Y', ' ', 'Y'};
         break;
       case Op::PotCalibration:
         for (uint8_t& b : radio.Memory) b = 0x00;

@@ -63,14 +63,15 @@ class ConfigTest : public HeadlessSession {
   }
   // Reads the challenge off row 23 once the prompt waits, and answers it with `transform`
   // applied to the right answer.
-  void AnswerChallenge(unsigned constant, std::function<std::string(std::string)> transform) {
-    Terminal.WhenIdle = [this, constant, transform] {
+  void AnswerChallenge(unsigned constant, std::function<std::string(std::string)> transform,
+                       int endKey = Key::Enter) {
+    Terminal.WhenIdle = [this, constant, transform, endKey] {
       const std::string row = ScreenRowText(23);
       const size_t at = row.find("Challenge: ");
       ASSERT_NE(at, std::string::npos) << row;
       const unsigned challenge = std::stoul(row.substr(at + 11), nullptr, 16);
       Keys(transform(ChallengeResponse(challenge, constant)));
-      Key(Key::Enter);
+      Key(endKey);
     };
   }
 };
@@ -431,12 +432,15 @@ TEST_F(ConfigTest, RunChallenge) {
     std::function<std::string(std::string)> Answer;
     bool Result;
     int LevelAfter;
+    bool Escape = false;  // the line ended with Escape instead of Enter
   } cases[] = {
       {"right answer opens level 1", 0, same, true, 1},
       {"lower case is accepted", 0, lower, true, 1},
       {"a right answer leaves level 2", 2, same, true, 2},
       {"wrong answer", 0, wrong, false, 0},
       {"leading zero is wrong", 0, padded, false, 0},
+      {"Escape after the right answer leaves level 0", 0, same, false, 0, true},
+      {"Escape leaves level 2", 2, wrong, false, 2, true},
   };
   Program.Site.ChallengeConstant = 0xB7E2;
   Program.Site.ChallengeSet = true;
@@ -446,13 +450,14 @@ TEST_F(ConfigTest, RunChallenge) {
     ShowMessage(24, "Pick a number");
     const std::string legend = ScreenRowText(23);
     Program.UserLevel = c.LevelBefore;
-    AnswerChallenge(0xB7E2, c.Answer);
+    AnswerChallenge(0xB7E2, c.Answer, c.Escape ? Key::Escape : Key::Enter);
     EXPECT_EQ(RunChallenge(), c.Result) << c.Name;
     EXPECT_EQ(Program.UserLevel, c.LevelAfter) << c.Name;
     EXPECT_EQ(ScreenRowText(23), legend) << c.Name << ": the legend is back";
-    const std::string told =
-        c.Result ? "Pick a number"
-                 : "Wrong response: the user level stays at " + std::to_string(c.LevelAfter) + ".";
+    // Escape is no wrong answer: nothing is told.
+    const std::string told = c.Result || c.Escape ? "Pick a number"
+                                                  : "Wrong response: the user level stays at " +
+                                                        std::to_string(c.LevelAfter) + ".";
     EXPECT_EQ(ScreenRowText(24).substr(2, told.size()), told) << c.Name;
     EXPECT_EQ(Ui.LastMessageRow, 23) << c.Name << ": the next question goes on row 23";
   }
