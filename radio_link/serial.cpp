@@ -120,22 +120,29 @@ bool RadioLinkUp() {
 }
 
 bool CheckEscape() {
-  // A lone Escape byte becomes the Escape key only once the terminal has waited a moment for
-  // the rest of a key sequence. Give it that moment (at most the terminal's escape delay), so
-  // that an Escape typed during a command stops the operation before the next one, not later.
-  TerminalDevice* terminal = Platform.Terminal;
-  const int64_t due = terminal != nullptr ? terminal->InputDeadline() : -1;
-  if (due >= 0) WaitForInput(due);
   // Keys typed ahead stay waiting for the next question, in their order.
   std::vector<int> kept;
   // A bounded look: a stream of keys cannot hold the radio operation.
   int looked = 0;
-  for (int key = PollKey(); key != 0 && looked < 64; key = PollKey(), ++looked) {
-    if (key == Key::Escape) {
-      RadioLink.Abandoned = true;
-    } else {
-      kept.push_back(key);
+  auto look = [&]() {
+    for (int key = PollKey(); key != 0 && looked < 64; key = PollKey(), ++looked) {
+      if (key == Key::Escape) {
+        RadioLink.Abandoned = true;
+      } else {
+        kept.push_back(key);
+      }
     }
+  };
+  look();
+  // A lone Escape byte becomes the Escape key only once the terminal has waited a moment (its
+  // escape delay) for the rest of a key sequence; the look above may just have read it. Wait
+  // that moment and look again, so that an Escape typed during a command stops the operation
+  // before the next command, not one command later.
+  TerminalDevice* terminal = Platform.Terminal;
+  const int64_t due = terminal != nullptr ? terminal->InputDeadline() : -1;
+  if (due >= 0 && looked < 64) {
+    WaitForInput(due);
+    look();
   }
   for (auto k = kept.rbegin(); k != kept.rend(); ++k) PushKey(*k);
   return RadioLink.Abandoned;

@@ -537,7 +537,7 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(8);
   Keys("B");
-  // After the check read (whose dump drops the keys typed during it), while the channels go out.
+  // After the check read, while the channels go out.
   KeyAt(Clock.Now + 8000000, Key::Escape);
   KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
@@ -546,6 +546,51 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
   ExpectRadioHolds(63, 238);
 }
+
+// Escape at each moment of a write: before the first store nothing goes out; during a store
+// that store ends and the next one is not sent (a question between them does not take it).
+struct EscapeCase {
+  const char* Name;
+  int Model;
+  bool Awake;
+  const char* Letter;
+  int64_t EscapeAfterMicros;
+  size_t Stores;  // store commands the radio carried out
+  const char* Closing;
+};
+
+class EscapeDuringWrite : public RadioSession, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeDuringWrite, SendsNoStoreAfterIt) {
+  const EscapeCase& c = GetParam();
+  CurrentModel(c.Model);
+  Program.UserLevel = 1;
+  Radio(c.Model).ProgrammingMode = c.Awake;
+  FillWorkingImage(8);
+  Keys(c.Letter);
+  KeyAt(Clock.Now + c.EscapeAfterMicros, Key::Escape);
+  KeysAfterDump(" ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_EQ(Sim().StoreLog.size(), c.Stores);
+  EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeDuringWrite,
+    ::testing::Values(
+        EscapeCase{"DuringTheCheckReadOfAnAwakeRadio", 11, true, "C", 2000000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheWakeUpOfASleepingRadio", 11, false, "C", 300000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheDumpOfASleepingRadio", 11, false, "C", 4000000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheStoreBeforeTheTuningQuestion", 7, true, "A", 6500000, 2,
+                   "Stopped by Escape. The radio keeps only the stores sent before it."},
+        EscapeCase{"AsTheAnswerToTheTuningQuestion", 7, true, "A", 12000000, 2,
+                   "Stopped by Escape. The radio keeps only the stores sent before it."}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   // A radio that echoes correctly but keeps a wrong byte: the echo check cannot see it, the

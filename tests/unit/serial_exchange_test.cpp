@@ -2,6 +2,7 @@
 // clock: echo checks, the adaptor probe, identification, the memory dump and the bounded store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "model/program_state.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/services.h"
 #include "platform/sim_radio.h"
+#include "platform/terminal_device.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
@@ -465,6 +468,60 @@ TEST_F(SerialExchange, EscapeStopsAStoreBeforeItIsSent) {
   Key(Key::Escape);
   Key(' ');
   bool status = SendStore(0x40, 1);
+  EXPECT_FALSE(status);
+  EXPECT_TRUE(RadioLink.Abandoned);
+  EXPECT_EQ(Radio().ReceivedCount, 0);
+}
+
+// A terminal whose Escape key, typed while a command went out, is read as a lone byte and
+// becomes the key only after the escape delay, as a real terminal's decoder does; a space
+// follows it for the message that the stop shows.
+class LoneEscapeTerminal : public TerminalDevice {
+ public:
+  explicit LoneEscapeTerminal(VirtualClockDevice& clock) : Clock(clock) {}
+  static constexpr int64_t DelayMicros = 50000;
+  int64_t ReadAt = -1;  // when the Escape byte was read; -1 not yet
+  int Handed = 0;       // keys handed out: the Escape, then the space
+
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    PollUntil(events, timeoutMs <= 0 ? timeoutMs : Clock.Now + int64_t{timeoutMs} * 1000);
+  }
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadline) override {
+    if (ReadAt < 0) {
+      ReadAt = Clock.Now;  // the byte is read, and waits for what may follow it
+      return;
+    }
+    if (Handed == 0 && Clock.Now < ReadAt + DelayMicros) {
+      if (deadline != 0)
+        Clock.SleepUntil(deadline < 0 ? ReadAt + DelayMicros
+                                      : std::min(deadline, ReadAt + DelayMicros));
+      if (Clock.Now < ReadAt + DelayMicros) return;
+    }
+    if (Handed < 2) {
+      InputEvent e;
+      e.Type = InputEvent::KeyPress;
+      e.Code = Handed == 0 ? Key::Escape : ' ';
+      events.push_back(e);
+      ++Handed;
+      return;
+    }
+    if (deadline != 0) Clock.Advance(10000);
+  }
+  int64_t InputDeadline() const override {
+    return ReadAt >= 0 && Handed == 0 ? ReadAt + DelayMicros : -1;
+  }
+
+ private:
+  VirtualClockDevice& Clock;
+};
+
+TEST_F(SerialExchange, ALoneEscapeByteStopsTheStoreItComesBefore) {
+  Awake();
+  LoneEscapeTerminal terminal(Clock);
+  Platform.Terminal = &terminal;
+  const bool status = SendStore(0x40, 1);
+  Platform.Terminal = &Terminal;
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.Abandoned);
   EXPECT_EQ(Radio().ReceivedCount, 0);
