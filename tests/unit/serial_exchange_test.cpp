@@ -331,6 +331,59 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
   }
 }
 
+// The program stopped (Ctrl+Z) or starved of time in the middle of a dump while the radio went
+// on sending: when it runs again the rest of the image is waiting, and the dump takes it.
+class StallingPort : public SimSerialDevice {
+ public:
+  VirtualClockDevice* Clock = nullptr;
+  size_t StallAfter = 0;  // bytes read before the stall
+  int64_t StallMicros = 0;
+  size_t Taken = 0;
+  std::string Read(size_t max) override {
+    const std::string got = SimSerialDevice::Read(max);
+    Taken += got.size();
+    if (StallMicros > 0 && Taken >= StallAfter) {
+      Clock->Advance(StallMicros);
+      StallMicros = 0;
+    }
+    return got;
+  }
+};
+
+TEST_F(SerialExchange, AStallWhileTheImageArrivesLosesNothing) {
+  struct Case {
+    const char* Name;
+    int Model;
+    size_t StallAfter;
+    int64_t StallMicros;
+  };
+  for (const Case& c :
+       {Case{"FullImageEarly", 3, 20, 5000000}, Case{"FullImageLate", 3, 480, 120000000},
+        Case{"ShortImage", 17, 10, 30000000}}) {
+    SCOPED_TRACE(c.Name);
+    StallingPort port;
+    ConfigureSimRadio(port.Radio, c.Model);
+    port.Radio.ProgrammingMode = true;
+    for (int i = 0; i < 256; ++i) port.Radio.Memory[i] = static_cast<uint8_t>(i ^ 0xA5);
+    port.Clock = &Clock;
+    port.StallAfter = c.StallAfter;
+    port.StallMicros = c.StallMicros;
+    Platform.Serial = &port;
+    std::string error;
+    ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+    Program.PortableAdaptor = port.Radio.Portable;
+    RadioLink.Pending.clear();
+    const bool status = DumpImage();
+    Platform.Serial = Port;
+    EXPECT_TRUE(status);
+    if (!status) continue;
+    EXPECT_EQ(port.StallMicros, 0) << "the stall happened";
+    const int size = port.Radio.ShortImage;
+    for (int i = size > 0 ? 0 : 1; i < (size > 0 ? size : 256); ++i)
+      EXPECT_EQ(HexValue(ImageStore[i][ReceivedImage]), i ^ 0xA5) << "position " << i;
+  }
+}
+
 TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   UseRadio(3);
   Awake();
