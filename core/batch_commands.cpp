@@ -38,6 +38,7 @@
 #include "platform/speaker_device.h"
 #include "platform/terminal_device.h"
 #include "radio_link/program_radio.h"
+#include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
@@ -568,11 +569,6 @@ bool ReadBack(std::string& error) {
   return true;
 }
 
-// A dump of 255 pairs (a full image) never carries address 0; the short images start there.
-bool LastDumpWasFull() {
-  return Batch.Stores.DumpDigits >= 2 * 255;
-}
-
 // Runs the stores of `letter` on an echoing line to learn what they would write and how many
 // store commands that takes; nothing of the program's state is changed.
 void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int& stores) {
@@ -643,13 +639,15 @@ std::string LeftOutRanges(const std::string (&expected)[256], bool& tuningLeftOu
 
 // Compares the read-back with what was written; the differences go to standard output, the
 // reason (the first difference named) to `error`.
-bool CompareReadBack(const std::string (&expected)[256], int& checked, std::string& error) {
+// An address the dump did not carry (address 0 of a full dump) is left out, and `unread` names
+// it for the success line.
+bool CompareReadBack(const std::string (&expected)[256], int& checked, std::string& unread,
+                     std::string& error) {
   std::vector<VerifyDifference> differences;
   checked = 0;
-  const bool skipZero = !expected[0].empty() && LastDumpWasFull();
-  if (skipZero) Say("address 0 is not part of a full dump: it is left out of the comparison");
-  for (int a = skipZero ? 1 : 0; a < 256; ++a) {
-    if (expected[a].empty()) continue;
+  unread = NotReadBackNote(expected, RadioLink.DumpedBytes);
+  for (int a = 0; a < 256; ++a) {
+    if (expected[a].empty() || !DumpCarries(RadioLink.DumpedBytes, a)) continue;
     ++checked;
     if (ImageStore[a][ReceivedImage] != expected[a])
       differences.push_back({a, expected[a], ImageStore[a][ReceivedImage]});
@@ -895,12 +893,17 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
   TellRadio(ReceivedImage);
   SetPhase("comparing");
   int checked = 0;
-  if (!CompareReadBack(expected, checked, error)) return 1;
+  std::string unread;
+  if (!CompareReadBack(expected, checked, unread, error)) return 1;
+  // The success names what it could not check.
+  if (!unread.empty()) Tell("note " + unread);
+  const std::string note = unread.empty() ? "" : "; " + unread;
   if (verifyOnly) {
-    std::printf("verified: %d addresses (%s) read back as written\n", checked, what.c_str());
+    std::printf("verified: %d addresses (%s) read back as written%s\n", checked, what.c_str(),
+                note.c_str());
   } else {
-    std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written\n",
-                what.c_str(), Program.ModelName.c_str(), o.Files[0].c_str(), checked);
+    std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written%s\n",
+                what.c_str(), Program.ModelName.c_str(), o.Files[0].c_str(), checked, note.c_str());
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The fleet: one child process per port running the single-port batch command, its progress
 // lines ("phase writing", "stores 3 5", "radio 3 CB", "id 0041", "first 50 31 30",
-// "result passed done")
+// "note address 0 cannot be read back from this radio", "result passed done")
 // read from a pipe. A radio that fails or whose adaptor is unplugged is one failed row; the
 // others go on. An end request is passed to every child once: each stops after the store in
 // progress, puts its port back and says what it left in its radio.
@@ -34,6 +34,7 @@ struct FleetRadio {
   int StoresDone = 0, StoresTotal = 0;
   std::string State = "untouched";
   std::string Verdict;  // passed, failed, interrupted
+  std::string Note;     // what a success could not check ("address 0 cannot be read back ...")
   int Status = -1;
   int64_t Start = 0, End = 0;
   bool Running = false;
@@ -89,6 +90,8 @@ void TakeLine(FleetRadio& r, const std::string& line) {
     r.Row.ProgrammerId = rest;  // what the radio was stamped with
   } else if (word == "reason") {
     r.Row.Reason = rest;
+  } else if (word == "note") {
+    r.Note = rest;
   }
 }
 
@@ -113,7 +116,8 @@ void Conclude(FleetRadio& r) {
     r.Row.Result = "interrupted: " + StateWords(r.State);
   } else if (r.Status == 0 && r.Verdict == "passed") {
     r.Row.Result = "passed";
-    r.Row.Reason.clear();
+    // A pass names what it could not check, in the summary and the log.
+    r.Row.Reason = r.Note;
   } else {
     r.Row.Result = "failed";
     if (r.Row.Reason.empty()) {

@@ -320,5 +320,12 @@ void InitializeRadio() {
     Sound(500, 10);
   }
   std::string answer;
-  Prompt(20, closing + SpacebarText, 0, answer);
+  const std::string note = Program.RadioStatus ? UnreadAddressNote() : "";
+  if (!note.empty()) {
+    // An address the radio's dump never carries was stored but not compared.
+    ShowMessage(20, "Initialization OK, but " + note + ".");
+    Prompt(21, SpacebarText, 0, answer);
+  } else {
+    Prompt(20, closing + SpacebarText, 0, answer);
+  }
 }

@@ -7,6 +7,8 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/sound.h"
 #include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
@@ -101,7 +103,13 @@ int CheckRead(std::string& name) {
   } else {
     Program.RadioStatus = WakeRadio();
   }
-  if (Program.RadioStatus) Program.RadioStatus = DumpImage();
+  if (Program.RadioStatus) {
+    // An Escape typed while the radio was read stops the write before its first store; the
+    // other keys typed meanwhile are dropped, as after every dump.
+    Program.RadioStatus = DumpRadioImage();
+    if (CheckEscape()) Program.RadioStatus = false;
+    FlushKeys();
+  }
   if (!Program.RadioStatus) return 0;
   return RadioModelOfReceived(name);
 }
@@ -181,11 +189,18 @@ void CheckAndWrite(const std::string& a) {
     // The user is told below what the radio holds.
     RadioLink.WriteUnderWay = false;
     Sound(1000, 5);
-    Prompt(23,
-           std::string(verify ? "Radio programmed OK."
-                              : "Radio programmed OK. It was not read back.") +
-               SpacebarText,
-           0, answer);
+    // An address the radio's dump never carries was stored but not compared: say so.
+    const std::string note = verify ? UnreadAddressNote() : "";
+    if (!note.empty()) {
+      ShowMessage(23, "Radio programmed OK, but " + note + ".");
+      Prompt(24, SpacebarText, 0, answer);
+    } else {
+      Prompt(23,
+             std::string(verify ? "Radio programmed OK."
+                                : "Radio programmed OK. It was not read back.") +
+                 SpacebarText,
+             0, answer);
+    }
   } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
     // A write that ended without a report of its own (a fixed command's echo was wrong) is
     // still reported as failed.
@@ -242,9 +257,22 @@ void WriteAll() {
   Program.RadioStatus = SendChecked("S22818181818181");
   if (!Store(1, 39)) return;
   if (Program.PortableAdaptor) {
+    // An Escape typed during the store before is not taken as the answer to the question:
+    // the write stops there. Escape as the answer stops it too.
+    if (CheckEscape()) {
+      Program.RadioStatus = false;
+      ShowWriteStopped();
+      return;
+    }
     const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
     std::string answer;
     Prompt(row, Choice(30), 0, answer);
+    if (answer == std::string(1, static_cast<char>(Key::Escape))) {
+      RadioLink.Abandoned = true;
+      Program.RadioStatus = false;
+      ShowWriteStopped();
+      return;
+    }
     ShowMessage(row, " Working.. ");
     if (answer == "Y" || answer == "y") {
       if (RadioLink.WriteUnderWay) ++RadioLink.StoresPlanned;
@@ -258,12 +286,17 @@ void WriteAll() {
 }
 
 void MergeRadioBits() {
+  // Only what the check read's dump carried is the radio's: a radio that dumps a full image
+  // never sends address 0, whose received "00" is a filler. A position the dump did not carry
+  // keeps the working image's own bits.
+  const int dumped = RadioLink.DumpedBytes;
   for (int position : {0, 2, 3}) {
+    if (!DumpCarries(dumped, position)) continue;
     const int own = HexByte(ImageStore[position][WorkingImage]);
     const int radio = HexByte(ImageStore[position][ReceivedImage]);
     ImageStore[position][WorkingImage] = TwoHex((own & 0xC0) | (radio & 0x3F));
   }
-  ImageStore[11][WorkingImage] = ImageStore[11][ReceivedImage];
+  if (DumpCarries(dumped, 11)) ImageStore[11][WorkingImage] = ImageStore[11][ReceivedImage];
 }
 
 bool ImageIsOfAnotherModel() {

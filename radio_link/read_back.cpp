@@ -55,7 +55,32 @@ std::vector<ReadBackDifference> CompareWithReceived(const std::string (&written)
   return differences;
 }
 
+std::string NotReadBackNote(const std::string (&written)[256], int dumpedBytes) {
+  std::string ranges;
+  int count = 0;
+  for (int a = 0; a < 256;) {
+    if (written[a].empty() || DumpCarries(dumpedBytes, a)) {
+      ++a;
+      continue;
+    }
+    int b = a;
+    while (b + 1 < 256 && !written[b + 1].empty() && !DumpCarries(dumpedBytes, b + 1)) ++b;
+    count += b - a + 1;
+    ranges += (ranges.empty() ? "" : ", ") + std::to_string(a) +
+              (b > a ? ".." + std::to_string(b) : std::string());
+    a = b + 1;
+  }
+  if (count == 0) return "";
+  return (count == 1 ? "address " + ranges + " cannot" : "addresses " + ranges + " cannot") +
+         std::string(" be read back from this radio");
+}
+
+std::string UnreadAddressNote() {
+  return RadioLink.NotReadBack;
+}
+
 bool CheckWhatRadioHolds() {
+  RadioLink.NotReadBack.clear();
   ShowMessage(24, "");
   ShowMessage(23, "Checking what the radio holds..");
   bool status = false;
@@ -73,7 +98,10 @@ bool CheckWhatRadioHolds() {
   int checked = 0, notCarried = 0;
   const std::vector<ReadBackDifference> differences =
       CompareWithReceived(RadioLink.Written, RadioLink.DumpedBytes, checked, notCarried);
-  if (differences.empty()) return true;
+  if (differences.empty()) {
+    RadioLink.NotReadBack = NotReadBackNote(RadioLink.Written, RadioLink.DumpedBytes);
+    return true;
+  }
   const ReadBackDifference& first = differences.front();
   const size_t n = differences.size();
   ReadBackFailed("FAILED. " + std::to_string(n) + (n == 1 ? " address holds" : " addresses hold") +

@@ -20,9 +20,17 @@ bool DumpCarries(int dumpedBytes, int address);
 // addresses compared.
 std::vector<ReadBackDifference> CompareWithReceived(const std::string (&written)[256],
                                                     int dumpedBytes, int& checked, int& notCarried);
+// The addresses of `written` ("" where nothing was written) that a dump of dumpedBytes pairs
+// did not carry, as a success over them names them: "address 0 cannot be read back from this
+// radio". "" when the dump carried every address written.
+std::string NotReadBackNote(const std::string (&written)[256], int dumpedBytes);
+// That note for the write CheckWhatRadioHolds last found held by the radio in the current
+// operation; "" when it was not read back or every address was compared.
+std::string UnreadAddressNote();
 // After a write: "Checking what the radio holds.." with the dump's progress row, the radio
 // dumped into the received image (where the buffer utility's differences can list it) and
 // compared with RadioLink.Written. True on a match. Otherwise the FAILED message with the
 // number of differing addresses and the first one (or the read that did not work) is shown,
-// Program.RadioStatus becomes false and RadioLink.ReadBackShown is set.
+// Program.RadioStatus becomes false and RadioLink.ReadBackShown is set. On a match the
+// addresses the dump could not carry are kept for UnreadAddressNote.
 bool CheckWhatRadioHolds();

@@ -123,12 +123,20 @@ bool DumpRadioImage() {
   std::string pair;
   int64_t deadline = NowMicros() + 3000000;
   bool pastDeadline = false;
+  // The deadline counts from the last byte that arrived and ends the dump only when nothing is
+  // waiting: a program that was stopped (Ctrl+Z) or starved of time while the radio went on
+  // finds the rest of the image waiting, and takes it. A line that never falls silent cannot
+  // hold the dump: it ends after many more bytes than a whole image with separators has.
+  constexpr int MaxDumpBytes = 8 * 512;
+  int bytesTaken = 0;
   // A port that went away ends the dump too, but not as silence does: only silence tells that
   // a short image is complete, so the pairs taken before an unplugging never count as one.
   bool lost = false;
   int lastColumn = 0;
   while (position < expected) {
     if (BytesWaiting() > 0) {
+      if (++bytesTaken > MaxDumpBytes) break;
+      deadline = NowMicros() + 1000000;
       const std::string c = ReadByte();
       if (c.size() == 1 && IsUpperHexDigit(c[0])) pair += c;
       // Dump data never holds a "G": one seen here is the echo of the dump command arriving
@@ -160,12 +168,7 @@ bool DumpRadioImage() {
       // The dump has no pauses of its own: show the progress as each mark is added.
       if (column != lastColumn) WaitForInput(NowMicros());
       lastColumn = column;
-      deadline = NowMicros() + 1000000;
       pair.clear();
-    }
-    if (NowMicros() > deadline) {
-      pastDeadline = true;
-      break;
     }
   }
   if (pastDeadline && (position == 18 || position == 129)) expected = position;

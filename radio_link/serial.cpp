@@ -15,6 +15,7 @@
 #include "platform/serial_device.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/terminal_device.h"
 #include "radio_link/trace.h"
 #include "ui/console.h"
 
@@ -97,6 +98,7 @@ void BeginRadioOperation() {
   RadioLink.LostShown = false;
   RadioLink.StoreGaveUp = false;
   RadioLink.ReadBackShown = false;
+  RadioLink.NotReadBack.clear();
   for (std::string& cell : RadioLink.Written) cell.clear();
   RadioLink.WriteUnderWay = false;
   RadioLink.StoresPlanned = RadioLink.StoresBegun = RadioLink.StoresConfirmed = 0;
@@ -122,12 +124,25 @@ bool CheckEscape() {
   std::vector<int> kept;
   // A bounded look: a stream of keys cannot hold the radio operation.
   int looked = 0;
-  for (int key = PollKey(); key != 0 && looked < 64; key = PollKey(), ++looked) {
-    if (key == Key::Escape) {
-      RadioLink.Abandoned = true;
-    } else {
-      kept.push_back(key);
+  auto look = [&]() {
+    for (int key = PollKey(); key != 0 && looked < 64; key = PollKey(), ++looked) {
+      if (key == Key::Escape) {
+        RadioLink.Abandoned = true;
+      } else {
+        kept.push_back(key);
+      }
     }
+  };
+  look();
+  // A lone Escape byte becomes the Escape key only once the terminal has waited a moment (its
+  // escape delay) for the rest of a key sequence; the look above may just have read it. Wait
+  // that moment and look again, so that an Escape typed during a command stops the operation
+  // before the next command, not one command later.
+  TerminalDevice* terminal = Platform.Terminal;
+  const int64_t due = terminal != nullptr ? terminal->InputDeadline() : -1;
+  if (due >= 0 && looked < 64) {
+    WaitForInput(due);
+    look();
   }
   for (auto k = kept.rbegin(); k != kept.rend(); ++k) PushKey(*k);
   return RadioLink.Abandoned;
@@ -307,7 +322,11 @@ std::string WriteOutcome() {
 }
 
 void ShowWriteStopped() {
-  ShowMessage(23, "Stopped by Escape. The radio keeps only the stores sent before it.");
+  if (RadioLink.WriteUnderWay && RadioLink.StoresBegun == 0) {
+    ShowMessage(23, "Programming stopped by Escape. Nothing was written.");
+  } else {
+    ShowMessage(23, "Stopped by Escape. The radio keeps only the stores sent before it.");
+  }
   Sound(400, 10);
   std::string answer;
   Prompt(24, std::string("Program the radio again to finish.") + SpacebarText, 0, answer);

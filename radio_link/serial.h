@@ -47,6 +47,9 @@ struct RadioLinkState {
   bool VerifyWrites = true;
   // Set once a read-back found the radio holding other bytes, and the user was told.
   bool ReadBackShown = false;
+  // After a read-back that matched: the addresses written that its dump could not carry, as
+  // the success names them ("" when every one was compared).
+  std::string NotReadBack;
   // The programming write under way: set when its first store may go out and cleared once
   // the write has been told (success or failure). An end of the program while it is set says
   // what became of the radio (WriteOutcome).

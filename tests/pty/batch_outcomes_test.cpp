@@ -200,16 +200,54 @@ TEST_F(BatchOutcomes, AFailedReadBackIsTheOnlyThingSaid) {
 }
 
 // A second-family radio that dumps a full image: address 0 is never in it, so it is left out
-// of the comparison (and said), and the radio that holds the file passes.
-TEST_F(BatchOutcomes, AFullDumpIsComparedWithoutAddressZero) {
-  StartRadio(17, {"--full-dump"});
-  ASSERT_NE(ImageLines(Supplied(17))[0], "00") << "the fixture needs a byte 0 a dump would miss";
-  const ProgramRun run = Run({"verify", Supplied(17), "--what", "C"});
+// of the comparison and the success line names it, also when the radio keeps that byte wrong.
+// A write stores the file's own byte 0 there: the dump carried none of the radio's bits.
+struct FullDumpCase {
+  const char* Name;
+  const char* Command;
+  bool KeepsAddressZeroWrong;
+  const char* Out;  // the success line up to the note
+};
+
+class FullDump : public BatchOutcomes, public ::testing::WithParamInterface<FullDumpCase> {};
+
+TEST_P(FullDump, NamesTheAddressItCannotReadBack) {
+  const FullDumpCase& c = GetParam();
+  std::vector<std::string> lines = ImageLines(Supplied(17));
+  ASSERT_NE(lines[0], "30") << "the fixture needs a byte 0 the write changes";
+  lines[0] = "30";  // bits 7 and 6 clear: a merge from the filler "00" would store 00
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", text, error));
+  std::vector<std::string> sim{"--full-dump"};
+  if (c.KeepsAddressZeroWrong) sim.insert(sim.end(), {"--fault", "keep-wrong:0"});
+  StartRadio(17, sim);
+  const std::string file = std::string(c.Command) == "verify" ? Supplied(17) : "NEW.EEP";
+  const ProgramRun run = Run({c.Command, file, "--what", "C"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Out, "verified: 16 addresses (C) read back as written\n");
-  EXPECT_EQ(run.Err,
-            "bexprog: address 0 is not part of a full dump: it is left out of the comparison\n");
+  EXPECT_EQ(run.Out, std::string(c.Out) +
+                         " read back as written; address 0 cannot be read back from "
+                         "this radio\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_NE(run.Progress.find("note address 0 cannot be read back from this radio\n"),
+            std::string::npos)
+      << run.Progress;
+  if (std::string(c.Command) == "program") {
+    EXPECT_EQ(RadioMemory()[0], c.KeepsAddressZeroWrong ? "31" : "30");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDump,
+    ::testing::Values(FullDumpCase{"Verify", "verify", false, "verified: 16 addresses (C)"},
+                      FullDumpCase{"Program", "program", false,
+                                   "programmed C (GZ-2V STD) from NEW.EEP, verified: 16 "
+                                   "addresses"},
+                      FullDumpCase{"ProgramKeptWrong", "program", true,
+                                   "programmed C (GZ-2V STD) from NEW.EEP, verified: 16 "
+                                   "addresses"}),
+    [](const ::testing::TestParamInfo<FullDumpCase>& test) { return test.param.Name; });
 
 // No image test recognises model 29: the read keeps the image with the full screen's warning.
 TEST_F(BatchOutcomes, AModel29ReadKeepsTheImage) {

@@ -126,6 +126,38 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   }
 }
 
+// Radios whose dump never carries address 0: each passes, and the summary and the log say
+// that address 0, which the write stored, could not be read back.
+TEST_F(Fleet, APassNamesTheAddressItCouldNotReadBack) {
+  const std::string file = std::string(BEX_SHARE_DIR) + "/DEFLT17.EEP";
+  ASSERT_TRUE(Good.Start(Bexsim,
+                         {"--model", "17", "--file", file, "--count", "2", "--full-dump",
+                          "--save-on-exit", (Dir / "good.EEP").string()},
+                         2));
+  std::vector<std::string> args{"program", file, "--what", "C", "--log", "fleet.csv"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("2 of 2 radios passed\n"), std::string::npos) << run.Out;
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_GE(rows.size(), 3u) << log;
+  for (size_t k = 0; k < 2; ++k) {
+    const std::string& p = Good.Paths[k];
+    EXPECT_TRUE(std::regex_match(RowOf(run.Out, p), std::regex(p + " +17 .* passed .*")))
+        << run.Out;
+    EXPECT_NE(run.Out.find(p + ": address 0 cannot be read back from this radio\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(rows[k + 1].find(",passed,"), std::string::npos) << rows[k + 1];
+    EXPECT_NE(rows[k + 1].find(",address 0 cannot be read back from this radio,"),
+              std::string::npos)
+        << rows[k + 1];
+  }
+}
+
 // Without --id-from every radio gets the one identification given (or configured), and the log
 // says it.
 TEST_F(Fleet, TheLogGivesTheStampWithoutIdFrom) {

@@ -559,6 +559,53 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
   }
 }
 
+// The initialization of a second-family radio stores address 0: its closing message names
+// that address when the radio's dump cannot carry it (a radio that dumps a full image), even
+// when the radio keeps that byte wrong; a short dump compares it like the rest.
+class AddressZeroInitialization : public FaultMatrix {};
+
+TEST_F(AddressZeroInitialization, TheClosingMessageNamesWhatCouldNotBeReadBack) {
+  struct Case {
+    const char* Name;
+    int ShortImage;
+    bool KeepsAddressZeroWrong;
+    const char* Closing;
+  };
+  const char* note = "Initialization OK, but address 0 cannot be read back from this radio.";
+  for (const Case& c :
+       {Case{"ShortDump", 17, false, "Initialization OK."},
+        Case{"ShortDumpKeptWrong", 17, true, "FAILED. 1 address holds other"},
+        Case{"FullDump", 0, false, note}, Case{"FullDumpKeptWrong", 0, true, note}}) {
+    SCOPED_TRACE(c.Name);
+    Prepare(Op::Initialize);
+    Program.ModelNumber = 17;
+    MapFamily();
+    MapAdaptor();
+    NameModel(ModelNameOf(17));
+    Port = &InstallTestRadio(17);
+    LoadDefaultImage(Port->Radio, 17);
+    Port->Radio.ShortImage = c.ShortImage;
+    if (c.KeepsAddressZeroWrong) Port->Radio.Faults = {{SimFault::KeepWrong, 0, 1}};
+    OpenRadioPort();
+    ASSERT_TRUE(Program.RadioStatus);
+    for (uint8_t& b : Port->Radio.Memory) b = 0x5A;
+    User.Answers = {'Y', 'Y'};
+    const RunResult run = Perform(Op::Initialize);
+    EXPECT_TRUE(run.Returned);
+    EXPECT_FALSE(run.Stores.empty());
+    bool shown = false, plainOk = false;
+    for (const AnsweringTerminal::Shot& shot : User.Shots) {
+      shown = shown || shot.Rows.find(c.Closing) != std::string::npos;
+      plainOk = plainOk || shot.Rows.find("Initialization OK. ") != std::string::npos;
+    }
+    EXPECT_TRUE(shown) << c.Closing;
+    // A success over an address that was not compared is never the plain one.
+    if (c.ShortImage == 0) {
+      EXPECT_FALSE(plainOk);
+    }
+  }
+}
+
 constexpr Outcome F = Outcome::Fails, C = Outcome::Completes;
 
 // clang-format off

@@ -431,18 +431,79 @@ TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   EXPECT_FALSE(ScreenShows("Radio programmed OK."));
 }
 
+// The merge takes the radio's bits only from positions its dump carried: a full dump never
+// carries address 0, whose "00" in the received image is a filler, not the radio's bits.
 TEST_F(RadioSession, FamilyTwoMergeKeepsTheRadiosCalibrationBits) {
-  ImageStore[0][WorkingImage] = ImageStore[2][WorkingImage] = ImageStore[3][WorkingImage] = "C5";
-  ImageStore[0][ReceivedImage] = ImageStore[2][ReceivedImage] = ImageStore[3][ReceivedImage] = "3A";
-  ImageStore[11][WorkingImage] = "11";
-  ImageStore[11][ReceivedImage] = "9B";
-  ImageStore[12][WorkingImage] = "12";
-  ImageStore[12][ReceivedImage] = "9C";
-  MergeRadioBits();
-  for (int a : {0, 2, 3}) EXPECT_EQ(ImageStore[a][WorkingImage], "FA") << a;
-  EXPECT_EQ(ImageStore[11][WorkingImage], "9B");
-  EXPECT_EQ(ImageStore[12][WorkingImage], "12");
+  struct Case {
+    const char* Name;
+    int Dumped;
+    const char* AddressZero;
+  };
+  for (const Case& c : {Case{"ShortDump", 17, "FA"}, Case{"FullDump", 255, "C5"}}) {
+    SCOPED_TRACE(c.Name);
+    ImageStore[0][WorkingImage] = ImageStore[2][WorkingImage] = ImageStore[3][WorkingImage] = "C5";
+    ImageStore[0][ReceivedImage] = ImageStore[2][ReceivedImage] = ImageStore[3][ReceivedImage] =
+        "3A";
+    ImageStore[11][WorkingImage] = "11";
+    ImageStore[11][ReceivedImage] = "9B";
+    ImageStore[12][WorkingImage] = "12";
+    ImageStore[12][ReceivedImage] = "9C";
+    RadioLink.DumpedBytes = c.Dumped;
+    MergeRadioBits();
+    EXPECT_EQ(ImageStore[0][WorkingImage], c.AddressZero);
+    for (int a : {2, 3}) EXPECT_EQ(ImageStore[a][WorkingImage], "FA") << a;
+    EXPECT_EQ(ImageStore[11][WorkingImage], "9B");
+    EXPECT_EQ(ImageStore[12][WorkingImage], "12");
+  }
 }
+
+// A second-family write against a radio that dumps a short image or a full one: address 0 gets
+// the radio's calibration bits only when the dump carried it, and a success over an address the
+// radio cannot send back names it, even when the radio keeps that byte wrong.
+struct AddressZeroCase {
+  const char* Name;
+  int ShortImage;  // what the radio dumps: 17 bytes from address 0, or 0 for 255 pairs from 1
+  bool KeepsAddressZeroWrong;
+  int RadioAddressZero;  // what the radio holds at address 0 afterwards
+  bool Passes;
+  const char* Closing;
+};
+
+class AddressZero : public RadioSession, public ::testing::WithParamInterface<AddressZeroCase> {};
+
+TEST_P(AddressZero, IsMergedOnlyFromADumpThatCarriedIt) {
+  const AddressZeroCase& c = GetParam();
+  CurrentModel(17);
+  Radio(17).ShortImage = c.ShortImage;
+  Sim().Memory[0] = 0x1F;  // the radio's calibration bits 5..0
+  for (int a = 0; a < 256; ++a) {
+    const char* digits = "0123456789ABCDEF";
+    const int v = Sim().Memory[a];
+    ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+  }
+  ImageStore[0][WorkingImage] = "20";  // the file's byte 0
+  if (c.KeepsAddressZeroWrong) Sim().Faults = {{SimFault::KeepWrong, 0, 1}};
+  Keys("C");
+  KeysAfterDump("  ");
+  ProgramRadio();
+  EXPECT_EQ(Program.RadioStatus, c.Passes);
+  EXPECT_EQ(Sim().Memory[0], c.RadioAddressZero);
+  EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressZero,
+    ::testing::Values(
+        AddressZeroCase{"ShortDumpMerges", 17, false, 0x1F, true, "Radio programmed OK."},
+        AddressZeroCase{"ShortDumpFindsAWrongByte", 17, true, 0x1E, false,
+                        "FAILED. 1 address holds other bytes, the first 00"},
+        AddressZeroCase{"FullDumpKeepsTheFilesByte", 0, false, 0x20, true,
+                        "Radio programmed OK, but address 0 cannot be read back from this "
+                        "radio."},
+        AddressZeroCase{"FullDumpNamesAByteItCannotCheck", 0, true, 0x21, true,
+                        "Radio programmed OK, but address 0 cannot be read back from this "
+                        "radio."}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 struct WriteFaultCase {
   const char* Name;
@@ -476,7 +537,7 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   Radio(11).ProgrammingMode = true;
   FillWorkingImage(8);
   Keys("B");
-  // After the check read (whose dump drops the keys typed during it), while the channels go out.
+  // After the check read, while the channels go out.
   KeyAt(Clock.Now + 8000000, Key::Escape);
   KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
@@ -485,6 +546,51 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
   ExpectRadioHolds(63, 238);
 }
+
+// Escape at each moment of a write: before the first store nothing goes out; during a store
+// that store ends and the next one is not sent (a question between them does not take it).
+struct EscapeCase {
+  const char* Name;
+  int Model;
+  bool Awake;
+  const char* Letter;
+  int64_t EscapeAfterMicros;
+  size_t Stores;  // store commands the radio carried out
+  const char* Closing;
+};
+
+class EscapeDuringWrite : public RadioSession, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeDuringWrite, SendsNoStoreAfterIt) {
+  const EscapeCase& c = GetParam();
+  CurrentModel(c.Model);
+  Program.UserLevel = 1;
+  Radio(c.Model).ProgrammingMode = c.Awake;
+  FillWorkingImage(8);
+  Keys(c.Letter);
+  KeyAt(Clock.Now + c.EscapeAfterMicros, Key::Escape);
+  KeysAfterDump(" ");
+  ProgramRadio();
+  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_EQ(Sim().StoreLog.size(), c.Stores);
+  EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeDuringWrite,
+    ::testing::Values(
+        EscapeCase{"DuringTheCheckReadOfAnAwakeRadio", 11, true, "C", 2000000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheWakeUpOfASleepingRadio", 11, false, "C", 300000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheDumpOfASleepingRadio", 11, false, "C", 4000000, 0,
+                   "Programming stopped by Escape. Nothing was written."},
+        EscapeCase{"DuringTheStoreBeforeTheTuningQuestion", 7, true, "A", 6500000, 2,
+                   "Stopped by Escape. The radio keeps only the stores sent before it."},
+        EscapeCase{"AsTheAnswerToTheTuningQuestion", 7, true, "A", 12000000, 2,
+                   "Stopped by Escape. The radio keeps only the stores sent before it."}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   // A radio that echoes correctly but keeps a wrong byte: the echo check cannot see it, the

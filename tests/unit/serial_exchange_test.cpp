@@ -2,6 +2,7 @@
 // clock: echo checks, the adaptor probe, identification, the memory dump and the bounded store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "model/program_state.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/services.h"
 #include "platform/sim_radio.h"
+#include "platform/terminal_device.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
@@ -328,6 +331,59 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
   }
 }
 
+// The program stopped (Ctrl+Z) or starved of time in the middle of a dump while the radio went
+// on sending: when it runs again the rest of the image is waiting, and the dump takes it.
+class StallingPort : public SimSerialDevice {
+ public:
+  VirtualClockDevice* Clock = nullptr;
+  size_t StallAfter = 0;  // bytes read before the stall
+  int64_t StallMicros = 0;
+  size_t Taken = 0;
+  std::string Read(size_t max) override {
+    const std::string got = SimSerialDevice::Read(max);
+    Taken += got.size();
+    if (StallMicros > 0 && Taken >= StallAfter) {
+      Clock->Advance(StallMicros);
+      StallMicros = 0;
+    }
+    return got;
+  }
+};
+
+TEST_F(SerialExchange, AStallWhileTheImageArrivesLosesNothing) {
+  struct Case {
+    const char* Name;
+    int Model;
+    size_t StallAfter;
+    int64_t StallMicros;
+  };
+  for (const Case& c :
+       {Case{"FullImageEarly", 3, 20, 5000000}, Case{"FullImageLate", 3, 480, 120000000},
+        Case{"ShortImage", 17, 10, 30000000}}) {
+    SCOPED_TRACE(c.Name);
+    StallingPort port;
+    ConfigureSimRadio(port.Radio, c.Model);
+    port.Radio.ProgrammingMode = true;
+    for (int i = 0; i < 256; ++i) port.Radio.Memory[i] = static_cast<uint8_t>(i ^ 0xA5);
+    port.Clock = &Clock;
+    port.StallAfter = c.StallAfter;
+    port.StallMicros = c.StallMicros;
+    Platform.Serial = &port;
+    std::string error;
+    ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
+    Program.PortableAdaptor = port.Radio.Portable;
+    RadioLink.Pending.clear();
+    const bool status = DumpImage();
+    Platform.Serial = Port;
+    EXPECT_TRUE(status);
+    if (!status) continue;
+    EXPECT_EQ(port.StallMicros, 0) << "the stall happened";
+    const int size = port.Radio.ShortImage;
+    for (int i = size > 0 ? 0 : 1; i < (size > 0 ? size : 256); ++i)
+      EXPECT_EQ(HexValue(ImageStore[i][ReceivedImage]), i ^ 0xA5) << "position " << i;
+  }
+}
+
 TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   UseRadio(3);
   Awake();
@@ -465,6 +521,60 @@ TEST_F(SerialExchange, EscapeStopsAStoreBeforeItIsSent) {
   Key(Key::Escape);
   Key(' ');
   bool status = SendStore(0x40, 1);
+  EXPECT_FALSE(status);
+  EXPECT_TRUE(RadioLink.Abandoned);
+  EXPECT_EQ(Radio().ReceivedCount, 0);
+}
+
+// A terminal whose Escape key, typed while a command went out, is read as a lone byte and
+// becomes the key only after the escape delay, as a real terminal's decoder does; a space
+// follows it for the message that the stop shows.
+class LoneEscapeTerminal : public TerminalDevice {
+ public:
+  explicit LoneEscapeTerminal(VirtualClockDevice& clock) : Clock(clock) {}
+  static constexpr int64_t DelayMicros = 50000;
+  int64_t ReadAt = -1;  // when the Escape byte was read; -1 not yet
+  int Handed = 0;       // keys handed out: the Escape, then the space
+
+  void Present(const TextScreen&) override {}
+  void Poll(std::deque<InputEvent>& events, int timeoutMs) override {
+    PollUntil(events, timeoutMs <= 0 ? timeoutMs : Clock.Now + int64_t{timeoutMs} * 1000);
+  }
+  void PollUntil(std::deque<InputEvent>& events, int64_t deadline) override {
+    if (ReadAt < 0) {
+      ReadAt = Clock.Now;  // the byte is read, and waits for what may follow it
+      return;
+    }
+    if (Handed == 0 && Clock.Now < ReadAt + DelayMicros) {
+      if (deadline != 0)
+        Clock.SleepUntil(deadline < 0 ? ReadAt + DelayMicros
+                                      : std::min(deadline, ReadAt + DelayMicros));
+      if (Clock.Now < ReadAt + DelayMicros) return;
+    }
+    if (Handed < 2) {
+      InputEvent e;
+      e.Type = InputEvent::KeyPress;
+      e.Code = Handed == 0 ? Key::Escape : ' ';
+      events.push_back(e);
+      ++Handed;
+      return;
+    }
+    if (deadline != 0) Clock.Advance(10000);
+  }
+  int64_t InputDeadline() const override {
+    return ReadAt >= 0 && Handed == 0 ? ReadAt + DelayMicros : -1;
+  }
+
+ private:
+  VirtualClockDevice& Clock;
+};
+
+TEST_F(SerialExchange, ALoneEscapeByteStopsTheStoreItComesBefore) {
+  Awake();
+  LoneEscapeTerminal terminal(Clock);
+  Platform.Terminal = &terminal;
+  const bool status = SendStore(0x40, 1);
+  Platform.Terminal = &Terminal;
   EXPECT_FALSE(status);
   EXPECT_TRUE(RadioLink.Abandoned);
   EXPECT_EQ(Radio().ReceivedCount, 0);
