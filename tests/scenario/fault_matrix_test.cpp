@@ -589,7 +589,8 @@ TEST_F(AddressZeroInitialization, TheClosingMessageNamesWhatCouldNotBeReadBack) 
     OpenRadioPort();
     ASSERT_TRUE(Program.RadioStatus);
     for (uint8_t& b : Port->Radio.Memory) b = 0x5A;
-    User.Answers = {'Y', 'Y'};
+    // Initialize with the factory reset, the radio cycled, and made model 17.
+    User.Answers = {'Y', 'Y', ' ', 'Y'};
     const RunResult run = Perform(Op::Initialize);
     EXPECT_TRUE(run.Returned);
     EXPECT_FALSE(run.Stores.empty());
