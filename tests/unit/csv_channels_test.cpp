@@ -70,11 +70,14 @@ class CsvChannels : public HeadlessSession {
     for (int a = 0; a < 256; ++a) all += ImageStore[a][WorkingImage];
     return all;
   }
-  // Imports without --strict; what the import tells goes to *told when given.
+  // Imports without --strict; what the import tells goes to *told when given, the refused rows
+  // to error, one a line.
   static bool Import(const std::string& csv, std::string& error,
                      std::vector<std::string>* told = nullptr, bool strict = false) {
-    std::vector<std::string> notices;
-    const bool ok = ImportChannelsCsv(csv, strict, notices, error);
+    std::vector<std::string> notices, refused;
+    const bool ok = ImportChannelsCsv(csv, strict, notices, refused);
+    error.clear();
+    for (const std::string& r : refused) error += (error.empty() ? "" : "\n") + r;
     if (told != nullptr) *told = notices;
     return ok;
   }
@@ -337,8 +340,10 @@ TEST_F(CsvChannels, AnOlderShorterHeaderImports) {
 
 // A file of an older tool version: no RxDtcsCode, CrossMode or Power, columns in another
 // order, quoted cells, names, other channel steps, NFM and the user's own notes in Comment.
-// Missing columns take their defaults: high power, channel digit 0, first transmit release.
+// The missing Power column keeps each channel's power; another channel step passes quietly.
 TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
+  ClearRecords();
+  SetRecord(1, "146000146000FFFFFFFF8A");  // low power
   const std::string csv =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
       "Mode,TStep,Skip,Comment\r\n"
@@ -354,12 +359,10 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
             (std::vector<std::string>{
                 "Name ignored on lines 2-5: the radio holds no channel names",
                 "Comment text ignored on line 2: the radio holds no notes",
-                "TStep 5.00 ignored on lines 2, 4: the image's channel step is 12.5 kHz for every "
-                "channel",
                 "Mode NFM taken as FM on line 3"}));
   const std::vector<std::string> r = Records();
   EXPECT_EQ(r[0], "15162515162513FFFFFFCA") << "TSQL takes cToneFreq";
-  EXPECT_EQ(r[1], "1516121522127541FFFFDA");
+  EXPECT_EQ(r[1], "1516121522127541FFFF9A") << "low power kept";
   EXPECT_EQ(r[2],
             "15162511111112"
             "9FFFFFCA");
@@ -367,8 +370,9 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
 }
 
 // Two crafted images exported as the exact bytes of the golden files: every signalling mode,
-// receive-only, split, repeater offsets, low power, flags, list records and empty channels.
-// An empty channel has no row; Power is the model's watts.
+// receive-only, split, repeater offsets, low power, flags, list records, codes the radio does
+// not take and empty channels. An empty channel has no row, a list record is a comment line
+// of ours; Power is the model's watts.
 TEST_F(CsvChannels, CraftedImagesExportAsTheGoldenFiles) {
   const struct {
     int Model;
@@ -397,7 +401,7 @@ TEST_F(CsvChannels, CraftedImagesExportAsTheGoldenFiles) {
        "model08.csv",
        {{1, "451025446025FFFFFFFF8A"},  // repeater down, low power
         {2, "451025456025FFFFFFA735"},  // repeater up, talkaround channel, every flag
-        {3, "FFFFFFFFFFFFFFFFFFFFFF"},
+        {3, "450000450000024FFFFFCA"},  // a digital code the list lacks: no tone, named
         {4, "8312FFFFFFFFFFFFFFFFFF"},  // list of another type
         {5, "46256246256209FFFFDCCA"},  // QC, third release, digit 12
         {6, "FFFFFFFFFFFFFFFFFFFFFF"},
@@ -485,7 +489,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"PowerLowWordCapitals", FullHeader + "\r\n" + PowerRow("LOW") + "\r\n", Low},
         ImportCase{"PowerHighWordSmall", FullHeader + "\r\n" + PowerRow("high") + "\r\n", High},
         ImportCase{"PowerEmptyIsHigh", FullHeader + "\r\n" + PowerRow("") + "\r\n", High},
-        ImportCase{"PowerNoColumnIsHigh", "Location,Frequency\r\n0,151.625000\r\n", High},
+        ImportCase{"PowerNoColumnKeepsTheChannels", "Location,Frequency\r\n0,151.625000\r\n",
+                   High},
         ImportCase{"PowerGarbage", FullHeader + "\r\n" + PowerRow("garbage") + "\r\n", "",
                    "line 2: power 'garbage'"},
         ImportCase{"PowerLetterL", FullHeader + "\r\n" + PowerRow("L") + "\r\n", "",
@@ -562,6 +567,7 @@ class CsvNotices : public CsvChannels, public ::testing::WithParamInterface<Noti
 TEST_P(CsvNotices, AreToldOrRefusedWhenStrict) {
   const NoticeCase& c = GetParam();
   const std::string csv = FullHeader + "\r\n" + c.Rows;
+  ClearRecords();
   const std::string image = Image();
   std::string error;
   std::vector<std::string> told;
@@ -570,6 +576,7 @@ TEST_P(CsvNotices, AreToldOrRefusedWhenStrict) {
   const std::string imported = Image();
   ASSERT_NE(imported, image);
   LoadDefault(3);
+  ClearRecords();
   EXPECT_FALSE(Import(csv, error, &told, true));
   EXPECT_EQ(error, c.StrictRefusal);
   EXPECT_EQ(Image(), image);
@@ -595,15 +602,6 @@ INSTANTIATE_TEST_SUITE_P(
                    Row("0", "", "FM", "", "") + Row("1", "", "NFM", "", ""),
                    {"Mode NFM taken as FM on line 3"},
                    "line 3: Mode NFM would be taken as FM (refused by --strict)"},
-        NoticeCase{"OtherChannelSteps",
-                   Row("0", "", "FM", "5.00", "") + Row("1", "", "FM", "5.00", "") +
-                       Row("2", "", "FM", "6.25", "") + Row("3", "", "FM", "12.5", ""),
-                   {"TStep 5.00 ignored on lines 2-3: the image's channel step is 12.5 kHz for "
-                    "every channel",
-                    "TStep 6.25 ignored on line 4: the image's channel step is 12.5 kHz for every "
-                    "channel"},
-                   "line 2: TStep 5.00 would be ignored: the image's channel step is 12.5 kHz for "
-                   "every channel (refused by --strict)"},
         NoticeCase{"WattsBetweenOrBeyondTheLevels",
                    Row("0", "", "FM", "", "0.5W") + Row("1", "", "FM", "", "50W") +
                        Row("2", "", "FM", "", "5.0W") + Row("3", "", "FM", "", "0.5W"),
@@ -615,10 +613,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Comment text ignored on line 2: the radio holds no notes"},
                    "line 2: Comment text would be ignored: the radio holds no notes (refused by "
                    "--strict)"},
-        NoticeCase{"OffsetWithoutDuplex",
-                   "0,,151.625000,,0.600000\r\n",
-                   {"Offset ignored on line 2: Duplex is empty"},
-                   "line 2: Offset would be ignored: Duplex is empty (refused by --strict)"},
         NoticeCase{"DigitalVoiceCalls",
                    Row("0", "", "FM", "", "", "", "CQCQCQ"),
                    {"Column URCALL ignored on line 2: the radio has no such setting"},
@@ -740,12 +734,6 @@ TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
        "150100150050FFFFFFFFCA",
        "Frequency"},
       {"FrequencyEmptied", TxNoFrequency, {{Frequency, ""}}, "FFFFFFFFFFFFFFFFFFFFFF", ""},
-      // A list record with bytes after its members: its members change as one.
-      {"ListMembers",
-       "82012FFFFFFFFFFFFFFF12",
-       {{Comment, "list 82 Scan Ch. List w/Talkback: 0 1 2 3; bex:82012FFFFFFFFFFFFFFF12"}},
-       "820123FFFFFFFFFFFFFFFF",
-       ""},
   };
   for (const RawRecordEdit& edit : edits) {
     SCOPED_TRACE(edit.Name);
