@@ -81,10 +81,11 @@ class CsvChannels : public HeadlessSession {
     if (told != nullptr) *told = notices;
     return ok;
   }
-  // The row of a channel in an export, without its line end.
+  // The row (or list line) of a channel in an export, without its line end.
   static std::string RowOf(const std::string& csv, int channel) {
-    const std::string start = "\r\n" + std::to_string(channel) + ",";
-    const size_t at = csv.find(start);
+    size_t at = csv.find("\r\n" + std::to_string(channel) + ",");
+    if (at == std::string::npos)
+      at = csv.find("\r\n# bex channel " + std::to_string(channel) + ":");
     if (at == std::string::npos) return "";
     return csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
   }
@@ -137,7 +138,7 @@ TEST_P(CsvChannelModes, ExportAsTheRowAndImportBack) {
   const std::string csv = ExportChannelsCsv();
   const std::string row = RowOf(csv, channel);
   const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) + ",";
-  EXPECT_EQ(row, prefix + c.Row);
+  EXPECT_EQ(row, c.Row[0] == '#' ? c.Row : prefix + c.Row);
   ClearRecords();
   std::string error;
   ASSERT_TRUE(Import(csv, error)) << error;
@@ -206,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "release 3; digit 12,,,,"},
         ChannelCase{"ScanList", 3, "82012FFFFFFFFFFFFFFFFF",
-                    ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,,"
-                    "list 82 Scan Ch. List w/Talkback: 0 1 2,,,,"},
+                    "# bex channel 0: list 82 Scan Ch. List w/Talkback: 0 1 2"},
         ChannelCase{"ReceivedOnModelSixteen", 16, "313625303225FFFFFFFFCA",
                     "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"}),
     [](const ::testing::TestParamInfo<ChannelCase>& test) { return test.param.Name; });
@@ -356,10 +356,9 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
   ASSERT_TRUE(Import(csv, error, &told)) << error;
   // What the records cannot keep is told, in the order first met.
   EXPECT_EQ(told,
-            (std::vector<std::string>{
-                "Name ignored on lines 2-5: the radio holds no channel names",
-                "Comment text ignored on line 2: the radio holds no notes",
-                "Mode NFM taken as FM on line 3"}));
+            (std::vector<std::string>{"Name ignored on lines 2-5: the radio holds no channel names",
+                                      "Comment text ignored on line 2: the radio holds no notes",
+                                      "Mode NFM taken as FM on line 3"}));
   const std::vector<std::string> r = Records();
   EXPECT_EQ(r[0], "15162515162513FFFFFFCA") << "TSQL takes cToneFreq";
   EXPECT_EQ(r[1], "1516121522127541FFFF9A") << "low power kept";
@@ -489,8 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"PowerLowWordCapitals", FullHeader + "\r\n" + PowerRow("LOW") + "\r\n", Low},
         ImportCase{"PowerHighWordSmall", FullHeader + "\r\n" + PowerRow("high") + "\r\n", High},
         ImportCase{"PowerEmptyIsHigh", FullHeader + "\r\n" + PowerRow("") + "\r\n", High},
-        ImportCase{"PowerNoColumnKeepsTheChannels", "Location,Frequency\r\n0,151.625000\r\n",
-                   High},
+        ImportCase{"PowerNoColumnKeepsTheChannels", "Location,Frequency\r\n0,151.625000\r\n", High},
         ImportCase{"PowerGarbage", FullHeader + "\r\n" + PowerRow("garbage") + "\r\n", "",
                    "line 2: power 'garbage'"},
         ImportCase{"PowerLetterL", FullHeader + "\r\n" + PowerRow("L") + "\r\n", "",
@@ -594,12 +592,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoticeCase{"Names",
                    Row("0", "Fire", "FM", "12.50", "25W") + Row("1", "CH1", "FM", "12.50", "25W") +
-                       Row("2", "Ops", "FM", "12.50", "25W") + Row("3", "Base", "FM", "", ""),
+                       Row("2", "Ops", "FM", "12.50", "25W") + Row("3", "Base", "FM", "", "25W"),
                    {"Name ignored on lines 2, 4-5: the radio holds no channel names"},
                    "line 2: Name would be ignored: the radio holds no channel names (refused by "
-                   "--strict)"},
+                   "--strict)\nline 4: Name would be ignored: the radio holds no channel names "
+                   "(refused by --strict)\nline 5: Name would be ignored: the radio holds no "
+                   "channel names (refused by --strict)"},
         NoticeCase{"NarrowFm",
-                   Row("0", "", "FM", "", "") + Row("1", "", "NFM", "", ""),
+                   Row("0", "", "FM", "", "25W") + Row("1", "", "NFM", "", "25W"),
                    {"Mode NFM taken as FM on line 3"},
                    "line 3: Mode NFM would be taken as FM (refused by --strict)"},
         NoticeCase{"WattsBetweenOrBeyondTheLevels",
@@ -607,19 +607,21 @@ INSTANTIATE_TEST_SUITE_P(
                        Row("2", "", "FM", "", "5.0W") + Row("3", "", "FM", "", "0.5W"),
                    {"Power 0.5W taken as 5.0W (low) on lines 2, 5",
                     "Power 50W taken as 25W (high) on line 3"},
-                   "line 2: Power 0.5W would be taken as 5.0W (low) (refused by --strict)"},
+                   "line 2: Power 0.5W would be taken as 5.0W (low) (refused by --strict)\n"
+                   "line 3: Power 50W would be taken as 25W (high) (refused by --strict)\n"
+                   "line 5: Power 0.5W would be taken as 5.0W (low) (refused by --strict)"},
         NoticeCase{"OwnNotesInComment",
-                   Row("0", "", "FM", "", "", "busy lockout; call the base first"),
+                   Row("0", "", "FM", "", "25W", "busy lockout; call the base first"),
                    {"Comment text ignored on line 2: the radio holds no notes"},
                    "line 2: Comment text would be ignored: the radio holds no notes (refused by "
                    "--strict)"},
         NoticeCase{"DigitalVoiceCalls",
-                   Row("0", "", "FM", "", "", "", "CQCQCQ"),
+                   Row("0", "", "FM", "", "25W", "", "CQCQCQ"),
                    {"Column URCALL ignored on line 2: the radio has no such setting"},
                    "line 2: Column URCALL would be ignored: the radio has no such setting "
                    "(refused by --strict)"},
         NoticeCase{"CellsBeyondTheHeader",
-                   "0,,151.625000,,,,,,,,,,,,,,,,,,,extra\r\n",
+                   "0,,151.625000,,,,,,,,,,,,,25W,,,,,,extra\r\n",
                    {"Cells beyond the header ignored on line 2: they have no column"},
                    "line 2: Cells beyond the header would be ignored: they have no column "
                    "(refused by --strict)"},
