@@ -1047,7 +1047,7 @@ void SignallingCells(int a, std::vector<std::string>& cells, std::vector<std::st
   const std::string digits = held[0] + held[1] + held[2];
   std::string label, text;
   ChannelCodeText(digits, label, text);
-  if (label == "QC") text = digits.substr(0, 2);  // the digits, not the tone of a list item
+  if (label == "QC") text = digits.substr(0, 2);       // the digits, not the tone of a list item
   std::replace(label.begin(), label.end(), ',', ' ');  // "DQC ??????": a cell without a quote
   notes.push_back(label.empty() ? "code " + digits : "code " + label + " " + text);
 }
@@ -1173,7 +1173,7 @@ struct ListLine {
 // the list line, -1 with why when it is ours but names no channel of this radio.
 int ReadListLine(const CsvRecord& comment, ListLine& list, std::string& why) {
   const std::string text = TrimCell(TrimCell(comment.Cells[0]).substr(1));
-  const std::string start = TrimCell(ListLinePrefix).substr(2);  // "bex channel "
+  const std::string start = std::string(ListLinePrefix).substr(2);  // "bex channel "
   if (LowerCased(text).rfind(start, 0) != 0) return 0;
   const size_t colon = text.find(':');
   const std::string number = TrimCell(text.substr(
