@@ -3,7 +3,8 @@
 // loaded) and "AA=HH" puts byte HH at image address AA (both hex), for instance
 // "model=11 3E=10 38=01". The rest is the CSV file. Besides crashes the harness stops on
 //  - a refused import that changed the image,
-//  - a strict import that succeeds while a lenient one refuses or tells more than it,
+//  - a strict import that succeeds while a lenient one refuses or tells more than it (but for
+//    the empty cells it took defaults for),
 //  - an image that does not come back whole through its own export and a strict import.
 #include <cstdio>
 #include <cstdlib>
@@ -108,8 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok && WorkingImageText() != before)
     Stop("a refused import changed the image", first(refused));
   if (!ok && refused.empty()) Stop("a refused import names no line", "");
-  // Strictly, only the channels kept without a row may be told: nothing else is lost.
-  if (strictOk && (!ok || told != strictTold))
+  // Strictly, only the channels kept without a row may be told: nothing else is lost. A lenient
+  // import tells those too, and the empty cells it took defaults for (strictly, a default that
+  // keeps what the channel held passes).
+  std::vector<std::string> more;
+  for (const std::string& t : told)
+    if (t.rfind("Empty ", 0) != 0) more.push_back(t);
+  if (strictOk && (!ok || more != strictTold))
     Stop("a strict import succeeded where a lenient one refused or told more",
          ok ? first(told) : first(refused));
 
