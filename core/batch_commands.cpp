@@ -1003,9 +1003,13 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
     error = csvPath + " cannot be read: " + why;
     return 1;
   }
-  std::vector<std::string> told;
-  if (!ImportChannelsCsv(csv, o.Strict, told, error)) {
-    error = csvPath + " " + error + ": nothing written";
+  std::vector<std::string> told, refused;
+  if (!ImportChannelsCsv(csv, o.Strict, told, refused)) {
+    // Every refused row with its line, so that one run shows all there is to mend.
+    for (const std::string& r : refused)
+      std::fprintf(stderr, "bexprog import: %s %s\n", TerminalSafeText(csvPath).c_str(),
+                   TerminalSafeText(r).c_str());
+    error = csvPath + ": nothing written";
     return 1;
   }
   // What the records could not keep; a cell's text may be quoted, so nothing reaches the

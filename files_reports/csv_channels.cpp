@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "files_reports/reports.h"
 #include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/frequency.h"
@@ -43,8 +44,15 @@ constexpr int ScanPosition = 4;
 constexpr int LowPowerPosition = 2;
 constexpr std::array<const char*, 6> ListMarkers = {"81", "82", "83", "86", "87", "88"};
 
+// The start of the comment line that carries a list record: "# bex channel 5: list 82 ...".
+constexpr const char* ListLinePrefix = "# bex channel ";
+
 std::string& Cell(int address) {
   return ImageStore[address][WorkingImage];
+}
+
+bool IsListMarker(const std::string& byte) {
+  return std::find(ListMarkers.begin(), ListMarkers.end(), byte) != ListMarkers.end();
 }
 
 // A frequency of a record in 100 Hz units; -1 when the bytes are not digits.
@@ -94,9 +102,12 @@ struct CsvRecord {
 // runs to the closing quote and may hold commas, doubled quotes and line ends (kept as LF); a
 // quote inside an unquoted cell is an ordinary character. A line whose first character other
 // than blanks is "#" is a comment and is passed over whole, whatever it holds. A UTF-8 byte
-// order mark at the start is dropped. False, with the line, when a quoted cell is not closed.
-bool ReadCsvRecords(const std::string& text, std::vector<CsvRecord>& records, int& badLine) {
+// order mark at the start is dropped. The comment lines go to *comments, each as one cell
+// without its line end. False, with the line, when a quoted cell is not closed.
+bool ReadCsvRecords(const std::string& text, std::vector<CsvRecord>& records, int& badLine,
+                    std::vector<CsvRecord>* comments = nullptr) {
   records.clear();
+  if (comments != nullptr) comments->clear();
   size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   int line = 1;
   auto lineEnd = [&](size_t at) {
@@ -109,6 +120,7 @@ bool ReadCsvRecords(const std::string& text, std::vector<CsvRecord>& records, in
     while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
     if (first < text.size() && text[first] == '#') {
       while (i < text.size() && lineEnd(i) == 0) ++i;
+      if (comments != nullptr) comments->push_back({line, {text.substr(first, i - first)}});
       if (i < text.size()) i += static_cast<size_t>(lineEnd(i));
       ++line;
       continue;
@@ -247,8 +259,8 @@ std::vector<std::string> SplitComment(const std::string& comment) {
 struct Row {
   const std::map<std::string, size_t>* Columns = nullptr;  // by the name in lower case
   std::vector<std::string> Cells;
-  bool Has(const char* name) const { return Columns->count(LowerCased(name)) != 0; }
-  std::string Get(const char* name) const {
+  bool Has(const std::string& name) const { return Columns->count(LowerCased(name)) != 0; }
+  std::string Get(const std::string& name) const {
     const auto it = Columns->find(LowerCased(name));
     if (it == Columns->end() || it->second >= Cells.size()) return "";
     return TrimCell(Cells[it->second]);
@@ -288,8 +300,8 @@ bool Tell(Notices* notices, int line, const std::string& subject, const std::str
 }
 
 // "line 7", "lines 2-14", "lines 2, 4, 6-9".
-std::string LinesText(const std::vector<int>& lines) {
-  std::string text = lines.size() == 1 ? "line " : "lines ";
+std::string RangesText(const std::vector<int>& lines) {
+  std::string text;
   for (size_t i = 0; i < lines.size();) {
     size_t j = i;
     while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
@@ -298,6 +310,9 @@ std::string LinesText(const std::vector<int>& lines) {
     i = j + 1;
   }
   return text;
+}
+std::string LinesText(const std::vector<int>& lines) {
+  return (lines.size() == 1 ? "line " : "lines ") + RangesText(lines);
 }
 
 // A power in tenths of a watt as the Power column writes it: "1.0W", "5.0W" below 10 W, whole
@@ -340,20 +355,15 @@ bool ReadPower(const std::string& cell, bool& low, std::string& heldAs) {
   return true;
 }
 
-// A channel step cell ("12.50", "5", "6.25") in hundredths of a kilohertz; -1 when it is not a
-// number of that form.
-long StepHundredths(const std::string& text) {
-  return FixedPointUnits(text, 2);
-}
-
 const std::map<std::string, size_t>& ExportColumns();
 void RowCells(int channel, std::vector<std::string>& cells);
+std::vector<std::string> PlainRowCells(int channel);
 
 // What Comment says about a record.
 struct CommentValues {
   std::string Pqc, Kept, ListMarker;
   std::vector<std::string> Members;
-  bool Listed = false, TalkaroundType = false, OwnNotes = false, ChannelWords = false;
+  bool Listed = false, TalkaroundType = false, OwnNotes = false, ChannelWords = false, Code = false;
   int Digit = 0, Release = 1;
   std::map<std::string, bool> Flags;
 };
@@ -366,7 +376,7 @@ bool IsFlagWord(const std::string& lowerItem) {
 
 // Whether a Comment item (in lower case) is one of the words export writes, not a note.
 bool KnownCommentItem(const std::string& lowerItem) {
-  for (const char* prefix : {"pqc ", "digit ", "release ", "list ", "bex:"})
+  for (const char* prefix : {"pqc ", "digit ", "release ", "list ", "bex:", "code "})
     if (lowerItem.rfind(prefix, 0) == 0) return true;
   return lowerItem == "talkaround channel" || IsFlagWord(lowerItem);
 }
@@ -443,6 +453,9 @@ bool ReadComment(const std::string& comment, CommentValues& c, std::string& why)
         why = "the comment's bex: record bytes are not 10 or 22 hex digits";
         return false;
       }
+    } else if (word.rfind("code ", 0) == 0) {
+      // The stored code the tone columns do not claim: the raw bytes carry it.
+      c.Code = c.ChannelWords = true;
     } else if (IsFlagWord(word)) {
       c.Flags[word] = c.ChannelWords = true;
     } else {
@@ -472,8 +485,9 @@ bool CheckFrequency(long units, const char* what, std::string& why) {
 }
 
 // The transmit frequency Duplex and Offset give beside the receive frequency rx; -1 for a
-// channel that does not transmit. An Offset the Duplex does not use is told.
-bool ReadTransmit(const Row& row, long rx, int line, Notices* notices, long& tx, std::string& why) {
+// channel that does not transmit. An Offset the Duplex does not use (other tools write one into
+// every simplex row) stands for nothing the radio holds and is passed over.
+bool ReadTransmit(const Row& row, long rx, long& tx, std::string& why) {
   const std::string duplex = LowerCased(row.Get("Duplex"));
   const std::string offsetText = row.Get("Offset");
   long offset = 0;
@@ -494,16 +508,12 @@ bool ReadTransmit(const Row& row, long rx, int line, Notices* notices, long& tx,
     return why = "duplex '" + row.Get("Duplex") + "' cannot be held (only +, -, split or off)",
            false;
   }
-  if (tx != -1 && !CheckFrequency(tx, "transmit", why)) return false;
-  if (offset != 0 && (duplex.empty() || duplex == "off") &&
-      !Tell(notices, line, "Offset", "ignored",
-            duplex.empty() ? "Duplex is empty" : "the channel does not transmit", why))
-    return false;
-  return true;
+  return tx == -1 || CheckFrequency(tx, "transmit", why);
 }
 
-// Mode, Skip, Power and TStep: what the record keeps of them (the scan and power flags), with
-// what it drops told.
+// Mode, Skip and Power: what the record keeps of them (the scan and power flags), with what it
+// drops told. TStep is not read: the image holds one channel step for every channel, and a
+// frequency off its raster is refused on its own.
 bool ReadLevels(const Row& row, int line, Notices* notices, bool& skip, bool& lowPower,
                 std::string& why) {
   const std::string mode = LowerCased(row.Get("Mode"));
@@ -520,11 +530,6 @@ bool ReadLevels(const Row& row, int line, Notices* notices, bool& skip, bool& lo
     return why = "power '" + row.Get("Power") + "' is not Low, High or a power in watts", false;
   if (!heldAs.empty() && !Tell(notices, line, "Power " + row.Get("Power"),
                                "taken as " + heldAs + (lowPower ? " (low)" : " (high)"), "", why))
-    return false;
-  const std::string tstep = row.Get("TStep");
-  if (!tstep.empty() && StepHundredths(tstep) != RasterUnits() * 10 &&
-      !Tell(notices, line, "TStep " + tstep, "ignored",
-            "the image's channel step is " + RasterText() + " for every channel", why))
     return false;
   return true;
 }
@@ -654,6 +659,24 @@ std::vector<std::string> CommentItems(const Row& row, bool (*keep)(const std::st
 
 bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why);
 
+// What a cell means, for telling an edit from the same value written otherwise: a spreadsheet
+// saves "67.0" as "67", "023" as "23" and "0.600000" as "0.6". Tones in tenths, digital codes
+// and frequencies as numbers, words in lower case.
+std::string CellValue(const char* column, const std::string& text) {
+  const std::string name = LowerCased(column);
+  const std::string cell = LowerCased(TrimCell(text));
+  if (name == "rtonefreq" || name == "ctonefreq") {
+    const int tenths = ToneTenths(cell);
+    if (tenths >= 0) return "tone " + std::to_string(tenths);
+  } else if (name == "dtcscode" || name == "rxdtcscode") {
+    if (AllDigits(cell) && cell.size() <= 3) return "code " + std::to_string(std::stoi(cell));
+  } else if (name == "frequency" || name == "offset") {
+    long units = 0;
+    if (ParseMhz(cell, units)) return "units " + std::to_string(units);
+  }
+  return cell;
+}
+
 // A row whose Comment carries the whole record raw (bytes no column gives back, not even the
 // frequency). The raw bytes stand for the columns as exported: where a column was changed
 // since (in another tool) it wins over them, and what it changes is told; bytes no changed
@@ -670,7 +693,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   exported.Columns = &ExportColumns();
   RowCells(channel, exported.Cells);
   auto differs = [&](const char* column) {
-    return LowerCased(row.Get(column)) != LowerCased(exported.Get(column));
+    return CellValue(column, row.Get(column)) != CellValue(column, exported.Get(column));
   };
   auto all = [](const std::string&) { return true; };
   const std::string subject = "Raw bytes (bex:) in Comment";
@@ -730,7 +753,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
     if (rx == 0 && duplex != "split" && duplex != "off")
       return why = "duplex '" + row.Get("Duplex") + "' needs the receive frequency in Frequency",
              false;
-    if (!ReadTransmit(row, rx, line, notices, tx, why)) return false;
+    if (!ReadTransmit(row, rx, tx, why)) return false;
     txWrite = !txShown || (tx == -1 ? !rawOff : rawOff || tx != rawTx);
     if (txWrite && differs("Duplex")) changed.push_back("Duplex");
     if (txWrite && rowOffset != exportedOffset) changed.push_back("Offset");
@@ -820,6 +843,10 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
   if (c.OwnNotes &&
       !Tell(notices, line, "Comment text", "ignored", "the radio holds no notes", why))
     return false;
+  if (c.Code && c.Kept.empty() && !c.Listed &&
+      !Tell(notices, line, "Signalling code in Comment", "ignored",
+            "a code the radio does not take travels only in the raw bytes (bex:)", why))
+    return false;
 
   const std::string frequency = row.Get("Frequency");
   long rx = 0;
@@ -842,7 +869,7 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
 
   if (!CheckFrequency(rx, "receive", why)) return false;
   long tx = rx;
-  if (!ReadTransmit(row, rx, line, notices, tx, why)) return false;
+  if (!ReadTransmit(row, rx, tx, why)) return false;
   bool skip = false, lowPower = false;
   if (!ReadLevels(row, line, notices, skip, lowPower, why)) return false;
   if (!StoreFrequencies(a, rx, tx, why)) return false;
@@ -996,7 +1023,33 @@ void SignallingCells(int a, std::vector<std::string>& cells, std::vector<std::st
     default:
       break;
   }
-  if (!c.Pqc.empty()) notes.push_back("PQC " + c.Pqc);
+  // The columns claim only a signalling that stores back as the digits the record holds. A code
+  // the radio does not take (a QC code beyond its list, a digital or paging code the lists lack)
+  // or digits of no mode leave the tone columns empty; Comment names the stored code as the
+  // report does, and the raw bytes carry it.
+  const std::vector<std::string> plain = PlainRowCells(0);
+  std::string held[4];
+  for (int k = 0; k < 4; ++k) held[k] = Cell(a + 6 + k);
+  Row columns;
+  columns.Columns = &ExportColumns();
+  columns.Cells = cells;
+  CommentValues values;
+  values.Pqc = c.Pqc;
+  std::string why;
+  bool same = StoreSignalling(columns, values, a, why);
+  for (int k = 0; k < 3; ++k) same = same && Cell(a + 6 + k) == held[k];
+  for (int k = 0; k < 4; ++k) Cell(a + 6 + k) = held[k];
+  if (same) {
+    if (!c.Pqc.empty()) notes.push_back("PQC " + c.Pqc);
+    return;
+  }
+  for (int k = Tone; k <= Cross; ++k) cells[static_cast<size_t>(k)] = plain[static_cast<size_t>(k)];
+  const std::string digits = held[0] + held[1] + held[2];
+  std::string label, text;
+  ChannelCodeText(digits, label, text);
+  if (label == "QC") text = digits.substr(0, 2);       // the digits, not the tone of a list item
+  std::replace(label.begin(), label.end(), ',', ' ');  // "DQC ??????": a cell without a quote
+  notes.push_back(label.empty() ? "code " + digits : "code " + label + " " + text);
 }
 
 // What byte 9 of the record says beyond the signalling: talkaround, release time, digit.
@@ -1098,6 +1151,228 @@ bool Blank(const CsvRecord& record) {
   return true;
 }
 
+// The channel a Location or a list line names; false with why when the radio has no such
+// channel.
+bool ChannelOfLocation(const std::string& location, int& channel, std::string& why) {
+  if (!AllDigits(location) || location.size() > 2)
+    return why = "location '" + location + "' is not a channel number", false;
+  channel = std::stoi(location);
+  if (channel < FirstChannelInUse() || channel > LastChannelInUse())
+    return why = "channel " + location + " is not one of this radio's channels", false;
+  return true;
+}
+
+// A list record as a comment line of ours: its line, channel and the list in Comment's words.
+struct ListLine {
+  int Line = 0;
+  int Channel = 0;
+  std::string Comment;
+};
+
+// Reads a comment line. 0 when it is not one of ours (any other comment is passed over), 1 with
+// the list line, -1 with why when it is ours but names no channel of this radio.
+int ReadListLine(const CsvRecord& comment, ListLine& list, std::string& why) {
+  const std::string text = TrimCell(TrimCell(comment.Cells[0]).substr(1));
+  const std::string start = std::string(ListLinePrefix).substr(2);  // "bex channel "
+  if (LowerCased(text).rfind(start, 0) != 0) return 0;
+  const size_t colon = text.find(':');
+  const std::string number = TrimCell(text.substr(
+      start.size(), colon == std::string::npos ? std::string::npos : colon - start.size()));
+  if (colon == std::string::npos || !AllDigits(number))
+    return why = "list line '" + text + "' names no channel before ':'", -1;
+  if (!ChannelOfLocation(number, list.Channel, why)) return -1;
+  list.Line = comment.Line;
+  list.Comment = TrimCell(text.substr(colon + 1));
+  return 1;
+}
+
+// What a file's header gives: its columns by name, the columns read nothing from, its width.
+struct FileColumns {
+  std::map<std::string, size_t> Columns;
+  std::vector<std::pair<std::string, size_t>> Unread;
+  size_t Width = 0;
+};
+
+// Whether a Comment cell holds a list or the whole record raw: the row then says all of its
+// record and no column of a channel's settings applies.
+bool ListOrWholeRecord(const std::string& comment) {
+  for (const std::string& item : SplitComment(comment)) {
+    const std::string word = LowerCased(item);
+    if (word.rfind("list ", 0) == 0) return true;
+    if (word.rfind("bex:", 0) == 0 && TrimCell(item.substr(4)).size() == 2 * ChannelRecordLength)
+      return true;
+  }
+  return false;
+}
+
+// Whether the columns of a channel's record do not give its transmit bytes: the receive or the
+// transmit bytes are no frequency (and the channel not receive-only).
+bool TransmitNotShown(int a) {
+  const bool off = Cell(a + 3) == "11" && Cell(a + 4) == "11" && Cell(a + 5) == "11";
+  return RecordFrequency(a, FrequencyKind::Receive) < 0 ||
+         (!off && RecordFrequency(a, FrequencyKind::Transmit) < 0);
+}
+
+// The row a file's row stands for, in the export's columns. A column the file does not have
+// keeps what the channel holds for it (the record's own export), as a channel without a row
+// keeps its record; for a channel that is empty, or a list given a frequency, it takes the
+// default of a plain channel.
+Row FilledRow(const Row& row, int channel) {
+  const int a = ChannelRecordAddress(channel);
+  std::vector<std::string> current;
+  RowCells(channel, current);
+  const bool held = Cell(a) != "FF" && !IsListMarker(Cell(a));
+  Row full;
+  full.Columns = &ExportColumns();
+  full.Cells = PlainRowCells(channel);
+  for (const auto& [name, index] : ExportColumns()) {
+    if (row.Has(name))
+      full.Cells[index] = row.Get(name);
+    else if (held)
+      full.Cells[index] = current[index];
+  }
+  // An older header without cToneFreq: TSQL takes its tone from rToneFreq.
+  if (row.Has("rToneFreq") && !row.Has("cToneFreq")) full.Cells[CTone] = row.Get("rToneFreq");
+  // Transmit bytes that are no frequency stay as they are (the caller puts them back).
+  if (held && !row.Has("Duplex") && !row.Has("Offset") && TransmitNotShown(a)) {
+    full.Cells[Duplex] = "";
+    full.Cells[Offset] = "0.000000";
+  }
+  if (!row.Has("Comment")) {
+    std::string comment;
+    if (held) {
+      // The channel's words, less a paging code the row's tone mode has no place for and the
+      // name of a stored code (its bytes are put back when no tone column is given either).
+      const std::string tone = LowerCased(full.Cells[Tone]);
+      for (const std::string& item : SplitComment(current[Comment])) {
+        const std::string word = LowerCased(item);
+        if (word.rfind("code ", 0) == 0) continue;
+        if (word.rfind("pqc ", 0) == 0 && tone != "" && tone != "tsql" && tone != "tone") continue;
+        comment += (comment.empty() ? "" : "; ") + item;
+      }
+    } else if (IsListMarker(Cell(a))) {
+      long rx = 0;
+      const std::string frequency = full.Cells[Frequency];
+      if (frequency.empty() || (ParseMhz(frequency, rx) && rx == 0)) comment = current[Comment];
+    }
+    full.Cells[Comment] = comment;
+  }
+  return full;
+}
+
+// The bytes no column of the file speaks for, put back as the record held them (before):
+// byte 9 (channel type, transmit release, digit) without Comment, the signalling without Comment
+// and the tone columns, transmit bytes that are no frequency without Duplex and Offset.
+void KeepUnstatedBytes(const Row& row, int a, const std::string (&before)[ChannelRecordLength],
+                       bool transmitNotShown) {
+  const bool held = before[0] != "FF" && !IsListMarker(before[0]);
+  if (!held || Cell(a) == "FF" || IsListMarker(Cell(a))) return;
+  if (!row.Has("Comment")) {
+    Cell(a + 9) = before[9];
+    bool toneColumn = false;
+    for (const char* column :
+         {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode"})
+      toneColumn = toneColumn || row.Has(column);
+    if (!toneColumn)
+      for (int k = 6; k <= 8; ++k) Cell(a + k) = before[k];
+  }
+  if (!row.Has("Duplex") && !row.Has("Offset") && transmitNotShown) {
+    Cell(a + 3) = before[3];
+    Cell(a + 4) = before[4];
+    Cell(a + 5) = before[5];
+  }
+}
+
+// An empty cell of a column the file has takes the default of that column, and is told; with
+// --strict, a default that changes what the channel holds refuses the row. Only the cells whose
+// emptiness is no value of their own: Power (high), DtcsPolarity beside a digital code (NN),
+// Offset beside + or - (none).
+bool TellEmptyCells(const Row& row, const Row& full, int channel, int line, Notices& notices,
+                    std::string& why) {
+  long rx = 0;
+  if (!ParseMhz(full.Get("Frequency"), rx) || rx == 0 || ListOrWholeRecord(full.Get("Comment")))
+    return true;  // no channel's settings: a list, an empty channel or a raw record
+  const int a = ChannelRecordAddress(channel);
+  const bool held = Cell(a) != "FF" && !IsListMarker(Cell(a));
+  std::vector<std::string> current;
+  if (held) RowCells(channel, current);
+  auto empty = [&](const char* column, const std::string& change, size_t index,
+                   const std::string& defaultValue) {
+    if (!row.Has(column) || !row.Get(column).empty()) return true;
+    const bool changes =
+        held && CellValue(column, current[index]) != CellValue(column, defaultValue);
+    if (notices.Strict && !changes) return true;
+    return Tell(&notices, line, std::string("Empty ") + column, change,
+                notices.Strict ? "the channel holds " + current[index] : "", why);
+  };
+  int lowTenths = 0, highTenths = 0;
+  const bool watts = ModelPower(Program.ModelNumber, lowTenths, highTenths);
+  if (row.Has("Power") && row.Get("Power").empty()) {
+    bool currentLow = false;
+    std::string heldAs;
+    ReadPower(held ? current[Power] : "", currentLow, heldAs);
+    const bool changes = held && currentLow;  // an empty Power is high power
+    if (!notices.Strict || changes)
+      if (!Tell(&notices, line, "Empty Power",
+                "taken as " + (watts ? PowerText(highTenths) + " (high)" : std::string("High")),
+                notices.Strict ? "the channel holds " + current[Power] : "", why))
+        return false;
+  }
+  const std::string tone = LowerCased(full.Get("Tone"));
+  if ((tone == "dtcs" || (tone == "cross" && full.Get("CrossMode") == "DTCS->")) &&
+      !empty("DtcsPolarity", "taken as NN", Polarity, "NN"))
+    return false;
+  const std::string duplex = full.Get("Duplex");
+  if ((duplex == "+" || duplex == "-") &&
+      !empty("Offset", "taken as 0.000000 (transmit on the receive frequency)", Offset, "0"))
+    return false;
+  return true;
+}
+
+// Stores the row of one record of the file. False with why when the radio cannot hold it;
+// touched is then the channel whose record may be half written (-1 for none).
+bool ImportRow(const CsvRecord& record, const FileColumns& file, Notices& notices,
+               std::map<int, int>& lineOfChannel, int& touched, std::string& why) {
+  touched = -1;
+  const int line = record.Line;
+  Row row;
+  row.Columns = &file.Columns;
+  row.Cells = record.Cells;
+  const std::string location = row.Get("Location");
+  int channel = 0;
+  if (!ChannelOfLocation(location, channel, why)) return false;
+  if (lineOfChannel.count(channel) != 0)
+    return why = "channel " + location + " is already on line " +
+                 std::to_string(lineOfChannel[channel]),
+           false;
+  lineOfChannel[channel] = line;
+  // The name export writes ("CH" and the location) is no name of the user's.
+  const std::string name = row.Get("Name");
+  if (!name.empty() && name != "CH" + location &&
+      !Tell(&notices, line, "Name", "ignored", "the radio holds no channel names", why))
+    return false;
+  for (const auto& [unreadName, index] : file.Unread)
+    if (index < row.Cells.size() && !TrimCell(row.Cells[index]).empty() &&
+        !Tell(&notices, line, "Column " + unreadName, "ignored", "the radio has no such setting",
+              why))
+      return false;
+  for (size_t i = file.Width; i < row.Cells.size(); ++i)
+    if (!TrimCell(row.Cells[i]).empty() &&
+        !Tell(&notices, line, "Cells beyond the header", "ignored", "they have no column", why))
+      return false;
+  const Row full = FilledRow(row, channel);
+  if (!TellEmptyCells(row, full, channel, line, notices, why)) return false;
+  const int a = ChannelRecordAddress(channel);
+  std::string before[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) before[k] = Cell(a + k);
+  const bool transmitNotShown =
+      before[0] != "FF" && !IsListMarker(before[0]) && TransmitNotShown(a);
+  touched = channel;
+  if (!StoreRow(full, channel, line, &notices, why)) return false;
+  KeepUnstatedBytes(row, a, before, transmitNotShown);
+  return true;
+}
+
 }  // namespace
 
 std::string ExportChannelsCsv() {
@@ -1130,6 +1405,12 @@ std::string ExportChannelsCsv() {
       }
       if (same) break;
     }
+    // A list record is a comment line of ours where its row would stand: other tools drop a row
+    // without a frequency, but keep and write back the lines that begin with "#".
+    if (IsListMarker(Cell(a))) {
+      csv += ListLinePrefix + std::to_string(channel) + ": " + comment + "\r\n";
+      continue;
+    }
     for (size_t i = 0; i < row.Cells.size(); ++i) csv += (i ? "," : "") + CsvCell(row.Cells[i]);
     csv += "\r\n";
   }
@@ -1137,87 +1418,137 @@ std::string ExportChannelsCsv() {
 }
 
 bool ImportChannelsCsv(const std::string& csv, bool strict, std::vector<std::string>& told,
-                       std::string& error) {
-  error.clear();
+                       std::vector<std::string>& refused) {
   told.clear();
-  std::vector<CsvRecord> records;
+  refused.clear();
+  std::vector<CsvRecord> records, comments;
   int badLine = 0;
-  if (!ReadCsvRecords(csv, records, badLine)) {
-    error = "line " + std::to_string(badLine) + ": a quoted cell is not closed";
+  if (!ReadCsvRecords(csv, records, badLine, &comments)) {
+    refused.push_back("line " + std::to_string(badLine) + ": a quoted cell is not closed");
     return false;
   }
+  // A record whose first cell begins with "#" (a spreadsheet quotes a comment line it keeps)
+  // is a comment line too.
+  for (const CsvRecord& record : records) {
+    if (!FirstCellIsComment(record)) continue;
+    std::string text;
+    for (size_t k = 0; k < record.Cells.size(); ++k) text += (k ? "," : "") + record.Cells[k];
+    comments.push_back({record.Line, {TrimCell(text)}});
+  }
+  std::sort(comments.begin(), comments.end(),
+            [](const CsvRecord& x, const CsvRecord& y) { return x.Line < y.Line; });
   size_t header = 0;
   while (header < records.size() && (Blank(records[header]) || FirstCellIsComment(records[header])))
     ++header;
   if (header == records.size()) {
-    error = "line 1: no header";
+    refused.push_back("line 1: no header");
     return false;
   }
   const int headerLine = records[header].Line;
-  std::map<std::string, size_t> column;
+  FileColumns file;
   std::string twice;
-  if (!ColumnsOf(records[header].Cells, column, twice)) {
-    error = "line " + std::to_string(headerLine) + ": the header has two " + twice + " columns";
+  if (!ColumnsOf(records[header].Cells, file.Columns, twice)) {
+    refused.push_back("line " + std::to_string(headerLine) + ": the header has two " + twice +
+                      " columns");
     return false;
   }
   for (const char* needed : {"Location", "Frequency"}) {
-    if (column.count(LowerCased(needed)) == 0) {
-      error = "line " + std::to_string(headerLine) + ": the header has no " + needed + " column";
+    if (file.Columns.count(LowerCased(needed)) == 0) {
+      refused.push_back("line " + std::to_string(headerLine) + ": the header has no " + needed +
+                        " column");
       return false;
     }
   }
   // The columns read nothing from, by the name the header gives them.
-  std::vector<std::pair<std::string, size_t>> unread;
-  for (const auto& [name, index] : column)
-    if (!ReadColumn(name)) unread.emplace_back(TrimCell(records[header].Cells[index]), index);
-  const size_t headerWidth = records[header].Cells.size();
+  for (const auto& [name, index] : file.Columns)
+    if (!ReadColumn(name)) file.Unread.emplace_back(TrimCell(records[header].Cells[index]), index);
+  file.Width = records[header].Cells.size();
 
   std::string saved[256];
   for (int a = 0; a < 256; ++a) saved[a] = Cell(a);
-  auto refuse = [&](int line, const std::string& why) {
-    for (int a = 0; a < 256; ++a) Cell(a) = saved[a];
-    error = "line " + std::to_string(line) + ": " + why;
-    return false;
+  // Every row the radio cannot hold is named, each with its line; then nothing is written.
+  std::vector<std::pair<int, std::string>> refusals;
+  auto putBack = [&](int channel) {
+    const int a = ChannelRecordAddress(channel);
+    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = saved[a + k];
   };
   Notices notices;
   notices.Strict = strict;
+
+  std::map<int, ListLine> lists;
+  for (const CsvRecord& comment : comments) {
+    ListLine list;
+    std::string why;
+    const int read = ReadListLine(comment, list, why);
+    if (read == 0) continue;
+    if (read < 0) {
+      refusals.emplace_back(comment.Line, why);
+    } else if (lists.count(list.Channel) != 0) {
+      refusals.emplace_back(comment.Line, "channel " + std::to_string(list.Channel) +
+                                              " already has a list line on line " +
+                                              std::to_string(lists[list.Channel].Line));
+    } else {
+      lists[list.Channel] = list;
+    }
+  }
+
   std::map<int, int> lineOfChannel;
   for (size_t n = header + 1; n < records.size(); ++n) {
     const CsvRecord& record = records[n];
     if (Blank(record) || FirstCellIsComment(record)) continue;
-    const int line = record.Line;
-    Row row;
-    row.Columns = &column;
-    row.Cells = record.Cells;
-    const std::string location = row.Get("Location");
-    if (!AllDigits(location) || location.size() > 2)
-      return refuse(line, "location '" + location + "' is not a channel number");
-    const int channel = std::stoi(location);
-    if (channel < FirstChannelInUse() || channel > LastChannelInUse())
-      return refuse(line, "channel " + location + " is not one of this radio's channels");
-    if (lineOfChannel.count(channel) != 0)
-      return refuse(line, "channel " + location + " is already on line " +
-                              std::to_string(lineOfChannel[channel]));
-    lineOfChannel[channel] = line;
     std::string why;
-    // The name export writes ("CH" and the location) is no name of the user's.
-    const std::string name = row.Get("Name");
-    if (!name.empty() && name != "CH" + location &&
-        !Tell(&notices, line, "Name", "ignored", "the radio holds no channel names", why))
-      return refuse(line, why);
-    for (const auto& [unreadName, index] : unread)
-      if (index < row.Cells.size() && !TrimCell(row.Cells[index]).empty() &&
-          !Tell(&notices, line, "Column " + unreadName, "ignored", "the radio has no such setting",
+    int touched = -1;
+    if (ImportRow(record, file, notices, lineOfChannel, touched, why)) continue;
+    refusals.emplace_back(record.Line, why);
+    if (touched >= 0) putBack(touched);  // the rows after it are weighed on a sound image
+  }
+  for (const auto& [channel, list] : lists) {
+    std::string why;
+    if (lineOfChannel.count(channel) != 0) {
+      // A channel given a row (in another tool) over its list: the row is the newer word.
+      if (!Tell(&notices, list.Line, "List line", "ignored",
+                "channel " + std::to_string(channel) + " has a row on line " +
+                    std::to_string(lineOfChannel[channel]),
                 why))
-        return refuse(line, why);
-    for (size_t i = headerWidth; i < row.Cells.size(); ++i)
-      if (!TrimCell(row.Cells[i]).empty() &&
-          !Tell(&notices, line, "Cells beyond the header", "ignored", "they have no column", why))
-        return refuse(line, why);
-    if (!StoreRow(row, channel, line, &notices, why)) return refuse(line, why);
+        refusals.emplace_back(list.Line, why);
+      continue;
+    }
+    Row row;
+    row.Columns = &ExportColumns();
+    row.Cells = PlainRowCells(channel);
+    row.Cells[Power] = "";
+    row.Cells[Comment] = list.Comment;
+    CommentValues values;
+    if (!ReadComment(list.Comment, values, why) || !values.Listed) {
+      refusals.emplace_back(list.Line, why.empty() ? "the list line of channel " +
+                                                         std::to_string(channel) + " holds no list"
+                                                   : why);
+    } else if (!StoreRow(row, channel, list.Line, &notices, why)) {
+      refusals.emplace_back(list.Line, why);
+      putBack(channel);
+    }
+  }
+  if (!refusals.empty()) {
+    for (int a = 0; a < 256; ++a) Cell(a) = saved[a];
+    std::stable_sort(refusals.begin(), refusals.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [line, why] : refusals)
+      refused.push_back("line " + std::to_string(line) + ": " + why);
+    return false;
   }
   for (const NoticeKind& kind : notices.Kinds)
     told.push_back(kind.Subject + " " + kind.Change + " on " + LinesText(kind.Lines) +
                    (kind.Reason.empty() ? "" : ": " + kind.Reason));
+  // A channel without a row keeps its record; one deleted in another tool is kept too, so say
+  // which.
+  std::vector<int> kept;
+  for (int channel = FirstChannelInUse(); channel <= LastChannelInUse(); ++channel)
+    if (saved[ChannelRecordAddress(channel)] != "FF" && lineOfChannel.count(channel) == 0 &&
+        lists.count(channel) == 0)
+      kept.push_back(channel);
+  if (!kept.empty())
+    told.push_back((kept.size() == 1 ? "Channel " : "Channels ") + RangesText(kept) +
+                   (kept.size() == 1 ? " has no row and was kept" : " have no row and were kept") +
+                   " (a row with an empty Frequency empties a channel)");
   return true;
 }

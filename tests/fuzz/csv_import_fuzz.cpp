@@ -3,7 +3,8 @@
 // loaded) and "AA=HH" puts byte HH at image address AA (both hex), for instance
 // "model=11 3E=10 38=01". The rest is the CSV file. Besides crashes the harness stops on
 //  - a refused import that changed the image,
-//  - a strict import that succeeds while a lenient one tells something,
+//  - a strict import that succeeds while a lenient one refuses or tells more than it (but for
+//    the empty cells it took defaults for),
 //  - an image that does not come back whole through its own export and a strict import.
 #include <cstdio>
 #include <cstdlib>
@@ -95,17 +96,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RefreshImageSettings();
 
   const std::string before = WorkingImageText();
-  std::vector<std::string> told;
-  std::string error;
-  const bool strictOk = ImportChannelsCsv(csv, true, told, error);
+  std::vector<std::string> told, strictTold, refused;
+  const auto first = [](const std::vector<std::string>& texts) {
+    return texts.empty() ? std::string() : texts[0];
+  };
+  const bool strictOk = ImportChannelsCsv(csv, true, strictTold, refused);
   if (!strictOk && WorkingImageText() != before)
-    Stop("a refused strict import changed the image", error);
+    Stop("a refused strict import changed the image", first(refused));
+  if (!strictOk && refused.empty()) Stop("a refused strict import names no line", "");
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = before.substr(2 * a, 2);
-  const bool ok = ImportChannelsCsv(csv, false, told, error);
-  if (!ok && WorkingImageText() != before) Stop("a refused import changed the image", error);
-  if (strictOk && (!ok || !told.empty()))
-    Stop("a strict import succeeded where a lenient one told something",
-         told.empty() ? error : told[0]);
+  const bool ok = ImportChannelsCsv(csv, false, told, refused);
+  if (!ok && WorkingImageText() != before)
+    Stop("a refused import changed the image", first(refused));
+  if (!ok && refused.empty()) Stop("a refused import names no line", "");
+  // Strictly, only the channels kept without a row may be told: nothing else is lost. A lenient
+  // import tells those too, and the empty cells it took defaults for (strictly, a default that
+  // keeps what the channel held passes).
+  std::vector<std::string> more;
+  for (const std::string& t : told)
+    if (t.rfind("Empty ", 0) != 0) more.push_back(t);
+  if (strictOk && (!ok || more != strictTold))
+    Stop("a strict import succeeded where a lenient one refused or told more",
+         ok ? first(told) : first(refused));
 
   // Whatever the image now holds comes back whole through its own export.
   const std::string image = WorkingImageText();
@@ -115,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ImageStore[a][WorkingImage] == "FF") continue;
     for (int k = 0; k < ChannelRecordLength; ++k) ImageStore[a + k][WorkingImage] = "FF";
   }
-  if (!ImportChannelsCsv(exported, true, told, error))
-    Stop("an export does not import", error + "\n" + exported);
+  if (!ImportChannelsCsv(exported, true, told, refused))
+    Stop("an export does not import", first(refused) + "\n" + exported);
   if (!told.empty()) Stop("an export imports with notices", told[0] + "\n" + exported);
   if (WorkingImageText() != image) Stop("an image does not come back through its export", exported);
   return 0;

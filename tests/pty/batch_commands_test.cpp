@@ -165,6 +165,26 @@ TEST_F(BatchCommands, ImportTellsWhatItDropsAndStrictRefusesIt) {
   EXPECT_FALSE(std::filesystem::exists("STRICT.EEP"));
 }
 
+// Every refused row is named on standard error, each with its line, before the one line that
+// says nothing was written.
+TEST_F(BatchCommands, ImportNamesEveryRefusedRow) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("bad.csv",
+                                  "Location,Frequency,Power\n"
+                                  "0,151.630000,25W\n"
+                                  "1,151.625000,25W\n"
+                                  "2,151.625000,garbage\n",
+                                  error));
+  const ProgramRun run = RunChild({Program, "import", "bad.csv", Default, "-o", "OUT.EEP"}, 60);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "bexprog import: bad.csv line 2: receive frequency 151.630000 is off the radio's "
+            "12.5 kHz raster\n"
+            "bexprog import: bad.csv line 4: power 'garbage' is not Low, High or a power in watts\n"
+            "bexprog import: bad.csv: nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists("OUT.EEP"));
+}
+
 // A CSV that cannot be read, a folder or a missing file whatever its name ends in, is named
 // with why on standard error, status 1, and nothing is written.
 TEST_F(BatchCommands, AnUnreadableCsvIsNamedWithWhy) {

@@ -199,12 +199,14 @@ class FirstFamilyInvariants : public HeadlessSession {
       size_t end = csv.find('\n', start);
       if (end == std::string::npos) end = csv.size();
       const std::string row = csv.substr(start, end - start + 1);
-      if (line == 0 || row.rfind(std::to_string(channel) + ",", 0) == 0) kept += row;
+      if (line == 0 || row.rfind(std::to_string(channel) + ",", 0) == 0 ||
+          row.rfind("# bex channel " + std::to_string(channel) + ":", 0) == 0)
+        kept += row;
       start = end + 1;
     }
-    std::string error;
-    std::vector<std::string> told;
-    EXPECT_TRUE(ImportChannelsCsv(kept, false, told, error)) << what << ": " << error;
+    std::vector<std::string> told, refused;
+    EXPECT_TRUE(ImportChannelsCsv(kept, false, told, refused))
+        << what << ": " << (refused.empty() ? "" : refused[0]);
     EXPECT_EQ(Differences(before, Working()), "") << what;
   }
 

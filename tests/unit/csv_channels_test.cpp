@@ -70,18 +70,22 @@ class CsvChannels : public HeadlessSession {
     for (int a = 0; a < 256; ++a) all += ImageStore[a][WorkingImage];
     return all;
   }
-  // Imports without --strict; what the import tells goes to *told when given.
+  // Imports without --strict; what the import tells goes to *told when given, the refused rows
+  // to error, one a line.
   static bool Import(const std::string& csv, std::string& error,
                      std::vector<std::string>* told = nullptr, bool strict = false) {
-    std::vector<std::string> notices;
-    const bool ok = ImportChannelsCsv(csv, strict, notices, error);
+    std::vector<std::string> notices, refused;
+    const bool ok = ImportChannelsCsv(csv, strict, notices, refused);
+    error.clear();
+    for (const std::string& r : refused) error += (error.empty() ? "" : "\n") + r;
     if (told != nullptr) *told = notices;
     return ok;
   }
-  // The row of a channel in an export, without its line end.
+  // The row (or list line) of a channel in an export, without its line end.
   static std::string RowOf(const std::string& csv, int channel) {
-    const std::string start = "\r\n" + std::to_string(channel) + ",";
-    const size_t at = csv.find(start);
+    size_t at = csv.find("\r\n" + std::to_string(channel) + ",");
+    if (at == std::string::npos)
+      at = csv.find("\r\n# bex channel " + std::to_string(channel) + ":");
     if (at == std::string::npos) return "";
     return csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
   }
@@ -134,7 +138,7 @@ TEST_P(CsvChannelModes, ExportAsTheRowAndImportBack) {
   const std::string csv = ExportChannelsCsv();
   const std::string row = RowOf(csv, channel);
   const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) + ",";
-  EXPECT_EQ(row, prefix + c.Row);
+  EXPECT_EQ(row, c.Row[0] == '#' ? c.Row : prefix + c.Row);
   ClearRecords();
   std::string error;
   ASSERT_TRUE(Import(csv, error)) << error;
@@ -203,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,"
                     "release 3; digit 12,,,,"},
         ChannelCase{"ScanList", 3, "82012FFFFFFFFFFFFFFFFF",
-                    ",,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,,"
-                    "list 82 Scan Ch. List w/Talkback: 0 1 2,,,,"},
+                    "# bex channel 0: list 82 Scan Ch. List w/Talkback: 0 1 2"},
         ChannelCase{"ReceivedOnModelSixteen", 16, "313625303225FFFFFFFFCA",
                     "151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,"}),
     [](const ::testing::TestParamInfo<ChannelCase>& test) { return test.param.Name; });
@@ -337,8 +340,10 @@ TEST_F(CsvChannels, AnOlderShorterHeaderImports) {
 
 // A file of an older tool version: no RxDtcsCode, CrossMode or Power, columns in another
 // order, quoted cells, names, other channel steps, NFM and the user's own notes in Comment.
-// Missing columns take their defaults: high power, channel digit 0, first transmit release.
+// The missing Power column keeps each channel's power; another channel step passes quietly.
 TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
+  ClearRecords();
+  SetRecord(1, "146000146000FFFFFFFF8A");  // low power
   const std::string csv =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
       "Mode,TStep,Skip,Comment\r\n"
@@ -351,15 +356,12 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
   ASSERT_TRUE(Import(csv, error, &told)) << error;
   // What the records cannot keep is told, in the order first met.
   EXPECT_EQ(told,
-            (std::vector<std::string>{
-                "Name ignored on lines 2-5: the radio holds no channel names",
-                "Comment text ignored on line 2: the radio holds no notes",
-                "TStep 5.00 ignored on lines 2, 4: the image's channel step is 12.5 kHz for every "
-                "channel",
-                "Mode NFM taken as FM on line 3"}));
+            (std::vector<std::string>{"Name ignored on lines 2-5: the radio holds no channel names",
+                                      "Comment text ignored on line 2: the radio holds no notes",
+                                      "Mode NFM taken as FM on line 3"}));
   const std::vector<std::string> r = Records();
   EXPECT_EQ(r[0], "15162515162513FFFFFFCA") << "TSQL takes cToneFreq";
-  EXPECT_EQ(r[1], "1516121522127541FFFFDA");
+  EXPECT_EQ(r[1], "1516121522127541FFFF9A") << "low power kept";
   EXPECT_EQ(r[2],
             "15162511111112"
             "9FFFFFCA");
@@ -367,8 +369,9 @@ TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
 }
 
 // Two crafted images exported as the exact bytes of the golden files: every signalling mode,
-// receive-only, split, repeater offsets, low power, flags, list records and empty channels.
-// An empty channel has no row; Power is the model's watts.
+// receive-only, split, repeater offsets, low power, flags, list records, codes the radio does
+// not take and empty channels. An empty channel has no row, a list record is a comment line
+// of ours; Power is the model's watts.
 TEST_F(CsvChannels, CraftedImagesExportAsTheGoldenFiles) {
   const struct {
     int Model;
@@ -397,7 +400,7 @@ TEST_F(CsvChannels, CraftedImagesExportAsTheGoldenFiles) {
        "model08.csv",
        {{1, "451025446025FFFFFFFF8A"},  // repeater down, low power
         {2, "451025456025FFFFFFA735"},  // repeater up, talkaround channel, every flag
-        {3, "FFFFFFFFFFFFFFFFFFFFFF"},
+        {3, "450000450000024FFFFFCA"},  // a digital code the list lacks: no tone, named
         {4, "8312FFFFFFFFFFFFFFFFFF"},  // list of another type
         {5, "46256246256209FFFFDCCA"},  // QC, third release, digit 12
         {6, "FFFFFFFFFFFFFFFFFFFFFF"},
@@ -485,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"PowerLowWordCapitals", FullHeader + "\r\n" + PowerRow("LOW") + "\r\n", Low},
         ImportCase{"PowerHighWordSmall", FullHeader + "\r\n" + PowerRow("high") + "\r\n", High},
         ImportCase{"PowerEmptyIsHigh", FullHeader + "\r\n" + PowerRow("") + "\r\n", High},
-        ImportCase{"PowerNoColumnIsHigh", "Location,Frequency\r\n0,151.625000\r\n", High},
+        ImportCase{"PowerNoColumnKeepsTheChannels", "Location,Frequency\r\n0,151.625000\r\n", High},
         ImportCase{"PowerGarbage", FullHeader + "\r\n" + PowerRow("garbage") + "\r\n", "",
                    "line 2: power 'garbage'"},
         ImportCase{"PowerLetterL", FullHeader + "\r\n" + PowerRow("L") + "\r\n", "",
@@ -562,6 +565,7 @@ class CsvNotices : public CsvChannels, public ::testing::WithParamInterface<Noti
 TEST_P(CsvNotices, AreToldOrRefusedWhenStrict) {
   const NoticeCase& c = GetParam();
   const std::string csv = FullHeader + "\r\n" + c.Rows;
+  ClearRecords();
   const std::string image = Image();
   std::string error;
   std::vector<std::string> told;
@@ -570,6 +574,7 @@ TEST_P(CsvNotices, AreToldOrRefusedWhenStrict) {
   const std::string imported = Image();
   ASSERT_NE(imported, image);
   LoadDefault(3);
+  ClearRecords();
   EXPECT_FALSE(Import(csv, error, &told, true));
   EXPECT_EQ(error, c.StrictRefusal);
   EXPECT_EQ(Image(), image);
@@ -587,45 +592,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoticeCase{"Names",
                    Row("0", "Fire", "FM", "12.50", "25W") + Row("1", "CH1", "FM", "12.50", "25W") +
-                       Row("2", "Ops", "FM", "12.50", "25W") + Row("3", "Base", "FM", "", ""),
+                       Row("2", "Ops", "FM", "12.50", "25W") + Row("3", "Base", "FM", "", "25W"),
                    {"Name ignored on lines 2, 4-5: the radio holds no channel names"},
                    "line 2: Name would be ignored: the radio holds no channel names (refused by "
-                   "--strict)"},
+                   "--strict)\nline 4: Name would be ignored: the radio holds no channel names "
+                   "(refused by --strict)\nline 5: Name would be ignored: the radio holds no "
+                   "channel names (refused by --strict)"},
         NoticeCase{"NarrowFm",
-                   Row("0", "", "FM", "", "") + Row("1", "", "NFM", "", ""),
+                   Row("0", "", "FM", "", "25W") + Row("1", "", "NFM", "", "25W"),
                    {"Mode NFM taken as FM on line 3"},
                    "line 3: Mode NFM would be taken as FM (refused by --strict)"},
-        NoticeCase{"OtherChannelSteps",
-                   Row("0", "", "FM", "5.00", "") + Row("1", "", "FM", "5.00", "") +
-                       Row("2", "", "FM", "6.25", "") + Row("3", "", "FM", "12.5", ""),
-                   {"TStep 5.00 ignored on lines 2-3: the image's channel step is 12.5 kHz for "
-                    "every channel",
-                    "TStep 6.25 ignored on line 4: the image's channel step is 12.5 kHz for every "
-                    "channel"},
-                   "line 2: TStep 5.00 would be ignored: the image's channel step is 12.5 kHz for "
-                   "every channel (refused by --strict)"},
         NoticeCase{"WattsBetweenOrBeyondTheLevels",
                    Row("0", "", "FM", "", "0.5W") + Row("1", "", "FM", "", "50W") +
                        Row("2", "", "FM", "", "5.0W") + Row("3", "", "FM", "", "0.5W"),
                    {"Power 0.5W taken as 5.0W (low) on lines 2, 5",
                     "Power 50W taken as 25W (high) on line 3"},
-                   "line 2: Power 0.5W would be taken as 5.0W (low) (refused by --strict)"},
+                   "line 2: Power 0.5W would be taken as 5.0W (low) (refused by --strict)\n"
+                   "line 3: Power 50W would be taken as 25W (high) (refused by --strict)\n"
+                   "line 5: Power 0.5W would be taken as 5.0W (low) (refused by --strict)"},
         NoticeCase{"OwnNotesInComment",
-                   Row("0", "", "FM", "", "", "busy lockout; call the base first"),
+                   Row("0", "", "FM", "", "25W", "busy lockout; call the base first"),
                    {"Comment text ignored on line 2: the radio holds no notes"},
                    "line 2: Comment text would be ignored: the radio holds no notes (refused by "
                    "--strict)"},
-        NoticeCase{"OffsetWithoutDuplex",
-                   "0,,151.625000,,0.600000\r\n",
-                   {"Offset ignored on line 2: Duplex is empty"},
-                   "line 2: Offset would be ignored: Duplex is empty (refused by --strict)"},
         NoticeCase{"DigitalVoiceCalls",
-                   Row("0", "", "FM", "", "", "", "CQCQCQ"),
+                   Row("0", "", "FM", "", "25W", "", "CQCQCQ"),
                    {"Column URCALL ignored on line 2: the radio has no such setting"},
                    "line 2: Column URCALL would be ignored: the radio has no such setting "
                    "(refused by --strict)"},
         NoticeCase{"CellsBeyondTheHeader",
-                   "0,,151.625000,,,,,,,,,,,,,,,,,,,extra\r\n",
+                   "0,,151.625000,,,,,,,,,,,,,25W,,,,,,extra\r\n",
                    {"Cells beyond the header ignored on line 2: they have no column"},
                    "line 2: Cells beyond the header would be ignored: they have no column "
                    "(refused by --strict)"},
@@ -740,12 +736,6 @@ TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
        "150100150050FFFFFFFFCA",
        "Frequency"},
       {"FrequencyEmptied", TxNoFrequency, {{Frequency, ""}}, "FFFFFFFFFFFFFFFFFFFFFF", ""},
-      // A list record with bytes after its members: its members change as one.
-      {"ListMembers",
-       "82012FFFFFFFFFFFFFFF12",
-       {{Comment, "list 82 Scan Ch. List w/Talkback: 0 1 2 3; bex:82012FFFFFFFFFFFFFFF12"}},
-       "820123FFFFFFFFFFFFFFFF",
-       ""},
   };
   for (const RawRecordEdit& edit : edits) {
     SCOPED_TRACE(edit.Name);
@@ -856,6 +846,411 @@ TEST_F(CsvChannels, ImagesComeBackWholeThroughExportAndImport) {
       ASSERT_TRUE(Import(csv, error, &told, true)) << error << "\n" << csv;
       EXPECT_TRUE(told.empty()) << told[0];
       EXPECT_EQ(Image(), before) << csv;
+    }
+  }
+}
+
+// A file without some columns (a spreadsheet with a column deleted, a hand-made file): each
+// missing column keeps what channel 0 held for it, bytes no column gives back among them; an
+// empty channel or a list given a frequency takes a plain channel's defaults. Nothing is told,
+// and --strict takes the file as well.
+struct MissingColumnCase {
+  const char* Name;
+  const char* Before;  // channel 0 (model 3)
+  const char* Csv;
+  const char* After;
+};
+
+TEST_F(CsvChannels, AMissingColumnKeepsWhatTheChannelHolds) {
+  const MissingColumnCase cases[] = {
+      {"LowPowerDigitAndFlags", "151625151625FFFFFFA782", "Location,Frequency\r\n0,151.650000\r\n",
+       "151650151650FFFFFFA782"},
+      {"RepeaterShiftToneAndPaging", "15162515222512111FA78A",
+       "Location,Frequency\r\n0,151.650000\r\n", "15165015225012111FA78A"},
+      {"PagingKeptBesideANewTone", "15162515162512111FA7CA",
+       "Location,Frequency,Tone,rToneFreq,cToneFreq,Power\r\n0,151.625000,TSQL,100.0,100.0,5."
+       "0W\r\n",
+       "15162515162513111FA78A"},
+      {"PagingDroppedForADigitalCode", "15162515162512111FA7CA",
+       "Location,Frequency,Tone,DtcsCode\r\n0,151.625000,DTCS,023\r\n", "151625151625023FFFA7CA"},
+      {"ScanListWithoutAFrequency", "82012FFFFFFFFFFFFFFFFF", "Location,Frequency\r\n0,\r\n",
+       "82012FFFFFFFFFFFFFFFFF"},
+      {"ScanListGivenAFrequency", "82012FFFFFFFFFFFFFFFFF",
+       "Location,Frequency\r\n0,151.625000\r\n", "151625151625FFFFFFFFCA"},
+      {"TypeBitsTheEditorWouldNotWrite", "151625151625FFFFFF00CA",
+       "Location,Frequency,Power\r\n0,151.650000,Low\r\n", "151650151650FFFFFF008A"},
+      {"ACodeTheRadioDoesNotTake", "15162515162545FFFFFFCA",
+       "Location,Frequency\r\n0,151.650000\r\n", "15165015165045FFFFFFCA"},
+      {"TransmitBytesThatAreNoFrequency", "151625AB12CDFFFFFFFFCA",
+       "Location,Frequency\r\n0,151.650000\r\n", "151650AB12CDFFFFFFFFCA"},
+      {"NotScanned", "151625151625FFFFFFFFDA", "Location,Frequency,Power\r\n0,151.650000,25W\r\n",
+       "151650151650FFFFFFFFDA"},
+      {"AnEmptyChannelTakesTheDefaults", "FFFFFFFFFFFFFFFFFFFFFF",
+       "Location,Frequency\r\n0,151.625000\r\n", "151625151625FFFFFFFFCA"},
+  };
+  for (const MissingColumnCase& c : cases) {
+    for (bool strict : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (strict ? " strict" : ""));
+      ClearRecords();
+      SetRecord(0, c.Before);
+      std::string error;
+      std::vector<std::string> told;
+      ASSERT_TRUE(Import(c.Csv, error, &told, strict)) << error;
+      EXPECT_EQ(Records()[0], c.After);
+      EXPECT_TRUE(told.empty()) << told[0];
+    }
+  }
+}
+
+// An empty cell of a column the file has takes its default and is told once per kind with its
+// lines; --strict refuses the row only when the default changes what the channel holds.
+struct EmptyCellCase {
+  const char* Name;
+  const char* Before;         // channel 0 (model 3)
+  std::string Row;            // under the full header
+  const char* After;          // without --strict
+  const char* Told;           // without --strict
+  const char* StrictRefusal;  // "" when --strict takes it
+};
+
+TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
+  const EmptyCellCase cases[] = {
+      {"PowerOnALowChannel", "151625151625FFFFFFFF8A", PowerRow(""), "151625151625FFFFFFFFCA",
+       "Empty Power taken as 25W (high) on line 2",
+       "line 2: Empty Power would be taken as 25W (high): the channel holds 5.0W (refused by "
+       "--strict)"},
+      {"PowerOnAHighChannel", "151625151625FFFFFFFFCA", PowerRow(""), "151625151625FFFFFFFFCA",
+       "Empty Power taken as 25W (high) on line 2", ""},
+      {"PowerOnAnEmptyChannel", "FFFFFFFFFFFFFFFFFFFFFF", PowerRow(""), "151625151625FFFFFFFFCA",
+       "Empty Power taken as 25W (high) on line 2", ""},
+      {"PolarityOfAnInvertedCode", "1516251516257543FFFFCA",
+       "0,,151.625000,,0.000000,DTCS,88.5,88.5,754,,754,Tone->Tone,FM,12.50,,25W,,,,,",
+       "151625151625754FFFFFCA", "Empty DtcsPolarity taken as NN on line 2",
+       "line 2: Empty DtcsPolarity would be taken as NN: the channel holds RR (refused by "
+       "--strict)"},
+      {"OffsetBesideAPlus", "151625152225FFFFFFFFCA",
+       "0,,151.625000,+,,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,25W,,,,,",
+       "151625151625FFFFFFFFCA",
+       "Empty Offset taken as 0.000000 (transmit on the receive frequency) on line 2",
+       "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
+       "channel holds 0.600000 (refused by --strict)"},
+  };
+  for (const EmptyCellCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string csv = FullHeader + "\r\n" + c.Row + "\r\n";
+    ClearRecords();
+    SetRecord(0, c.Before);
+    const std::string image = Image();
+    std::string error;
+    std::vector<std::string> told;
+    ASSERT_TRUE(Import(csv, error, &told)) << error;
+    EXPECT_EQ(Records()[0], c.After);
+    EXPECT_EQ(told, std::vector<std::string>{c.Told});
+    ClearRecords();
+    SetRecord(0, c.Before);
+    const bool strictOk = Import(csv, error, &told, true);
+    if (std::string(c.StrictRefusal).empty()) {
+      EXPECT_TRUE(strictOk) << error;
+      EXPECT_EQ(Records()[0], c.After);
+      EXPECT_TRUE(told.empty());
+    } else {
+      EXPECT_FALSE(strictOk);
+      EXPECT_EQ(error, c.StrictRefusal);
+      EXPECT_EQ(Image(), image);
+    }
+  }
+}
+
+// The rows another tool writes for every memory: an Offset beside an empty Duplex (or "off") and
+// a channel step the image does not hold per channel lose nothing the radio holds; both modes
+// take them without a word.
+TEST_F(CsvChannels, AnOffsetBesideNoDuplexAndAnyTStepPassQuietly) {
+  const std::string csv =
+      FullHeader + "\r\n" +
+      "0,,151.625000,,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,25W,,,,,\r\n"
+      "1,,151.650000,off,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,6.25,,25W,,,,,\r\n"
+      "2,,151.675000,+,0.600000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,5.0W,,,,,\r\n";
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "lenient");
+    ClearRecords();
+    std::string error;
+    std::vector<std::string> told;
+    ASSERT_TRUE(Import(csv, error, &told, strict)) << error;
+    EXPECT_TRUE(told.empty()) << told[0];
+    const std::vector<std::string> r = Records();
+    EXPECT_EQ(r[0], "151625151625FFFFFFFFCA");
+    EXPECT_EQ(r[1], "151650111111FFFFFFFFCA");
+    EXPECT_EQ(r[2], "151675152275FFFFFFFF8A");
+  }
+}
+
+// A file with several rows the radio cannot hold names each of them with its line and reason,
+// in the order of the file, list lines among them; nothing is written.
+TEST_F(CsvChannels, EveryRefusedRowIsNamedInOneRun) {
+  const std::string csv = FullHeader + "\r\n" + PowerRow("Low") + "\r\n" +
+                          "1,,151.630000,,,,,,,,,,,,,25W,,,,,\r\n" +  // off the raster
+                          "# bex channel 9: list 82 Scan: 1 F\r\n" +  // not a member
+                          "2,,151.625000,,,,,,,,,,,,,25W,,,,,\r\n" +  // good
+                          "3,,151.625000,,,,,,,,,,,,,garbage,,,,,\r\n" +
+                          "0,,151.625000,,,,,,,,,,,,,25W,,,,,\r\n";  // twice
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "lenient");
+    LoadDefault(3);
+    const std::string image = Image();
+    std::string error;
+    EXPECT_FALSE(Import(csv, error, nullptr, strict));
+    EXPECT_EQ(error,
+              "line 3: receive frequency 151.630000 is off the radio's 12.5 kHz raster\n"
+              "line 4: list member 'F' is not a channel 0 to E\n"
+              "line 6: power 'garbage' is not Low, High or a power in watts\n"
+              "line 7: channel 0 is already on line 2");
+    EXPECT_EQ(Image(), image);
+  }
+}
+
+// Each cell that is a number as a spreadsheet saves it: without leading zeros, and without the
+// zeros after the point.
+std::string AsASpreadsheetSavesIt(const std::string& csv) {
+  std::string out, cell;
+  auto flush = [&]() {
+    const bool number = !cell.empty() &&
+                        cell.find_first_not_of("0123456789.") == std::string::npos &&
+                        std::count(cell.begin(), cell.end(), '.') <= 1 && cell[0] != '.';
+    if (number && cell.find('.') != std::string::npos) {
+      while (cell.back() == '0') cell.pop_back();
+      if (cell.back() == '.') cell.pop_back();
+    }
+    while (number && cell.size() > 1 && cell[0] == '0' && cell[1] != '.') cell.erase(0, 1);
+    out += cell;
+    cell.clear();
+  };
+  for (char ch : csv) {
+    if (ch == ',' || ch == '\r' || ch == '\n') {
+      flush();
+      out += ch;
+    } else {
+      cell += ch;
+    }
+  }
+  flush();
+  return out;
+}
+
+// Rows that carry raw bytes are weighed by value against their export: "023" saved as "23",
+// "100.0" as "100", "12.50" as "12.5" is no edit, so the record comes back whole, strictly and
+// without a word.
+TEST_F(CsvChannels, ASpreadsheetsNumberFormatIsNoEdit) {
+  const struct {
+    int Model;
+    const char* Record;
+  } cases[] = {
+      {3, "151625151625023FFF00CA"},  // digital code, type bits the editor would not write
+      {3, "15162515162513FFFF00CA"},  // tone 100.0
+      {3, "AB12CD151625023FFFFFCA"},  // whole record: receive bytes no frequency
+      {3, "151625AB12CD13FFFFFFCA"},  // whole record: transmit bytes no frequency
+      {3, "1516251516250233FF00CA"},  // inverted digital code
+      {1, "15162515162513348FFFCA"},  // two tones where the radio cannot pair them
+      {1, "151625AB12CD12348FFFCA"}, {11, "15162515162513348F00CA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Model) + " " + c.Record);
+    LoadDefault(c.Model);
+    SetRecord(FirstChannelInUse(), c.Record);
+    const std::string image = Image();
+    const std::string csv = AsASpreadsheetSavesIt(ExportChannelsCsv());
+    ASSERT_NE(csv.find("bex:"), std::string::npos) << csv;
+    ClearRecords();
+    std::string error;
+    std::vector<std::string> told;
+    ASSERT_TRUE(Import(csv, error, &told, true)) << error << "\n" << csv;
+    EXPECT_TRUE(told.empty()) << told[0];
+    EXPECT_EQ(Image(), image);
+  }
+}
+
+// A list record is a comment line of ours, which other tools keep while they drop a row without
+// a frequency: an image of every kind of list comes back through a file whose rows without a
+// frequency were dropped.
+TEST_F(CsvChannels, ListsComeBackThroughAToolThatDropsRowsWithoutAFrequency) {
+  SetRecord(0, "82012FFFFFFFFFFFFFFFFF");
+  SetRecord(1, "8112FFFFFFFFFFFFFFFFFF");
+  SetRecord(2, "83EDCBA9876543210FFFFF");  // fifteen members
+  SetRecord(3, "86FFFFFFFFFFFFFFFFFFFF");  // no member
+  SetRecord(4, "82012FFFFFFFFFFFFFFF12");  // bytes after the members: raw
+  SetRecord(5, "151625151625FFFFFFFFCA");
+  const std::string image = Image();
+  const std::string csv = ExportChannelsCsv();
+  std::string kept;
+  for (size_t at = 0; at < csv.size();) {
+    const size_t end = csv.find("\r\n", at) + 2;
+    const std::string line = csv.substr(at, end - at);
+    const size_t third = line.find(',', line.find(',') + 1);
+    if (line[0] == '#' || (third != std::string::npos && line[third - 1] != ',')) kept += line;
+    at = end;
+  }
+  EXPECT_NE(kept.find("\r\n# bex channel 2: list 83 Group List: E D C B A 9 8 7 6 5 4 3 2 1 0\r\n"),
+            std::string::npos)
+      << kept;
+  ClearRecords();
+  std::string error;
+  std::vector<std::string> told;
+  ASSERT_TRUE(Import(kept, error, &told, true)) << error << "\n" << kept;
+  EXPECT_TRUE(told.empty()) << told[0];
+  EXPECT_EQ(Image(), image);
+}
+
+// A list line next to a row of the same channel (a memory made there in another tool): the row
+// is taken and the list line told, or refused by --strict. A list line of ours that names no
+// channel of the radio, holds no list or repeats a channel is refused with its line.
+TEST_F(CsvChannels, ListLinesAreWeighedWithTheRows) {
+  const std::string both =
+      FullHeader + "\r\n# bex channel 0: list 82 Scan: 1 2\r\n" + PowerRow("25W") + "\r\n";
+  std::string error;
+  std::vector<std::string> told;
+  ClearRecords();
+  ASSERT_TRUE(Import(both, error, &told)) << error;
+  EXPECT_EQ(Records()[0], High);
+  EXPECT_EQ(told,
+            std::vector<std::string>{"List line ignored on line 2: channel 0 has a row on line 3"});
+  EXPECT_FALSE(Import(both, error, &told, true));
+  EXPECT_EQ(error,
+            "line 2: List line would be ignored: channel 0 has a row on line 3 (refused by "
+            "--strict)");
+
+  const struct {
+    const char* Line;
+    const char* Refusal;
+  } refused[] = {
+      {"# bex channel 99: list 82 Scan: 1",
+       "line 2: channel 99 is not one of this radio's channels"},
+      {"# bex channel x: list 82 Scan: 1",
+       "line 2: list line 'bex channel x: list 82 Scan: 1' "
+       "names no channel before ':'"},
+      {"# bex channel 3: busy lockout", "line 2: the list line of channel 3 holds no list"},
+      {"# BEX CHANNEL 3: list 82 Scan: 1\r\n# bex channel 3: list 81 Prio: 2",
+       "line 3: channel 3 already has a list line on line 2"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.Line);
+    LoadDefault(3);
+    const std::string image = Image();
+    EXPECT_FALSE(Import(FullHeader + "\r\n" + r.Line + "\r\n", error));
+    EXPECT_EQ(error, r.Refusal);
+    EXPECT_EQ(Image(), image);
+  }
+  // Another comment line, or one that only begins like ours, is passed over.
+  ClearRecords();
+  ASSERT_TRUE(Import(FullHeader + "\r\n# bexlan radios\r\n# bex channels: 3\r\n", error, &told))
+      << error;
+  EXPECT_EQ(Records()[0], Empty);
+}
+
+// The members of a list line that carries its raw record were changed in another tool: the
+// members win and the import says so.
+TEST_F(CsvChannels, AListLinesChangedMembersWinOverItsRawBytes) {
+  SetRecord(5, "82012FFFFFFFFFFFFFFF12");
+  const std::string csv = ExportChannelsCsv();
+  const std::string line =
+      "# bex channel 5: list 82 Scan Ch. List w/Talkback: 0 1 2; "
+      "bex:82012FFFFFFFFFFFFFFF12";
+  const size_t at = csv.find(line);
+  ASSERT_NE(at, std::string::npos) << csv;
+  std::string edited = csv;
+  edited.replace(at, line.size(),
+                 "# bex channel 5: list 82 Scan Ch. List w/Talkback: 0 1 2 3; "
+                 "bex:82012FFFFFFFFFFFFFFF12");
+  const int lineNumber =
+      1 + static_cast<int>(std::count(csv.begin(), csv.begin() + static_cast<long>(at), '\n'));
+  std::string error;
+  std::vector<std::string> told;
+  ASSERT_TRUE(Import(edited, error, &told)) << error;
+  EXPECT_EQ(Records()[static_cast<size_t>(5 - FirstChannelInUse())], "820123FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(told, std::vector<std::string>{"Raw bytes (bex:) in Comment ignored on line " +
+                                           std::to_string(lineNumber) +
+                                           ": the columns were changed since the export"});
+}
+
+// A stored code the radio does not take is not claimed as a tone: the tone columns are empty
+// and Comment names the code as the report does; the raw bytes bring the record back. Without
+// them the named code is told as not stored, and --strict refuses the row.
+TEST_F(CsvChannels, ACodeTheRadioDoesNotTakeIsNamedNotClaimed) {
+  const struct {
+    const char* Name;
+    int Model;
+    const char* Record;
+    const char* Code;
+  } cases[] = {
+      {"QcBeyondTheList", 3, "15162515162545FFFFFFCA", "code QC 45"},
+      {"QcEncodeOnlyBeyondTheList", 3, "151625151625459FFFFFCA", "code QC/EO 45"},
+      {"QcNoTone", 11, "15162515162544FFFFFFCA", "code QC 44"},
+      {"DigitalCodeNotInTheList", 3, "151625151625024FFFFFCA", "code DQC 024"},
+      {"InvertedDigitalCodeNotInTheList", 3, "1516251516250243FFFFCA", "code DQC INVERT 024"},
+      {"TwoTonesWhereTheRadioCannotPairThem", 1, "15162515162512348FFFCA", "code QC/DE/EN 12/34"},
+      {"PagingCodeNotInTheList", 3, "15162515162544999FFFCA", "code QC/PQC 44/999"},
+      {"QcWithPagingBeyondTheList", 3, "15162515162545111FFFCA", "code QC/PQC 45/111"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadDefault(c.Model);
+    const int channel = FirstChannelInUse();
+    SetRecord(channel, c.Record);
+    const std::string image = Image();
+    const std::string csv = ExportChannelsCsv();
+    const std::string row = RowOf(csv, channel);
+    const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) +
+                               ",151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,";
+    EXPECT_EQ(row.rfind(prefix, 0), 0u) << row;
+    EXPECT_NE(row.find(std::string(",") + c.Code + "; bex:"), std::string::npos) << row;
+    ClearRecords();
+    std::string error;
+    std::vector<std::string> told;
+    ASSERT_TRUE(Import(csv, error, &told, true)) << error;
+    EXPECT_EQ(Image(), image);
+
+    std::string bare = csv;
+    bare.erase(bare.find("; bex:"), bare.find(',', bare.find("; bex:")) - bare.find("; bex:"));
+    const std::string line = std::to_string(
+        1 + std::count(bare.begin(), bare.begin() + static_cast<long>(bare.find(c.Code)), '\n'));
+    ASSERT_TRUE(Import(bare, error, &told)) << error;
+    EXPECT_EQ(told, std::vector<std::string>{"Signalling code in Comment ignored on line " + line +
+                                             ": a code the radio does not take travels only in "
+                                             "the raw bytes (bex:)"});
+    EXPECT_FALSE(Import(bare, error, &told, true));
+    EXPECT_EQ(error.rfind("line " + line + ": Signalling code in Comment would be ignored", 0), 0u)
+        << error;
+  }
+}
+
+// Channels that hold a record and have no row (deleted in another tool) keep their records, and
+// the import names them once, strictly too.
+TEST_F(CsvChannels, ChannelsWithoutARowAreNamedAndKept) {
+  ClearRecords();
+  for (int c : {0, 1, 2, 3, 5}) SetRecord(c, High);
+  SetRecord(4, "82012FFFFFFFFFFFFFFFFF");
+  const std::string image = Image();
+  std::string csv = ExportChannelsCsv();
+  const struct {
+    std::vector<int> Dropped;
+    const char* Told;
+  } cases[] = {
+      {{1, 3, 4, 5},
+       "Channels 1, 3-5 have no row and were kept (a row with an empty Frequency "
+       "empties a channel)"},
+      {{2}, "Channel 2 has no row and was kept (a row with an empty Frequency empties a channel)"},
+  };
+  for (const auto& c : cases) {
+    std::string file = csv;
+    for (int channel : c.Dropped) {
+      const std::string row = RowOf(file, channel);
+      file.erase(file.find(row), row.size() + 2);
+    }
+    for (bool strict : {false, true}) {
+      SCOPED_TRACE(c.Told + std::string(strict ? " strict" : ""));
+      std::string error;
+      std::vector<std::string> told;
+      ASSERT_TRUE(Import(file, error, &told, strict)) << error;
+      EXPECT_EQ(told, std::vector<std::string>{c.Told});
+      EXPECT_EQ(Image(), image);
     }
   }
 }
