@@ -38,7 +38,9 @@ class JobPrinter : public PrinterDevice {
  public:
   bool PortReady[3] = {false, true, true};
   bool TakesJobs = true;
+  std::string Missing;
   std::map<int, std::vector<std::string>> Jobs;
+  std::string MissingSoftware() const override { return Missing; }
   bool Ready(int port) override { return port >= 1 && port <= 2 && PortReady[port]; }
   bool Print(int port, const std::string& job, std::string& error) override {
     if (!Ready(port) || !TakesJobs) {
@@ -180,6 +182,25 @@ TEST_F(Report, PrinterNotReadyPrintsNothing) {
       << RowText(24);
   EXPECT_TRUE(ToneSounded(500));
   EXPECT_FALSE(ReportChannel.IsOpen);
+}
+
+TEST_F(Report, AMachineWithoutThePrintingSoftwareNamesWhatToInstall) {
+  Printer.Missing = "the CUPS client (cups-client)";
+  Printer.PortReady[1] = false;
+  RunReport("C\rP");
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client). Press spacebar"),
+            std::string::npos)
+      << RowText(24);
+  EXPECT_EQ(RowText(24).find("Check your connections"), std::string::npos) << RowText(24);
+  EXPECT_FALSE(ReportChannel.IsOpen);
+
+  // A job refused for the same reason after the check passed says so too.
+  Printer.PortReady[1] = true;
+  Printer.TakesJobs = false;
+  RunReport("C\rP");
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client)."), std::string::npos)
+      << RowText(24);
 }
 
 TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
@@ -376,6 +397,17 @@ TEST_F(Report, PrintScreenOnAPrinterNotReady) {
   EXPECT_TRUE(Printer.Jobs.empty());
   EXPECT_TRUE(ToneSounded(1000));
   EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+
+  Printer.Missing = "the CUPS client (cups-client)";
+  Keys(" ");
+  try {
+    PrintScreen(1);
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client).  Press a key"),
+            std::string::npos)
+      << RowText(24);
 }
 
 TEST_F(Report, TextViewerPrintsThePageOnP) {
