@@ -217,16 +217,18 @@ TEST_F(Report, FileInAMissingDirectoryIsReported) {
   EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
 }
 
-TEST_F(Report, FileInAReadOnlyDirectoryKeepsTheOldReport) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
+TEST_F(Report, FileThatCannotBeCreatedKeepsTheOldReport) {
   std::filesystem::create_directory("ro");
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("ro/OUT.TXT", "old report\r\n", error));
-  ASSERT_EQ(chmod("ro", 0555), 0);
-  RunReport("C\rFro/OUT.TXT\rY");
-  chmod("ro", 0755);
+  {
+    NoNewFiles none;
+    ASSERT_TRUE(none.Applied);
+    RunReport("C\rFro/OUT.TXT\rY");
+  }
   EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
   EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1);
 }
 
 TEST_F(Report, FullDiskKeepsTheOldReportAndSaysSo) {
