@@ -6,6 +6,13 @@
 
 namespace {
 
+// GCC 12 at -O3 takes the copy of a short text into a string that has just been made for a
+// read of the string before it was set (-Wmaybe-uninitialized within <bits/char_traits.h>, GCC
+// bug 105562); nothing here is read before it is written.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::vector<FleetRow> SampleRows() {
   FleetRow passed;
   passed.Port = "/dev/ttyUSB0";
@@ -29,6 +36,9 @@ std::vector<FleetRow> SampleRows() {
   gone.ProgrammerId = "0014";
   return {passed, wrong, gone};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(FleetText, SummaryTable) {
   EXPECT_EQ(
