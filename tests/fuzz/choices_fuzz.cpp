@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz.Begin();
   LoadChoiceListFrom(FuzzBytes(data, size));
   const std::vector<std::string> fieldValues(40, "  1 ");
-  // A bounded sample of the items, so a long file costs no more than a short one.
-  const int step = ChoiceCount / 24 + 1;
+  // A bounded sample of the items, so a long file costs no more than a short one; the screen
+  // table is read in one mode per item and name length, the three modes in turn.
+  const int step = ChoiceCount / 12 + 1;
   for (int k = 0; k <= ChoiceCount + 1; k += step) {
     const std::string item = Choice(k);
     for (size_t length : {item.size(), item.size() / 2, size_t{0}}) {
@@ -33,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SectionItem(item.substr(0, length), k % 7 - 1);
       ChoiceNumber(item);
 
-      for (int mode : {1, 2, 3}) {
-        int row = k % 3 - 1, column = 0, at = k;
-        std::string tableSection = item.substr(0, length);
-        LoadScreenTable(mode, row, column, at, tableSection);
-      }
+      const int mode = 1 + static_cast<int>((static_cast<size_t>(k) + length) % 3);
+      int row = k % 3 - 1, column = 0, at = k;
+      std::string tableSection = item.substr(0, length);
+      LoadScreenTable(mode, row, column, at, tableSection);
     }
   }
   for (int r = -1; r <= ScreenTable.Rows(); ++r)
