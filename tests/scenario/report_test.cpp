@@ -217,18 +217,35 @@ TEST_F(Report, FileInAMissingDirectoryIsReported) {
   EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
 }
 
-TEST_F(Report, FileThatCannotBeCreatedKeepsTheOldReport) {
+TEST_F(Report, FileThatCannotBeWrittenKeepsTheOldReport) {
   std::filesystem::create_directory("ro");
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("ro/OUT.TXT", "old report\r\n", error));
-  {
-    NoNewFiles none;
-    ASSERT_TRUE(none.Applied);
-    RunReport("C\rFro/OUT.TXT\rY");
+  // In this order: a sanitizer build checks each type the failing report meets the first time
+  // it meets it, which needs a descriptor that the second fault leaves none of.
+  const struct {
+    const char* Name;
+    bool NoNewFile;  // else the file may not grow past a few bytes, as on a full disk
+  } cases[] = {
+      {"the disk fills while writing", false},
+      {"the folder takes no new file", true},
+  };
+  for (const auto& c : cases) {
+    if (c.NoNewFile) {
+      NoNewFiles none;
+      ASSERT_TRUE(none.Applied);
+      RunReport("C\rFro/OUT.TXT\rY");
+    } else {
+      FileSizeLimit full(4);
+      ASSERT_TRUE(full.Applied);
+      RunReport("C\rFro/OUT.TXT\rY");
+    }
+    EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n") << c.Name;
+    EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos)
+        << c.Name << ": " << RowText(23);
+    // No temporary file is left beside the report.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1) << c.Name;
   }
-  EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
-  EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1);
 }
 
 TEST_F(Report, FullDiskKeepsTheOldReportAndSaysSo) {
