@@ -69,9 +69,6 @@ std::string ReadLine() {
   }
 }
 
-// One row of the table: items from `item` on go into cells column + 1, ... until an "x" or
-// "y" marker, or the end of the choice list. Returns the marker that ended the row ("y" at
-// the end of the list); lastItem is the choice list's last item.
 // The last item kept from the choice-list file (items are never empty).
 int LastChoiceItem() {
   int last = static_cast<int>(ChoiceItems.size()) - 1;
@@ -79,6 +76,9 @@ int LastChoiceItem() {
   return last;
 }
 
+// One row of the table: items from `item` on go into cells column + 1, ... until an "x" or
+// "y" marker, or the end of the choice list. Returns the marker that ended the row ("y" at
+// the end of the list); lastItem is the choice list's last item.
 std::string ReadTableRow(int row, int& column, int& item, int lastItem) {
   for (;;) {
     if (item < 0 || item > lastItem) {
