@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs each fuzz target for N seconds (default 600), all at once, and prints per target the
-# executions, the coverage and the findings. Builds the fuzz programs first (clang++, in
-# build-fuzz unless FUZZ_BUILD says otherwise).
+# executions, the executions a second, the coverage and the findings. Builds the fuzz programs
+# first (clang++, in build-fuzz unless FUZZ_BUILD says otherwise).
 #
 #   bench/fuzz_long.sh [SECONDS] [OUTPUT_DIR]
 set -eu

@@ -499,6 +499,18 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
 // The settings of a run, as the full-screen program takes them: site settings, the
 // configuration file (made with its defaults when missing, as at start-up; it holds the version
 // that bounds the models recognised), the command tail's access codes, the choice list.
+// Several ports (or every listed one): the command is a fleet run.
+bool IsFleet(const BatchOptions& o) {
+  return o.Ports.size() > 1 || o.Fleet.PortsFromList;
+}
+
+// The fleet's own options on a command for one port are a usage error.
+bool FleetOptionsFit(const BatchOptions& o, std::string& error) {
+  if (o.Fleet.IdFrom < 0 && o.Fleet.LogFile.empty() && o.Fleet.Except.empty()) return true;
+  error = "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
+  return false;
+}
+
 bool PrepareSettings(const BatchOptions& o, std::string& error) {
   Program.CommandTail = o.Tail;
   ReadConfiguration();
@@ -1032,6 +1044,15 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
 
 }  // namespace
 
+bool CheckBatchCommandLine(const std::vector<std::string>& args, std::string& error) {
+  error.clear();
+  BatchOptions options;
+  if (!ParseOptions(args, options, error)) return false;
+  const std::string command = args.empty() ? "" : args[0];
+  const bool radioCommand = command == "read" || command == "program" || command == "verify";
+  return (radioCommand && IsFleet(options)) || FleetOptionsFit(options, error);
+}
+
 bool IsBatchCommand(const std::string& word) {
   return word == "read" || word == "program" || word == "verify" || word == "diff" ||
          word == "export" || word == "import";
@@ -1073,15 +1094,11 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   int status = 2;
   const bool radioCommand = command == "read" || command == "program" || command == "verify";
   if (ParseOptions(args, options, error)) {
-    if (radioCommand && (options.Ports.size() > 1 || options.Fleet.PortsFromList)) {
+    if (radioCommand && IsFleet(options)) {
       Platform = PlatformServices{};
       return RunFleet(args, options.Ports, options.Fleet, traceFile, progressBar);
     }
-    if (options.Fleet.IdFrom >= 0 || !options.Fleet.LogFile.empty() ||
-        !options.Fleet.Except.empty()) {
-      error = "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
-      options = BatchOptions{};
-    }
+    if (!FleetOptionsFit(options, error)) options = BatchOptions{};
   }
   Batch.ProgressFd = options.ProgressFd;
   if (error.empty() && PrepareSettings(options, error)) {

@@ -15,6 +15,9 @@ bool IsBatchCommand(const std::string& word);
 int RunBatchCommand(const std::vector<std::string>& args, const std::string& traceFile,
                     bool progressBar);
 
+// Reads the command line of batch command args[0] as RunBatchCommand does, running nothing:
+// false with the reason when RunBatchCommand would refuse it as a wrong command line.
+bool CheckBatchCommandLine(const std::vector<std::string>& args, std::string& error);
 // One address whose read-back differs from what was written.
 struct VerifyDifference {
   int Address = 0;

@@ -6,7 +6,9 @@
 // progress, puts its port back and says what it left in its radio.
 #include "core/fleet.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "platform/child_process.h"
@@ -70,7 +72,8 @@ void TakeLine(FleetRadio& r, const std::string& line) {
     r.Phase = rest;
     r.Percent = 0;
   } else if (word == "percent") {
-    r.Percent = std::atoi(rest.c_str());
+    // Held to 0..100: the bar is drawn from it.
+    r.Percent = static_cast<int>(std::clamp(std::strtol(rest.c_str(), nullptr, 10), 0L, 100L));
   } else if (word == "stores") {
     std::sscanf(rest.c_str(), "%d %d", &r.StoresDone, &r.StoresTotal);
   } else if (word == "radio") {
@@ -185,6 +188,19 @@ std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLi
     if (!skip) ports.push_back(path);
   }
   return ports;
+}
+
+FleetRow FleetRowFromProgress(const std::string& port, const std::vector<std::string>& pieces,
+                              int status, std::string& progressLine) {
+  FleetRadio r;
+  r.Row.Port = port;
+  r.Running = true;
+  for (const std::string& piece : pieces) TakeProgress(r, piece);
+  progressLine = ProgressLine(r, port.size());
+  r.Running = false;
+  r.Status = status;
+  Conclude(r);
+  return r.Row;
 }
 
 std::string FleetSummaryText(const std::vector<FleetRow>& rows) {

@@ -36,6 +36,10 @@ struct FleetRow {
   std::string ProgrammerId;     // the identification the radio was stamped with
 };
 
+// What a child's progress output (the bytes as they came, in pieces) makes of its radio: the
+// row it gets once the child ended with `status`, and the progress line shown before that.
+FleetRow FleetRowFromProgress(const std::string& port, const std::vector<std::string>& pieces,
+                              int status, std::string& progressLine);
 // The summary table: a header, a row per radio, then the reason of every radio that failed.
 std::string FleetSummaryText(const std::vector<FleetRow>& rows);
 // The log's lines for the rows, with the date; the column header first when `header`.

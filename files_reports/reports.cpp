@@ -183,7 +183,8 @@ void ReportWritten(const std::string& name) {
 void PrinterFailure() {
   std::string answer;
   Sound(1000, 2);
-  Prompt(LastMessageRow(), Choice(37), 0, answer);
+  const std::string needs = PrintingNeedsText();
+  Prompt(LastMessageRow(), needs.empty() ? Choice(37) : needs + "  Press a key", 0, answer);
 }
 
 }  // namespace
@@ -271,7 +272,10 @@ bool ChooseOutput(std::string& destination, bool preset) {
     destination = port == 2 ? "LPT2:" : "LPT1:";
     if (!PrinterReady(port)) {
       Sound(500, 10);
-      Prompt(24, " PRINTER NOT READY.  Check your connections." + PressSpace, 0, answer);
+      const std::string needs = PrintingNeedsText();
+      Prompt(24,
+             (needs.empty() ? " PRINTER NOT READY.  Check your connections." : needs) + PressSpace,
+             0, answer);
       return false;
     }
     ShowMessage(24, " Printing. Please wait until this message clears. ");

@@ -49,6 +49,11 @@ std::string ErrorText(int error) {
       return "file name too long";
     case EIO:
       return "input/output error";
+    case EFBIG:
+      return "file too large";
+    case EMFILE:
+    case ENFILE:
+      return "too many open files";
     default:
       return std::strerror(error);
   }

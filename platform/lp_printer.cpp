@@ -19,6 +19,10 @@ LpPrinter TheLpPrinter;
 namespace {
 
 constexpr int kQueueTimeoutMs = 5000;
+// RunProgram's status for a program that could not be started.
+constexpr int kNotStarted = 127;
+// What a print queue needs on this machine: lp and lpstat come with the CUPS client.
+constexpr const char* kCupsClient = "the CUPS client (cups-client)";
 
 // CUPS refuses names with blanks, '/' or '#'; a leading '-' would be read as an option.
 bool ValidQueueName(const std::string& name) {
@@ -48,17 +52,20 @@ int OpenDevice(const std::string& path) {
 }  // namespace
 
 bool LpPrinter::Ready(int port) {
+  Missing.clear();
   if (port < 1 || port > 2) return false;
   std::string queue;
   if (IsQueue(Destination[port], queue)) {
     std::string out;
     if (!queue.empty() && !ValidQueueName(queue)) return false;
-    if (queue.empty()) {
-      if (RunProgram({"lpstat", "-d"}, "", &out, kQueueTimeoutMs) != 0) return false;
+    const int status = queue.empty()
+                           ? RunProgram({LpstatProgram, "-d"}, "", &out, kQueueTimeoutMs)
+                           : RunProgram({LpstatProgram, "-a", queue}, "", &out, kQueueTimeoutMs);
+    if (status == kNotStarted) Missing = kCupsClient;
+    if (status != 0) return false;
+    if (queue.empty())
       return out.find("destination:") != std::string::npos &&
              out.find("no system default") == std::string::npos;
-    }
-    if (RunProgram({"lpstat", "-a", queue}, "", &out, kQueueTimeoutMs) != 0) return false;
     return out.find("not accepting") == std::string::npos &&
            out.find("accepting") != std::string::npos;
   }
@@ -69,6 +76,7 @@ bool LpPrinter::Ready(int port) {
 }
 
 bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
+  Missing.clear();
   if (port < 1 || port > 2) {
     error = "no such printer port";
     return false;
@@ -79,7 +87,7 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
       error = "the print queue name is not valid";
       return false;
     }
-    std::vector<std::string> argv = {"lp", "-s"};
+    std::vector<std::string> argv = {LpProgram, "-s"};
     if (!queue.empty()) {
       argv.push_back("-d");
       argv.push_back(queue);
@@ -87,9 +95,10 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
     argv.push_back("--");  // nothing after this is read as an option
     const int status = RunProgram(argv, job, nullptr, kQueueTimeoutMs * 6);
     if (status == 0) return true;
-    error = status == 127 ? "lp is not installed"
-            : status < 0  ? "the print queue did not answer"
-                          : "the print queue refused the job";
+    if (status == kNotStarted) Missing = kCupsClient;
+    error = status == kNotStarted ? std::string("printing needs ") + kCupsClient
+            : status < 0          ? "the print queue did not answer"
+                                  : "the print queue refused the job";
     return false;
   }
   const int fd = OpenDevice(Destination[port]);

@@ -38,13 +38,20 @@ class BellSpeaker : public SpeakerDevice {
 // are run directly (never through a shell) with their output kept off the screen.
 // A queue name must be a plain CUPS name (printable, no blank, '/' or '#', not starting with
 // '-'), or the job is refused before lp or lpstat is run. A device that takes no byte for
-// StallTimeoutMs fails the job instead of holding the program.
+// StallTimeoutMs fails the job instead of holding the program. When lp or lpstat cannot be
+// started, the package of the CUPS client is named as what is missing.
 class LpPrinter : public PrinterDevice {
  public:
   std::string Destination[3];
   int StallTimeoutMs = 10000;
+  // The programs run for a print queue; a test points them at names that do not exist.
+  std::string LpProgram = "lp", LpstatProgram = "lpstat";
   bool Ready(int port) override;
   bool Print(int port, const std::string& job, std::string& error) override;
+  std::string MissingSoftware() const override { return Missing; }
+
+ private:
+  std::string Missing;
 };
 
 // The user's $SHELL (else /bin/sh), run directly with the terminal handed over.

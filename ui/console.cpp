@@ -74,9 +74,6 @@ std::string ReadLine(bool* escaped = nullptr) {
   }
 }
 
-// One row of the table: items from `item` on go into cells column + 1, ... until an "x" or
-// "y" marker, or the end of the choice list. Returns the marker that ended the row ("y" at
-// the end of the list).
 // The last item kept from the choice-list file (items are never empty).
 int LastChoiceItem() {
   int last = static_cast<int>(ChoiceItems.size()) - 1;
@@ -84,8 +81,10 @@ int LastChoiceItem() {
   return last;
 }
 
-std::string ReadTableRow(int row, int& column, int& item) {
-  const int lastItem = LastChoiceItem();
+// One row of the table: items from `item` on go into cells column + 1, ... until an "x" or
+// "y" marker, or the end of the choice list. Returns the marker that ended the row ("y" at
+// the end of the list); lastItem is the choice list's last item.
+std::string ReadTableRow(int row, int& column, int& item, int lastItem) {
   for (;;) {
     if (item < 0 || item > lastItem) {
       ++column;
@@ -105,7 +104,7 @@ void ReadTableRows(int& row, int& column, int& item) {
   for (;;) {
     ++row;
     column = -1;
-    std::string marker = ReadTableRow(row, column, item);
+    std::string marker = ReadTableRow(row, column, item, lastItem);
     ++item;
     if (marker == "y" || item > lastItem + 1) return;
   }
@@ -212,7 +211,7 @@ bool PromptLineOrEscape(int row, const std::string& prompt, std::string& answer)
 
 void LoadScreenTable(int mode, int& row, int& column, int& item, std::string& section) {
   if (mode == 3) {
-    ReadTableRow(row, column, item);
+    ReadTableRow(row, column, item, LastChoiceItem());
     return;
   }
   if (mode != 1 && mode != 2) return;

@@ -147,6 +147,13 @@ void PrintScreen(int port) {
   if (printed) return;
   Sound(1000, 2);
   const int row = Ui.LastMessageRow == 23 || Ui.LastMessageRow == 24 ? Ui.LastMessageRow : 24;
+  const std::string needs = PrintingNeedsText();
   std::string answer;
-  Prompt(row, Choice(37), 0, answer);
+  Prompt(row, needs.empty() ? Choice(37) : needs + "  Press a key", 0, answer);
+}
+
+std::string PrintingNeedsText() {
+  const std::string missing =
+      Platform.Printer != nullptr ? Platform.Printer->MissingSoftware() : std::string();
+  return missing.empty() ? std::string() : " Printing needs " + missing + ".";
 }

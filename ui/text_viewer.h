@@ -15,6 +15,9 @@ void ShowHelp();
 // Sends the text screen to printer port `port` (1 or 2), every row across the full width
 // followed by CR LF. A printer that is not ready, or does not take the job, is said so.
 void PrintScreen(int port);
+// After the printer service failed: " Printing needs <what is missing>." when the machine lacks
+// the software to print at all, else empty (the printer itself is to be checked).
+std::string PrintingNeedsText();
 // Writes one line as a console prints it: from the cursor on, then the start of the next row,
 // the screen moving up one row when the bottom row is passed.
 void ConsolePrintLine(const std::string& text);

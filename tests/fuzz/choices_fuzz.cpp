@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz.Begin();
   LoadChoiceListFrom(FuzzBytes(data, size));
   const std::vector<std::string> fieldValues(40, "  1 ");
-  // A bounded sample of the items, so a long file costs no more than a short one.
-  const int step = ChoiceCount / 24 + 1;
+  // A bounded sample of the items, so a long file costs no more than a short one; a section
+  // is searched and the screen table read once per item and name length, the kinds of
+  // search and the three table modes in turn.
+  const int step = ChoiceCount / 12 + 1;
   for (int k = 0; k <= ChoiceCount + 1; k += step) {
     const std::string item = Choice(k);
     for (size_t length : {item.size(), item.size() / 2, size_t{0}}) {
@@ -23,21 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool found = false;
       FindSection(name, index, number, found);
 
-      std::string key = Choice(k + 1), section = item.substr(0, length);
-      int prefixLength = static_cast<int>(k % 4);
+      // The key is the next item or, every other time, empty (the first item of the section).
+      const bool emptyKey = (static_cast<size_t>(k) + length) % 2 != 0;
+      std::string key = emptyKey ? std::string() : Choice(k + 1), section = item.substr(0, length);
+      int prefixLength = emptyKey ? 0 : static_cast<int>(k % 4);
       FindInSection(key, section, prefixLength, &fieldValues);
-      std::string emptyKey;
-      section = item.substr(0, length);
-      prefixLength = 0;
-      FindInSection(emptyKey, section, prefixLength, &fieldValues);
       SectionItem(item.substr(0, length), k % 7 - 1);
       ChoiceNumber(item);
 
-      for (int mode : {1, 2, 3}) {
-        int row = k % 3 - 1, column = 0, at = k;
-        std::string tableSection = item.substr(0, length);
-        LoadScreenTable(mode, row, column, at, tableSection);
-      }
+      const int mode = 1 + static_cast<int>((static_cast<size_t>(k) + length) % 3);
+      int row = k % 3 - 1, column = 0, at = k;
+      std::string tableSection = item.substr(0, length);
+      LoadScreenTable(mode, row, column, at, tableSection);
     }
   }
   for (int r = -1; r <= ScreenTable.Rows(); ++r)

@@ -23,10 +23,15 @@ void RemoveScratch() {
 
 const std::string& ScratchDirectory() {
   if (Scratch.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bex-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
+    // In memory when the machine has a tmpfs at /dev/shm: the program syncs every file it
+    // saves, and a sync to a disk would be most of each run's time.
+    std::string pattern = "/dev/shm/bex-fuzz-XXXXXX";
+    if (::access("/dev/shm", W_OK) != 0 || ::mkdtemp(pattern.data()) == nullptr) {
+      pattern = (std::filesystem::temp_directory_path() / "bex-fuzz-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+      }
     }
     Scratch = pattern + "/";
     std::atexit(RemoveScratch);
@@ -54,6 +59,9 @@ void FuzzPlatform::Begin() {
   Clock = VirtualClockDevice{};
   Terminal.Script.clear();
   Terminal.LastActivity = Clock.Now;
+  // No one answers a prompt here: a wait for a key lasts a virtual second a poll, so a prompt
+  // reaches the script's end in a few dozen polls instead of thousands.
+  Terminal.IdleWaitMicros = 1000000;
   Speaker.Tones.clear();
   Printer.Jobs.clear();
   Platform = PlatformServices{};

@@ -33,5 +33,9 @@ const std::string& ScratchDirectory();
 void WriteScratchFile(const std::string& name, const std::string& bytes);
 // Removes every file of the working directory.
 void ClearScratch();
-// Upper bound on bytes the harness passes on, so a run stays in the program's own sizes.
-constexpr size_t FuzzMaxInput = 1 << 16;
+// Upper bound on the bytes a file target passes on: a few megabytes, well past any file the
+// program is given, so that a fault only a long file shows (a hang, a quadratic step) is
+// within reach. The targets that read a stream of keys or line bytes keep caps of their own.
+constexpr size_t FuzzMaxInput = size_t{4} << 20;
+// The cap of the targets that read a stream of events.
+constexpr size_t FuzzMaxEvents = size_t{1} << 16;

@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > FuzzMaxInput) return 0;
+  if (size > FuzzMaxEvents) return 0;
   InputDecoder decoder;
   std::deque<InputEvent> out;
   int64_t now = 1000000;

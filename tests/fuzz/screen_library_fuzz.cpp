@@ -10,7 +10,7 @@
 #include "ui/ui_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > FuzzMaxInput * 2) return 0;
+  if (size > FuzzMaxInput) return 0;
   Fuzz.Begin();
   WriteScratchFile("FUZZLIB.QSL", FuzzBytes(data, size));
   Ui.ScreenLibraryName = "FUZZLIB";

@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Debian package: built with CPack from the build tree into a folder of its own, named
 # bexprog_<version>_<arch>.deb, with its dependencies found from the binaries, cups-client
-# recommended and the site settings a conffile of mode 0640; unpacked, its bexprog runs and
-# reports a supplied default file. With "lintian" as second argument, lintian finds no error in
+# recommended, the site settings a conffile of mode 0640 and the README in its doc folder;
+# unpacked, its bexprog runs and reports a supplied default file. With "lintian" as second argument, lintian finds no error in
 # it (skipped, status 77, when lintian is not installed).
 # Usage: package.sh BUILD_DIR [lintian]
 set -u
 build=$(cd "${1:?usage: package.sh BUILD_DIR [lintian]}" && pwd)
 check=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
 failed=0
 fail() {
   echo "FAIL: $*"
@@ -34,6 +35,11 @@ if [ "$check" = lintian ]; then
     cat "$scratch/lintian.log"
     fail "lintian finds errors in the package"
   fi
+  # The settings' mode 0640 is meant, and the package's overrides say so.
+  if grep -q 'non-standard-file-perm' "$scratch/lintian.log"; then
+    cat "$scratch/lintian.log"
+    fail "lintian is not told that the settings' mode is meant"
+  fi
   [ "$failed" -eq 0 ] && echo "lintian: no errors"
   exit "$failed"
 fi
@@ -54,7 +60,8 @@ grep -q '^-rw-r----- .* \./etc/bexprog/bexprog\.ini$' "$scratch/contents" ||
   fail "the site settings are not of mode 0640 in the package"
 for f in usr/bin/bexprog usr/bin/bexsim usr/share/man/man1/bexprog.1.gz \
   usr/share/bash-completion/completions/bexprog usr/share/bexprog/DEFLT07.EEP \
-  usr/share/doc/bexprog/copyright; do
+  usr/share/doc/bexprog/copyright usr/share/doc/bexprog/README.md.gz \
+  usr/share/lintian/overrides/bexprog; do
   grep -q " \./$f\$" "$scratch/contents" || fail "the package has no $f"
 done
 
@@ -71,6 +78,8 @@ cd "$scratch/work" || exit 1
 cmp -s "$scratch/report" "$scratch/expected" ||
   fail "the unpacked program's report differs from the build tree's"
 [ -s "$scratch/report" ] || fail "the report is empty"
+gzip -dc "$root/usr/share/doc/bexprog/README.md.gz" | cmp -s - "$here/../../README.md" ||
+  fail "the package's README is not the project's"
 
 [ "$failed" -eq 0 ] && echo "package: OK"
 exit "$failed"

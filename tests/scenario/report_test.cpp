@@ -38,7 +38,9 @@ class JobPrinter : public PrinterDevice {
  public:
   bool PortReady[3] = {false, true, true};
   bool TakesJobs = true;
+  std::string Missing;
   std::map<int, std::vector<std::string>> Jobs;
+  std::string MissingSoftware() const override { return Missing; }
   bool Ready(int port) override { return port >= 1 && port <= 2 && PortReady[port]; }
   bool Print(int port, const std::string& job, std::string& error) override {
     if (!Ready(port) || !TakesJobs) {
@@ -182,6 +184,25 @@ TEST_F(Report, PrinterNotReadyPrintsNothing) {
   EXPECT_FALSE(ReportChannel.IsOpen);
 }
 
+TEST_F(Report, AMachineWithoutThePrintingSoftwareNamesWhatToInstall) {
+  Printer.Missing = "the CUPS client (cups-client)";
+  Printer.PortReady[1] = false;
+  RunReport("C\rP");
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client). Press spacebar"),
+            std::string::npos)
+      << RowText(24);
+  EXPECT_EQ(RowText(24).find("Check your connections"), std::string::npos) << RowText(24);
+  EXPECT_FALSE(ReportChannel.IsOpen);
+
+  // A job refused for the same reason after the check passed says so too.
+  Printer.PortReady[1] = true;
+  Printer.TakesJobs = false;
+  RunReport("C\rP");
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client)."), std::string::npos)
+      << RowText(24);
+}
+
 TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
   Printer.TakesJobs = false;
   RunReport("C\rP");
@@ -196,16 +217,35 @@ TEST_F(Report, FileInAMissingDirectoryIsReported) {
   EXPECT_NE(RowText(24).find("Report not written."), std::string::npos) << RowText(24);
 }
 
-TEST_F(Report, FileInAReadOnlyDirectoryKeepsTheOldReport) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only directory does not stop root";
+TEST_F(Report, FileThatCannotBeWrittenKeepsTheOldReport) {
   std::filesystem::create_directory("ro");
   std::string error;
   ASSERT_TRUE(WriteFileAtomically("ro/OUT.TXT", "old report\r\n", error));
-  ASSERT_EQ(chmod("ro", 0555), 0);
-  RunReport("C\rFro/OUT.TXT\rY");
-  chmod("ro", 0755);
-  EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n");
-  EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos) << RowText(23);
+  // In this order: a sanitizer build checks each type the failing report meets the first time
+  // it meets it, which needs a descriptor that the second fault leaves none of.
+  const struct {
+    const char* Name;
+    bool NoNewFile;  // else the file may not grow past a few bytes, as on a full disk
+  } cases[] = {
+      {"the disk fills while writing", false},
+      {"the folder takes no new file", true},
+  };
+  for (const auto& c : cases) {
+    if (c.NoNewFile) {
+      NoNewFiles none;
+      ASSERT_TRUE(none.Applied);
+      RunReport("C\rFro/OUT.TXT\rY");
+    } else {
+      FileSizeLimit full(4);
+      ASSERT_TRUE(full.Applied);
+      RunReport("C\rFro/OUT.TXT\rY");
+    }
+    EXPECT_EQ(FileText("ro/OUT.TXT"), "old report\r\n") << c.Name;
+    EXPECT_NE(RowText(23).find("Cannot write ro/OUT.TXT"), std::string::npos)
+        << c.Name << ": " << RowText(23);
+    // No temporary file is left beside the report.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1) << c.Name;
+  }
 }
 
 TEST_F(Report, FullDiskKeepsTheOldReportAndSaysSo) {
@@ -376,6 +416,17 @@ TEST_F(Report, PrintScreenOnAPrinterNotReady) {
   EXPECT_TRUE(Printer.Jobs.empty());
   EXPECT_TRUE(ToneSounded(1000));
   EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+
+  Printer.Missing = "the CUPS client (cups-client)";
+  Keys(" ");
+  try {
+    PrintScreen(1);
+  } catch (const core_session::ScriptExhausted&) {
+  }
+  EXPECT_TRUE(Printer.Jobs.empty());
+  EXPECT_NE(RowText(24).find(" Printing needs the CUPS client (cups-client).  Press a key"),
+            std::string::npos)
+      << RowText(24);
 }
 
 TEST_F(Report, TextViewerPrintsThePageOnP) {

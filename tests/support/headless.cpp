@@ -89,10 +89,10 @@ void HeadlessTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadlin
     throw ScriptExhausted{Clock.Now};
   if (deadlineMicros >= 0 && deadlineMicros <= Clock.Now) return;
   // A wait without a deadline lasts until the next scripted event; with none left it takes
-  // IdleStepMicros at a time, so that a caller that steps the program by hand gets "no key"
+  // IdleWaitMicros at a time, so that a caller that steps the program by hand gets "no key"
   // back and a program that waits on regardless reaches the exhausted script.
   int64_t deadline = deadlineMicros >= 0 ? deadlineMicros
-                     : Script.empty()    ? Clock.Now + IdleStepMicros
+                     : Script.empty()    ? Clock.Now + IdleWaitMicros
                                          : Script.front().At;
   if (!Script.empty() && Script.front().At < deadline)
     deadline = std::max(Clock.Now, Script.front().At);

@@ -75,6 +75,9 @@ class HeadlessTerminal : public TerminalDevice {
   static constexpr int64_t ExhaustedAfterMicros = 60000000;
   // How long a wait without a deadline lasts while the script holds nothing.
   static constexpr int64_t IdleStepMicros = 10000;
+  // The idle wait this terminal uses; a harness that runs the program over and over without a
+  // user (the fuzz programs) takes longer steps, so an unanswered prompt ends in fewer polls.
+  int64_t IdleWaitMicros = IdleStepMicros;
   // Called once, the first time the program looks for input while the script holds nothing:
   // a test can read what the screen asks (a challenge, a prompt) and script the answer.
   std::function<void()> WhenIdle;

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "support/file_size_limit.h"
 #include "support/headless.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
@@ -378,12 +379,18 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFile) {
   Program.ModelNumber = 5;
   ASSERT_TRUE(WriteConfiguration());
   const std::string before = ReadFile(ConfigurationFileName);
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  fs::permissions(WorkDirectory, fs::perms::owner_read | fs::perms::owner_exec);
   Program.ModelNumber = 9;
-  const bool wrote = WriteConfiguration();
-  fs::permissions(WorkDirectory, fs::perms::owner_all);
-  EXPECT_FALSE(wrote);
+  {
+    NoNewFiles none;
+    ASSERT_TRUE(none.Applied);
+    EXPECT_FALSE(WriteConfiguration());
+  }
+  EXPECT_EQ(ReadFile(ConfigurationFileName), before);
+  {
+    FileSizeLimit full(8);
+    ASSERT_TRUE(full.Applied);
+    EXPECT_FALSE(WriteConfiguration());
+  }
   EXPECT_EQ(ReadFile(ConfigurationFileName), before);
 }
 

@@ -6,6 +6,13 @@
 
 namespace {
 
+// GCC 12 at -O3 takes the copy of a short text into a string that has just been made for a
+// read of the string before it was set (-Wmaybe-uninitialized within <bits/char_traits.h>, GCC
+// bug 105562); nothing here is read before it is written.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::vector<FleetRow> SampleRows() {
   FleetRow passed;
   passed.Port = "/dev/ttyUSB0";
@@ -29,6 +36,9 @@ std::vector<FleetRow> SampleRows() {
   gone.ProgrammerId = "0014";
   return {passed, wrong, gone};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(FleetText, SummaryTable) {
   EXPECT_EQ(
@@ -87,6 +97,71 @@ TEST(FleetText, PortsFromTheList) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
+}
+
+// A child's progress lines as the parent takes them: split anywhere between reads, with values
+// out of range held to what the progress line can draw.
+TEST(FleetText, ProgressLinesMakeTheRowAndTheProgressLine) {
+  const std::string bar100 = "[" + std::string(20, '#') + "]";
+  const std::string bar0 = "[" + std::string(20, '.') + "]";
+  const struct {
+    const char* Name;
+    std::vector<std::string> Pieces;
+    int Status;
+    std::string Line;  // the end of the progress line while the child runs
+    std::string Result, Reason, Firmware;
+  } cases[] = {
+      {"lines split between reads",
+       {"phase rea", "ding\nradio 3 C", "B\nperc", "ent 50\n", "result passed done\n"},
+       0,
+       "reading          [##########..........]  50%",
+       "passed",
+       "",
+       "CB"},
+      {"a percent past 100 is a full bar",
+       {"phase writing\npercent 250\n"},
+       1,
+       "writing          " + bar100 + " 100%",
+       "failed",
+       "the command ended with status 1",
+       ""},
+      {"a negative percent is an empty bar",
+       {"phase writing\npercent -7\n"},
+       1,
+       "writing          " + bar0 + "   0%",
+       "failed",
+       "the command ended with status 1",
+       ""},
+      {"a percent past any number",
+       {"percent 99999999999999999999\n"},
+       1,
+       "starting         " + bar100 + " 100%",
+       "failed",
+       "the command ended with status 1",
+       ""},
+      {"a line without its end is not taken",
+       {"phase reading\npercent 40"},
+       1,
+       "reading          " + bar0 + "   0%",
+       "failed",
+       "the command ended with status 1",
+       ""},
+      {"the stores of a write",
+       {"phase writing\nstores 2 5\npercent 40\nreason write refused\nresult failed partly\n"},
+       1,
+       "writing 2/5      [########............]  40%",
+       "failed",
+       "write refused",
+       ""},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    const FleetRow row = FleetRowFromProgress("/dev/ttyUSB0", c.Pieces, c.Status, line);
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.Line.size())), c.Line) << c.Name;
+    EXPECT_EQ(row.Result, c.Result) << c.Name;
+    EXPECT_EQ(row.Reason, c.Reason) << c.Name;
+    EXPECT_EQ(row.Firmware, c.Firmware) << c.Name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/headless.h"
 
 namespace {
@@ -61,17 +62,38 @@ TEST_F(Files, NoTemporaryFileIsLeftBehind) {
 }
 
 TEST_F(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   std::string error;
-  std::filesystem::create_directory("locked");
-  ASSERT_TRUE(WriteFileAtomically("locked/keep.txt", "old", error)) << error;
-  ::chmod("locked", 0555);
-  EXPECT_FALSE(WriteFileAtomically("locked/keep.txt", "new", error));
-  EXPECT_EQ(error, "permission denied");
-  ::chmod("locked", 0755);
-  std::string back;
-  ASSERT_TRUE(ReadWholeFile("locked/keep.txt", back));
-  EXPECT_EQ(back, "old");
+  std::filesystem::create_directory("kept");
+  ASSERT_TRUE(WriteFileAtomically("kept/keep.txt", "old", error)) << error;
+  const struct {
+    const char* Name;
+    bool NoNewFile;  // else the file may not grow past a few bytes, as on a full disk
+    std::string Error;
+  } cases[] = {
+      {"the new file cannot be made", true, "too many open files"},
+      {"the disk fills while writing", false, "file too large"},
+  };
+  for (const auto& c : cases) {
+    bool wrote = true;
+    if (c.NoNewFile) {
+      NoNewFiles none;
+      ASSERT_TRUE(none.Applied);
+      wrote = WriteFileAtomically("kept/keep.txt", "new and longer", error);
+    } else {
+      FileSizeLimit full(4);
+      ASSERT_TRUE(full.Applied);
+      wrote = WriteFileAtomically("kept/keep.txt", "new and longer", error);
+    }
+    EXPECT_FALSE(wrote) << c.Name;
+    EXPECT_EQ(error, c.Error) << c.Name;
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile("kept/keep.txt", back)) << c.Name;
+    EXPECT_EQ(back, "old") << c.Name;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("kept"))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.txt"}) << c.Name;
+  }
 }
 
 TEST_F(Files, FailuresAreNamedAndLeaveNoTemporaryFile) {

@@ -61,6 +61,24 @@ TEST_F(RealPrinter, ADeviceThatStopsTakingBytesFailsTheJob) {
   ::close(reader);
 }
 
+TEST_F(RealPrinter, WithoutLpAndLpstatThePrinterNamesTheCupsClient) {
+  Printer.LpProgram = (Dir / "no-lp").string();
+  Printer.LpstatProgram = (Dir / "no-lpstat").string();
+  for (const std::string destination : {"", "queue:office"}) {
+    Printer.Destination[1] = destination;
+    EXPECT_FALSE(Printer.Ready(1)) << destination;
+    EXPECT_EQ(Printer.MissingSoftware(), "the CUPS client (cups-client)") << destination;
+    std::string error;
+    EXPECT_FALSE(Printer.Print(1, "job\r\n", error)) << destination;
+    EXPECT_EQ(error, "printing needs the CUPS client (cups-client)") << destination;
+    EXPECT_EQ(Printer.MissingSoftware(), "the CUPS client (cups-client)") << destination;
+  }
+  // A device that cannot be opened is the printer's trouble, not missing software.
+  Printer.Destination[1] = (Dir / "no-such-folder" / "lpt1").string();
+  EXPECT_FALSE(Printer.Ready(1));
+  EXPECT_EQ(Printer.MissingSoftware(), "");
+}
+
 TEST_F(RealPrinter, QueueNamesThatAreNotPlainNamesAreRefused) {
   const struct {
     const char* Name;

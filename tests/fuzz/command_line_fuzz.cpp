@@ -1,0 +1,63 @@
+// The command line of every bexprog command, from arbitrary bytes: the trace option taken out
+// first, then the batch commands' options, the report command (over a radio data file in the
+// working folder) or the full-screen program's options, read as the dispatcher reads them but
+// with nothing run. A refused line always says why.
+//
+// Input: byte 0 picks the command word put first (none, read, program, verify, diff, export,
+// import, report); the rest are the words that follow, each ended by a 0x00 byte. A line with a
+// '/' in any word is passed over, so the report reads only the working folder.
+#include <string>
+#include <vector>
+
+#include "core/batch_commands.h"
+#include "core/command_line.h"
+#include "files_reports/reports.h"
+#include "fuzz_support.h"
+#include "platform/files.h"
+
+namespace {
+const char* const Commands[] = {"",     "read",   "program", "verify",
+                                "diff", "export", "import",  "report"};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > FuzzMaxInput) return 0;
+  std::vector<std::string> args;
+  const std::string command = Commands[data[0] % 8];
+  if (!command.empty()) args.push_back(command);
+  std::string word;
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == '/') return 0;
+    if (data[i] == 0) {
+      args.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  if (!word.empty()) args.push_back(word);
+
+  std::string traceFile, error;
+  if (!TakeTraceOption(args, traceFile, error)) {
+    if (error.empty()) __builtin_trap();
+    return 0;
+  }
+  if (!args.empty() && IsBatchCommand(args[0])) {
+    if (!CheckBatchCommandLine(args, error) && error.empty()) __builtin_trap();
+    return 0;
+  }
+  if (!args.empty() && args[0] == "report") {
+    Fuzz.Begin();
+    std::string image;
+    if (!ReadWholeFile(BEX_SHARE_DIR "/DEFLT07.EEP", image)) __builtin_trap();
+    WriteScratchFile("R.EEP", image);
+    std::string out;
+    if (RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, error) != 0 &&
+        error.empty())
+      __builtin_trap();
+    return 0;
+  }
+  CommandLine line;
+  if (!ParseCommandLine(args, line, error) && error.empty()) __builtin_trap();
+  return 0;
+}
