@@ -41,6 +41,9 @@ class CursesTerminal : public TerminalDevice {
   void Emit(const std::string& capability, int a = 0, int b = 0);
   void MoveTo(int row, int column);  // 0-based
   void SetAttributes(uint8_t attr);
+  // Takes the cursor to (row, column) by writing again the unchanged cells it stands before on
+  // that row, when that costs fewer bytes than a move; false when it does not.
+  bool RewriteGap(const TextScreen& screen, int row, int column);
   void PutGlyph(uint8_t ch);
   // The window is smaller than the screen (80 columns, the rows last presented).
   bool WindowTooSmall() const;
@@ -56,6 +59,8 @@ class CursesTerminal : public TerminalDevice {
     bool Bold = false, Blink = false, Reverse = false, Underline = false;
     bool operator==(const TermAttributes&) const = default;
   };
+  // The terminal attributes a PC attribute is shown in.
+  TermAttributes WantedAttributes(uint8_t attr) const;
   struct Capabilities {
     std::string Cup, Hpa, Vpa, Sgr0, SetFg, SetBg, Bold, Reverse, Underline, Blink, Hide, Show,
         ShowTall, Clear, AcsOn, AcsOff;

@@ -218,7 +218,43 @@ void CursesTerminal::MoveTo(int row, int column) {
   TermColumn = column;
 }
 
-void CursesTerminal::SetAttributes(uint8_t attr) {
+bool CursesTerminal::RewriteGap(const TextScreen& screen, int row, int column) {
+  // A few unchanged cells between the cursor and the next changed cell on the same row cost
+  // their glyphs when written again, often less than a cursor move (5 bytes or more).
+  if (row != TermRow || TermColumn < 0 || column <= TermColumn || !TermValid) return false;
+  const int gap = column - TermColumn;
+  if (gap > 8) return false;
+  std::string bytes;
+  const bool inAcs = InAcs;
+  const std::string saved = std::move(Out);
+  Out.clear();
+  bool fits = true;
+  for (int c = TermColumn; c < column && fits; ++c) {
+    const Cell& cell = screen.Cells[row][c];
+    // Only cells the terminal shows in the attributes it has now, and no switch of the
+    // line-drawing set on the way.
+    fits = WantedAttributes(cell.Attr) == Term;
+    if (fits) PutGlyph(cell.Ch);
+    fits = fits && InAcs == inAcs;
+  }
+  bytes = std::move(Out);
+  Out = saved;
+  InAcs = inAcs;
+  if (!fits) return false;
+  std::string move;
+  std::swap(move, Out);
+  const int termRow = TermRow, termColumn = TermColumn;
+  MoveTo(row, column);
+  std::swap(move, Out);
+  TermRow = termRow;
+  TermColumn = termColumn;
+  if (bytes.size() >= move.size()) return false;
+  Out += bytes;
+  TermColumn = column;
+  return true;
+}
+
+CursesTerminal::TermAttributes CursesTerminal::WantedAttributes(uint8_t attr) const {
   TermAttributes want;
   const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   if (Colour) {
@@ -232,6 +268,11 @@ void CursesTerminal::SetAttributes(uint8_t attr) {
     want.Underline = (fg & 7) == 1 && bg == 0;
   }
   want.Blink = (attr & 0x80) != 0;
+  return want;
+}
+
+void CursesTerminal::SetAttributes(uint8_t attr) {
+  const TermAttributes want = WantedAttributes(attr);
   if (TermValid && want == Term) return;
   const bool dropped = !TermValid || (Term.Bold && !want.Bold) || (Term.Blink && !want.Blink) ||
                        (Term.Reverse && !want.Reverse) || (Term.Underline && !want.Underline);
@@ -420,7 +461,7 @@ void CursesTerminal::Present(const TextScreen& screen) {
       if (ShownValid && Shown.Cells[r][c] == cell) continue;
       // Writing the last cell of the screen scrolls a terminal that wraps at once: not there.
       if (r == LINES - 1 && c == COLS - 1 && WrapsAtOnce) continue;
-      MoveTo(r, c);
+      if (!RewriteGap(screen, r, c)) MoveTo(r, c);
       SetAttributes(cell.Attr);
       PutGlyph(cell.Ch);
       ++TermColumn;
