@@ -26,6 +26,7 @@ class CursesTerminal : public TerminalDevice {
   void ClearForOtherProgram();
   int64_t InputDeadline() const override { return Decoder.Deadline(); }
   bool HasMouse() const override { return Started; }
+  void SetQuestion(const std::string& text) override;
 
   bool Start(bool monochrome, std::string& error);
   void Stop();
@@ -84,6 +85,7 @@ class CursesTerminal : public TerminalDevice {
   std::string ShapeSet;       // terminfo Ss, "" when the terminal cannot change the cursor's shape
   int ShownShape = -1;        // the cursor style last sent (2 block, 6 bar), -1 to be sent again
   bool ShapeTouched = false;  // a style was sent since the terminal's own shape was restored
+  std::string Question;       // the question waiting for an answer, "" for none
   TextScreen Shown;
   InputDecoder Decoder;
 };
@@ -102,8 +104,10 @@ void StopTerminal(bool printFinalScreen);
 // nothing on one with flow control). Nothing for a missing capability.
 void AddTerminfoOutput(std::string& into, const char* text);
 // The warning shown while the terminal (columns x rows) is smaller than the screen needs: its
-// lines, each at most `columns` wide and no more than `rows` of them.
-std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows);
+// lines, each at most `columns` wide and no more than `rows` of them. A question the program
+// waits on comes first, with an empty line after it, so that it is seen before anything else.
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows,
+                                      const std::string& question = "");
 // The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
 std::string FinalScreenText(const TextScreen& screen);
 // The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)

@@ -63,8 +63,9 @@ void CursesTerminal::Poll(std::deque<InputEvent>& events, int timeoutMs) {
 
 void CursesTerminal::DropWhileTooSmall(std::deque<InputEvent>& events, size_t from) {
   // Nobody sees what a key or a click would do under the warning: they are dropped, not kept
-  // for later. Ctrl+C and Ctrl+Z are signals and still act.
-  if (!WindowTooSmall() || events.size() <= from) return;
+  // for later. Ctrl+C and Ctrl+Z are signals and still act. A question shown with the warning
+  // takes its answer.
+  if (!WindowTooSmall() || !Question.empty() || events.size() <= from) return;
   auto first = events.begin() + static_cast<std::ptrdiff_t>(from);
   events.erase(std::remove_if(first, events.end(),
                               [](const InputEvent& e) { return e.Type != InputEvent::Resize; }),

@@ -359,7 +359,8 @@ void CursesTerminal::Invalidate() {
   TermRow = TermColumn = -1;
 }
 
-std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows) {
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows,
+                                      const std::string& question) {
   // A size stays on one line: its blanks are kept apart (\x01) until the lines are made.
   char first[120];
   std::snprintf(first, sizeof first,
@@ -368,10 +369,20 @@ std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, in
   std::vector<std::string> lines;
   if (columns < 1 || rows < 1) return lines;
   const size_t width = static_cast<size_t>(columns);
+  std::vector<std::string> sentences;
+  if (!question.empty()) {
+    sentences.push_back(question);
+    sentences.push_back("");
+  }
+  sentences.push_back(first);
+  sentences.push_back("Please make the window larger.");
   // Each sentence starts a line of its own and is broken between words where it is too wide
-  // (inside a word only where the word alone is).
-  for (const std::string& sentence :
-       {std::string(first), std::string("Please make the window larger.")}) {
+  // (inside a word only where the word alone is); an empty one is an empty line.
+  for (const std::string& sentence : sentences) {
+    if (sentence.empty()) {
+      lines.push_back("");
+      continue;
+    }
     std::string line;
     size_t at = 0;
     while (at < sentence.size()) {
@@ -414,7 +425,8 @@ void CursesTerminal::ShowTooSmall() {
   if (InAcs) Out += Caps.AcsOff;
   InAcs = false;
   Out += Caps.Clear;
-  const std::vector<std::string> lines = TooSmallText(COLS, LINES, ScreenColumns, NeededRows);
+  const std::vector<std::string> lines =
+      TooSmallText(COLS, LINES, ScreenColumns, NeededRows, Question);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i);
     std::string text = lines[i];
@@ -494,6 +506,12 @@ void CursesTerminal::Present(const TextScreen& screen) {
   Out.clear();
   Shown = screen;
   ShownValid = true;
+}
+
+void CursesTerminal::SetQuestion(const std::string& text) {
+  if (text == Question) return;
+  Question = text;
+  TooSmall = false;  // a warning shown is drawn again, with the question or without it
 }
 
 void CursesTerminal::Bell() {
