@@ -53,6 +53,8 @@ class CursesTerminal : public TerminalDevice {
   // Drops the keys and mouse events from `from` on while the window is too small.
   void DropWhileTooSmall(std::deque<InputEvent>& events, size_t from);
   std::string ShapeSequence(int style) const;
+  // Asks the terminal for its cursor style (DECSCUSR number); -1 when it does not say.
+  int AskCursorStyle();
   void RestoreCursorShape();
   bool Started = false;
   struct TermAttributes {
@@ -88,6 +90,7 @@ class CursesTerminal : public TerminalDevice {
   std::string Question;       // the question waiting for an answer, "" for none
   TextScreen Shown;
   InputDecoder Decoder;
+  std::deque<InputEvent> Early;  // keys decoded before the first poll
 };
 
 extern CursesTerminal RealTerminal;

@@ -340,12 +340,16 @@ std::string CursesTerminal::ShapeSequence(int style) const {
 
 void CursesTerminal::RestoreCursorShape() {
   // The attributes the cells left go too: curses never set them, so it would not reset them.
+  // So does the cursor: hidden, or very visible (the Linux console's insert cursor), it is
+  // made normal, and its shape given back.
   std::string reset = Caps.Sgr0;
   if (InAcs) reset += Caps.AcsOff;
   InAcs = false;
   TermValid = false;
+  reset += Caps.Show;
+  ShownCursor = -1;
+  if (ShapeTouched) reset += CursorShapeReset;
   WriteRaw(reset.data(), reset.size());
-  if (ShapeTouched) std::fputs(CursorShapeReset, stdout);
   ShapeTouched = false;
   ShownShape = -1;
 }
