@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -291,6 +292,29 @@ TEST_F(FullScreen, TheCursorShapeTheTerminalReportsIsGivenBack) {
     const size_t start = run.Out.rfind("\033[", last);
     EXPECT_EQ(run.Out.substr(start, last + 2 - start), c.Last);
   }
+}
+
+// A form file that is one long line of text (found in the working folder before the supplied
+// one) ends the program with a message naming it, instead of a main menu that never waits.
+TEST_F(FullScreen, AFormThatIsOneLongLineEndsTheProgramNamingIt) {
+  const std::string folder = FreshFolder("longline");
+  {
+    std::FILE* form = std::fopen((folder + "/MENU.Frm").c_str(), "wb");
+    ASSERT_NE(form, nullptr);
+    const std::string line(1100000, 'A');
+    std::fwrite(line.data(), 1, line.size(), form);
+    std::fputs("\r\n", form);
+    std::fclose(form);
+  }
+  FullScreenRun run;
+  ASSERT_TRUE(run.Start(folder, "xterm-256color", "C.UTF-8"));
+  ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+  run.Send("q");
+  usleep(500000);
+  run.Send("Y");
+  ASSERT_TRUE(run.Finish());
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.rfind("MENU.Frm is damaged"), std::string::npos) << run.Out;
 }
 
 // An unknown terminal type is named in the message, its control characters made harmless.
