@@ -362,7 +362,7 @@ bool DiscardAllowed() {
   std::string answer;
   // Seen even where the window is too small for the screen, before a second Ctrl+C ends all.
   struct QuestionShown {
-    QuestionShown() { SetPendingQuestion(std::string(DiscardQuestion) + ":"); }
+    QuestionShown() { SetPendingQuestion(DiscardQuestion); }
     ~QuestionShown() { SetPendingQuestion(""); }
   } shown;
   Prompt(23, DiscardQuestion, 0, answer);

@@ -94,7 +94,7 @@ tmuxc send-keys -t t F10
 wait_for 'Current Model:'
 menu=$(screen)
 check_question() {
-  [ "$(row 1)" = "Unsaved changes in the radio data. Discard them (Y/N)?:" ] ||
+  [ "$(row 1)" = "Unsaved changes in the radio data. Discard them (Y/N)?" ] ||
     fail "the question is not above the warning at $1 x $2"
   [ "$(row 3)" = "The terminal is $1 x $2; bexprog needs at least 80 x 25." ] ||
     fail "no warning under the question at $1 x $2"

@@ -65,7 +65,7 @@ TEST(TooSmallText, EachSentenceOnItsOwnLinesBrokenBetweenWordsAndSizesKeptWhole)
 // A question the program waits on comes before the warning, so that it is seen first however
 // few rows there are.
 TEST(TooSmallText, AQuestionComesFirst) {
-  const std::string question = "Unsaved changes in the radio data. Discard them (Y/N)?:";
+  const std::string question = "Unsaved changes in the radio data. Discard them (Y/N)?";
   const TooSmallCase cases[] = {
       {70,
        20,
@@ -75,10 +75,9 @@ TEST(TooSmallText, AQuestionComesFirst) {
       {30,
        10,
        25,
-       {"Unsaved changes in the radio", "data. Discard them (Y/N)?:", "",
-        "The terminal is 30 x 10;", "bexprog needs at least", "80 x 25.",
-        "Please make the window larger."}},
-      {40, 2, 25, {"Unsaved changes in the radio data.", "Discard them (Y/N)?:"}},
+       {"Unsaved changes in the radio", "data. Discard them (Y/N)?", "", "The terminal is 30 x 10;",
+        "bexprog needs at least", "80 x 25.", "Please make the window larger."}},
+      {40, 2, 25, {"Unsaved changes in the radio data.", "Discard them (Y/N)?"}},
   };
   for (const TooSmallCase& c : cases) {
     EXPECT_EQ(TooSmallText(c.Columns, c.Rows, 80, c.NeedRows, question), c.Lines)
