@@ -60,6 +60,12 @@ class FullScreenRun {
 
   void Signal(int sig) const { ASSERT_EQ(kill(Pid, sig), 0); }
 
+  // The terminal goes away (its window closed): the master side is closed.
+  void Hangup() {
+    close(Master);
+    Master = -1;
+  }
+
   void Send(const std::string& bytes) {
     ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -315,6 +321,25 @@ TEST_F(FullScreen, AFormThatIsOneLongLineEndsTheProgramNamingIt) {
   ASSERT_TRUE(run.Finish());
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Out.rfind("MENU.Frm is damaged"), std::string::npos) << run.Out;
+}
+
+// A program whose terminal has gone away ends, from the screens that wait for a key.
+TEST_F(FullScreen, TheProgramEndsWhenItsTerminalIsGone) {
+  for (const bool onMenu : {false, true}) {
+    SCOPED_TRACE(onMenu ? "main menu" : "opening form");
+    FullScreenRun run;
+    ASSERT_TRUE(
+        run.Start(FreshFolder(onMenu ? "gone-menu" : "gone-form"), "xterm-256color", "C.UTF-8"));
+    if (onMenu) {
+      ToMainMenu(run);
+    } else {
+      ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+      run.Send("q");
+      ASSERT_TRUE(run.WaitFor("Radio model")) << run.Out;
+    }
+    run.Hangup();
+    EXPECT_TRUE(run.Finish(5)) << "still running without its terminal";
+  }
 }
 
 // An unknown terminal type is named in the message, its control characters made harmless.
