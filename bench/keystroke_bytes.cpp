@@ -2,7 +2,8 @@
 // (first-run help, the opening form, the main menu, the channel editor) and counts what the
 // program writes until the terminal is quiet again after: a digit typed inside a field, a digit
 // that fills the one-character port field, Tab to the next field, and PgDn to the next
-// channel's page (bytes per changed cell, the cells counted as the characters written).
+// channel's page, and PgDn to the help text's next page (bytes per changed cell, the cells
+// counted as the characters written).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -115,9 +116,15 @@ int main() {
   const std::string fieldKey = ReadUntilQuiet(quietMs);
   Send("\x1b[6~");  // PgDn: the next channel's page
   const std::string page = ReadUntilQuiet(800);
+  Send("\x1b[21~");  // F10: back to the main menu
+  ReadUntilQuiet(800);
+  Send("\x1bOQ");  // F2: the help text's first page
+  ReadUntilQuiet(800);
+  Send("\x1b[6~");  // PgDn: its next page
+  const std::string helpPage = ReadUntilQuiet(800);
 
   if (std::getenv("BENCH_SHOW") != nullptr) {
-    for (const std::string* out : {&portKey, &tab, &fieldKey, &page}) {
+    for (const std::string* out : {&portKey, &tab, &fieldKey, &page, &helpPage}) {
       for (unsigned char c : *out) std::printf(c < 32 || c > 126 ? "\\x%02x" : "%c", c);
       std::printf("\n");
     }
@@ -129,6 +136,11 @@ int main() {
   std::printf("page change: %zu bytes for %zu changed cells, %.2f bytes per cell\n", page.size(),
               cells,
               cells > 0 ? static_cast<double>(page.size()) / static_cast<double>(cells) : 0.0);
+  const size_t helpCells = VisibleCharacters(helpPage);
+  std::printf(
+      "help page: %zu bytes for %zu changed cells, %.2f bytes per cell\n", helpPage.size(),
+      helpCells,
+      helpCells > 0 ? static_cast<double>(helpPage.size()) / static_cast<double>(helpCells) : 0.0);
 
   kill(child, SIGTERM);
   int status = 0;

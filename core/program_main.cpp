@@ -164,11 +164,14 @@ void DispatchMenuPick() {
     ShowHelp();
     redraw();
   } else if (lastKey == Key::F3 || Clicked(23, 30, 52)) {
-    // Kept changes leave everything as it was before F3: model, port, level and image.
-    const ProgramState before = Program;
-    ClearScreen();
-    if (!RunOpeningForm()) Program = before;
-    redraw();
+    // The opening form ends in the default file loaded over the working image, or in the end
+    // of the program: unsaved changes are asked about before it is shown, so that nothing
+    // chosen on it is dropped afterwards. Kept, the menu stays as it was.
+    if (DiscardAllowed()) {
+      ClearScreen();
+      RunOpeningForm();
+      redraw();
+    }
   } else if (lastKey == Key::F9 || Clicked(23, 55, 67)) {
     MenuFamilyView();
     redraw();
@@ -251,7 +254,7 @@ void ShowOpeningForm() {
 
 }  // namespace
 
-bool RunOpeningForm() {
+void RunOpeningForm() {
   Ui.MousePresent = MousePresent();
   ReadConfiguration();
   MapFamily();
@@ -274,16 +277,8 @@ bool RunOpeningForm() {
       ShowOpeningForm();
       continue;
     }
-    if (confirm == "Y") {
-      // The opening form loads the default file over the working image.
-      if (DiscardAllowed()) break;
-      return false;
-    }
-    if (confirm == "N") {
-      if (DiscardAllowed()) QuitProgram();
-      FieldValue(ConfirmField) = "";
-      EditAction = EditActionCode::StartAfresh;
-    }
+    if (confirm == "Y") break;
+    if (confirm == "N") QuitProgram();
   }
   Program.CommPort = Trim(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
@@ -313,7 +308,6 @@ bool RunOpeningForm() {
   KeepWorkingImageSafe();
   Program.MenuHintShown = false;
   OpenRadioPort();
-  return true;
 }
 
 void ShowMainMenu() {
@@ -366,8 +360,12 @@ bool DiscardAllowed() {
   Sound(400, 2);
   ShowMessage(24, "");
   std::string answer;
-  Prompt(23, "The radio data in the PC has changes that are not saved. Discard them (Y/N)?", 0,
-         answer);
+  // Seen even where the window is too small for the screen, before a second Ctrl+C ends all.
+  struct QuestionShown {
+    QuestionShown() { SetPendingQuestion(DiscardQuestion); }
+    ~QuestionShown() { SetPendingQuestion(""); }
+  } shown;
+  Prompt(23, DiscardQuestion, 0, answer);
   if (answer == "Y" || answer == "y") return true;
   Video = screen;
   Program.Pick = pick;

@@ -10,19 +10,21 @@
 // gives the monochrome attributes and display mode 3). A terminal counts as a colour VGA.
 void SetUpDisplay();
 void CalibrateDelay();
-// Model and port selection; returns true when the user confirmed with "Y", ends the program on
-// "N". Over unsaved changes both first ask whether to discard them; kept, the opening form
-// returns false (its choices not applied) or stays on the form.
-bool RunOpeningForm();
+// Model and port selection; returns when the user confirmed with "Y" (the default file loaded
+// over the working image), ends the program on "N". The caller asks about unsaved changes
+// before (DiscardAllowed): neither answer asks again.
+void RunOpeningForm();
 // Draws the main menu and its status texts.
 void ShowMainMenu();
 // The main menu loop; the program ends inside it.
 [[noreturn]] void RunMainMenu();
 // Clears the screen, shows the closing lines and ends the program.
 [[noreturn]] void QuitProgram();
-// Over unsaved changes asks "The radio data in the PC has changes that are not saved. Discard
-// them (Y/N)?" on row 23 (default N, the screen put back as it was when they are kept); true
-// when they may go (nothing to lose, or Y).
+// The question over unsaved changes; with its ": " it fits the message row between the frames
+// (columns 3 to 79).
+inline constexpr char DiscardQuestion[] = "Unsaved changes in the radio data. Discard them (Y/N)?";
+// Over unsaved changes asks DiscardQuestion on row 23 (default N, the screen put back as it
+// was when they are kept); true when they may go (nothing to lose, or Y).
 bool DiscardAllowed();
 // What to say on standard error once the terminal is given back: after an end inside a write
 // (an end request), what became of the radio ("interrupted after 2 of 5 stores: the radio is

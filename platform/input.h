@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 // Key read: the next key code, or 0 when the wait ended without a key (a deadline, a mouse
 // event, a radio byte, a resize).
@@ -44,6 +45,9 @@ void ResetInput();
 // The platform's program-wide state as at start: the text screen, the input and the sound.
 void ResetPlatformState();
 
+// Tells the terminal the question the program waits on now ("" once answered), so that it is
+// seen even where the screen cannot be shown (a window too small).
+void SetPendingQuestion(const std::string& text);
 // Asks that the next wait for input ends by `micros` on the monotonic clock at the latest.
 void WakeAt(int64_t micros);
 // Waits for terminal or serial input until the monotonic deadline (presents the screen first);

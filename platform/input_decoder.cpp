@@ -279,18 +279,69 @@ void MouseReport(int b, int column, int row, bool release, int& held, std::deque
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead.
 int Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
 }
 
+// The longest report of the terminal taken: a longer one is not a report.
+constexpr size_t MaxReportLength = 64;
+
 }  // namespace
+
+int ReadUtf8Character(const std::string& bytes, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const int length = Utf8Length(lead);
+  if (length == 0) return -1;
+  cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<size_t>(i) >= bytes.size()) return 0;
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return length;
+}
 
 void InputDecoder::Reset() {
   Pending.clear();
   LastByteTime = 0;
   HeldButton = 0;
+  CursorStyle = -1;
+  AttributesSeen = false;
+}
+
+int InputDecoder::TakeStatusReport(bool final) {
+  // "ESC P", digits, "$r", the setting, "ESC \": the answer to a status request. Anything
+  // else after "ESC P" is Alt+P and its keys.
+  const std::string& p = Pending;
+  size_t at = 2;
+  while (at < p.size() && p[at] >= '0' && p[at] <= '9') ++at;
+  const char* const marker = "$r";
+  for (int k = 0; k < 2; ++k, ++at) {
+    if (at >= p.size()) return final ? -1 : 0;
+    if (p[at] != marker[k]) return -1;
+  }
+  const size_t end = p.find("\033\\", at);
+  if (end == std::string::npos) {
+    if (final || p.size() > MaxReportLength) return -1;
+    return 0;
+  }
+  if (end > MaxReportLength) return -1;
+  const std::string valid = p.substr(2, p.find('$') - 2);
+  const std::string setting = p.substr(at, end - at);
+  // The cursor style: "<n> q".
+  if (valid == "1" && setting.size() >= 3 && setting.compare(setting.size() - 2, 2, " q") == 0) {
+    const std::string number = setting.substr(0, setting.size() - 2);
+    if (!number.empty() && number.size() <= 2 &&
+        number.find_first_not_of("0123456789") == std::string::npos)
+      CursorStyle = std::stoi(number);
+  }
+  Pending.erase(0, end + 2);
+  return 1;
 }
 
 int64_t InputDecoder::Deadline() const {
@@ -312,22 +363,24 @@ void InputDecoder::Flush(int64_t nowMicros, std::deque<InputEvent>& out) {
 bool InputDecoder::DecodeOne(std::deque<InputEvent>& out, bool final) {
   const auto first = static_cast<unsigned char>(Pending[0]);
   if (first != kEsc) {
-    const int length = Utf8Length(first);
-    if (length <= 1) {
-      if (length == 1 && ByteKey(first) != 0) out.push_back(KeyEvent(ByteKey(first)));
-      Pending.erase(0, 1);  // a stray continuation byte is dropped
+    if (first < 0x80) {
+      if (ByteKey(first) != 0) out.push_back(KeyEvent(ByteKey(first)));
+      Pending.erase(0, 1);
       return true;
     }
-    if (Pending.size() < static_cast<size_t>(length)) {
-      if (!final) return false;
-      Pending.clear();  // a character cut short is dropped
+    // A character of the terminal's character set. A byte that starts none, a character cut
+    // short and one without a CP437 form are each refused alone: the bytes after them are
+    // read afresh.
+    char32_t cp = 0;
+    const int length = Reader(Pending, cp);
+    if (length == 0 && !final) return false;
+    if (length <= 0) {
+      Pending.erase(0, 1);
       return true;
     }
-    std::string cp437;
-    if (Utf8ToCp437(Pending.substr(0, length), cp437) && !cp437.empty()) {
-      out.push_back(KeyEvent(static_cast<unsigned char>(cp437[0])));
-    }
-    Pending.erase(0, length);
+    const int ch = UnicodeToCp437(cp);
+    if (ch > 0) out.push_back(KeyEvent(ch));
+    Pending.erase(0, static_cast<size_t>(length));
     return true;
   }
 
@@ -339,6 +392,11 @@ bool InputDecoder::DecodeOne(std::deque<InputEvent>& out, bool final) {
     return true;
   }
   const char second = Pending[1];
+  if (second == 'P') {
+    const int report = TakeStatusReport(final);
+    if (report == 0) return false;
+    if (report == 1) return true;
+  }
   if (second == '[' || second == 'O') {
     // Parameters, then the final byte. "ESC [ [ letter" is the Linux console's F1..F5,
     // "ESC [ M" an X10 mouse report of three more bytes, "ESC [ <" an SGR mouse report.
@@ -391,6 +449,12 @@ bool InputDecoder::DecodeOne(std::deque<InputEvent>& out, bool final) {
         std::vector<int> p = SplitParams(params);
         if (p.size() >= 3) MouseReport(p[0], p[1], p[2], last == 'm', HeldButton, out);
       }
+      return true;
+    }
+    // "ESC [ ?" and "ESC [ >" start reports of the terminal, never keys: the device
+    // attributes ("ESC [ ? 6 2 ; c") among them.
+    if (second == '[' && !params.empty() && (params[0] == '?' || params[0] == '>')) {
+      if (params[0] == '?' && last == 'c') AttributesSeen = true;
       return true;
     }
     const int code = second == '[' ? CsiKey(params, last) : Ss3Key(params, last);

@@ -12,8 +12,24 @@
 // How long an Escape byte waits for the rest of a sequence before it counts as the Escape key.
 constexpr int64_t EscapeDelayMicros = 50000;
 
+// Reads one character of the terminal's character set from the front of `bytes` (its first
+// byte 128 or above): the character's Unicode code point and the number of bytes it took; 0 when
+// the bytes so far are only the start of a character; -1 when the first byte starts none.
+using CharsetReader = int (*)(const std::string& bytes, char32_t& cp);
+// UTF-8: a lead byte whose following bytes do not continue it starts no character, so it is
+// refused alone and the bytes after it are keys of their own.
+int ReadUtf8Character(const std::string& bytes, char32_t& cp);
+
 class InputDecoder {
  public:
+  // The character set typed characters come in (UTF-8 unless told otherwise); a character
+  // with no CP437 form, or a byte that starts none, is refused alone.
+  void SetCharset(CharsetReader reader) { Reader = reader != nullptr ? reader : ReadUtf8Character; }
+  // What the terminal reported about itself in answer to the queries sent at start: the cursor
+  // style it has (DECSCUSR number, -1 not reported), and whether its device attributes came
+  // (the answer every terminal gives, which comes after the others).
+  int ReportedCursorStyle() const { return CursorStyle; }
+  bool DeviceAttributesReported() const { return AttributesSeen; }
   // Decodes the bytes that arrived at `nowMicros`; complete keys and mouse events go to `out`.
   // An incomplete sequence is kept for the next call.
   void Feed(const std::string& bytes, int64_t nowMicros, std::deque<InputEvent>& out);
@@ -27,7 +43,13 @@ class InputDecoder {
  private:
   // Decodes from the front of Pending; returns false when the front is incomplete.
   bool DecodeOne(std::deque<InputEvent>& out, bool final);
+  // A report of the terminal that starts Pending (DCS "ESC P 1 $ r ... ESC \\"): 1 complete and
+  // taken, 0 to be waited for, -1 none.
+  int TakeStatusReport(bool final);
   std::string Pending;
   int64_t LastByteTime = 0;
   int HeldButton = 0;  // the button an X10 release report refers to
+  CharsetReader Reader = ReadUtf8Character;
+  int CursorStyle = -1;
+  bool AttributesSeen = false;
 };

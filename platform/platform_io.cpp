@@ -210,6 +210,10 @@ bool MousePresent() {
   return Platform.Terminal != nullptr && Platform.Terminal->HasMouse();
 }
 
+void SetPendingQuestion(const std::string& text) {
+  if (Platform.Terminal != nullptr) Platform.Terminal->SetQuestion(text);
+}
+
 void WakeAt(int64_t micros) {
   int64_t& due = PlatformInput.WakeDeadline;
   if (micros >= 0 && (due < 0 || micros < due)) due = micros;

@@ -27,6 +27,7 @@ class CursesTerminal : public TerminalDevice {
   void ClearForOtherProgram();
   int64_t InputDeadline() const override { return Decoder.Deadline(); }
   bool HasMouse() const override { return Started; }
+  void SetQuestion(const std::string& text) override;
 
   bool Start(bool monochrome, std::string& error);
   void Stop();
@@ -42,6 +43,9 @@ class CursesTerminal : public TerminalDevice {
   void Emit(const std::string& capability, int a = 0, int b = 0);
   void MoveTo(int row, int column);  // 0-based
   void SetAttributes(uint8_t attr);
+  // Takes the cursor to (row, column) by writing again the unchanged cells it stands before on
+  // that row, when that costs fewer bytes than a move; false when it does not.
+  bool RewriteGap(const TextScreen& screen, int row, int column);
   void PutGlyph(uint8_t ch);
   // The window is smaller than the screen (80 columns, the rows last presented).
   bool WindowTooSmall() const;
@@ -50,6 +54,8 @@ class CursesTerminal : public TerminalDevice {
   // Drops the keys and mouse events from `from` on while the window is too small.
   void DropWhileTooSmall(std::deque<InputEvent>& events, size_t from);
   std::string ShapeSequence(int style) const;
+  // Asks the terminal for its cursor style (DECSCUSR number); -1 when it does not say.
+  int AskCursorStyle();
   void RestoreCursorShape();
   bool Started = false;
   struct TermAttributes {
@@ -57,6 +63,8 @@ class CursesTerminal : public TerminalDevice {
     bool Bold = false, Blink = false, Reverse = false, Underline = false;
     bool operator==(const TermAttributes&) const = default;
   };
+  // The terminal attributes a PC attribute is shown in.
+  TermAttributes WantedAttributes(uint8_t attr) const;
   struct Capabilities {
     std::string Cup, Hpa, Vpa, Sgr0, SetFg, SetBg, Bold, Reverse, Underline, Blink, Hide, Show,
         ShowTall, Clear, AcsOn, AcsOff;
@@ -80,8 +88,10 @@ class CursesTerminal : public TerminalDevice {
   std::string ShapeSet;       // terminfo Ss, "" when the terminal cannot change the cursor's shape
   int ShownShape = -1;        // the cursor style last sent (2 block, 6 bar), -1 to be sent again
   bool ShapeTouched = false;  // a style was sent since the terminal's own shape was restored
+  std::string Question;       // the question waiting for an answer, "" for none
   TextScreen Shown;
   InputDecoder Decoder;
+  std::deque<InputEvent> Early;  // keys decoded before the first poll
 };
 
 extern CursesTerminal RealTerminal;
@@ -98,8 +108,10 @@ void StopTerminal(bool printFinalScreen);
 // nothing on one with flow control). Nothing for a missing capability.
 void AddTerminfoOutput(std::string& into, const char* text);
 // The warning shown while the terminal (columns x rows) is smaller than the screen needs: its
-// lines, each at most `columns` wide and no more than `rows` of them.
-std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows);
+// lines, each at most `columns` wide and no more than `rows` of them. A question the program
+// waits on comes first, with an empty line after it, so that it is seen before anything else.
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows,
+                                      const std::string& question = "");
 // The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
 std::string FinalScreenText(const TextScreen& screen);
 // The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)

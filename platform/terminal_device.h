@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -27,6 +28,10 @@ class TerminalDevice {
   // File descriptor that becomes readable when a signal arrived (resize, end, suspend), so a
   // wait in poll() wakes for it; -1 when there is none.
   virtual int SignalFd() const { return -1; }
+  // A question the program waits to have answered ("" for none): a terminal that cannot show
+  // the screen (its window too small) shows the question with its warning and lets the keys
+  // through meanwhile, so that it can be answered.
+  virtual void SetQuestion(const std::string& /*text*/) {}
   // Whether mouse reports can come from this terminal.
   virtual bool HasMouse() const { return false; }
   // Hands the terminal to another program (shell) and takes it back.

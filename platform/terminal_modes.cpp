@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/cp437.h"
@@ -35,6 +36,18 @@ bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// One character in the locale's own character set (Latin-1, KOI8-R, EUC-JP ...), through the C
+// library; its wide characters are Unicode code points.
+int ReadLocaleCharacter(const std::string& bytes, char32_t& cp) {
+  std::mbstate_t state{};
+  wchar_t wide = 0;
+  const size_t n = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+  if (n == static_cast<size_t>(-2)) return 0;
+  if (n == static_cast<size_t>(-1) || n == 0) return -1;
+  cp = static_cast<char32_t>(wide);
+  return static_cast<int>(n);
 }
 
 }  // namespace
@@ -97,12 +110,6 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   const char* setShape = Capability("Ss");
   ShapeSet = setShape != nullptr ? setShape : "";
   CursorShapeReset[0] = 0;
-  if (!ShapeSet.empty()) {
-    const char* reset = Capability("Se");
-    const std::string text = reset != nullptr ? Padded(reset) : ShapeSequence(0);
-    if (text.size() < sizeof CursorShapeReset)
-      std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
-  }
   // What the signal paths write: mouse off, the attributes, the line-drawing set and the
   // cursor back, the main screen back.
   const std::string reset =
@@ -114,6 +121,17 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   std::fputs(kMouseOn, stdout);
   std::fflush(stdout);
   Decoder.Reset();
+  // Typed characters are read in the locale's character set, as the screen's are written.
+  Decoder.SetCharset(Utf8 ? ReadUtf8Character : ReadLocaleCharacter);
+  Early.clear();
+  // The cursor's shape given back at the end: the one the terminal says it has, else the
+  // terminal's default (style 0), never one of ours.
+  if (!ShapeSet.empty()) {
+    const int style = AskCursorStyle();
+    const std::string text = ShapeSequence(style >= 0 ? style : 0);
+    if (text.size() < sizeof CursorShapeReset)
+      std::memcpy(CursorShapeReset, text.c_str(), text.size() + 1);
+  }
   Started = true;
   Suspended = false;
   Invalidate();
@@ -183,9 +201,10 @@ bool StartTerminal(bool monochrome, std::string& error) {
 
 void StopTerminal(bool printFinalScreen) {
   if (!RealTerminal.Running()) return;
-  // Without the final screen the terminal is left as before the program: a terminal with an
-  // alternate screen gets its main screen back; one without has the program's screen cleared.
-  if (!printFinalScreen && CapReady("rmcup").empty()) {
+  // The terminal is left as before the program: a terminal with an alternate screen gets its
+  // main screen back; one without (the Linux console, vt100, vt220) has the program's screen
+  // cleared, so that the final screen's lines stand alone.
+  if (CapReady("rmcup").empty()) {
     RealTerminal.Suspend();
     RealTerminal.ClearForOtherProgram();
   }

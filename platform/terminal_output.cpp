@@ -218,7 +218,43 @@ void CursesTerminal::MoveTo(int row, int column) {
   TermColumn = column;
 }
 
-void CursesTerminal::SetAttributes(uint8_t attr) {
+bool CursesTerminal::RewriteGap(const TextScreen& screen, int row, int column) {
+  // A few unchanged cells between the cursor and the next changed cell on the same row cost
+  // their glyphs when written again, often less than a cursor move (5 bytes or more).
+  if (row != TermRow || TermColumn < 0 || column <= TermColumn || !TermValid) return false;
+  const int gap = column - TermColumn;
+  if (gap > 8) return false;
+  std::string bytes;
+  const bool inAcs = InAcs;
+  const std::string saved = std::move(Out);
+  Out.clear();
+  bool fits = true;
+  for (int c = TermColumn; c < column && fits; ++c) {
+    const Cell& cell = screen.Cells[row][c];
+    // Only cells the terminal shows in the attributes it has now, and no switch of the
+    // line-drawing set on the way.
+    fits = WantedAttributes(cell.Attr) == Term;
+    if (fits) PutGlyph(cell.Ch);
+    fits = fits && InAcs == inAcs;
+  }
+  bytes = std::move(Out);
+  Out = saved;
+  InAcs = inAcs;
+  if (!fits) return false;
+  std::string move;
+  std::swap(move, Out);
+  const int termRow = TermRow, termColumn = TermColumn;
+  MoveTo(row, column);
+  std::swap(move, Out);
+  TermRow = termRow;
+  TermColumn = termColumn;
+  if (bytes.size() >= move.size()) return false;
+  Out += bytes;
+  TermColumn = column;
+  return true;
+}
+
+CursesTerminal::TermAttributes CursesTerminal::WantedAttributes(uint8_t attr) const {
   TermAttributes want;
   const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   if (Colour) {
@@ -232,6 +268,11 @@ void CursesTerminal::SetAttributes(uint8_t attr) {
     want.Underline = (fg & 7) == 1 && bg == 0;
   }
   want.Blink = (attr & 0x80) != 0;
+  return want;
+}
+
+void CursesTerminal::SetAttributes(uint8_t attr) {
+  const TermAttributes want = WantedAttributes(attr);
   if (TermValid && want == Term) return;
   const bool dropped = !TermValid || (Term.Bold && !want.Bold) || (Term.Blink && !want.Blink) ||
                        (Term.Reverse && !want.Reverse) || (Term.Underline && !want.Underline);
@@ -299,12 +340,16 @@ std::string CursesTerminal::ShapeSequence(int style) const {
 
 void CursesTerminal::RestoreCursorShape() {
   // The attributes the cells left go too: curses never set them, so it would not reset them.
+  // So does the cursor: hidden, or very visible (the Linux console's insert cursor), it is
+  // made normal, and its shape given back.
   std::string reset = Caps.Sgr0;
   if (InAcs) reset += Caps.AcsOff;
   InAcs = false;
   TermValid = false;
+  reset += Caps.Show;
+  ShownCursor = -1;
+  if (ShapeTouched) reset += CursorShapeReset;
   WriteRaw(reset.data(), reset.size());
-  if (ShapeTouched) std::fputs(CursorShapeReset, stdout);
   ShapeTouched = false;
   ShownShape = -1;
 }
@@ -318,7 +363,8 @@ void CursesTerminal::Invalidate() {
   TermRow = TermColumn = -1;
 }
 
-std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows) {
+std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows,
+                                      const std::string& question) {
   // A size stays on one line: its blanks are kept apart (\x01) until the lines are made.
   char first[120];
   std::snprintf(first, sizeof first,
@@ -327,10 +373,20 @@ std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, in
   std::vector<std::string> lines;
   if (columns < 1 || rows < 1) return lines;
   const size_t width = static_cast<size_t>(columns);
+  std::vector<std::string> sentences;
+  if (!question.empty()) {
+    sentences.push_back(question);
+    sentences.push_back("");
+  }
+  sentences.push_back(first);
+  sentences.push_back("Please make the window larger.");
   // Each sentence starts a line of its own and is broken between words where it is too wide
-  // (inside a word only where the word alone is).
-  for (const std::string& sentence :
-       {std::string(first), std::string("Please make the window larger.")}) {
+  // (inside a word only where the word alone is); an empty one is an empty line.
+  for (const std::string& sentence : sentences) {
+    if (sentence.empty()) {
+      lines.push_back("");
+      continue;
+    }
     std::string line;
     size_t at = 0;
     while (at < sentence.size()) {
@@ -373,7 +429,8 @@ void CursesTerminal::ShowTooSmall() {
   if (InAcs) Out += Caps.AcsOff;
   InAcs = false;
   Out += Caps.Clear;
-  const std::vector<std::string> lines = TooSmallText(COLS, LINES, ScreenColumns, NeededRows);
+  const std::vector<std::string> lines =
+      TooSmallText(COLS, LINES, ScreenColumns, NeededRows, Question);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i);
     std::string text = lines[i];
@@ -420,7 +477,7 @@ void CursesTerminal::Present(const TextScreen& screen) {
       if (ShownValid && Shown.Cells[r][c] == cell) continue;
       // Writing the last cell of the screen scrolls a terminal that wraps at once: not there.
       if (r == LINES - 1 && c == COLS - 1 && WrapsAtOnce) continue;
-      MoveTo(r, c);
+      if (!RewriteGap(screen, r, c)) MoveTo(r, c);
       SetAttributes(cell.Attr);
       PutGlyph(cell.Ch);
       ++TermColumn;
@@ -453,6 +510,12 @@ void CursesTerminal::Present(const TextScreen& screen) {
   Out.clear();
   Shown = screen;
   ShownValid = true;
+}
+
+void CursesTerminal::SetQuestion(const std::string& text) {
+  if (text == Question) return;
+  Question = text;
+  TooSmall = false;  // a warning shown is drawn again, with the question or without it
 }
 
 void CursesTerminal::Bell() {

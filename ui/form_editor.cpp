@@ -818,8 +818,12 @@ void EditForm() {
   FormStateType& s = FormState;
   s.LastKey = 0;
   if (Records() < 2 || s.FormStart < 0 || s.FormStart >= Records() - 1 ||
-      FieldDefs[s.FormStart].Type != FieldType::Header)
+      FieldDefs[s.FormStart].Type != FieldType::Header) {
+    // Nothing to edit: the step still waits for a key, which goes back to the caller, so that
+    // a loop around it waits as over any form (and sees an end request or a lost terminal).
+    s.LastKey = ReadKey();
     return;
+  }
   if (EditAction < EditActionCode::Shown) StartAfresh();
   if (EditAction < EditActionCode::Started) {
     Editor.EnteredField = 0;

@@ -220,6 +220,17 @@ std::vector<std::string> SplitHelpText(const std::string& text, size_t width) {
   return lines;
 }
 
+// Whether a decoded field record is one the editor can work with: a field type (not a header),
+// starting on the screen, at least one column wide, with a length the data record can hold.
+// Anything else is not a form (a text file, a damaged one) and would leave the editor nothing
+// to stand on.
+bool UsableField(const FieldDef& def) {
+  const int type = static_cast<int>(def.Type);
+  return type >= 1 && type <= 23 && def.Row >= 1 && def.Row <= MaxScreenRows &&
+         def.FirstColumn >= 1 && def.FirstColumn <= ScreenColumns &&
+         def.LastColumn >= def.FirstColumn && def.Length >= 0;
+}
+
 }  // namespace
 
 int CountFormFields(const std::string& name) {
@@ -239,9 +250,19 @@ bool LoadForm(const std::string& name, int start) {
       static_cast<size_t>(start + n) >= FormValues.Help.size() ||
       static_cast<size_t>(start + n) >= FormValues.Formula.size())
     return false;
-  for (int k = 0; k <= n; ++k)
-    FieldDefs[start + k] =
-        DecodeFieldDef(reinterpret_cast<const unsigned char*>(bytes.data()) + k * FieldDefSize);
+  // Checked before anything is stored: a file that is no form leaves the tables as they were.
+  std::vector<FieldDef> records;
+  long total = 0;
+  for (int k = 0; k <= n; ++k) {
+    records.push_back(
+        DecodeFieldDef(reinterpret_cast<const unsigned char*>(bytes.data()) + k * FieldDefSize));
+    if (k == 0 ? records[0].Type != FieldType::Header : !UsableField(records[k])) return false;
+    if (k > 0) total += records[k].Length;
+  }
+  // The positions in the data record are 16-bit.
+  if (start > 0) total += FieldDefs[start - 1].Position + FieldDefs[start - 1].Length;
+  if (total > 32767) return false;
+  for (int k = 0; k <= n; ++k) FieldDefs[start + k] = records[k];
   size_t pos = recordBytes;
   while (pos < bytes.size()) {
     const char tag = bytes[pos++];

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -58,6 +59,12 @@ class FullScreenRun {
   }
 
   void Signal(int sig) const { ASSERT_EQ(kill(Pid, sig), 0); }
+
+  // The terminal goes away (its window closed): the master side is closed.
+  void Hangup() {
+    close(Master);
+    Master = -1;
+  }
 
   void Send(const std::string& bytes) {
     ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -199,6 +206,139 @@ TEST_F(FullScreen, EveryEndingSignalLeavesTheTerminalClean) {
       ASSERT_NE(back, std::string::npos) << end;
       EXPECT_EQ(end.find("Model:", back), std::string::npos) << end.substr(back);
     }
+  }
+}
+
+// A quit on a terminal without an alternate screen clears the program's screen before the
+// closing lines: nothing of the main menu is left above them.
+TEST_F(FullScreen, QuitWithoutAnAlternateScreenLeavesOnlyTheClosingLines) {
+  for (const char* term : {"linux", "vt100", "vt220"}) {
+    SCOPED_TRACE(term);
+    FullScreenRun run;
+    ASSERT_TRUE(run.Start(FreshFolder(std::string("quit-") + term), term, "C"));
+    ToMainMenu(run);
+    run.Send("*");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, 0);
+    const size_t closing = run.Out.rfind("Program ended by user request.");
+    ASSERT_NE(closing, std::string::npos) << run.Out;
+    const size_t clear = run.Out.rfind("\033[H\033[J", closing);
+    ASSERT_NE(clear, std::string::npos);
+    EXPECT_GT(clear, run.Out.rfind("Model:", closing));
+  }
+}
+
+// The Linux console shows insert mode with its very visible cursor (ESC [ ? 8 c); however the
+// program ends from insert mode, the normal cursor (ESC [ ? 0 c) is sent after it.
+TEST_F(FullScreen, TheLinuxConsolesCursorIsNormalAgainOnEveryEnd) {
+  struct Case {
+    const char* Name;
+    int Signal;  // 0: "N" typed on the opening form
+    int Status;
+  };
+  const Case cases[] = {{"N", 0, 0},
+                        {"SIGTERM", SIGTERM, 128 + SIGTERM},
+                        {"SIGHUP", SIGHUP, 128 + SIGHUP},
+                        {"SIGINT", SIGINT, 128 + SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FullScreenRun run;
+    ASSERT_TRUE(run.Start(FreshFolder(std::string("linux-") + c.Name), "linux", "C.UTF-8"));
+    ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+    run.Send("q");
+    ASSERT_TRUE(run.WaitFor("Radio model")) << run.Out;
+    const size_t mark = run.Out.size();
+    run.Send("\033[2~");  // Ins
+    ASSERT_TRUE(run.WaitFor("\033[?8c", mark)) << run.Out.substr(mark);
+    if (c.Signal != 0)
+      run.Signal(c.Signal);
+    else
+      run.Send("N");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, c.Status);
+    const size_t tall = run.Out.rfind("\033[?8c");
+    EXPECT_NE(run.Out.find("\033[?0c", tall), std::string::npos) << run.Out.substr(tall);
+  }
+}
+
+// At the end the cursor gets back the shape the terminal reported at start; a terminal that
+// reports none gets its default (style 0), not a shape of the program's.
+TEST_F(FullScreen, TheCursorShapeTheTerminalReportsIsGivenBack) {
+  const std::string query = "\033P$q q\033\\";
+  struct Case {
+    const char* Name;
+    std::string Answer;  // to the status request and the device attributes
+    std::string Last;    // the cursor style sent last
+  };
+  const Case cases[] = {
+      {"SteadyUnderline", "\033P1$r4 q\033\\\033[?62;22c", "\033[4 q"},
+      {"BlinkingBlock", "\033P1$r1 q\033\\\033[?62;22c", "\033[1 q"},
+      {"RequestRefused", "\033P0$r\033\\\033[?62;22c", "\033[0 q"},
+      {"OnlyDeviceAttributes", "\033[?1;2c", "\033[0 q"},
+      {"NoAnswer", "", "\033[0 q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FullScreenRun run;
+    ASSERT_TRUE(
+        run.Start(FreshFolder(std::string("shape-") + c.Name), "xterm-256color", "C.UTF-8"));
+    ASSERT_TRUE(run.WaitFor(query)) << run.Out;
+    if (!c.Answer.empty()) run.Send(c.Answer);
+    ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+    run.Send("q");
+    ASSERT_TRUE(run.WaitFor("Radio model")) << run.Out;
+    const size_t mark = run.Out.size();
+    run.Send("\033[2~");  // Ins: the bar of insert mode
+    ASSERT_TRUE(run.WaitFor("\033[6 q", mark)) << run.Out.substr(mark);
+    run.Send("N");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.Status, 0);
+    const size_t last = run.Out.rfind(" q");
+    ASSERT_NE(last, std::string::npos);
+    const size_t start = run.Out.rfind("\033[", last);
+    EXPECT_EQ(run.Out.substr(start, last + 2 - start), c.Last);
+  }
+}
+
+// A form file that is one long line of text (found in the working folder before the supplied
+// one) ends the program with a message naming it, instead of a main menu that never waits.
+TEST_F(FullScreen, AFormThatIsOneLongLineEndsTheProgramNamingIt) {
+  const std::string folder = FreshFolder("longline");
+  {
+    std::FILE* form = std::fopen((folder + "/MENU.Frm").c_str(), "wb");
+    ASSERT_NE(form, nullptr);
+    const std::string line(1100000, 'A');
+    std::fwrite(line.data(), 1, line.size(), form);
+    std::fputs("\r\n", form);
+    std::fclose(form);
+  }
+  FullScreenRun run;
+  ASSERT_TRUE(run.Start(folder, "xterm-256color", "C.UTF-8"));
+  ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+  run.Send("q");
+  usleep(500000);
+  run.Send("Y");
+  ASSERT_TRUE(run.Finish());
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.rfind("MENU.Frm is damaged"), std::string::npos) << run.Out;
+}
+
+// A program whose terminal has gone away ends, from the screens that wait for a key.
+TEST_F(FullScreen, TheProgramEndsWhenItsTerminalIsGone) {
+  for (const bool onMenu : {false, true}) {
+    SCOPED_TRACE(onMenu ? "main menu" : "opening form");
+    FullScreenRun run;
+    ASSERT_TRUE(
+        run.Start(FreshFolder(onMenu ? "gone-menu" : "gone-form"), "xterm-256color", "C.UTF-8"));
+    if (onMenu) {
+      ToMainMenu(run);
+    } else {
+      ASSERT_TRUE(run.WaitFor("spacebar")) << run.Out;
+      run.Send("q");
+      ASSERT_TRUE(run.WaitFor("Radio model")) << run.Out;
+    }
+    run.Hangup();
+    EXPECT_TRUE(run.Finish(5)) << "still running without its terminal";
   }
 }
 

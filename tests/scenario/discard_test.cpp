@@ -1,6 +1,6 @@
-// Work that would be lost: F3 then Y, Q then Y, "*", a read, a load, "N" on the opening form and
-// Ctrl+C over changes that were neither saved nor programmed ask first, default N; nothing is
-// asked when there is nothing to lose.
+// Work that would be lost: F3, Q then Y, "*", a read, a load and Ctrl+C over changes that were
+// neither saved nor programmed ask first, default N; nothing is asked when there is nothing to
+// lose. F3 asks before the opening form is shown, so nothing chosen on it is dropped.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,9 +20,6 @@
 #include "ui/ui_state.h"
 
 namespace {
-
-const char* const DiscardQuestion =
-    "The radio data in the PC has changes that are not saved. Discard them (Y/N)?";
 
 // A key code no keyboard gives: where it stands in the script, the user edits the working
 // image (as an editor would) instead of pressing a key.
@@ -97,10 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         DiscardCase{"QuitOverAnEditAnswerN", {EditMark, 'Q', 'Y', 'N'}, -1, false, true},
         DiscardCase{"QuitOverAnEditEnterKeeps", {EditMark, 'Q', 'Y', '\r'}, -1, false, true},
         DiscardCase{"OpeningFormWithNothingToLose", {F3, 'Y'}, -1, false, false},
-        DiscardCase{"OpeningFormOverAnEditAsks", {EditMark, F3, 'Y'}, -1, true, true},
-        DiscardCase{"OpeningFormOverAnEditAnswerN", {EditMark, F3, 'Y', 'N'}, -1, false, true},
+        DiscardCase{"OpeningFormOverAnEditAsksFirst", {EditMark, F3}, -1, true, true},
+        DiscardCase{"OpeningFormOverAnEditAnswerN", {EditMark, F3, 'N'}, -1, false, true},
+        DiscardCase{"OpeningFormOverAnEditEnterKeeps", {EditMark, F3, '\r'}, -1, false, true},
+        // Y: the opening form, whose Y loads the default file and whose N ends the program,
+        // neither asking again.
         DiscardCase{"OpeningFormOverAnEditAnswerY", {EditMark, F3, 'Y', 'Y'}, -1, false, false},
-        DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'N', 'Y'}, 0, false, true},
+        DiscardCase{"OpeningFormQuitOverAnEditAnswerY", {EditMark, F3, 'Y', 'N'}, 0, false, true},
         // A read or a load replaces the working image; "*" ends the program.
         DiscardCase{"ReadOverAnEditAsks", {EditMark, '1'}, -1, true, true},
         DiscardCase{"ReadOverAnEditAnswerN", {EditMark, '1', 'N'}, -1, false, true},
@@ -118,24 +118,58 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(Discard, KeptChangesLeaveTheModelAsItWas) {
-  // F3, another model chosen and confirmed, then the changes kept: nothing of the opening
-  // form is applied.
+TEST_F(Discard, KeptChangesLeaveTheMenuAsItWas) {
+  // F3 over changes, kept: no opening form, the menu and its model as they were.
   Configure(1);
   Keys("Y");
   Key(EditMark);
   Key(F3);
+  Keys("N");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(OnMenu());
+  EXPECT_FALSE(Asked());
+  EXPECT_EQ(Program.ModelNumber, 1);
+  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT01");
+  EXPECT_EQ(ImageStore[100][WorkingImage], "5A");
+}
+
+TEST_F(Discard, AModelChosenAfterF3IsApplied) {
+  // F3 over changes, given up; another model chosen and confirmed on the opening form: it is
+  // the model, with its default file, and nothing more is asked.
+  Configure(1);
+  Keys("Y");
+  Key(EditMark);
+  Key(F3);
+  Keys("Y");
   // Up to the model field, its list open on the detect entry, up to the 17th model.
   Key(Key::ShiftTab);
   Key(Key::Enter);
   for (int i = 0; i < 13; ++i) Key(Key::Up);
   Key(Key::Enter);
-  Keys("YN");
+  Keys("Y");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(OnMenu());
-  EXPECT_EQ(Program.ModelNumber, 1);
-  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT01");
-  EXPECT_EQ(ImageStore[100][WorkingImage], "5A");
+  EXPECT_FALSE(Asked());
+  EXPECT_EQ(Program.ModelNumber, 17);
+  EXPECT_EQ(RowText(20).substr(52, 21), "Default File: DEFLT17");
+  EXPECT_NE(ImageStore[100][WorkingImage], "5A");
+}
+
+TEST_F(Discard, TheQuestionFitsBetweenTheFrames) {
+  // Asked over the main menu: from column 3, the frame's cells on row 23 untouched and the
+  // cursor inside.
+  Configure(1);
+  Keys("Y");
+  Key(EditMark);
+  Keys("QY");
+  EXPECT_EQ(Run(), -1);
+  ASSERT_TRUE(Asked());
+  EXPECT_EQ(RowText(23).find(DiscardQuestion), 2u);
+  const Cell left = GetCell(23, 1), right = GetCell(23, 80);
+  EXPECT_NE(left.Ch, ' ');
+  EXPECT_NE(right.Ch, ' ');
+  EXPECT_EQ(right.Ch, GetCell(24, 80).Ch);
+  EXPECT_LT(Video.CursorColumn, 80);
 }
 
 // Y to the question lets the read go ahead: the radio's image replaces the edit.

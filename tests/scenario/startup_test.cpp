@@ -365,6 +365,11 @@ TEST_F(Startup, DamagedSuppliedFilesEndTheProgramNamingTheFile) {
        "", "choices.dat is damaged: item 2 is 200000 characters long"},
       {"LibraryWithoutTheMenu", "VXPROG.QSL", noMenu, "", "VXPROG.QSL has no usable screen MENU"},
       {"MenuFormMissing", "", "", "MENU.Frm", "The form MENU.Frm is missing"},
+      // Text files of one long line, whose first bytes read as a large field count.
+      {"MenuFormOneLongLine", "MENU.Frm", std::string(1100000, 'A') + "\r\n", "",
+       "The form MENU.Frm is damaged"},
+      {"OpeningFormOneLongLine", "VXPHELLO.Frm", std::string(600000, ' ') + "x\r\n", "",
+       "The form VXPHELLO.Frm is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The cursor in a real terminal (tmux, 80 x 25), from what the program writes to it: a block in
-# overwrite mode and a bar in insert mode (terminfo Ss), and the terminal's own shape (Se) sent
-# last however the program ends, by quitting or by SIGTERM. A terminal that cannot move the
-# cursor (TERM=dumb) is refused at start with a message and a failing exit status.
+# overwrite mode and a bar in insert mode (terminfo Ss), and the terminal's default shape (style
+# 0, as tmux does not report its own) sent last however the program ends, by quitting or by
+# SIGTERM. A terminal that cannot move the cursor (TERM=dumb) is refused at start with a
+# message and a failing exit status.
 # Usage: cursor_shape.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: cursor_shape.sh BUILD_DIR}" && pwd)
@@ -40,7 +41,7 @@ wait_for 'Current Model:'
 tmuxc send-keys -t t '*'
 wait_for 'ready$'
 stop_log
-[ "$(shapes | tail -n 1)" = "[2 q" ] || fail "the cursor's own shape was not sent last on quit: $(shapes | tr '\n' ' ')"
+[ "$(shapes | tail -n 1)" = "[0 q" ] || fail "the cursor's own shape was not sent last on quit: $(shapes | tr '\n' ' ')"
 
 # "N" typed in insert mode ends the program from the opening form: the shape is given back.
 start
@@ -49,7 +50,7 @@ sleep 0.3
 tmuxc send-keys -t t N
 wait_for 'ready$'
 stop_log
-[ "$(shapes | tail -n 1)" = "[2 q" ] || fail "the cursor's own shape was not sent last on N: $(shapes | tr '\n' ' ')"
+[ "$(shapes | tail -n 1)" = "[0 q" ] || fail "the cursor's own shape was not sent last on N: $(shapes | tr '\n' ' ')"
 
 # SIGTERM in insert mode: the shape is given back all the same.
 start
@@ -58,7 +59,7 @@ sleep 0.5
 kill -TERM "$(cat "$work/.pid")"
 wait_for 'ready$'
 stop_log
-[ "$(shapes | tail -n 1)" = "[2 q" ] || fail "the cursor's own shape was not sent last on SIGTERM: $(shapes | tr '\n' ' ')"
+[ "$(shapes | tail -n 1)" = "[0 q" ] || fail "the cursor's own shape was not sent last on SIGTERM: $(shapes | tr '\n' ' ')"
 
 # A terminal without cursor addressing.
 tmuxc send-keys -t t "TERM=dumb '$build/bexprog' --simulate; echo status=\$?" Enter

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "platform/input.h"
 #include "platform/keys.h"
@@ -118,6 +119,36 @@ TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {
   EXPECT_EQ(Screen(5, 10, 5), "abc  ");
   EXPECT_EQ(Video.CursorRow, 5);
   EXPECT_EQ(Video.CursorColumn, 10);
+}
+
+// With nothing it can edit the step still waits for the next key and hands it back, so a loop
+// around it waits instead of spinning.
+TEST_F(FormEditorTest, NothingToEditStillWaitsForAKey) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange;
+  };
+  const Case cases[] = {
+      {"no form loaded",
+       [] {
+         FieldDefs.clear();
+         FormValues.Resize(0);
+       }},
+      {"first record no header", [] { FieldDefs[0].Type = FieldType::Text; }},
+      {"form start past the end", [] { FormState.FormStart = 5; }},
+      {"every field protected", [] { FieldDefs[1].Protected = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form({Field(5, 10, 14, FieldType::Text)}, {"abc  "});
+    c.Arrange();
+    const int64_t due = Clock.Now + 5000000;
+    Terminal.Add(due, InputEvent{InputEvent::KeyPress, 'x', 0, 0, 0});
+    EditForm();
+    if (FormState.LastKey == 0) EditForm();  // the first step over a form enters its field
+    EXPECT_EQ(FormState.LastKey, 'x');
+    EXPECT_GE(Clock.Now, due);
+  }
 }
 
 TEST_F(FormEditorTest, StartingPadsValuesAndWritesTemplates) {

@@ -124,13 +124,33 @@ TEST_F(FormFieldsTest, DamagedFormsLoadNothing) {
       {"shorter than its records", FormFile({Field(1, 1, 2, 2, FieldType::Text)}).substr(0, 100)},
       {"more fields than the tables hold",
        FormFile({Field(1, 1, 2, 2, FieldType::Text), Field(1, 1, 2, 2, FieldType::Text)})},
+      // A text file of one long line: its first two bytes read as a field count of 0x4141.
+      {"one long line of text", std::string(0x4142 * 64 + 10, 'A') + "\r\n"},
+      {"header record not a header",
+       [] {
+         std::string bytes = FormFile({Field(1, 1, 2, 2, FieldType::Text)});
+         bytes[10] = 1;
+         return bytes;
+       }()},
+      {"field of the header's type", FormFile({Field(1, 1, 2, 2, FieldType::Header)})},
+      {"field type past the last", FormFile({Field(1, 1, 2, 2, static_cast<FieldType>(24))})},
+      {"field on row 0", FormFile({Field(0, 1, 2, 2, FieldType::Text)})},
+      {"field below the screen", FormFile({Field(51, 1, 2, 2, FieldType::Text)})},
+      {"field in column 0", FormFile({Field(1, 0, 2, 2, FieldType::Text)})},
+      {"field right of the screen", FormFile({Field(1, 81, 82, 2, FieldType::Text)})},
+      {"field ending before it starts", FormFile({Field(1, 5, 4, 2, FieldType::Text)})},
+      {"field of negative length", FormFile({Field(1, 1, 2, -2, FieldType::Text)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(Dir / "BAD.Frm");
     if (!c.bytes.empty()) Write("BAD.Frm", c.bytes);
-    FormValues.Resize(1);
-    FieldDefs.assign(2, FieldDef{});
+    // Tables sized for the count the file gives, but for the case that outgrows them.
+    const int fields = std::string(c.name) == "more fields than the tables hold"
+                           ? 1
+                           : std::max(1, CountFormFields("BAD"));
+    FormValues.Resize(fields);
+    FieldDefs.assign(fields + 1, FieldDef{});
     EXPECT_FALSE(LoadForm("BAD", 0));
     EXPECT_EQ(FieldDefs[1].Type, FieldType::Header);
   }

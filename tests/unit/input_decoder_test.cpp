@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Plain, KeyBytes,
                                                    "\xE2\x82\xAC"
                                                    "a",
                                                    {'a'}},
+                                           // A lead byte that nothing continues is
+                                           // refused alone.
+                                           KeyCase{"Utf8LeadWithoutItsRest",
+                                                   "X\xE9"
+                                                   "ABCD",
+                                                   {'X', 'A', 'B', 'C', 'D'}},
+                                           KeyCase{"Utf8LeadBeforeAnEscape", "\xC3\x1b[A", {-72}},
+                                           KeyCase{"Utf8Overlong", "\xC0\xAFz", {'z'}},
+                                           KeyCase{"StrayContinuation", "\x80q", {'q'}},
                                            KeyCase{"LoneEscape", E, {27}},
                                            KeyCase{"DoubleEscape", E + E, {27, 27}}),
                          [](const auto& test) { return std::string(test.param.Name); });
@@ -195,6 +204,87 @@ TEST(EscapeTiming, SequenceCutShortGivesEscapeAndItsCharacters) {
   EXPECT_EQ(out[0].Code, 27);
   EXPECT_EQ(out[1].Code, '[');
   EXPECT_EQ(out[2].Code, '1');
+}
+
+// A single-byte character set of the locale, as the terminal's reader gives it: Latin-1.
+int ReadLatin1(const std::string& bytes, char32_t& cp) {
+  cp = static_cast<unsigned char>(bytes[0]);
+  return 1;
+}
+
+TEST(LocaleCharset, EachByteIsOneCharacterAndAnUntranslatableOneIsRefusedAlone) {
+  const KeyCase cases[] = {
+      {"AccentBetweenLetters",
+       "X\xE9"
+       "ABCD",
+       {'X', 0x82, 'A', 'B', 'C', 'D'}},
+      {"UmlautAndSharpS", "\xFC\xDF", {0x81, 0xE1}},
+      {"CurrencySignHasNoPcForm",
+       "\xA4"
+       "AB",
+       {'A', 'B'}},
+      {"C1ControlRefused",
+       "\x85"
+       "a",
+       {'a'}},
+      {"EscapeSequencesStillKeys", "\xE9\x1b[A", {0x82, -72}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InputDecoder decoder;
+    decoder.SetCharset(ReadLatin1);
+    std::deque<InputEvent> out;
+    decoder.Feed(c.Bytes, 1000000, out);
+    decoder.Flush(1000000 + EscapeDelayMicros, out);
+    std::vector<int> codes;
+    for (const InputEvent& e : out) codes.push_back(e.Code);
+    EXPECT_EQ(codes, c.Codes);
+  }
+}
+
+// The terminal's answers to the queries sent at start are reports, not keys: the cursor style
+// it has, and its device attributes. "ESC P" without the shape of a report is still Alt+P.
+TEST(TerminalReports, AreTakenApartFromTheKeys) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::vector<int> Codes;
+    int Style;
+    bool Attributes;
+  };
+  const Case cases[] = {
+      {"CursorStyle", E + "P1$r4 q" + E + "\\", {}, 4, false},
+      {"RequestRefused", E + "P0$r" + E + "\\", {}, -1, false},
+      {"StyleThenAttributes", E + "P1$r2 q" + E + "\\" + E + "[?62;22c", {}, 2, true},
+      {"AttributesAmongKeys", "a" + E + "[?1;2cb", {'a', 'b'}, -1, true},
+      {"SecondaryAttributes", E + "[>41;351;0cx", {'x'}, -1, false},
+      {"AltPAndALetter", E + "Pa", {-25, 'a'}, -1, false},
+      {"AltPAlone", E + "P", {-25}, -1, false},
+      {"ReportWithoutItsEnd", E + "P1$r2 q", {-25, '1', '$', 'r', '2', ' ', 'q'}, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InputDecoder decoder;
+    std::deque<InputEvent> out;
+    decoder.Feed(c.Bytes, 1000000, out);
+    decoder.Flush(1000000 + EscapeDelayMicros, out);
+    std::vector<int> codes;
+    for (const InputEvent& e : out) codes.push_back(e.Code);
+    EXPECT_EQ(codes, c.Codes);
+    EXPECT_EQ(decoder.ReportedCursorStyle(), c.Style);
+    EXPECT_EQ(decoder.DeviceAttributesReported(), c.Attributes);
+  }
+}
+
+TEST(TerminalReports, SplitOverTwoReadsIsOneReport) {
+  InputDecoder decoder;
+  std::deque<InputEvent> out;
+  decoder.Feed(E + "P1$r", 1000000, out);
+  EXPECT_TRUE(out.empty());
+  decoder.Feed("3 q" + E + "\\x", 1000100, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Code, 'x');
+  EXPECT_EQ(decoder.ReportedCursorStyle(), 3);
 }
 
 TEST(EscapeTiming, Utf8SplitOverTwoReads) {

@@ -62,6 +62,29 @@ TEST(TooSmallText, EachSentenceOnItsOwnLinesBrokenBetweenWordsAndSizesKeptWhole)
   }
 }
 
+// A question the program waits on comes before the warning, so that it is seen first however
+// few rows there are.
+TEST(TooSmallText, AQuestionComesFirst) {
+  const std::string question = "Unsaved changes in the radio data. Discard them (Y/N)?";
+  const TooSmallCase cases[] = {
+      {70,
+       20,
+       25,
+       {question, "", "The terminal is 70 x 20; bexprog needs at least 80 x 25.",
+        "Please make the window larger."}},
+      {30,
+       10,
+       25,
+       {"Unsaved changes in the radio", "data. Discard them (Y/N)?", "", "The terminal is 30 x 10;",
+        "bexprog needs at least", "80 x 25.", "Please make the window larger."}},
+      {40, 2, 25, {"Unsaved changes in the radio data.", "Discard them (Y/N)?"}},
+  };
+  for (const TooSmallCase& c : cases) {
+    EXPECT_EQ(TooSmallText(c.Columns, c.Rows, 80, c.NeedRows, question), c.Lines)
+        << c.Columns << " x " << c.Rows;
+  }
+}
+
 // The DEC terminals' descriptions carry padding ("$<5>" after cup, "$<50>" after clear); they
 // have flow control (xon), so tputs sends none of it and the rest stands as it was.
 TEST(TerminfoOutput, PaddingNeverGoesOutAsText) {
