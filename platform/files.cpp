@@ -114,17 +114,23 @@ std::string ConfigDirectoryOfPrefix(std::string prefix) {
   return prefix + "/etc/bexprog/";
 }
 
+bool PathIsThere(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string SiteSettingsPath(const std::string& name) {
   // Whatever stands under the name counts, even what cannot be read, so that a file the user
   // may not read is reported rather than passed over for another.
-  auto there = [](const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-  };
+  if (PathIsThere(name)) return name;
+  return SystemSiteSettingsPath(name);
+}
+
+std::string SystemSiteSettingsPath(const std::string& name) {
   const std::string config = ConfigDirectory();
   for (const std::string& path :
-       {name, config.empty() ? std::string() : config + name, ShareDirectory() + name})
-    if (!path.empty() && there(path)) return path;
+       {config.empty() ? std::string() : config + name, ShareDirectory() + name})
+    if (PathIsThere(path)) return path;
   return "";
 }
 

@@ -23,6 +23,11 @@ std::string ConfigDirectoryOfPrefix(std::string prefix);
 // The site settings file `name`: the first that is there of the working directory's, the
 // configuration folder's and the share folder's; empty when there is none.
 std::string SiteSettingsPath(const std::string& name);
+// The same without the working directory's: the system's site settings, the configuration
+// folder's else the share folder's; empty when there is none.
+std::string SystemSiteSettingsPath(const std::string& name);
+// True when anything stands under the path, even what cannot be read or a dangling link.
+bool PathIsThere(const std::string& path);
 
 bool FileExists(const std::string& path);
 // Reads the whole file; false when it cannot be read.
