@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/command_line.h"
 #include "core/config.h"
 #include "core/fleet.h"
 #include "core/site_settings.h"
@@ -24,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/clock_device.h"
 #include "platform/cp437.h"
+#include "platform/directory.h"
 #include "platform/echo_line.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
@@ -399,13 +401,15 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
   for (size_t i = 1; i < args.size(); ++i) {
     std::string a = args[i], value;
     const size_t eq = a.find('=');
-    const bool takesValue = a == "--port" || a == "--model" || a == "-o" || a == "--what" ||
-                            a == "--output" || a == "--tuning" || a == "--programmer-id" ||
-                            a == "--progress-fd" || a == "--log" || a == "--id-from" ||
-                            a == "--except";
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+    const bool joined = a.rfind("--", 0) == 0 && eq != std::string::npos;
+    const std::string name = joined ? a.substr(0, eq) : a;
+    const bool takesValue = name == "--port" || name == "--model" || name == "-o" ||
+                            name == "--what" || name == "--output" || name == "--tuning" ||
+                            name == "--programmer-id" || name == "--progress-fd" ||
+                            name == "--log" || name == "--id-from" || name == "--except";
+    if (joined) {
       value = a.substr(eq + 1);
-      a = a.substr(0, eq);
+      a = name;
     } else if (takesValue) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
@@ -417,6 +421,12 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
         error = "option " + a + " needs a value, not the option '" + value + "'";
         return false;
       }
+    }
+    // An empty value ("--port ''", "-o=''", an unset variable in a script) is no value: taken as
+    // the option left out, --port would open COM1's device.
+    if (takesValue && value.empty()) {
+      error = "option " + a + " needs a value, not an empty one";
+      return false;
     }
     if (a == "--port") {
       o.Port = value;
@@ -496,11 +506,12 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
 }
 
 // The settings of a run, as the full-screen program takes them: site settings, the
-// configuration file (made with its defaults when missing, as at start-up; it holds the version
-// that bounds the models recognised), the command tail's access codes, the choice list.
+// configuration file (its defaults when missing, as at start-up; it holds the version that
+// bounds the models recognised), the command tail's access codes, the choice list. A batch
+// command makes no file it was not given: a missing configuration is not created.
 bool PrepareSettings(const BatchOptions& o, std::string& error) {
   Program.CommandTail = o.Tail;
-  ReadConfiguration();
+  ReadConfiguration(ConfigurationRead::LeaveFilesAlone);
   Program.DataDirectory = "";
   if (!o.ProgrammerId.empty()) Program.ProgrammerId = UpperCased(o.ProgrammerId);
   if (!LoadChoiceList()) {
@@ -721,6 +732,12 @@ bool AnswersAsThirdFamily() {
 }
 
 int ReadCommand(const BatchOptions& o, std::string& error) {
+  if (DirectoryExists(o.Output) || (!o.Output.empty() && o.Output.back() == '/')) {
+    error = "-o " + o.Output +
+            " is a folder: give the radio data file to write, -o FILE.EEP (a folder takes one "
+            "file per port of several: --port P1 --port P2 ...)";
+    return 2;
+  }
   if (o.Output.size() < 5 || UpperCased(o.Output.substr(o.Output.size() - 4)) != ".EEP") {
     error = "give the radio data file to write: -o FILE.EEP";
     return 2;
@@ -759,9 +776,10 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   }
   if (!warning.empty()) Say("warning: " + warning);
   if (model != 0)
-    std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(), path.c_str());
+    std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(),
+                EscapedName(path).c_str());
   else
-    std::printf("read a radio of no known model into %s\n", path.c_str());
+    std::printf("read a radio of no known model into %s\n", EscapedName(path).c_str());
   return status;
 }
 
@@ -882,7 +900,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     }
     if (o.NoVerify) {
       std::printf("programmed %s (%s) from %s, not read back\n", what.c_str(),
-                  Program.ModelName.c_str(), o.Files[0].c_str());
+                  Program.ModelName.c_str(), EscapedName(o.Files[0]).c_str());
       return 0;
     }
   }
@@ -900,7 +918,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     std::printf("verified: %d addresses (%s) read back as written\n", checked, what.c_str());
   } else {
     std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written\n",
-                what.c_str(), Program.ModelName.c_str(), o.Files[0].c_str(), checked);
+                what.c_str(), Program.ModelName.c_str(), EscapedName(o.Files[0]).c_str(), checked);
   }
   return 0;
 }
@@ -950,7 +968,9 @@ int DiffCommand(const BatchOptions& o, std::string& error) {
       const std::string la = i < linesA.size() ? linesA[i] : "";
       const std::string lb = i < linesB.size() ? linesB[i] : "";
       if (la == lb) continue;
-      if (!header) std::printf("\n%-80s | %s\n", o.Files[0].c_str(), o.Files[1].c_str());
+      if (!header)
+        std::printf("\n%-80s | %s\n", EscapedName(o.Files[0]).c_str(),
+                    EscapedName(o.Files[1]).c_str());
       header = true;
       std::printf("%-80s | %s\n", la.c_str(), lb.c_str());
     }
@@ -987,6 +1007,11 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
         "FILE.EEP -o OUT.EEP";
     return 2;
   }
+  std::string path = o.Output;
+  if (DirectoryExists(path) || path.back() == '/') {
+    error = "-o " + path + " is a folder: give the radio data file to write, -o OUT.EEP";
+    return 2;
+  }
   int model = 0;
   if (!LoadEepFile(eepPath, o.Model, model, error)) return 1;
   SelectModel(model);
@@ -1010,7 +1035,6 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
   for (const std::string& t : told)
     std::fprintf(stderr, "bexprog import: %s: %s\n", TerminalSafeText(csvPath).c_str(),
                  TerminalSafeText(t).c_str());
-  std::string path = o.Output;
   if (UpperCased(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".EEP") {
     error = "the output file must end in .EEP";
     return 2;
@@ -1019,7 +1043,7 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
     error = path + " cannot be written: " + why;
     return 1;
   }
-  std::printf("wrote %s\n", path.c_str());
+  std::printf("wrote %s\n", EscapedName(path).c_str());
   return 0;
 }
 
@@ -1066,13 +1090,17 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   int status = 2;
   const bool radioCommand = command == "read" || command == "program" || command == "verify";
   if (ParseOptions(args, options, error)) {
-    if (radioCommand && (options.Ports.size() > 1 || options.Fleet.PortsFromList)) {
+    // The fleet's own options make a fleet run of any number of ports, one among them: a hub
+    // with one adaptor plugged in, or a script's loop over ports, gets its log row and its
+    // identification as a fleet of several does.
+    const bool fleetOptions = options.Fleet.IdFrom >= 0 || !options.Fleet.LogFile.empty() ||
+                              !options.Fleet.Except.empty();
+    if (radioCommand && (options.Ports.size() > 1 || options.Fleet.PortsFromList || fleetOptions)) {
       Platform = PlatformServices{};
       return RunFleet(args, options.Ports, options.Fleet, traceFile, progressBar);
     }
-    if (options.Fleet.IdFrom >= 0 || !options.Fleet.LogFile.empty() ||
-        !options.Fleet.Except.empty()) {
-      error = "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
+    if (fleetOptions) {
+      error = "--id-from, --log and --except are for read, program and verify";
       options = BatchOptions{};
     }
   }
