@@ -104,10 +104,39 @@ void Tell(const std::string& line) {
   if (!WriteDescriptor(Batch.ProgressFd, line + "\n")) Batch.ProgressFd = -1;
 }
 
+int ConfirmedStores();
+
+// What a second end request says as it ends the command at once, by what the radio holds at
+// that moment.
+constexpr const char* SecondRequestUnchanged =
+    "bexprog: stopped at once by a second request; the port is restored; the radio was only "
+    "being read: it is unchanged\n";
+constexpr const char* SecondRequestUntouched =
+    "bexprog: stopped at once by a second request; the port is restored; no store had been "
+    "sent: the radio is untouched\n";
+constexpr const char* SecondRequestMidWrite =
+    "bexprog: stopped at once by a second request; the port is restored; the radio was left in "
+    "the middle of its write, perhaps of a store command: it may be partly written, program it "
+    "again\n";
+constexpr const char* SecondRequestNotChecked =
+    "bexprog: stopped at once by a second request; the port is restored; every store was "
+    "confirmed, the read-back was cut short: the radio is written, not checked\n";
+
+// A trace that cannot be written is said on standard error (and to the fleet's parent); the
+// command goes on.
+void SayTraceFailure(const std::string& text) {
+  Say(text);
+  Tell("warning " + text);
+}
+
 void SetPhase(const std::string& phase) {
   if (phase == Batch.Phase) return;
   Batch.Phase = phase;
   Tell("phase " + phase);
+  if (phase == "writing") SetSecondNotice(SecondRequestMidWrite);
+  if (phase == "reading back" && Batch.ExpectedStores > 0 && Batch.Stores.Tried > 0)
+    SetSecondNotice(ConfirmedStores() >= Batch.ExpectedStores ? SecondRequestNotChecked
+                                                              : SecondRequestMidWrite);
 }
 
 bool EchoConfirms(const StoreWatchState& s) {
@@ -1105,13 +1134,14 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
     }
   }
   Batch.ProgressFd = options.ProgressFd;
+  TellTraceFailure = SayTraceFailure;
   if (error.empty() && PrepareSettings(options, error)) {
     if (!traceFile.empty() && !StartLinkTrace(traceFile, error)) {
       error = "cannot write the trace " + traceFile + ": " + error;
       status = 1;
     } else {
       if (radioCommand)
-        CatchEndSignals("bexprog: stopped at once by a second request; the port is restored\n");
+        CatchEndSignals(command == "program" ? SecondRequestUntouched : SecondRequestUnchanged);
       try {
         if (command == "read") status = ReadCommand(options, error);
         if (command == "program") status = ProgramCommand(options, false, error);

@@ -150,6 +150,11 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   RemoveRealPlatform(exitCode < 128);
   const std::string notice = EndOfRunNotice();
   if (!notice.empty()) std::fprintf(stderr, "bexprog: %s\n", notice.c_str());
+  // Said on the screen when it happened; said again where it stays.
+  if (LinkTrace.Failed)
+    std::fprintf(stderr, "bexprog: the trace %s is not whole: it could not be written (%s)\n",
+                 TerminalSafeText(LinkTrace.Path).c_str(),
+                 TerminalSafeText(LinkTrace.Error).c_str());
   return exitCode;
 }
 

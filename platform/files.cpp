@@ -202,6 +202,32 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
   return written;
 }
 
+bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
+                 std::string& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno == ELOOP ? "it is a symbolic link, which a log is not written through"
+                           : ErrorText(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    ::close(fd);
+    return false;
+  }
+  const std::string bytes = (st.st_size == 0 ? header : std::string()) + lines;
+  const bool written = WriteAll(fd, bytes);
+  if (!written) error = ErrorText(errno);
+  if (::close(fd) != 0 && written) {
+    error = ErrorText(errno);
+    return false;
+  }
+  return written;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
   error.clear();
   if (path.empty()) {
