@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "tests/pty/program_run.h"
 #include "tools/bexsim_launcher.h"
 
@@ -334,6 +335,25 @@ TEST_F(BatchCommands, NamesOnStandardOutputHaveTheirControlCharactersEscaped) {
     EXPECT_EQ(run->Out.find("\xc2\x9b"), std::string::npos) << run->Out;
   }
   EXPECT_EQ(std::count(read.Out.begin(), read.Out.end(), '\n'), 1) << read.Out;
+}
+
+// A trace that cannot be written (here: past a file-size limit, as on a full disk) is said on
+// standard error, once; the command goes on and its result is the radio's.
+TEST_F(BatchCommands, ATraceThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
+  StartRadio();
+  ProgramRun run;
+  {
+    FileSizeLimit limit(300);
+    ASSERT_TRUE(limit.Applied);
+    run = Bexprog({"verify", Default, "--what", "C", "--trace", "t.log"});
+  }
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("verified: "), std::string::npos) << run.Out;
+  const std::string told = "bexprog: The trace t.log cannot be written (";
+  const size_t at = run.Err.find(told);
+  EXPECT_NE(at, std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("it stops here; the work goes on."), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find(told, at + 1), std::string::npos) << "said once:\n" << run.Err;
 }
 
 struct StalledCase {
