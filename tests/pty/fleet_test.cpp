@@ -336,14 +336,16 @@ std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, 
 // ports gets plain lines instead, with no cursor movement that would write over the wrong rows.
 TEST_F(Fleet, ProgressOnATerminalFitsTheTerminal) {
   Start(Good, "good", 3, {"--stay"});
-  std::filesystem::create_directory("radios");
   const struct {
     int Rows, Columns;
     bool InPlace;
   } cases[] = {{25, 80, true}, {25, 40, true}, {3, 80, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Rows) + " x " + std::to_string(c.Columns));
-    std::vector<std::string> args{"read", "-o", "radios/"};
+    // A folder for each read: a fleet read replaces no file of an earlier one.
+    const std::string folder = "radios-" + std::to_string(c.Rows) + "x" + std::to_string(c.Columns);
+    std::filesystem::create_directory(folder);
+    std::vector<std::string> args{"read", "-o", folder + "/"};
     const std::vector<std::string> ports = PortArgs(Good.Paths);
     args.insert(args.end(), ports.begin(), ports.end());
     const auto [text, status] = RunOnTerminal(args, c.Rows, c.Columns);
