@@ -356,6 +356,22 @@ TEST_F(BatchCommands, ATraceThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
   EXPECT_EQ(run.Err.find(told, at + 1), std::string::npos) << "said once:\n" << run.Err;
 }
 
+// A bexprog.ini in the working folder, which anyone may write, raises no level: its access
+// code is passed over and said, and a write of all memory stays refused at level 0.
+TEST_F(BatchCommands, TheWorkingFolderSettingsGiveNoAccessCode) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("bexprog.ini", "level3_code = MINE\ncom2 = /dev/null\n", error));
+  const ProgramRun run = RunChild(
+      {Program, "program", Default, "--what", "A", "--port", "/dev/bex-no-such-port", "MINE"}, 60);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("bexprog: ./bexprog.ini may set the ports and printers only: "
+                         "level3_code passed over"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("--what A: this radio and user level take one of"), std::string::npos)
+      << run.Err;
+}
+
 struct StalledCase {
   const char* Name;
   std::vector<std::string> Args;
