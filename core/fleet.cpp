@@ -320,7 +320,7 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
         const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";
         if (PathIsThere(path))
           return usage(path +
-                       " is there already: a read of several ports replaces no file; move it "
+                       " is there already: a fleet read replaces no file; move it "
                        "away or give another folder");
       }
     }
