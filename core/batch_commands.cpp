@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/command_line.h"
 #include "core/config.h"
 #include "core/fleet.h"
 #include "core/site_settings.h"
@@ -24,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/clock_device.h"
 #include "platform/cp437.h"
+#include "platform/directory.h"
 #include "platform/echo_line.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
@@ -103,10 +105,39 @@ void Tell(const std::string& line) {
   if (!WriteDescriptor(Batch.ProgressFd, line + "\n")) Batch.ProgressFd = -1;
 }
 
+int ConfirmedStores();
+
+// What a second end request says as it ends the command at once, by what the radio holds at
+// that moment.
+constexpr const char* SecondRequestUnchanged =
+    "bexprog: stopped at once by a second request; the port is restored; the radio was only "
+    "being read: it is unchanged\n";
+constexpr const char* SecondRequestUntouched =
+    "bexprog: stopped at once by a second request; the port is restored; no store had been "
+    "sent: the radio is untouched\n";
+constexpr const char* SecondRequestMidWrite =
+    "bexprog: stopped at once by a second request; the port is restored; the radio was left in "
+    "the middle of its write, perhaps of a store command: it may be partly written, program it "
+    "again\n";
+constexpr const char* SecondRequestNotChecked =
+    "bexprog: stopped at once by a second request; the port is restored; every store was "
+    "confirmed, the read-back was cut short: the radio is written, not checked\n";
+
+// A trace that cannot be written is said on standard error (and to the fleet's parent); the
+// command goes on.
+void SayTraceFailure(const std::string& text) {
+  Say(text);
+  Tell("warning " + text);
+}
+
 void SetPhase(const std::string& phase) {
   if (phase == Batch.Phase) return;
   Batch.Phase = phase;
   Tell("phase " + phase);
+  if (phase == "writing") SetSecondNotice(SecondRequestMidWrite);
+  if (phase == "reading back" && Batch.ExpectedStores > 0 && Batch.Stores.Tried > 0)
+    SetSecondNotice(ConfirmedStores() >= Batch.ExpectedStores ? SecondRequestNotChecked
+                                                              : SecondRequestMidWrite);
 }
 
 bool EchoConfirms(const StoreWatchState& s) {
@@ -400,13 +431,15 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
   for (size_t i = 1; i < args.size(); ++i) {
     std::string a = args[i], value;
     const size_t eq = a.find('=');
-    const bool takesValue = a == "--port" || a == "--model" || a == "-o" || a == "--what" ||
-                            a == "--output" || a == "--tuning" || a == "--programmer-id" ||
-                            a == "--progress-fd" || a == "--log" || a == "--id-from" ||
-                            a == "--except";
-    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+    const bool joined = a.rfind("--", 0) == 0 && eq != std::string::npos;
+    const std::string name = joined ? a.substr(0, eq) : a;
+    const bool takesValue = name == "--port" || name == "--model" || name == "-o" ||
+                            name == "--what" || name == "--output" || name == "--tuning" ||
+                            name == "--programmer-id" || name == "--progress-fd" ||
+                            name == "--log" || name == "--id-from" || name == "--except";
+    if (joined) {
       value = a.substr(eq + 1);
-      a = a.substr(0, eq);
+      a = name;
     } else if (takesValue) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
@@ -418,6 +451,12 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
         error = "option " + a + " needs a value, not the option '" + value + "'";
         return false;
       }
+    }
+    // An empty value ("--port ''", "-o=''", an unset variable in a script) is no value: taken as
+    // the option left out, --port would open COM1's device.
+    if (takesValue && value.empty()) {
+      error = "option " + a + " needs a value, not an empty one";
+      return false;
     }
     if (a == "--port") {
       o.Port = value;
@@ -496,24 +535,32 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
   return true;
 }
 
-// The settings of a run, as the full-screen program takes them: site settings, the
-// configuration file (made with its defaults when missing, as at start-up; it holds the version
-// that bounds the models recognised), the command tail's access codes, the choice list.
-// Several ports (or every listed one): the command is a fleet run.
-bool IsFleet(const BatchOptions& o) {
-  return o.Ports.size() > 1 || o.Fleet.PortsFromList;
+// The fleet's own options make a fleet run of any number of ports, one among them: a hub with
+// one adaptor plugged in, or a script's loop over ports, gets its log row and its
+// identification as a fleet of several does.
+bool HasFleetOptions(const BatchOptions& o) {
+  return o.Fleet.IdFrom >= 0 || !o.Fleet.LogFile.empty() || !o.Fleet.Except.empty();
 }
 
-// The fleet's own options on a command for one port are a usage error.
+// Several ports, every listed one, or a fleet option: the command is a fleet run.
+bool IsFleet(const BatchOptions& o) {
+  return o.Ports.size() > 1 || o.Fleet.PortsFromList || HasFleetOptions(o);
+}
+
+// The fleet's own options on a command that talks to no radio are a usage error.
 bool FleetOptionsFit(const BatchOptions& o, std::string& error) {
-  if (o.Fleet.IdFrom < 0 && o.Fleet.LogFile.empty() && o.Fleet.Except.empty()) return true;
-  error = "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
+  if (!HasFleetOptions(o)) return true;
+  error = "--id-from, --log and --except are for read, program and verify";
   return false;
 }
 
+// The settings of a run, as the full-screen program takes them: site settings, the
+// configuration file (its defaults when missing, as at start-up; it holds the version that
+// bounds the models recognised), the command tail's access codes, the choice list. A batch
+// command makes no file it was not given: a missing configuration is not created.
 bool PrepareSettings(const BatchOptions& o, std::string& error) {
   Program.CommandTail = o.Tail;
-  ReadConfiguration();
+  ReadConfiguration(ConfigurationRead::LeaveFilesAlone);
   Program.DataDirectory = "";
   if (!o.ProgrammerId.empty()) Program.ProgrammerId = UpperCased(o.ProgrammerId);
   if (!LoadChoiceList()) {
@@ -731,6 +778,12 @@ bool AnswersAsThirdFamily() {
 }
 
 int ReadCommand(const BatchOptions& o, std::string& error) {
+  if (DirectoryExists(o.Output) || (!o.Output.empty() && o.Output.back() == '/')) {
+    error = "-o " + o.Output +
+            " is a folder: give the radio data file to write, -o FILE.EEP (a folder takes one "
+            "file per port of several: --port P1 --port P2 ...)";
+    return 2;
+  }
   if (o.Output.size() < 5 || UpperCased(o.Output.substr(o.Output.size() - 4)) != ".EEP") {
     error = "give the radio data file to write: -o FILE.EEP";
     return 2;
@@ -769,9 +822,10 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   }
   if (!warning.empty()) Say("warning: " + warning);
   if (model != 0)
-    std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(), path.c_str());
+    std::printf("read model %d (%s) into %s\n", model, Program.ModelName.c_str(),
+                EscapedName(path).c_str());
   else
-    std::printf("read a radio of no known model into %s\n", path.c_str());
+    std::printf("read a radio of no known model into %s\n", EscapedName(path).c_str());
   return status;
 }
 
@@ -892,7 +946,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     }
     if (o.NoVerify) {
       std::printf("programmed %s (%s) from %s, not read back\n", what.c_str(),
-                  Program.ModelName.c_str(), o.Files[0].c_str());
+                  Program.ModelName.c_str(), EscapedName(o.Files[0]).c_str());
       return 0;
     }
   }
@@ -915,7 +969,8 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
                 note.c_str());
   } else {
     std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written%s\n",
-                what.c_str(), Program.ModelName.c_str(), o.Files[0].c_str(), checked, note.c_str());
+                what.c_str(), Program.ModelName.c_str(), EscapedName(o.Files[0]).c_str(), checked,
+                note.c_str());
   }
   return 0;
 }
@@ -965,7 +1020,9 @@ int DiffCommand(const BatchOptions& o, std::string& error) {
       const std::string la = i < linesA.size() ? linesA[i] : "";
       const std::string lb = i < linesB.size() ? linesB[i] : "";
       if (la == lb) continue;
-      if (!header) std::printf("\n%-80s | %s\n", o.Files[0].c_str(), o.Files[1].c_str());
+      if (!header)
+        std::printf("\n%-80s | %s\n", EscapedName(o.Files[0]).c_str(),
+                    EscapedName(o.Files[1]).c_str());
       header = true;
       std::printf("%-80s | %s\n", la.c_str(), lb.c_str());
     }
@@ -1002,6 +1059,11 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
         "FILE.EEP -o OUT.EEP";
     return 2;
   }
+  std::string path = o.Output;
+  if (DirectoryExists(path) || path.back() == '/') {
+    error = "-o " + path + " is a folder: give the radio data file to write, -o OUT.EEP";
+    return 2;
+  }
   int model = 0;
   if (!LoadEepFile(eepPath, o.Model, model, error)) return 1;
   SelectModel(model);
@@ -1029,7 +1091,6 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
   for (const std::string& t : told)
     std::fprintf(stderr, "bexprog import: %s: %s\n", TerminalSafeText(csvPath).c_str(),
                  TerminalSafeText(t).c_str());
-  std::string path = o.Output;
   if (UpperCased(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".EEP") {
     error = "the output file must end in .EEP";
     return 2;
@@ -1038,7 +1099,7 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
     error = path + " cannot be written: " + why;
     return 1;
   }
-  std::printf("wrote %s\n", path.c_str());
+  std::printf("wrote %s\n", EscapedName(path).c_str());
   return 0;
 }
 
@@ -1101,13 +1162,14 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
     if (!FleetOptionsFit(options, error)) options = BatchOptions{};
   }
   Batch.ProgressFd = options.ProgressFd;
+  TellTraceFailure = SayTraceFailure;
   if (error.empty() && PrepareSettings(options, error)) {
     if (!traceFile.empty() && !StartLinkTrace(traceFile, error)) {
       error = "cannot write the trace " + traceFile + ": " + error;
       status = 1;
     } else {
       if (radioCommand)
-        CatchEndSignals("bexprog: stopped at once by a second request; the port is restored\n");
+        CatchEndSignals(command == "program" ? SecondRequestUntouched : SecondRequestUnchanged);
       try {
         if (command == "read") status = ReadCommand(options, error);
         if (command == "program") status = ProgramCommand(options, false, error);

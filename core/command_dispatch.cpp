@@ -38,6 +38,17 @@ int ConfiguredModel() {
 // Says on standard error that the site settings file is there but cannot be read, and what
 // the run goes without.
 void WarnUnreadableSiteSettings() {
+  const std::vector<std::string>& passed = Program.Site.BenchKeysPassedOver;
+  if (!passed.empty()) {
+    std::string keys;
+    for (const std::string& key : passed) keys += (keys.empty() ? "" : ", ") + key;
+    const std::string system = SystemSiteSettingsPath(SiteSettingsFileName);
+    std::fprintf(stderr,
+                 "bexprog: ./%s may set the ports and printers only: %s passed over (the "
+                 "system's settings %s set them)\n",
+                 SiteSettingsFileName, TerminalSafeText(keys).c_str(),
+                 system.empty() ? "(none found)" : TerminalSafeText(system).c_str());
+  }
   const std::string& problem = Program.Site.ReadProblem;
   if (problem.empty()) return;
   std::fprintf(stderr,
@@ -139,6 +150,11 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   RemoveRealPlatform(exitCode < 128);
   const std::string notice = EndOfRunNotice();
   if (!notice.empty()) std::fprintf(stderr, "bexprog: %s\n", notice.c_str());
+  // Said on the screen when it happened; said again where it stays.
+  if (LinkTrace.Failed)
+    std::fprintf(stderr, "bexprog: the trace %s is not whole: it could not be written (%s)\n",
+                 TerminalSafeText(LinkTrace.Path).c_str(),
+                 TerminalSafeText(LinkTrace.Error).c_str());
   return exitCode;
 }
 

@@ -2,6 +2,7 @@
 #include "core/command_line.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -177,4 +178,45 @@ std::string UsageText() {
          "\n"
          "Command tail: /B draws without colours; an access code at the end raises the\n"
          "user level for this run.\n";
+}
+
+std::string EscapedName(const std::string& name) {
+  std::string out;
+  auto escaped = [&](unsigned char c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", c);
+    out += text;
+  };
+  size_t i = 0;
+  while (i < name.size()) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F)
+        escaped(c);
+      else
+        out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A UTF-8 sequence: its length from the lead byte, the code point from all of it; an
+    // overlong form, a surrogate, a C1 control or a broken sequence is escaped byte by byte.
+    const size_t length = c >= 0xF5 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    char32_t cp = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
+    bool whole = length != 0 && i + length <= name.size();
+    for (size_t k = 1; whole && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(name[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    const char32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+    if (whole && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+        !(cp >= 0x80 && cp < 0xA0)) {
+      out.append(name, i, length);
+      i += length;
+    } else {
+      escaped(c);
+      ++i;
+    }
+  }
+  return out;
 }

@@ -28,3 +28,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 bool TakeTraceOption(std::vector<std::string>& args, std::string& traceFile, std::string& error);
 // The text of --help.
 std::string UsageText();
+// A name (a file, a port) as the results on standard output show it: control characters, tab
+// and line feed among them, DEL, the C1 controls and bytes that are no UTF-8 become \xHH, so a
+// name can neither send an escape sequence to the terminal nor break a result line in two.
+std::string EscapedName(const std::string& name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/core_state.h"
 #include "core/site_settings.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -58,11 +59,8 @@ std::string DirectoryFromFile(std::string text) {
   return text;
 }
 
-void SetNewFileDefaults() {
-  Program.CommPort = "1";
-  Program.ProgrammerId = "0000";
-  Program.ReservedText = "0000";
-  Program.ReservedNumber = 0;
+// The version text and number of the supplied version file; empty and 0 (false) without one.
+bool TakeSuppliedVersion() {
   Program.VersionText.clear();
   Program.VersionNumber = 0;
   std::string version;
@@ -73,7 +71,17 @@ void SetNewFileDefaults() {
     Program.VersionNumber =
         static_cast<int>(RoundHalfEven(NumericValue(first.size() > 9 ? first.substr(9, 4) : "")));
     Program.VersionText = first.substr(0, 6);
+    return true;
   }
+  return false;
+}
+
+void SetNewFileDefaults() {
+  Program.CommPort = "1";
+  Program.ProgrammerId = "0000";
+  Program.ReservedText = "0000";
+  Program.ReservedNumber = 0;
+  TakeSuppliedVersion();
   Program.ModelNumber = 1;
   Program.UserLevel = 0;
   Program.StoredUserLevel = 0;
@@ -164,17 +172,69 @@ void ParseConfiguration(const std::string& bytes) {
     if (has(14 + m)) Program.TerminalMacros[m] = text(14 + m);
 }
 
-bool ReadConfiguration() {
+namespace {
+// Names a damaged configuration file on rows 22 and 23 and waits for the spacebar; the rows get
+// back what they held. Each damaged content is told once.
+void TellConfigurationDamage(const std::string& bytes, const std::string& reason, bool versioned,
+                             bool create) {
+  if (Core.ToldConfigurationDamage == bytes) return;
+  Core.ToldConfigurationDamage = bytes;
+  Sound(400, 10);
+  const std::string what = std::string(ConfigurationFileName) + " is damaged: " + reason + ".";
+  const std::string then =
+      std::string(versioned ? "Version taken from KVQVERS.DAT" : "No KVQVERS.DAT for the version") +
+      (create ? "; the file is saved whole at the next change." : "; the file is left as it is.");
+  const std::vector<Cell> row22 = KeepRow(22), row23 = KeepRow(23);
+  ShowMessage(22, what.substr(0, MessageWidth));
+  ShowMessage(23, then.substr(0, MessageWidth));
+  std::string answer;
+  Prompt(24, "Press spacebar to continue", 0, answer);
+  PutRowBack(22, row22);
+  PutRowBack(23, row23);
+}
+
+bool IsPlainNumber(const std::string& line) {
+  const std::string text = Trim(line);
+  const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+}  // namespace
+
+std::string ConfigurationDamage(const std::string& bytes) {
+  if (bytes.empty()) return "it is empty";
+  const std::vector<std::string> lines = SplitLines(bytes);
+  if (lines.size() < 6)
+    return "it ends at line " + std::to_string(lines.size()) + ", before its version lines";
+  if (!IsPlainNumber(lines[5])) return "its version line is not a number";
+  return "";
+}
+
+bool ReadConfiguration(ConfigurationRead mode) {
   if (!Program.Site.Loaded) LoadSiteSettings();
+  const bool create = mode == ConfigurationRead::CreateWhenMissing;
   bool ok = true;
-  if (!FileExists(ConfigurationFileName)) {
-    Sound(400, 5);
-    SetNewFileDefaults();
-    ok = WriteConfiguration();
-  }
   std::string bytes;
-  // An unreadable file leaves every setting as it is.
-  if (ReadWholeFile(ConfigurationFileName, bytes)) ParseConfiguration(bytes);
+  if (!FileExists(ConfigurationFileName)) {
+    SetNewFileDefaults();
+    if (create) {
+      Sound(400, 5);
+      ok = WriteConfiguration();
+      // An unreadable file leaves every setting as it is.
+      if (ReadWholeFile(ConfigurationFileName, bytes)) ParseConfiguration(bytes);
+    }
+  } else if (ReadWholeFile(ConfigurationFileName, bytes)) {
+    const std::string damage = ConfigurationDamage(bytes);
+    if (damage.empty()) {
+      ParseConfiguration(bytes);
+    } else {
+      // What the file still holds counts, over the defaults of a new file; the version it
+      // lacks is the supplied one, as for a new file.
+      SetNewFileDefaults();
+      ParseConfiguration(bytes);
+      const bool versioned = TakeSuppliedVersion();
+      TellConfigurationDamage(bytes, damage, versioned, create);
+    }
+  }
   Program.UserLevel = Program.StoredUserLevel;
   if (Program.CommPort.empty() || std::string("12").find(Program.CommPort) == std::string::npos)
     Program.CommPort = "1";

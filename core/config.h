@@ -23,10 +23,23 @@ std::string ConfigurationText();
 // of a new file.
 void ParseConfiguration(const std::string& bytes);
 
+// Why the file's bytes are not a whole configuration: "" when they are, else the reason ("it is
+// empty", "it ends at line 3, before its version lines", "its version line is not a number").
+// The version lines bound the models recognised, so a file without them cannot be taken as it
+// is.
+std::string ConfigurationDamage(const std::string& bytes);
+
+enum class ConfigurationRead {
+  CreateWhenMissing,  // the full-screen program: a missing file is made with the defaults
+  LeaveFilesAlone,    // batch work: the defaults are taken, no file is made or changed
+};
 // Creates the file with the defaults when it is missing (400 Hz tone; version from
-// KVQVERS.DAT), reads it, checks the port and applies the command-tail access codes. Loads the
-// site settings first when they were not loaded. False when a new file could not be written.
-bool ReadConfiguration();
+// KVQVERS.DAT), reads it, checks the port and applies the command-tail access codes. A damaged
+// file (ConfigurationDamage) is read as far as it goes over the defaults of a new file, with
+// the version of KVQVERS.DAT, and is named on the message rows with the reason; it is not
+// written here. Loads the site settings first when they were not loaded. False when a new file
+// could not be written.
+bool ReadConfiguration(ConfigurationRead mode = ConfigurationRead::CreateWhenMissing);
 // Writes all 25 lines; the old file stays whole when the write fails (false).
 bool WriteConfiguration();
 bool WriteConfiguration(std::string& error);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 struct CoreState {
@@ -11,6 +12,9 @@ struct CoreState {
   // Nothing is at stake before the first opening form has loaded an image.
   bool SafeImageKept = false;
   std::array<std::string, 256> SafeImage;
+  // The bytes of a damaged configuration file that the user has been told of, so that the
+  // start and the opening form, reading the same file, tell it once.
+  std::optional<std::string> ToldConfigurationDamage;
 };
 extern CoreState Core;
 

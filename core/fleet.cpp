@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/command_line.h"
+#include "model/numbers.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -28,8 +30,9 @@ constexpr int64_t RedrawMicros = 100000;
 struct FleetRadio {
   FleetRow Row;
   ChildProcess Child;
-  std::string Lines;  // progress bytes not yet ending in a line
-  std::string Err;    // the child's standard error, for a reason it gave there only
+  std::string Lines;                  // progress bytes not yet ending in a line
+  std::string Err;                    // the child's standard error, for a reason it gave there only
+  std::vector<std::string> Warnings;  // what went wrong beside the radio (the trace file)
   std::string Phase = "starting";
   std::string ShownPhase = "starting";
   int Percent = 0;
@@ -95,6 +98,8 @@ void TakeLine(FleetRadio& r, const std::string& line) {
     r.Row.Reason = rest;
   } else if (word == "note") {
     r.Note = rest;
+  } else if (word == "warning") {
+    r.Warnings.push_back(rest);
   }
 }
 
@@ -152,6 +157,23 @@ std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
   return line + Padded(phase, 16) + " " + Bar(r.Percent) + " " + percent;
 }
 
+// What the radio may hold while its child is still at work, for the last word of a fleet
+// stopped at once; a radio whose child has ended has its result.
+std::string MayHold(const FleetRadio& r, const std::string& command) {
+  if (!r.Running && !r.Row.Result.empty()) return r.Row.Result;
+  if (command != "program") return "unchanged (it was only being read)";
+  if (r.Phase == "writing") {
+    return "partly written (" + std::to_string(r.StoresDone) + " of " +
+           std::to_string(r.StoresTotal) + " stores confirmed so far)";
+  }
+  if (r.Phase == "reading back" || r.Phase == "comparing")
+    return r.StoresTotal > 0 && r.StoresDone >= r.StoresTotal
+               ? "written (all " + std::to_string(r.StoresTotal) + " stores confirmed), not checked"
+               : "partly written (" + std::to_string(r.StoresDone) + " of " +
+                     std::to_string(r.StoresTotal) + " stores confirmed)";
+  return "untouched (no store had been sent)";
+}
+
 bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
   takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
   return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
@@ -206,7 +228,7 @@ FleetRow FleetRowFromProgress(const std::string& port, const std::vector<std::st
 std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
   size_t port = 4, result = 6;
   for (const FleetRow& r : rows) {
-    port = std::max(port, r.Port.size());
+    port = std::max(port, EscapedName(r.Port).size());
     result = std::max(result, r.Result.size());
   }
   auto line = [&](const std::string& p, const std::string& m, const std::string& f,
@@ -219,13 +241,14 @@ std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
   std::string text = line("PORT", "MODEL", "FIRMWARE", "RESULT", "SECONDS", "FIRST DIFFERENCE");
   int passed = 0;
   for (const FleetRow& r : rows) {
-    text += line(r.Port, ModelText(r.Model), r.Firmware.empty() ? "-" : r.Firmware, r.Result,
-                 SecondsText(r.Seconds), r.FirstDifference.empty() ? "-" : r.FirstDifference);
+    text +=
+        line(EscapedName(r.Port), ModelText(r.Model), r.Firmware.empty() ? "-" : r.Firmware,
+             r.Result, SecondsText(r.Seconds), r.FirstDifference.empty() ? "-" : r.FirstDifference);
     passed += r.Result == "passed" ? 1 : 0;
   }
   text += std::to_string(passed) + " of " + std::to_string(rows.size()) + " radios passed\n";
   for (const FleetRow& r : rows)
-    if (!r.Reason.empty()) text += r.Port + ": " + r.Reason + "\n";
+    if (!r.Reason.empty()) text += EscapedName(r.Port) + ": " + EscapedName(r.Reason) + "\n";
   return text;
 }
 
@@ -300,22 +323,53 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
     base.push_back(args[i]);
   }
   if (base[0].empty()) return usage("cannot find the program's own path to start it per port");
+  // A read of one port may name its file; otherwise each radio's file is named after its port
+  // in the folder given. Those names are the program's: an existing file is never replaced.
+  std::string outputFile;
   if (command == "read") {
     if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
-    while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
-    if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
+    const bool namesAFile = outputDir.size() > 4 && outputDir.back() != '/' &&
+                            UpperCased(outputDir.substr(outputDir.size() - 4)) == ".EEP" &&
+                            !DirectoryExists(outputDir);
+    if (ports.size() == 1 && namesAFile) {
+      outputFile = outputDir;
+    } else {
+      while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
+      if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
+      for (const std::string& p : ports) {
+        const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";
+        if (PathIsThere(path))
+          return usage(path +
+                       " is there already: a fleet read replaces no file; move it "
+                       "away or give another folder");
+      }
+    }
+  }
+  // The log is checked before any radio is touched: a log that cannot be written (a symbolic
+  // link, a folder) would lose the rows of radios already programmed.
+  if (!fleet.LogFile.empty()) {
+    std::string error;
+    if (!AppendToLog(fleet.LogFile, "", "", error)) {
+      std::fprintf(stderr, "bexprog %s: the log %s cannot be written: %s; no radio was touched\n",
+                   command.c_str(), TerminalSafeText(fleet.LogFile).c_str(),
+                   TerminalSafeText(error).c_str());
+      return 1;
+    }
   }
 
   std::vector<FleetRadio> radios(ports.size());
   const int64_t start = NowMicros();
-  CatchEndSignals("bexprog: stopped at once by a second request; the radios finish on their own\n");
+  // A second request is counted, not obeyed in the handler: the last word names each radio.
+  CatchEndSignals(nullptr);
   for (size_t k = 0; k < ports.size(); ++k) {
     FleetRadio& r = radios[k];
     r.Row.Port = ports[k];
     std::vector<std::string> argv = base;
     argv.insert(argv.end(), {"--port", ports[k], "--progress-fd", std::to_string(ChildProgressFd)});
     if (command == "read")
-      argv.insert(argv.end(), {"-o", outputDir + "/" + PortFileName(ports[k]) + ".EEP"});
+      argv.insert(argv.end(),
+                  {"-o", !outputFile.empty() ? outputFile
+                                             : outputDir + "/" + PortFileName(ports[k]) + ".EEP"});
     if (fleet.IdFrom >= 0) {
       char id[8];
       std::snprintf(id, sizeof id, "%04d", fleet.IdFrom + static_cast<int>(k));
@@ -381,6 +435,20 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
       for (FleetRadio& r : radios)
         if (r.Running) SignalChildProcess(r.Child, sig);
     }
+    if (EndRequestCount() >= 2) {
+      // The children were asked once to stop after their store and go on doing so alone; the
+      // user is told what each radio may hold now.
+      if (progressLines && drawn) std::fputs("\n", stderr);
+      std::string text =
+          "bexprog: stopped at once by a second request; each radio still working finishes the "
+          "store in progress and puts its port back on its own. What each radio may hold:\n";
+      for (const FleetRadio& r : radios)
+        text += "  " + r.Row.Port + ": " + MayHold(r, command) + "\n";
+      std::fputs(TerminalSafeText(text).c_str(), stderr);
+      std::fflush(stderr);
+      ReleaseEndSignals();
+      return 128 + forwarded;
+    }
     std::vector<int> fds;
     size_t running = 0;
     for (FleetRadio& r : radios) {
@@ -437,6 +505,10 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   dirty = true;
   draw(true);
   ReleaseEndSignals();
+  for (const FleetRadio& r : radios)
+    for (const std::string& w : r.Warnings)
+      std::fprintf(stderr, "bexprog: %s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
+                   TerminalSafeText(w).c_str());
 
   std::vector<FleetRow> rows;
   bool anyFailed = false, usageError = false;
@@ -450,9 +522,9 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   std::fflush(stdout);
   int status = anyFailed ? 1 : 0;
   if (!fleet.LogFile.empty()) {
-    std::string existing, error;
-    const bool header = !ReadWholeFile(fleet.LogFile, existing) || existing.empty();
-    if (!AppendToFile(fleet.LogFile, FleetLogText(rows, Today(), header), error)) {
+    std::string error;
+    const std::string header = FleetLogText({}, "", true);
+    if (!AppendToLog(fleet.LogFile, header, FleetLogText(rows, Today(), false), error)) {
       std::fprintf(stderr, "bexprog %s: the log %s cannot be written: %s\n", command.c_str(),
                    TerminalSafeText(fleet.LogFile).c_str(), TerminalSafeText(error).c_str());
       status = 1;

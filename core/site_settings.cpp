@@ -31,7 +31,16 @@ bool ParseConstant(std::string text, unsigned& value) {
 }
 }  // namespace
 
-void ParseSiteSettings(const std::string& text, SiteSettings& site) {
+namespace {
+// The keys that raise what a user may do: only the system's settings set them.
+bool IsSiteOnlyKey(const std::string& key) {
+  return key == "level1_code" || key == "level3_code" || key == "challenge_constant" ||
+         key == "tune_unlock_code" || key == "tune_marker";
+}
+
+// Reads the settings; with `bench` only the per-bench keys, the others named in `passedOver`.
+void ParseSettings(const std::string& text, SiteSettings& site, bool bench,
+                   std::vector<std::string>* passedOver) {
   for (const std::string& raw : SplitLines(text)) {
     const std::string line = Trimmed(raw);
     if (line.empty() || line[0] == '#') continue;
@@ -39,6 +48,10 @@ void ParseSiteSettings(const std::string& text, SiteSettings& site) {
     if (eq == std::string::npos) continue;
     const std::string key = LowerCased(Trimmed(line.substr(0, eq)));
     const std::string value = Trimmed(line.substr(eq + 1));
+    if (bench && IsSiteOnlyKey(key)) {
+      if (passedOver != nullptr) passedOver->push_back(key);
+      continue;
+    }
     if (key == "level1_code") {
       site.LevelOneCode = UpperCased(value);
     } else if (key == "level3_code") {
@@ -60,17 +73,38 @@ void ParseSiteSettings(const std::string& text, SiteSettings& site) {
     }
   }
 }
+}  // namespace
+
+void ParseSiteSettings(const std::string& text, SiteSettings& site) {
+  ParseSettings(text, site, false, nullptr);
+}
+
+void ParseBenchSettings(const std::string& text, SiteSettings& site,
+                        std::vector<std::string>& passedOver) {
+  ParseSettings(text, site, true, &passedOver);
+}
 
 bool LoadSiteSettings() {
   Program.Site.Loaded = true;
   Program.Site.ReadProblem.clear();
-  const std::string path = SiteSettingsPath(SiteSettingsFileName);
-  if (path.empty()) return false;
-  std::string bytes, error;
-  if (!ReadWholeFile(path, bytes, error)) {
-    Program.Site.ReadProblem = path + ": " + error;
+  Program.Site.BenchKeysPassedOver.clear();
+  bool found = false;
+  auto read = [&](const std::string& path, std::string& bytes) {
+    std::string error;
+    if (ReadWholeFile(path, bytes, error)) return true;
+    if (Program.Site.ReadProblem.empty()) Program.Site.ReadProblem = path + ": " + error;
     return false;
+  };
+  const std::string system = SystemSiteSettingsPath(SiteSettingsFileName);
+  std::string bytes;
+  if (!system.empty() && read(system, bytes)) {
+    ParseSiteSettings(bytes, Program.Site);
+    found = true;
   }
-  ParseSiteSettings(bytes, Program.Site);
-  return true;
+  // The working folder's file sets the bench: its ports and printers, over the system's.
+  if (PathIsThere(SiteSettingsFileName) && read(SiteSettingsFileName, bytes)) {
+    ParseBenchSettings(bytes, Program.Site, Program.Site.BenchKeysPassedOver);
+    found = true;
+  }
+  return found;
 }

@@ -14,18 +14,29 @@
 //   lpt1, lpt2                 printer destinations ("" the default queue)
 // Unknown keys and malformed lines are passed over. Without the file no access code works and
 // the challenge cannot be answered.
+//
+// The system's file (the configuration folder's, else the share folder's) holds them all. A
+// bexprog.ini in the working folder sets only the bench: com1, com2, lpt1 and lpt2. Anyone may
+// write a file there, so the keys that raise what a user may do (the access codes, the
+// challenge constant, the tuning unlock) are never taken from it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/program_state.h"
 
 // Reads the settings into `site` from the file's text (keys not given keep their values).
 void ParseSiteSettings(const std::string& text, SiteSettings& site);
+// The same for the working folder's file: only the per-bench keys; the others given are named
+// in `passedOver`, in their order.
+void ParseBenchSettings(const std::string& text, SiteSettings& site,
+                        std::vector<std::string>& passedOver);
 inline constexpr char SiteSettingsFileName[] = "bexprog.ini";
 
-// Reads bexprog.ini into Program.Site and marks it loaded; false when there is no readable file.
-// The file is the working directory's, else the system configuration folder's, else the share
-// folder's (SiteSettingsPath). When the one found cannot be read, Program.Site.ReadProblem
-// names it and says why. Command-line overrides of the device paths go after this call.
+// Reads the system's bexprog.ini (the configuration folder's, else the share folder's) into
+// Program.Site, then the per-bench keys of the working folder's, and marks it loaded; false
+// when neither can be read. When one found cannot be read, Program.Site.ReadProblem names it
+// and says why; the keys the working folder's file may not set are in BenchKeysPassedOver.
+// Command-line overrides of the device paths go after this call.
 bool LoadSiteSettings();

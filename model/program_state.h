@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The configuration file the core reads and writes; the file layer names it in its messages.
 constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
@@ -21,6 +22,9 @@ struct SiteSettings {
   bool ChallengeSet = false;  // false: no constant given, so no challenge response is right
   bool Loaded = false;        // the settings file was looked for (LoadSiteSettings)
   std::string ReadProblem;    // the file found and why it could not be read; "" otherwise
+  // The keys of the working folder's file that only the system's file may set (the access
+  // codes, the challenge constant, the tuning unlock), passed over; empty when none.
+  std::vector<std::string> BenchKeysPassedOver;
 };
 
 struct ProgramState {

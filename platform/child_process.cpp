@@ -30,7 +30,10 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    // A child outlives its caller's pipes: should the caller end first, a write to them fails
+    // instead of ending the child in the middle of a store, before it has put its port back.
+    ::signal(SIGPIPE, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -17,7 +17,8 @@ struct ChildProcess {
 
 // Starts the program argv[0] (a path) with the arguments, in a process group of its own (so a
 // Ctrl+C at the terminal reaches the caller only, which passes it on once), standard input
-// from /dev/null. False when it could not be started.
+// from /dev/null, SIGPIPE ignored (it goes on when the caller's pipes close). False when it
+// could not be started.
 bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child);
 // Waits until one of the descriptors (-1 entries are left out) can be read or timeoutMs passes;
 // readable[i] tells which. A signal ends the wait early.

@@ -119,17 +119,23 @@ std::string ConfigDirectoryOfPrefix(std::string prefix) {
   return prefix + "/etc/bexprog/";
 }
 
+bool PathIsThere(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
 std::string SiteSettingsPath(const std::string& name) {
   // Whatever stands under the name counts, even what cannot be read, so that a file the user
   // may not read is reported rather than passed over for another.
-  auto there = [](const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-  };
+  if (PathIsThere(name)) return name;
+  return SystemSiteSettingsPath(name);
+}
+
+std::string SystemSiteSettingsPath(const std::string& name) {
   const std::string config = ConfigDirectory();
   for (const std::string& path :
-       {name, config.empty() ? std::string() : config + name, ShareDirectory() + name})
-    if (!path.empty() && there(path)) return path;
+       {config.empty() ? std::string() : config + name, ShareDirectory() + name})
+    if (PathIsThere(path)) return path;
   return "";
 }
 
@@ -192,6 +198,32 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     error = ErrorText(errno);
     return false;
   }
+  const bool written = WriteAll(fd, bytes);
+  if (!written) error = ErrorText(errno);
+  if (::close(fd) != 0 && written) {
+    error = ErrorText(errno);
+    return false;
+  }
+  return written;
+}
+
+bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
+                 std::string& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno == ELOOP ? "it is a symbolic link, which a log is not written through"
+                           : ErrorText(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    ::close(fd);
+    return false;
+  }
+  const std::string bytes = (st.st_size == 0 ? header : std::string()) + lines;
   const bool written = WriteAll(fd, bytes);
   if (!written) error = ErrorText(errno);
   if (::close(fd) != 0 && written) {

@@ -23,6 +23,11 @@ std::string ConfigDirectoryOfPrefix(std::string prefix);
 // The site settings file `name`: the first that is there of the working directory's, the
 // configuration folder's and the share folder's; empty when there is none.
 std::string SiteSettingsPath(const std::string& name);
+// The same without the working directory's: the system's site settings, the configuration
+// folder's else the share folder's; empty when there is none.
+std::string SystemSiteSettingsPath(const std::string& name);
+// True when anything stands under the path, even what cannot be read or a dangling link.
+bool PathIsThere(const std::string& path);
 
 bool FileExists(const std::string& path);
 // Reads the whole file; false when it cannot be read.
@@ -39,5 +44,11 @@ void IgnoreFileSizeSignal();
 // Appends bytes to the file, creating it (usual permissions) when missing; false with the
 // reason when it cannot be written. For logs that must hold every line written so far.
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error);
+// Appends lines to a log: never through a symbolic link (one standing at the path is refused)
+// and only to a regular file, created when missing (usual permissions); `header` goes first
+// into a file that is empty. With no lines and no header it only checks the log can be written
+// (and creates it). False with the reason.
+bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
+                 std::string& error);
 // Splits text into lines ended by CR LF or LF (a lone trailing CR is dropped).
 std::vector<std::string> SplitLines(const std::string& bytes);

@@ -374,5 +374,6 @@ bool SendStore(int address, int count) {
 void ResetRadioLinkState() {
   RadioLink = RadioLinkState{};
   LinkTrace = LinkTraceState{};
+  TellTraceFailure = nullptr;
   SentBytes = SentBytesState{};
 }

@@ -8,9 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "ui/console.h"
 
 LinkTraceState LinkTrace;
 SentBytesState SentBytes;
+void (*TellTraceFailure)(const std::string& text) = nullptr;
 
 namespace {
 
@@ -52,7 +54,15 @@ std::string DirectionLines(const std::string& lead, char arrow, const std::strin
 
 void AppendTrace(const std::string& text) {
   if (LinkTrace.Failed || text.empty()) return;
-  if (!AppendToFile(LinkTrace.Path, text, LinkTrace.Error)) LinkTrace.Failed = true;
+  if (AppendToFile(LinkTrace.Path, text, LinkTrace.Error)) return;
+  LinkTrace.Failed = true;
+  const std::string told = "The trace " + LinkTrace.Path + " cannot be written (" +
+                           LinkTrace.Error + "): it stops here; the work goes on.";
+  if (TellTraceFailure != nullptr) {
+    TellTraceFailure(told);
+  } else {
+    ShowMessage(22, told.substr(0, 78));
+  }
 }
 
 // The lines of `bytes` from `written` on that are full (all of them when `finish`), with the

@@ -43,6 +43,11 @@ struct SentBytesState {
 };
 extern SentBytesState SentBytes;
 
+// Who is told, once, that the trace file could not be written (a full disk, a file-size limit):
+// the batch commands say it on standard error; nullptr shows it on message row 22. The trace
+// stops there and the work goes on.
+extern void (*TellTraceFailure)(const std::string& text);
+
 // Starts a trace into the file (replacing it); false with the reason when it cannot be written.
 bool StartLinkTrace(const std::string& path, std::string& error);
 // Called by the serial line for every byte written to and read from the device.

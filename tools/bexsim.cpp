@@ -55,8 +55,9 @@ int LineSpeed(int master) {
   }
 }
 
-void Usage() {
-  std::fprintf(stderr,
+// The usage text: on standard output when asked for, on standard error after a wrong option.
+void Usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: bexsim --model N [--file IMAGE.EEP] [--portable|--mobile]\n"
                "              [--pace|--no-pace] [--fault SPEC]... [--save-on-exit FILE]\n"
                "              [--cooked] [--stay] [--refuse-tune] [--full-dump] [--count N]\n"
@@ -68,7 +69,8 @@ void Usage() {
                "--full-dump: the dump is always 255 pairs from address 1, whatever the model\n"
                "--count N: N radios alike (1-256), each on a terminal of its own, one path a\n"
                "           line; the k-th saves its memory under the save-on-exit name with\n"
-               "           k added (RADIO.EEP: RADIO-1.EEP, RADIO-2.EEP, ...)\n");
+               "           k added (RADIO.EEP: RADIO-1.EEP, RADIO-2.EEP, ...)\n"
+               "--help, -h: show this text; --version, -V: show the version\n");
 }
 
 bool SaveImage(const SimRadio& radio, const std::string& path) {
@@ -170,11 +172,14 @@ int main(int argc, char** argv) {
       }
       faults.push_back(fault);
     } else if (arg == "--help" || arg == "-h") {
-      Usage();
+      Usage(stdout);
+      return 0;
+    } else if (arg == "--version" || arg == "-V") {
+      std::printf("bexsim %s\n", BEX_VERSION);
       return 0;
     } else {
       std::fprintf(stderr, "bexsim: unknown option %s\n", arg.c_str());
-      Usage();
+      Usage(stderr);
       return 2;
     }
   }

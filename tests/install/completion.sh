@@ -89,6 +89,9 @@ check "1 10 11 12 13 14 15 16 17 18 19" _bexprog bexprog report A.EEP --model 1
 check "" _bexprog bexprog --simulate 3 ""
 check "keep-wrong:" _bexsim bexsim --model 3 --fault ke
 check "--no-pace" _bexsim bexsim --no
+check "--cooked --count" _bexsim bexsim --model 3 --co
+check "--version" _bexsim bexsim --ver
+check "" _bexsim bexsim --count ""
 
 # The real program: --com1 offers exactly the paths that start the lines of its --list-ports.
 listed=$("$build/bexprog" --list-ports | grep '^/' | sed 's/ .*//')

@@ -32,7 +32,8 @@ for page in bexprog bexsim; do
   done
   case $page in
     bexprog) usage=$("$build/bexprog" --help) ;;
-    bexsim) usage=$("$build/bexsim" --help 2>&1) ;;
+    # Asked for, the usage is the answer: on standard output, with status 0.
+    bexsim) usage=$("$build/bexsim" --help 2>/dev/null) || fail "bexsim --help does not end with 0" ;;
   esac
   # The usage text fits a terminal of 80 columns.
   wide=$(printf '%s\n' "$usage" | awk 'length($0) > 80')
@@ -55,6 +56,10 @@ for needle in "THE MAIN MENU" dialout /etc/bexprog/bexprog.ini VXPCONFG.DAT KVQV
 done
 version=$("$build/bexprog" --version | sed -n 's/^bexprog \([^ ]*\).*/\1/p')
 printf '%s\n' "$text" | grep -qF "bexprog $version" || fail "bexprog.1 is not of version $version"
+for option in --version -V; do
+  sim_version=$("$build/bexsim" "$option" 2>/dev/null) || fail "bexsim $option does not end with 0"
+  [ "$sim_version" = "bexsim $version" ] || fail "bexsim $option says '$sim_version'"
+done
 
 [ "$failed" -eq 0 ] && echo "manual pages: OK"
 exit "$failed"

@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "tests/pty/program_run.h"
 #include "tools/bexsim_launcher.h"
 
@@ -252,6 +255,141 @@ TEST_F(BatchCommands, AnUnreadableReportFileIsNamedWithoutItsControlCharacters) 
   EXPECT_NE(run.Err.find("bexprog report: ?]0;owned?.EEP"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find('\x1b'), std::string::npos);
   EXPECT_EQ(run.Err.find('\x07'), std::string::npos);
+}
+
+// Batch commands make no file they were not given: the radio data files they name, no
+// configuration file or anything else in the folder they run in.
+TEST_F(BatchCommands, CommandsMakeNoFileTheyWereNotGiven) {
+  StartRadio();
+  std::filesystem::copy_file(Default, "A.EEP");
+  auto files = [] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().filename() != "radio.EEP") names.insert(entry.path().filename().string());
+    return names;
+  };
+  const struct {
+    std::vector<std::string> Args;
+    std::vector<std::string> Made;
+  } cases[] = {
+      {{"read", "-o", "READ.EEP"}, {"READ.EEP"}}, {{"verify", "A.EEP", "--what", "C"}, {}},
+      {{"program", "A.EEP", "--what", "C"}, {}},  {{"diff", "A.EEP", "READ.EEP"}, {}},
+      {{"export", "A.EEP", "--csv"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0]);
+    std::set<std::string> expected = files();
+    expected.insert(c.Made.begin(), c.Made.end());
+    const ProgramRun run = Bexprog(c.Args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(files(), expected);
+  }
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("in.csv", "Location,Frequency\n1,150.000000\n", error));
+  const ProgramRun import = RunChild({Program, "import", "in.csv", "A.EEP", "-o", "OUT.EEP"}, 60);
+  EXPECT_EQ(import.Status, 0) << import.Err;
+  EXPECT_EQ(files(), (std::set<std::string>{"A.EEP", "OUT.EEP", "READ.EEP", "in.csv"}));
+}
+
+// An empty configuration file, or one cut short before its version lines, is named on
+// standard error; the version of the supplied version file bounds the models, so the radio is
+// recognised, and the file is left as it was.
+TEST_F(BatchCommands, ADamagedConfigurationIsNamedAndTheRadioStillRecognised) {
+  StartRadio();
+  for (const std::string& damaged : {std::string(), std::string("\xA8\r\n\xDB\r\n")}) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically("VXPCONFG.DAT", damaged, error));
+    const ProgramRun run = Bexprog({"read", "-o", "READ.EEP"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("read model 3 "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("bexprog: VXPCONFG.DAT is damaged: "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Version taken from KVQVERS.DAT; the file is left as it is."),
+              std::string::npos)
+        << run.Err;
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile("VXPCONFG.DAT", after));
+    EXPECT_EQ(after, damaged);
+  }
+}
+
+// An empty --port would open COM1's device, and a folder is no radio data file: both are
+// refused with status 2 before any port is opened, each with its own reason.
+TEST_F(BatchCommands, AnEmptyValueOrAFolderOutputIsAUsageError) {
+  std::filesystem::create_directory("radios");
+  const struct {
+    std::vector<std::string> Args;
+    const char* Told;
+  } cases[] = {
+      {{"read", "--port", "", "-o", "OUT.EEP"}, "option --port needs a value, not an empty one"},
+      {{"read", "--port=", "-o", "OUT.EEP"}, "option --port needs a value, not an empty one"},
+      {{"read", "--port", "/dev/null", "-o", ""}, "option -o needs a value, not an empty one"},
+      {{"program", Default, "--what", "", "--port", "/dev/null"}, "option --what needs a value"},
+      {{"read", "--port", "/dev/null", "-o", "radios"}, "-o radios is a folder: give the radio"},
+      {{"read", "--port", "/dev/null", "-o", "radios/"}, "-o radios/ is a folder: give the radio"},
+      {{"import", "in.csv", Default, "-o", "radios"}, "-o radios is a folder: give the radio"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.begin(), Program);
+    const ProgramRun run = RunChild(args, 60);
+    EXPECT_EQ(run.Status, 2) << c.Told << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(c.Told), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("cannot open"), std::string::npos) << run.Err;
+  }
+}
+
+// A file name typed with control characters is shown on standard output with them escaped:
+// no escape sequence reaches the terminal and no result line is broken in two.
+TEST_F(BatchCommands, NamesOnStandardOutputHaveTheirControlCharactersEscaped) {
+  StartRadio();
+  const std::string evil = "\x1b]0;owned\x07\n\xc2\x9b.EEP";
+  const std::string shown = "\\x1B]0;owned\\x07\\x0A\\xC2\\x9B.EEP";
+  const ProgramRun read = Bexprog({"read", "-o", evil});
+  EXPECT_EQ(read.Status, 0) << read.Err;
+  EXPECT_TRUE(std::filesystem::exists(evil)) << "the file gets the name as typed";
+  const ProgramRun program = Bexprog({"program", evil, "--what", "C"});
+  EXPECT_EQ(program.Status, 0) << program.Err;
+  for (const ProgramRun* run : {&read, &program}) {
+    EXPECT_NE(run->Out.find(shown), std::string::npos) << run->Out;
+    EXPECT_EQ(run->Out.find_first_of("\x1b\x07"), std::string::npos) << run->Out;
+    EXPECT_EQ(run->Out.find("\xc2\x9b"), std::string::npos) << run->Out;
+  }
+  EXPECT_EQ(std::count(read.Out.begin(), read.Out.end(), '\n'), 1) << read.Out;
+}
+
+// A trace that cannot be written (here: past a file-size limit, as on a full disk) is said on
+// standard error, once; the command goes on and its result is the radio's.
+TEST_F(BatchCommands, ATraceThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
+  StartRadio();
+  ProgramRun run;
+  {
+    FileSizeLimit limit(300);
+    ASSERT_TRUE(limit.Applied);
+    run = Bexprog({"verify", Default, "--what", "C", "--trace", "t.log"});
+  }
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("verified: "), std::string::npos) << run.Out;
+  const std::string told = "bexprog: The trace t.log cannot be written (";
+  const size_t at = run.Err.find(told);
+  EXPECT_NE(at, std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("it stops here; the work goes on."), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find(told, at + 1), std::string::npos) << "said once:\n" << run.Err;
+}
+
+// A bexprog.ini in the working folder, which anyone may write, raises no level: its access
+// code is passed over and said, and a write of all memory stays refused at level 0.
+TEST_F(BatchCommands, TheWorkingFolderSettingsGiveNoAccessCode) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("bexprog.ini", "level3_code = MINE\ncom2 = /dev/null\n", error));
+  const ProgramRun run = RunChild(
+      {Program, "program", Default, "--what", "A", "--port", "/dev/bex-no-such-port", "MINE"}, 60);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("bexprog: ./bexprog.ini may set the ports and printers only: "
+                         "level3_code passed over"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("--what A: this radio and user level take one of"), std::string::npos)
+      << run.Err;
 }
 
 struct StalledCase {

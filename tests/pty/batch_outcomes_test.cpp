@@ -58,10 +58,11 @@ class BatchOutcomes : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     ASSERT_TRUE(Sim.Start(Bexsim, args));
   }
-  ProgramRun Run(std::vector<std::string> args, const std::string& trigger = "", int sig = 0) {
+  ProgramRun Run(std::vector<std::string> args, const std::string& trigger = "", int sig = 0,
+                 int secondSig = 0) {
     args.insert(args.begin(), Bexprog);
     args.insert(args.end(), {"--port", Sim.Path, "--progress-fd", "3"});
-    return RunChild(args, 240, trigger, sig);
+    return RunChild(args, 240, trigger, sig, secondSig);
   }
   // The radio's memory as bexsim saved it when it ended.
   std::vector<std::string> RadioMemory() {
@@ -83,7 +84,8 @@ struct InterruptCase {
   std::vector<std::string> Args;
   std::string Trigger;  // the progress line after which the signal is sent
   int Signal;
-  const char* Told;  // what standard error says, as a pattern
+  const char* Told;      // what standard error says, as a pattern
+  int SecondSignal = 0;  // a second request right after the first, which ends the command at once
 };
 
 class InterruptedCommand : public BatchOutcomes,
@@ -108,9 +110,15 @@ TEST_P(InterruptedCommand, RestoresThePortAndTellsWhatWasDone) {
   std::vector<std::string> args = c.Args;
   for (std::string& a : args)
     if (a == "DEFAULT") a = Supplied(3);
-  const ProgramRun run = Run(args, c.Trigger, c.Signal);
+  const ProgramRun run = Run(args, c.Trigger, c.Signal, c.SecondSignal);
   EXPECT_FALSE(run.Hung);
-  EXPECT_EQ(run.Status, 128 + c.Signal) << run.Err;
+  // Two signals waiting together are taken lowest first: the status names either.
+  if (c.SecondSignal == 0)
+    EXPECT_EQ(run.Status, 128 + c.Signal) << run.Err;
+  else
+    EXPECT_TRUE(run.Status == 128 + c.Signal || run.Status == 128 + c.SecondSignal)
+        << run.Status << "\n"
+        << run.Err;
 
   termios after{};
   ASSERT_EQ(tcgetattr(fd, &after), 0);
@@ -149,7 +157,31 @@ INSTANTIATE_TEST_SUITE_P(
                       {"verify", "DEFAULT", "--what", "C"},
                       "phase reading back",
                       SIGHUP,
-                      "^bexprog verify: interrupted: the radio was not changed\n$"}),
+                      "^bexprog verify: interrupted: the radio was not changed\n$"},
+        // A second request ends the command at once: the port is put back all the same, and
+        // the last word says what the radio may hold.
+        InterruptCase{"ReadOnIntTwice",
+                      {"read", "-o", "OUT.EEP"},
+                      "phase reading",
+                      SIGINT,
+                      "^bexprog: stopped at once by a second request; the port is restored; the "
+                      "radio was only being read: it is unchanged\n$",
+                      SIGTERM},
+        InterruptCase{"ProgramCheckingTwice",
+                      {"program", "DEFAULT", "--what", "B"},
+                      "phase checking",
+                      SIGHUP,
+                      "^bexprog: stopped at once by a second request; the port is restored; no "
+                      "store had been sent: the radio is untouched\n$",
+                      SIGINT},
+        InterruptCase{"ProgramWritingTwice",
+                      {"program", "DEFAULT", "--what", "B"},
+                      "stores 1 ",
+                      SIGTERM,
+                      "^bexprog: stopped at once by a second request; the port is restored; the "
+                      "radio was left in the middle of its write, perhaps of a store command: it "
+                      "may be partly written, program it again\n$",
+                      SIGINT}),
     [](const ::testing::TestParamInfo<InterruptCase>& test) { return test.param.Name; });
 
 // An interrupted write stops after the store in progress: the radio holds the first ranges of

@@ -368,14 +368,16 @@ std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, 
 // ports gets plain lines instead, with no cursor movement that would write over the wrong rows.
 TEST_F(Fleet, ProgressOnATerminalFitsTheTerminal) {
   Start(Good, "good", 3, {"--stay"});
-  std::filesystem::create_directory("radios");
   const struct {
     int Rows, Columns;
     bool InPlace;
   } cases[] = {{25, 80, true}, {25, 40, true}, {3, 80, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Rows) + " x " + std::to_string(c.Columns));
-    std::vector<std::string> args{"read", "-o", "radios/"};
+    // A folder for each read: a fleet read replaces no file of an earlier one.
+    const std::string folder = "radios-" + std::to_string(c.Rows) + "x" + std::to_string(c.Columns);
+    std::filesystem::create_directory(folder);
+    std::vector<std::string> args{"read", "-o", folder + "/"};
     const std::vector<std::string> ports = PortArgs(Good.Paths);
     args.insert(args.end(), ports.begin(), ports.end());
     const auto [text, status] = RunOnTerminal(args, c.Rows, c.Columns);
@@ -441,10 +443,127 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ReadWithoutFolder",
                   {"read", "--port", "/dev/a", "--port", "/dev/b"},
                   "give the folder"},
-        UsageCase{"LogWithOnePort",
-                  {"program", Default, "--port", "/dev/a", "--log", "x.csv"},
-                  "are for several ports"}),
+        UsageCase{"LogOnADiff",
+                  {"diff", Default, Default, "--log", "x.csv"},
+                  "are for read, program and verify"}),
     [](const ::testing::TestParamInfo<UsageCase>& test) { return test.param.Name; });
+
+// A fleet of one (a hub with one adaptor plugged in, a script's loop over ports) works as a
+// fleet of several: its summary, its log row and its identification; a read of one port may
+// name its file.
+TEST_F(Fleet, AFleetOfOneHasItsLogRowAndItsStamp) {
+  Start(Good, "good", 1);
+  const std::string port = Good.Paths[0];
+  const ProgramRun program = Run({"program", NewImage(0x50, "5A"), "--what", "C", "--log",
+                                  "fleet.csv", "--id-from", "77", "--port", port});
+  EXPECT_EQ(program.Status, 0) << program.Out << program.Err;
+  EXPECT_NE(program.Out.find("1 of 1 radios passed\n"), std::string::npos) << program.Out;
+  const ProgramRun read = Run({"read", "-o", "ONE.EEP", "--log", "fleet.csv", "--port", port});
+  EXPECT_EQ(read.Status, 0) << read.Out << read.Err;
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile("fleet.csv", log));
+  const std::vector<std::string> rows = SplitLines(log);
+  ASSERT_EQ(rows.size(), 3u) << log;
+  EXPECT_TRUE(std::regex_match(rows[1], std::regex(port + ",3,CB,passed,[0-9.]+,,,0077,.*")))
+      << rows[1];
+  EXPECT_TRUE(std::regex_match(rows[2], std::regex(port + ",3,CB,passed,.*"))) << rows[2];
+  EXPECT_EQ(ImageLines("ONE.EEP")[0x50], "5A");
+  Good.Stop();
+  EXPECT_EQ(ImageLines((Dir / "good.EEP").string())[245], "00");
+  EXPECT_EQ(ImageLines((Dir / "good.EEP").string())[246], "77");
+}
+
+// The names a fleet read makes never replace a file: a folder that holds one already is
+// refused before any radio is read, and the file stays as it was.
+TEST_F(Fleet, AFleetReadReplacesNoFile) {
+  Start(Good, "good", 2);
+  std::filesystem::create_directory("radios");
+  const std::string taken =
+      "radios/pts-" + Good.Paths[1].substr(Good.Paths[1].rfind('/') + 1) + ".EEP";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(taken, "mine\r\n", error));
+  std::vector<std::string> args{"read", "-o", "radios/"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 2) << run.Out << run.Err;
+  EXPECT_NE(run.Err.find(taken + " is there already"), std::string::npos) << run.Err;
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(taken, kept));
+  EXPECT_EQ(kept, "mine\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("radios"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A log that is a symbolic link is not written through (the file it points at stays as it
+// was), and that is said before any radio is touched.
+TEST_F(Fleet, ALogIsNeverWrittenThroughALink) {
+  Start(Good, "good", 2);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("precious.txt", "keep\n", error));
+  std::filesystem::create_symlink("precious.txt", "fleet.csv");
+  std::vector<std::string> args{"program", Default, "--what", "C", "--log", "fleet.csv"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args, "", 0);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Err.find("the log fleet.csv cannot be written: it is a symbolic link"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("no radio was touched"), std::string::npos) << run.Err;
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile("precious.txt", kept));
+  EXPECT_EQ(kept, "keep\n");
+}
+
+// A second request while the radios are written ends the fleet at once: its last word says
+// what each radio may hold, and each radio's process goes on alone to the end of its store and
+// puts its port back.
+TEST_F(Fleet, ASecondRequestNamesWhatEachRadioMayHoldAndThePortsComeBack) {
+  Start(Good, "good", 2);
+  std::vector<int> fds;
+  for (const std::string& p : Good.Paths) {
+    const int fd = open(p.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(fd, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    cfsetispeed(&before, B9600);
+    cfsetospeed(&before, B9600);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &before), 0);
+    fds.push_back(fd);
+  }
+  std::vector<std::string> args{Bexprog, "program", Default, "--what", "B"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = RunChild(args, 240, Good.Paths.back() + ": writing", SIGINT, SIGTERM);
+  EXPECT_FALSE(run.Hung);
+  EXPECT_TRUE(run.Status == 130 || run.Status == 143) << run.Status << run.Err;
+  EXPECT_NE(run.Err.find("stopped at once by a second request; each radio still working "
+                         "finishes the store in progress and puts its port back on its own"),
+            std::string::npos)
+      << run.Err;
+  for (const std::string& p : Good.Paths)
+    EXPECT_TRUE(std::regex_search(
+        run.Err, std::regex("\n  " + p +
+                            ": (partly written \\([0-9]+ of [0-9]+ stores confirmed|written "
+                            "\\(all|untouched|interrupted)")))
+        << run.Err;
+  // Each radio's process ends on its own; its port is then found as it was. The wait is
+  // bounded: a port that never comes back fails below.
+  for (size_t k = 0; k < fds.size(); ++k) {
+    termios after{};
+    for (int tries = 0; tries < 600; ++tries) {
+      ASSERT_EQ(tcgetattr(fds[k], &after), 0);
+      if (cfgetospeed(&after) == B9600 && (after.c_lflag & ICANON) != 0) break;
+      usleep(100000);
+    }
+    close(fds[k]);
+    EXPECT_EQ(cfgetospeed(&after), B9600) << Good.Paths[k];
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), unsigned{ICANON | ECHO}) << Good.Paths[k];
+  }
+}
 
 // Radios still awake after a read, of another model than the file's (model 5, the sibling
 // sub-type of 3): each is read and refused before any store, and its row names its own model

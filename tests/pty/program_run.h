@@ -21,10 +21,11 @@ struct ProgramRun {
 };
 
 // Runs args with a progress descriptor 3 (named with --progress-fd 3 by the caller, when it
-// wants one); when `trigger` is not empty the child receives `sig` once a line starting with
-// the trigger has come on the progress descriptor or standard error.
+// wants one); when `trigger` is not empty the child receives `sig` (and right after it
+// `secondSig`, when not 0: a second request that comes before the first is handled) once a
+// line starting with the trigger has come on the progress descriptor or standard error.
 inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds,
-                           const std::string& trigger = "", int sig = 0) {
+                           const std::string& trigger = "", int sig = 0, int secondSig = 0) {
   ProgramRun run;
   int out[2], err[2], progress[2];
   if (pipe(out) != 0 || pipe(err) != 0 || pipe(progress) != 0) return run;
@@ -66,6 +67,7 @@ inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSecond
                          ("\n" + run.Err).find("\n" + trigger) != std::string::npos)) {
         signalled = true;
         kill(pid, sig);
+        if (secondSig != 0) kill(pid, secondSig);
       }
     }
   }

@@ -112,8 +112,8 @@ TEST_F(ProgramStart, AWritePastTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(run.Exited) << "ended by signal " << run.Status;
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("OUT.EEP cannot be written"), std::string::npos) << run.Err;
-  // The configuration the first run made with its defaults, and no temporary file.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"RADIO.EEP", "VXPCONFG.DAT", "channels.csv"}));
+  // No temporary file, and no configuration file: a batch command makes none it was not given.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"RADIO.EEP", "channels.csv"}));
 }
 
 TEST_F(ProgramStart, ACommandAfterTraceIsFound) {

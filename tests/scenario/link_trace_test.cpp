@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "model/choices.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/sim_radio.h"
 #include "radio_link/initialize.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
+#include "support/file_size_limit.h"
 #include "support/headless.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -99,6 +103,34 @@ TEST_F(LinkTrace, EachFullLineIsInTheFileAsSoonAsItsBytesAre) {
   std::string text;
   ASSERT_TRUE(ReadWholeFile("trace.txt", text));
   EXPECT_EQ(text, TraceExchangeText(std::strtol(text.c_str(), nullptr, 10), sent, received));
+}
+
+}  // namespace
+
+namespace {
+
+// A trace that cannot be written (here: past a file-size limit, as on a full disk) is said on
+// message row 22; the exchange goes on and the trace stops.
+TEST_F(LinkTrace, ATraceThatCannotBeWrittenIsToldAndTheWorkGoesOn) {
+  {
+    FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.Applied);
+    ProbeAdaptor();
+    SendSlowly("???");
+    FlushLinkTrace();
+  }
+  EXPECT_TRUE(::LinkTrace.Failed);
+  const std::string row = ScreenRowText(22);
+  EXPECT_NE(row.find("The trace trace.txt cannot be written ("), std::string::npos) << row;
+  EXPECT_NE(row.find("it stops here"), std::string::npos) << row;
+  // The next exchange still goes out; the trace adds nothing more.
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile("trace.txt", before));
+  SendSlowly("?");
+  FlushLinkTrace();
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile("trace.txt", after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

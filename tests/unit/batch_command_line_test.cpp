@@ -10,8 +10,7 @@
 namespace {
 
 TEST(BatchCommandLine, IsReadAsTheCommandWouldReadIt) {
-  const std::string fleetOnly =
-      "--id-from, --log and --except are for several ports (--port P1 --port P2 ...)";
+  const std::string fleetOnly = "--id-from, --log and --except are for read, program and verify";
   const struct {
     const char* Name;
     std::vector<std::string> Args;
@@ -22,9 +21,7 @@ TEST(BatchCommandLine, IsReadAsTheCommandWouldReadIt) {
       {"a fleet with its own options",
        {"program", "x.eep", "--port", "a", "--port", "b", "--id-from", "101", "--log", "f.csv"},
        ""},
-      {"the fleet's options on one port",
-       {"program", "x.eep", "--port", "a", "--id-from", "5"},
-       fleetOnly},
+      {"a fleet of one port", {"program", "x.eep", "--port", "a", "--id-from", "5"}, ""},
       {"a fleet-only option on a command without ports",
        {"diff", "a.eep", "b.eep", "--log", "l"},
        fleetOnly},

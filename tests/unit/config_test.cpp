@@ -13,7 +13,9 @@
 
 #include "core/challenge.h"
 #include "core/config.h"
+#include "core/core_state.h"
 #include "core/site_settings.h"
+#include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -322,13 +324,85 @@ TEST_F(ConfigTest, WithoutAVersionFileTheVersionIsEmpty) {
   EXPECT_EQ(Program.VersionNumber, 0);
 }
 
+// A file without its version lines (empty, cut short, a version line that is no number) would
+// bound the models recognised at none: it is named with the reason, read as far as it goes
+// over the new-file defaults, takes its version from the version file and is not written.
+TEST_F(ConfigTest, ADamagedFileIsToldAndTakesTheSuppliedVersion) {
+  WriteFile((Share / "KVQVERS.DAT").string(), "1.0R01   0029\r\n");
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    const char* Reason;
+    const char* Port;
+    int Model;
+  } cases[] = {
+      {"empty", "", "it is empty", "1", 1},
+      {"cut after two lines", ConfigFile({"2", " 7"}),
+       "it ends at line 2, before its version lines", "2", 7},
+      {"version line of letters", ConfigFile({"2", " 7", "0000", " 0", "1.0R01", "zz"}),
+       "its version line is not a number", "2", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ConfigurationDamage(c.Bytes), c.Reason);
+    for (const ConfigurationRead mode :
+         {ConfigurationRead::CreateWhenMissing, ConfigurationRead::LeaveFilesAlone}) {
+      WriteFile(ConfigurationFileName, c.Bytes);
+      Program = ProgramState{};
+      Core.ToldConfigurationDamage.reset();
+      std::string told;
+      Terminal.WhenIdle = [&] {
+        told = Trim(ScreenRowText(22)) + " " + Trim(ScreenRowText(23));
+        Key(' ');
+      };
+      EXPECT_TRUE(ReadConfiguration(mode));
+      EXPECT_EQ(Program.VersionNumber, 29);
+      EXPECT_EQ(Program.VersionText, "1.0R01");
+      EXPECT_EQ(Program.CommPort, c.Port);
+      EXPECT_EQ(Program.ModelNumber, c.Model);
+      EXPECT_NE(told.find(std::string("VXPCONFG.DAT is damaged: ") + c.Reason), std::string::npos)
+          << told;
+      EXPECT_NE(told.find("Version taken from KVQVERS.DAT"), std::string::npos) << told;
+      EXPECT_EQ(ReadFile(ConfigurationFileName), c.Bytes) << "a read writes no damaged file";
+    }
+  }
+  // A whole file is not damaged, whatever its version; the same damage is told once.
+  EXPECT_EQ(ConfigurationDamage(ConfigFile({"1", " 2", "0000", " 0", "", " 0 "})), "");
+  Terminal.WhenIdle = nullptr;
+  EXPECT_TRUE(ReadConfiguration());
+  EXPECT_EQ(Program.VersionNumber, 29);
+}
+
+// Once the damaged file is told, the next save writes it whole, with the version taken.
+TEST_F(ConfigTest, ADamagedFileIsSavedWholeWithItsVersion) {
+  WriteFile((Share / "KVQVERS.DAT").string(), "1.0R01   0029\r\n");
+  WriteFile(ConfigurationFileName, ConfigFile({"2", " 7"}));
+  Terminal.WhenIdle = [&] { Key(' '); };
+  ReadConfiguration();
+  ASSERT_TRUE(WriteConfiguration());
+  const std::string whole = ReadFile(ConfigurationFileName);
+  EXPECT_EQ(ConfigurationDamage(whole), "");
+  EXPECT_EQ(Lines(whole).size(), 25u);
+  EXPECT_EQ(Lines(whole)[5], " 29 ");
+}
+
+// Batch work takes the defaults of a missing file and makes none.
+TEST_F(ConfigTest, AMissingFileIsNotMadeWhenFilesAreLeftAlone) {
+  WriteFile((Share / "KVQVERS.DAT").string(), "1.0R01   0029\r\n");
+  ASSERT_TRUE(ReadConfiguration(ConfigurationRead::LeaveFilesAlone));
+  EXPECT_FALSE(fs::exists(ConfigurationFileName));
+  EXPECT_EQ(Program.VersionNumber, 29);
+  EXPECT_EQ(Program.ModelNumber, 1);
+  EXPECT_TRUE(Speaker.Tones.empty()) << "no new-file tone for a file that is not made";
+}
+
 TEST_F(ConfigTest, PortCheck) {
   const struct {
     const char* Port;
     const char* After;
   } cases[] = {{"1", "1"}, {"2", "2"}, {"12", "12"}, {"", "1"}, {"3", "1"}, {"21", "1"}};
   for (const auto& c : cases) {
-    WriteFile(ConfigurationFileName, ConfigFile({c.Port, " 2"}));
+    WriteFile(ConfigurationFileName, ConfigFile({c.Port, " 2", "0000", " 0", "", " 0 "}));
     ReadConfiguration();
     EXPECT_EQ(Program.CommPort, c.After) << "'" << c.Port << "'";
   }
@@ -336,7 +410,7 @@ TEST_F(ConfigTest, PortCheck) {
 
 TEST_F(ConfigTest, AccessCodesOfTheCommandTail) {
   WriteFile((Share / "bexprog.ini").string(), "level1_code = QZX\nlevel3_code = wkv\n");
-  WriteFile(ConfigurationFileName, ConfigFile({"1", " 2", "0000", " 0"}));
+  WriteFile(ConfigurationFileName, ConfigFile({"1", " 2", "0000", " 0", "", " 0 "}));
   const struct {
     const char* Tail;
     int Level;
@@ -360,7 +434,7 @@ TEST_F(ConfigTest, AccessCodesOfTheCommandTail) {
 }
 
 TEST_F(ConfigTest, WithoutSiteSettingsNoAccessCodeWorks) {
-  WriteFile(ConfigurationFileName, ConfigFile({"1", " 2", "0000", " 0"}));
+  WriteFile(ConfigurationFileName, ConfigFile({"1", " 2", "0000", " 0", "", " 0 "}));
   for (const char* tail : {"QZX", "WKV", ""}) {
     Program = ProgramState{};
     Program.CommandTail = tail;
@@ -539,6 +613,54 @@ TEST_F(ConfigTest, UnreadableSiteSettingsAreReported) {
   EXPECT_TRUE(LoadSiteSettings());
   EXPECT_EQ(Program.Site.ReadProblem, "");
   EXPECT_EQ(Program.Site.LevelOneCode, "ABC");
+}
+
+// A bexprog.ini in the working folder, which anyone may write, sets the bench's ports and
+// printers over the system's; an access code, the challenge constant or the tuning unlock in it
+// is passed over and named, and the system's values stay in force.
+TEST_F(ConfigTest, TheWorkingFolderSettingsSetTheBenchOnly) {
+  const fs::path etc = fs::path(WorkDirectory) / "etc";
+  fs::create_directories(etc);
+  SetConfigDirectory(etc.string());
+  struct Reset {
+    ~Reset() { SetConfigDirectory(""); }
+  } reset;
+  WriteFile((etc / "bexprog.ini").string(),
+            "level1_code = QZX\nlevel3_code = WKV\nchallenge_constant = 1234\n"
+            "tune_unlock_code = KRAW\ncom1 = /dev/etc1\ncom2 = /dev/etc2\n");
+  WriteFile("bexprog.ini",
+            "level3_code = MINE\nchallenge_constant = 0\ntune_unlock_code = OPEN\n"
+            "tune_marker = !\ncom1 = /dev/bench\nlpt2 = queue:bench\n");
+  Program = ProgramState{};
+  EXPECT_TRUE(LoadSiteSettings());
+  EXPECT_EQ(Program.Site.LevelOneCode, "QZX");
+  EXPECT_EQ(Program.Site.LevelThreeCode, "WKV");
+  EXPECT_EQ(Program.Site.ChallengeConstant, 0x1234u);
+  EXPECT_EQ(Program.Site.TuneUnlockCode, "KRAW");
+  EXPECT_EQ(Program.Site.TuneMarker, "");
+  EXPECT_EQ(Program.Site.ComDevice[1], "/dev/bench");
+  EXPECT_EQ(Program.Site.ComDevice[2], "/dev/etc2");
+  EXPECT_EQ(Program.Site.PrinterDestination[2], "queue:bench");
+  EXPECT_EQ(Program.Site.BenchKeysPassedOver,
+            (std::vector<std::string>{"level3_code", "challenge_constant", "tune_unlock_code",
+                                      "tune_marker"}));
+
+  // The working folder's code raises no level; the system's does.
+  WriteFile(ConfigurationFileName, ConfigFile({"1", " 2", "0000", " 0", "", " 0 "}));
+  for (const auto& [tail, level] : {std::pair<const char*, int>{"MINE", 0}, {"WKV", 3}}) {
+    Program.CommandTail = tail;
+    ReadConfiguration();
+    EXPECT_EQ(Program.UserLevel, level) << tail;
+  }
+
+  // Without a system file the working folder's file still gives no code.
+  fs::remove(etc / "bexprog.ini");
+  fs::remove(Share / "bexprog.ini");
+  Program = ProgramState{};
+  EXPECT_TRUE(LoadSiteSettings());
+  EXPECT_EQ(Program.Site.LevelThreeCode, "");
+  EXPECT_FALSE(Program.Site.ChallengeSet);
+  EXPECT_EQ(Program.Site.ComDevice[1], "/dev/bench");
 }
 
 TEST_F(ConfigTest, ShippedSiteSettingsHoldTheCodes) {

@@ -2,6 +2,7 @@
 // ports --ports-from-list takes.
 #include <gtest/gtest.h>
 
+#include "core/command_line.h"
 #include "core/fleet.h"
 
 namespace {
@@ -162,6 +163,44 @@ TEST(FleetText, ProgressLinesMakeTheRowAndTheProgressLine) {
     EXPECT_EQ(row.Reason, c.Reason) << c.Name;
     EXPECT_EQ(row.Firmware, c.Firmware) << c.Name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Names on standard output keep what a terminal shows as text and escape the rest, so no name
+// can send an escape sequence or break a line.
+TEST(FleetText, NamesAreShownWithTheirControlCharactersEscaped) {
+  const struct {
+    const char* Name;
+    const char* Shown;
+  } cases[] = {
+      {"RADIO1.EEP", "RADIO1.EEP"},
+      {"r\xc3\xa4"
+       "dio \xe2\x82\xac.EEP",
+       "r\xc3\xa4"
+       "dio \xe2\x82\xac.EEP"},  // UTF-8 stays
+      {"\x1b]0;owned\x07.EEP", "\\x1B]0;owned\\x07.EEP"},
+      {"two\nlines\t.EEP", "two\\x0Alines\\x09.EEP"},
+      {"del\x7f", "del\\x7F"},
+      {"c1 \xc2\x9b"
+       "1m",
+       "c1 \\xC2\\x9B1m"},                           // a C1 control in UTF-8
+      {"cut \xe2\x82", "cut \\xE2\\x82"},            // a sequence cut short
+      {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},  // no shortest form
+      {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
+      {"past \xf5\x80\x80\x80", "past \\xF5\\x80\\x80\\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapedName(c.Name), c.Shown) << c.Name;
+
+  std::vector<FleetRow> rows = SampleRows();
+  rows[1].Port = "/dev/\x1b[2Jx";
+  rows[1].Reason = "bad\x1b[31m";
+  const std::string text = FleetSummaryText(rows);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_NE(text.find("/dev/\\x1B[2Jx  3"), std::string::npos) << text;
+  EXPECT_NE(text.find("/dev/\\x1B[2Jx: bad\\x1B[31m\n"), std::string::npos) << text;
 }
 
 }  // namespace
