@@ -191,13 +191,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error) {
-  error.clear();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = ErrorText(errno);
-    return false;
-  }
+namespace {
+
+// Writes the bytes to an open file and closes it; a failed close after a good write is a
+// failure too (the last blocks reach the disk only then).
+bool WriteAndClose(int fd, const std::string& bytes, std::string& error) {
   const bool written = WriteAll(fd, bytes);
   if (!written) error = ErrorText(errno);
   if (::close(fd) != 0 && written) {
@@ -205,6 +203,18 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     return false;
   }
   return written;
+}
+
+}  // namespace
+
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string& error) {
+  error.clear();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = ErrorText(errno);
+    return false;
+  }
+  return WriteAndClose(fd, bytes, error);
 }
 
 bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
@@ -224,13 +234,7 @@ bool AppendToLog(const std::string& path, const std::string& header, const std::
     return false;
   }
   const std::string bytes = (st.st_size == 0 ? header : std::string()) + lines;
-  const bool written = WriteAll(fd, bytes);
-  if (!written) error = ErrorText(errno);
-  if (::close(fd) != 0 && written) {
-    error = ErrorText(errno);
-    return false;
-  }
-  return written;
+  return WriteAndClose(fd, bytes, error);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
