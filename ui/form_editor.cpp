@@ -579,9 +579,11 @@ KeyResult TypeCharacter(int key) {
     default:
       return KeyResult::Refused;
   }
+  // The first key typed into a number field (a hex number too) starts it afresh, so "12" typed
+  // over "0000" is 12, not 1200.
   if (Editor.FirstKey &&
       (type == FieldType::Integer || type == FieldType::LongInteger || type == FieldType::Single ||
-       type == FieldType::Double || type == FieldType::Money)) {
+       type == FieldType::Double || type == FieldType::Money || HoldsHexNumber(def))) {
     value.assign(value.size(), ' ');
     Editor.Position = 1;
   }

@@ -556,3 +556,21 @@ TEST_F(Startup, ProgrammerIdNamesARefusedKey) {
   EXPECT_TRUE(ScreenHas("(Z)"));
   EXPECT_TRUE(ScreenHas("0000 .. FFFF"));
 }
+
+// Typed over the identification the form shows, the first digit starts the field afresh: "Y12"
+// over "0000" is 12 (the Y refused alone), stamped 00 12.
+TEST_F(Startup, ProgrammerIdTypedOverTheShownOneStartsAfresh) {
+  for (const char* typed : {"Y12", "12"}) {
+    SCOPED_TRACE(typed);
+    Configure(1, 3);
+    Key(Key::Tab);  // from the confirmation to the identification, which shows 0000
+    Keys(typed);
+    Click(14, 40);
+    Keys("Y");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Ui.CurrentScreenName, "MENU");
+    StoreProgrammerId();
+    EXPECT_EQ(ImageStore[245][WorkingImage] + ImageStore[246][WorkingImage], "0012");
+    ResetProgramState();
+  }
+}
