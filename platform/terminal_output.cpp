@@ -519,7 +519,13 @@ void CursesTerminal::SetQuestion(const std::string& text) {
 }
 
 void CursesTerminal::Bell() {
-  if (Started && !Suspended) beep();
+  if (!Started || Suspended) return;
+  beep();
+  // The library may send the terminal's set-up sequences before the bell (a scroll region,
+  // which homes the cursor, and an attribute and character-set reset): the next output moves
+  // the cursor absolutely and sets its attributes afresh.
+  TermValid = false;
+  TermRow = TermColumn = -1;
 }
 
 int CursorShapeStyle(int start, int end) {

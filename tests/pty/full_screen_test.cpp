@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace {
@@ -24,7 +25,8 @@ class FullScreenRun {
   std::string Out;
   int Status = -1;  // exit status; 128 + the signal when a signal ended it
 
-  bool Start(const std::string& dir, const std::string& term, const std::string& locale) {
+  bool Start(const std::string& dir, const std::string& term, const std::string& locale,
+             bool bell = false) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -40,8 +42,11 @@ class FullScreenRun {
       setenv("TERM", term.c_str(), 1);
       setenv("LC_ALL", locale.c_str(), 1);
       for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, SIG_DFL);
-      execl(program.c_str(), program.c_str(), "--simulate", "--no-bell",
-            static_cast<char*>(nullptr));
+      if (bell)
+        execl(program.c_str(), program.c_str(), "--simulate", static_cast<char*>(nullptr));
+      else
+        execl(program.c_str(), program.c_str(), "--simulate", "--no-bell",
+              static_cast<char*>(nullptr));
       _exit(127);
     }
     close(slave);
@@ -226,6 +231,29 @@ TEST_F(FullScreen, QuitWithoutAnAlternateScreenLeavesOnlyTheClosingLines) {
     ASSERT_NE(clear, std::string::npos);
     EXPECT_GT(clear, run.Out.rfind("Model:", closing));
   }
+}
+
+// The terminal library may send a terminal's set-up sequences with the bell, and on the Linux
+// console they home the cursor: what is drawn after a bell is placed by an absolute move, never
+// by a column alone on the row the program last wrote.
+TEST_F(FullScreen, WhatFollowsABellIsPlacedAbsolutely) {
+  FullScreenRun run;
+  ASSERT_TRUE(run.Start(FreshFolder("bell"), "linux", "C", true));
+  ToMainMenu(run);
+  run.Send("6");
+  ASSERT_TRUE(run.WaitFor("File name to save as")) << run.Out;
+  const size_t from = run.Out.size();
+  run.Send("AB\r");
+  ASSERT_TRUE(run.WaitFor("saved", from)) << run.Out.substr(from);
+  const size_t saved = run.Out.find("saved", from);
+  const size_t bell = run.Out.rfind('\a', saved);
+  ASSERT_NE(bell, std::string::npos);
+  ASSERT_GE(bell, from);
+  const std::string between = run.Out.substr(bell + 1, saved - bell - 1);
+  static const std::regex absolute("\x1b\\[[0-9]+;[0-9]+H");
+  EXPECT_TRUE(std::regex_search(between, absolute)) << between;
+  run.Send("*");
+  EXPECT_TRUE(run.Finish());
 }
 
 // The Linux console shows insert mode with its very visible cursor (ESC [ ? 8 c); however the
