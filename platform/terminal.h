@@ -34,6 +34,8 @@ class CursesTerminal : public TerminalDevice {
   bool Running() const { return Started; }
   // Makes the next Present draw every cell again (after a resize or a resume).
   void Invalidate();
+  // Without UTF-8: fills LocaleGlyphs from the locale's character set.
+  void FindLocaleGlyphs();
   // Acts on the signals noted since the last call; an end request throws ProgramEnd.
   void HandleSignals();
 
@@ -76,6 +78,9 @@ class CursesTerminal : public TerminalDevice {
   bool TermValid = false;
   bool InAcs = false;
   bool Utf8 = true;
+  // Without UTF-8: each PC character's bytes in the locale's character set (one cell wide),
+  // empty where the set has none and the line-drawing set or plain ASCII stands in.
+  std::string LocaleGlyphs[256];
   bool WrapsAtOnce = false;  // automatic margins without the delayed wrap
   bool Colour = false;
   bool SixteenColours = false;

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,20 @@ int ReadLocaleCharacter(const std::string& bytes, char32_t& cp) {
 
 }  // namespace
 
+void CursesTerminal::FindLocaleGlyphs() {
+  for (std::string& glyph : LocaleGlyphs) glyph.clear();
+  if (Utf8) return;
+  for (int ch = 0x80; ch < 0xFF; ++ch) {
+    if (LineCharArms(static_cast<uint8_t>(ch)) != 0) continue;
+    const wchar_t wide = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    if (::wcwidth(wide) != 1) continue;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t n = std::wcrtomb(bytes, wide, &state);
+    if (n != static_cast<size_t>(-1) && n > 0) LocaleGlyphs[ch].assign(bytes, n);
+  }
+}
+
 bool CursesTerminal::Start(bool monochrome, std::string& error) {
   if (Started) return true;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
@@ -62,6 +77,7 @@ bool CursesTerminal::Start(bool monochrome, std::string& error) {
   // set, or plain ASCII.
   std::setlocale(LC_ALL, "");
   Utf8 = Utf8Locale();
+  FindLocaleGlyphs();
   HaveSavedTermios = ::tcgetattr(STDIN_FILENO, &SavedTermios) == 0;
   // Our handlers go in first, so that curses leaves these signals to us.
   PendingEnd = 0;

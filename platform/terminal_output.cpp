@@ -319,6 +319,12 @@ void CursesTerminal::PutGlyph(uint8_t ch) {
     Out += text;
     return;
   }
+  if (!LocaleGlyphs[ch].empty()) {
+    if (InAcs) Out += Caps.AcsOff;
+    InAcs = false;
+    Out += LocaleGlyphs[ch];
+    return;
+  }
   // Single and double lines both come out as the terminal's single lines.
   const char letter = LineDrawingChar(LineCharArms(ch));
   const char mapped = letter != 0 ? Caps.Acs[static_cast<unsigned char>(letter)] : 0;

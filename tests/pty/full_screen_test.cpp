@@ -256,6 +256,34 @@ TEST_F(FullScreen, WhatFollowsABellIsPlacedAbsolutely) {
   EXPECT_TRUE(run.Finish());
 }
 
+// Under a Latin-1 locale the screen speaks Latin-1: a typed accented letter is drawn as its own
+// byte, not as a stand-in, and the currency sign (which the PC's set lacks) is refused alone.
+TEST_F(FullScreen, ALatin1LocaleDrawsItsOwnLetters) {
+  const std::string locales = (Dir / "locales").string();
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 '" + locales + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  std::filesystem::create_directory(locales);
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale";
+  setenv("LOCPATH", locales.c_str(), 1);
+  FullScreenRun run;
+  const bool started = run.Start(FreshFolder("latin1"), "xterm", "en_US.ISO-8859-1");
+  unsetenv("LOCPATH");
+  ASSERT_TRUE(started);
+  ToMainMenu(run);
+  run.Send("6");
+  ASSERT_TRUE(run.WaitFor("File name to save as")) << run.Out;
+  const size_t from = run.Out.size();
+  for (const char* key : {"X", "\xE9", "AB", "\xA4", "C"}) {
+    run.Send(key);
+    usleep(200000);
+  }
+  ASSERT_TRUE(run.WaitFor("C", from));
+  const std::string typed = run.Out.substr(from);
+  EXPECT_NE(typed.find('\xE9'), std::string::npos) << typed;
+  EXPECT_EQ(typed.find('\xA4'), std::string::npos) << typed;
+  EXPECT_EQ(typed.find('?'), std::string::npos) << typed;
+}
+
 // The Linux console shows insert mode with its very visible cursor (ESC [ ? 8 c); however the
 // program ends from insert mode, the normal cursor (ESC [ ? 0 c) is sent after it.
 TEST_F(FullScreen, TheLinuxConsolesCursorIsNormalAgainOnEveryEnd) {
