@@ -66,9 +66,13 @@ long RecordFrequency(int address, FrequencyKind which) {
   return std::stol(mhz) * 10000 + std::stol(fraction);
 }
 
+// A frequency in 100 Hz units as MHz with six decimals; a negative one (a transmit frequency
+// below zero that Duplex and Offset give) with its sign before the whole megahertz.
 std::string MhzText(long units) {
+  const long magnitude = units < 0 ? -units : units;
   char text[32];
-  std::snprintf(text, sizeof text, "%ld.%04ld00", units / 10000, units % 10000);
+  std::snprintf(text, sizeof text, "%s%ld.%04ld00", units < 0 ? "-" : "", magnitude / 10000,
+                magnitude % 10000);
   return text;
 }
 
@@ -677,6 +681,69 @@ std::string CellValue(const char* column, const std::string& text) {
   return cell;
 }
 
+// Bytes 6 to 10 of a record that holds the raw bytes of a row: where a column was changed since
+// the export (its value differs from the raw bytes' own export), what it stands for is taken
+// from the columns; everything else stays as the raw bytes give it. The signalling code (bytes
+// 6 to 8) and byte 9 (channel type, transmit release, digit) are each taken when what the row
+// stores for them differs from what the exported columns store (or those cannot be stored at
+// all); each flag of byte 10 is weighed on its own. The changed columns are added to `changed`.
+bool TakeChangedSettings(const Row& row, const Row& exported, int a, bool skip, bool lowPower,
+                         std::vector<std::string>& changed, std::string& why) {
+  auto differs = [&](const char* column) {
+    return CellValue(column, row.Get(column)) != CellValue(column, exported.Get(column));
+  };
+  std::vector<std::string> toneChanged;
+  for (const char* column :
+       {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "CrossMode"})
+    if (differs(column)) toneChanged.push_back(column);
+  const bool commentChanged =
+      CommentItems(row, SignallingItem) != CommentItems(exported, SignallingItem);
+  bool commentTaken = false;
+  if (!toneChanged.empty() || commentChanged) {
+    std::string rawBytes[4], fromRow[4], fromExported[4];
+    for (int k = 0; k < 4; ++k) rawBytes[k] = Cell(a + 6 + k);
+    CommentValues c;
+    if (!ReadComment(row.Get("Comment"), c, why) || !StoreSignalling(row, c, a, why)) return false;
+    for (int k = 0; k < 4; ++k) fromRow[k] = Cell(a + 6 + k);
+    std::string ignored;
+    CommentValues e;
+    const bool exportedStores = ReadComment(exported.Get("Comment"), e, ignored) &&
+                                StoreSignalling(exported, e, a, ignored);
+    for (int k = 0; k < 4; ++k) fromExported[k] = exportedStores ? Cell(a + 6 + k) : "";
+    bool codeTaken = false;
+    for (int k = 0; k < 3; ++k) codeTaken = codeTaken || fromRow[k] != fromExported[k];
+    const bool byteNineTaken = fromRow[3] != fromExported[3];
+    for (int k = 0; k < 3; ++k) Cell(a + 6 + k) = codeTaken ? fromRow[k] : rawBytes[k];
+    Cell(a + 9) = byteNineTaken ? fromRow[3] : rawBytes[3];
+    if (codeTaken) changed.insert(changed.end(), toneChanged.begin(), toneChanged.end());
+    commentTaken = commentChanged && (codeTaken || byteNineTaken);
+  }
+
+  // The flags of byte 10, each on its own: a flag the columns give otherwise than the raw
+  // bytes export it is set as the columns say.
+  bool exportedLow = false;
+  std::string heldAs, flag;
+  ReadPower(exported.Get("Power"), exportedLow, heldAs);
+  if (skip != (LowerCased(exported.Get("Skip")) == "s")) {
+    SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
+    changed.push_back("Skip");
+  }
+  if (lowPower != exportedLow) {
+    SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
+    changed.push_back("Power");
+  }
+  const std::vector<std::string> rowFlags = CommentItems(row, IsFlagWord);
+  for (const FlagWord& f : CommentFlags) {
+    const bool wanted = std::count(rowFlags.begin(), rowFlags.end(), f.Word) != 0;
+    GetFlagField(flag, a + 10, f.Position, f.Inverted);
+    if (wanted == (flag == "Y")) continue;
+    SetFlagField(wanted ? "Y" : "N", a + 10, f.Position, f.Inverted);
+    commentTaken = true;
+  }
+  if (commentTaken) changed.push_back("Comment");
+  return true;
+}
+
 // A row whose Comment carries the whole record raw (bytes no column gives back, not even the
 // frequency). The raw bytes stand for the columns as exported: where a column was changed
 // since (in another tool) it wins over them, and what it changes is told; bytes no changed
@@ -772,53 +839,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   bool skip = false, lowPower = false;
   if (!ReadLevels(row, line, notices, skip, lowPower, why)) return false;
 
-  // Signalling and byte 9, bytes 6 to 9: the columns win when what they store differs from
-  // what the exported columns store (or those cannot be stored at all).
-  std::vector<std::string> signallingChanged;
-  for (const char* column :
-       {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "CrossMode"})
-    if (differs(column)) signallingChanged.push_back(column);
-  if (CommentItems(row, SignallingItem) != CommentItems(exported, SignallingItem))
-    signallingChanged.push_back("Comment");
-  if (!signallingChanged.empty()) {
-    std::string rawBytes[4], fromRow[4];
-    for (int k = 0; k < 4; ++k) rawBytes[k] = Cell(a + 6 + k);
-    CommentValues c;
-    if (!ReadComment(row.Get("Comment"), c, why) || !StoreSignalling(row, c, a, why)) return false;
-    for (int k = 0; k < 4; ++k) fromRow[k] = Cell(a + 6 + k);
-    std::string ignored;
-    CommentValues e;
-    bool same = ReadComment(exported.Get("Comment"), e, ignored) &&
-                StoreSignalling(exported, e, a, ignored);
-    for (int k = 0; k < 4; ++k) same = same && Cell(a + 6 + k) == fromRow[k];
-    for (int k = 0; k < 4; ++k) Cell(a + 6 + k) = same ? rawBytes[k] : fromRow[k];
-    if (!same) changed.insert(changed.end(), signallingChanged.begin(), signallingChanged.end());
-  }
-
-  // The flags of byte 10, each on its own: a flag the columns give otherwise than the raw
-  // bytes export it is set as the columns say.
-  bool exportedLow = false;
-  std::string heldAs, flag;
-  ReadPower(exported.Get("Power"), exportedLow, heldAs);
-  bool flagWordsChanged = false;
-  if (skip != (LowerCased(exported.Get("Skip")) == "s")) {
-    SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
-    changed.push_back("Skip");
-  }
-  if (lowPower != exportedLow) {
-    SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
-    changed.push_back("Power");
-  }
-  const std::vector<std::string> rowFlags = CommentItems(row, IsFlagWord);
-  for (const FlagWord& f : CommentFlags) {
-    const bool wanted = std::count(rowFlags.begin(), rowFlags.end(), f.Word) != 0;
-    GetFlagField(flag, a + 10, f.Position, f.Inverted);
-    if (wanted == (flag == "Y")) continue;
-    SetFlagField(wanted ? "Y" : "N", a + 10, f.Position, f.Inverted);
-    flagWordsChanged = true;
-  }
-  if (flagWordsChanged && std::count(changed.begin(), changed.end(), "Comment") == 0)
-    changed.push_back("Comment");
+  if (!TakeChangedSettings(row, exported, a, skip, lowPower, changed, why)) return false;
 
   if (changed.empty()) return true;
   return Tell(notices, line, subject, "ignored for " + NamesText(changed), reason, why);
@@ -883,25 +904,18 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
 
   const std::string& kept = c.Kept;
   if (kept.empty()) return true;
-  // The raw bytes stand for the columns as they were exported. When the columns were changed
-  // since (in another tool), the columns win: the kept bytes would undo the change.
-  if (notices != nullptr) {
-    std::string fromColumns[ChannelRecordLength];
-    for (int k = 0; k < ChannelRecordLength; ++k) fromColumns[k] = Cell(a + k);
-    for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
-    Row exported;
-    exported.Columns = &ExportColumns();
-    RowCells(channel, exported.Cells);
-    std::string ignored;
-    bool same = StoreRow(exported, channel, line, nullptr, ignored);
-    for (int k = 6; k < ChannelRecordLength; ++k) same = same && Cell(a + k) == fromColumns[k];
-    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = fromColumns[k];
-    if (!same)
-      return Tell(notices, line, "Raw bytes (bex:) in Comment", "ignored",
-                  "the columns were changed since the export", why);
-  }
   for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
-  return true;
+  if (notices == nullptr) return true;  // the export's own check: the raw bytes are the record
+  // The raw bytes stand for the columns as they were exported. Where a column was changed since
+  // (in another tool), it wins for what it stands for; the raw bytes keep the rest.
+  Row exported;
+  exported.Columns = &ExportColumns();
+  RowCells(channel, exported.Cells);
+  std::vector<std::string> changed;
+  if (!TakeChangedSettings(row, exported, a, skip, lowPower, changed, why)) return false;
+  if (changed.empty()) return true;
+  return Tell(notices, line, "Raw bytes (bex:) in Comment", "ignored for " + NamesText(changed),
+              "the columns were changed since the export", why);
 }
 
 // The columns of a row by position.
