@@ -1297,6 +1297,71 @@ void KeepUnstatedBytes(const Row& row, int a, const std::string (&before)[Channe
   }
 }
 
+// The cells of a channel's row as the export writes them. The columns give back most records
+// exactly. One they do not (codes the radio does not take, bits the editor would not write) also
+// carries the raw bytes of its settings in Comment, and one whose frequency bytes do not come
+// back either carries its whole record.
+void ExportedRowCells(int channel, std::vector<std::string>& cells) {
+  const int a = ChannelRecordAddress(channel);
+  Row row;
+  row.Columns = &ExportColumns();
+  RowCells(channel, row.Cells);
+  std::string record[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
+  std::string& comment = row.Cells[Comment];
+  const std::string notes = comment;
+  // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
+  for (int from : {-1, 6, 0}) {
+    if (from >= 0) {
+      std::string bytes = "bex:";
+      for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
+      comment = notes + (notes.empty() ? "" : "; ") + bytes;
+    }
+    std::string why;
+    bool same = StoreRow(row, channel, 0, nullptr, why);
+    for (int k = 0; k < ChannelRecordLength; ++k) {
+      same = same && Cell(a + k) == record[k];
+      Cell(a + k) = record[k];
+    }
+    if (same) break;
+  }
+  cells = row.Cells;
+}
+
+// Whether an empty Comment cell changes what channel `channel` holds: the record the row stores
+// with it differs from the one it stores with the channel's own Comment as the export writes it
+// (its digit, release, talkaround, flags, paging or stored code, and their raw bytes). The image
+// is left as it was.
+bool EmptyCommentChanges(const Row& row, const Row& full, int channel) {
+  const int a = ChannelRecordAddress(channel);
+  std::string before[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) before[k] = Cell(a + k);
+  const bool transmitNotShown = TransmitNotShown(a);
+  std::vector<std::string> held;
+  ExportedRowCells(channel, held);
+  auto store = [&](const std::string& comment, std::string(&record)[ChannelRecordLength]) {
+    Row withComment = full;
+    withComment.Cells[Comment] = comment;
+    Notices discarded;
+    std::string why;
+    const bool stored = StoreRow(withComment, channel, 0, &discarded, why);
+    if (stored) KeepUnstatedBytes(row, a, before, transmitNotShown);
+    for (int k = 0; k < ChannelRecordLength; ++k) {
+      record[k] = Cell(a + k);
+      Cell(a + k) = before[k];
+    }
+    return stored;
+  };
+  std::string asEmpty[ChannelRecordLength], asHeld[ChannelRecordLength];
+  if (!store("", asEmpty)) return false;  // the row is refused on its own
+  // The channel's words do not go with the row's other columns (a paging code beside a digital
+  // code): any of them is lost.
+  if (!store(held[Comment], asHeld)) return !SplitComment(held[Comment]).empty();
+  for (int k = 0; k < ChannelRecordLength; ++k)
+    if (asEmpty[k] != asHeld[k]) return true;
+  return false;
+}
+
 // An empty cell of a column the file has takes the default of that column, and is told; with
 // --strict, a default that changes what the channel holds refuses the row. Only the cells whose
 // emptiness is no value of their own: Power (high), DtcsPolarity beside a digital code (NN),
@@ -1332,6 +1397,13 @@ bool TellEmptyCells(const Row& row, const Row& full, int channel, int line, Noti
                 notices.Strict ? "the channel holds " + current[Power] : "", why))
         return false;
   }
+  // An empty Comment holds none of the settings Comment carries; told only where the channel
+  // holds some.
+  if (held && row.Has("Comment") && row.Get("Comment").empty() &&
+      EmptyCommentChanges(row, full, channel) &&
+      !Tell(&notices, line, "Empty Comment", "taken as no digit, flags or paging code",
+            notices.Strict ? "the channel holds " + current[Comment] : "", why))
+    return false;
   const std::string tone = LowerCased(full.Get("Tone"));
   if ((tone == "dtcs" || (tone == "cross" && full.Get("CrossMode") == "DTCS->")) &&
       !empty("DtcsPolarity", "taken as NN", Polarity, "NN"))
@@ -1396,29 +1468,8 @@ std::string ExportChannelsCsv() {
     if (Cell(a) == "FF") continue;  // an empty channel has no row
     Row row;
     row.Columns = &ExportColumns();
-    RowCells(channel, row.Cells);
-    // The columns give back most records exactly. One they do not (codes the radio does not
-    // take, bits the editor would not write) also carries the raw bytes of its settings, and
-    // one whose frequency bytes do not come back either carries its whole record.
-    std::string record[ChannelRecordLength];
-    for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
-    std::string& comment = row.Cells[16];
-    const std::string notes = comment;
-    // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
-    for (int from : {-1, 6, 0}) {
-      if (from >= 0) {
-        std::string bytes = "bex:";
-        for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
-        comment = notes + (notes.empty() ? "" : "; ") + bytes;
-      }
-      std::string why;
-      bool same = StoreRow(row, channel, 0, nullptr, why);
-      for (int k = 0; k < ChannelRecordLength; ++k) {
-        same = same && Cell(a + k) == record[k];
-        Cell(a + k) = record[k];
-      }
-      if (same) break;
-    }
+    ExportedRowCells(channel, row.Cells);
+    const std::string& comment = row.Cells[Comment];
     // A list record is a comment line of ours where its row would stand: other tools drop a row
     // without a frequency, but keep and write back the lines that begin with "#".
     if (IsListMarker(Cell(a))) {

@@ -964,6 +964,7 @@ struct EmptyCellCase {
   const char* After;          // without --strict
   const char* Told;           // without --strict
   const char* StrictRefusal;  // "" when --strict takes it
+  std::string Header = FullHeader;
 };
 
 TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
@@ -987,10 +988,26 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "Empty Offset taken as 0.000000 (transmit on the receive frequency) on line 2",
        "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
        "channel holds 0.600000 (refused by --strict)"},
+      {"CommentOnAChannelWithDigitAndFlags", "151625151625FFFFFFF100", "0,151.625000,",
+       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "digit 1; busy lockout; time-out timer off; priority (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAChannelWithAStoredCode", "151625151625024FFFFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "code DQC 024 (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
+      {"CommentOfAFullRowOnATalkaroundChannel", "151625151625FFFFFFAFCA", PowerRow("25W"),
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "talkaround channel; release 2 (refused by --strict)"},
   };
   for (const EmptyCellCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string csv = FullHeader + "\r\n" + c.Row + "\r\n";
+    const std::string csv = c.Header + "\r\n" + c.Row + "\r\n";
     ClearRecords();
     SetRecord(0, c.Before);
     const std::string image = Image();
@@ -998,7 +1015,8 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
     std::vector<std::string> told;
     ASSERT_TRUE(Import(csv, error, &told)) << error;
     EXPECT_EQ(Records()[0], c.After);
-    EXPECT_EQ(told, std::vector<std::string>{c.Told});
+    EXPECT_EQ(told, std::string(c.Told).empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.Told});
     ClearRecords();
     SetRecord(0, c.Before);
     const bool strictOk = Import(csv, error, &told, true);
@@ -1040,7 +1058,10 @@ TEST_F(CsvChannels, AnOffsetBesideNoDuplexAndAnyTStepPassQuietly) {
 // A file with several rows the radio cannot hold names each of them with its line and reason,
 // in the order of the file, list lines among them; nothing is written.
 TEST_F(CsvChannels, EveryRefusedRowIsNamedInOneRun) {
-  const std::string csv = FullHeader + "\r\n" + PowerRow("Low") + "\r\n" +
+  // Channel 0 as the default image holds it, its Comment words given: a good row.
+  const std::string csv = FullHeader + "\r\n" +
+                          "0,,151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,Low,"
+                          "digit 1; busy lockout; time-out timer off; priority,,,,\r\n" +
                           "1,,151.630000,,,,,,,,,,,,,25W,,,,,\r\n" +  // off the raster
                           "# bex channel 9: list 82 Scan: 1 F\r\n" +  // not a member
                           "2,,151.625000,,,,,,,,,,,,,25W,,,,,\r\n" +  // good
