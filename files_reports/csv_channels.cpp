@@ -502,6 +502,12 @@ bool ReadTransmit(const Row& row, long rx, long& tx, std::string& why) {
     tx = rx + offset;
   } else if (duplex == "-") {
     tx = rx - offset;
+    // Below zero is no frequency; -1 in particular must not read as receive only.
+    if (tx < 0) {
+      if (CheckFrequency(tx, "transmit", why))
+        why = "transmit frequency " + MhzText(tx) + " is below 0 MHz";
+      return false;
+    }
   } else if (duplex == "split") {
     if (offsetText.empty())
       return why = "duplex 'split' needs the transmit frequency in Offset", false;

@@ -277,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"TransmitOutsideTheBand", "1,B,150.000000,+,30.000000,,", "transmit"},
         RefusedRow{"TransmitBelowZero", "1,B,151.625000,-,200.000000,,",
                    "transmit frequency -48.375000 is outside the band"},
+        RefusedRow{"TransmitOneStepBelowZero", "1,B,151.625000,-,151.625100,,",
+                   "transmit frequency -0.000100 is outside the band"},
         RefusedRow{"SplitTransmitOffRaster", "1,B,150.000000,split,151.001000,,", "raster"},
         RefusedRow{"ToneNotInTheList", "1,B,150.000000,,,TSQL,,88.5,88.6", "QC list"},
         RefusedRow{"LaterRadiosToneOnThisOne", "1,B,150.000000,,,Tone,,229.1", "QC list"},
@@ -997,6 +999,11 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
        "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
        "code DQC 024 (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAPagingChannel", "15162515162544443FFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "PQC 443 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
        "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
