@@ -66,9 +66,13 @@ long RecordFrequency(int address, FrequencyKind which) {
   return std::stol(mhz) * 10000 + std::stol(fraction);
 }
 
+// A frequency in 100 Hz units as MHz with six decimals; a negative one (a transmit frequency
+// below zero that Duplex and Offset give) with its sign before the whole megahertz.
 std::string MhzText(long units) {
+  const long magnitude = units < 0 ? -units : units;
   char text[32];
-  std::snprintf(text, sizeof text, "%ld.%04ld00", units / 10000, units % 10000);
+  std::snprintf(text, sizeof text, "%s%ld.%04ld00", units < 0 ? "-" : "", magnitude / 10000,
+                magnitude % 10000);
   return text;
 }
 
@@ -498,6 +502,12 @@ bool ReadTransmit(const Row& row, long rx, long& tx, std::string& why) {
     tx = rx + offset;
   } else if (duplex == "-") {
     tx = rx - offset;
+    // Below zero is no frequency; -1 in particular must not read as receive only.
+    if (tx < 0) {
+      if (CheckFrequency(tx, "transmit", why))
+        why = "transmit frequency " + MhzText(tx) + " is below 0 MHz";
+      return false;
+    }
   } else if (duplex == "split") {
     if (offsetText.empty())
       return why = "duplex 'split' needs the transmit frequency in Offset", false;
@@ -677,6 +687,69 @@ std::string CellValue(const char* column, const std::string& text) {
   return cell;
 }
 
+// Bytes 6 to 10 of a record that holds the raw bytes of a row: where a column was changed since
+// the export (its value differs from the raw bytes' own export), what it stands for is taken
+// from the columns; everything else stays as the raw bytes give it. The signalling code (bytes
+// 6 to 8) and byte 9 (channel type, transmit release, digit) are each taken when what the row
+// stores for them differs from what the exported columns store (or those cannot be stored at
+// all); each flag of byte 10 is weighed on its own. The changed columns are added to `changed`.
+bool TakeChangedSettings(const Row& row, const Row& exported, int a, bool skip, bool lowPower,
+                         std::vector<std::string>& changed, std::string& why) {
+  auto differs = [&](const char* column) {
+    return CellValue(column, row.Get(column)) != CellValue(column, exported.Get(column));
+  };
+  std::vector<std::string> toneChanged;
+  for (const char* column :
+       {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "CrossMode"})
+    if (differs(column)) toneChanged.push_back(column);
+  const bool commentChanged =
+      CommentItems(row, SignallingItem) != CommentItems(exported, SignallingItem);
+  bool commentTaken = false;
+  if (!toneChanged.empty() || commentChanged) {
+    std::string rawBytes[4], fromRow[4], fromExported[4];
+    for (int k = 0; k < 4; ++k) rawBytes[k] = Cell(a + 6 + k);
+    CommentValues c;
+    if (!ReadComment(row.Get("Comment"), c, why) || !StoreSignalling(row, c, a, why)) return false;
+    for (int k = 0; k < 4; ++k) fromRow[k] = Cell(a + 6 + k);
+    std::string ignored;
+    CommentValues e;
+    const bool exportedStores = ReadComment(exported.Get("Comment"), e, ignored) &&
+                                StoreSignalling(exported, e, a, ignored);
+    for (int k = 0; k < 4; ++k) fromExported[k] = exportedStores ? Cell(a + 6 + k) : "";
+    bool codeTaken = false;
+    for (int k = 0; k < 3; ++k) codeTaken = codeTaken || fromRow[k] != fromExported[k];
+    const bool byteNineTaken = fromRow[3] != fromExported[3];
+    for (int k = 0; k < 3; ++k) Cell(a + 6 + k) = codeTaken ? fromRow[k] : rawBytes[k];
+    Cell(a + 9) = byteNineTaken ? fromRow[3] : rawBytes[3];
+    if (codeTaken) changed.insert(changed.end(), toneChanged.begin(), toneChanged.end());
+    commentTaken = commentChanged && (codeTaken || byteNineTaken);
+  }
+
+  // The flags of byte 10, each on its own: a flag the columns give otherwise than the raw
+  // bytes export it is set as the columns say.
+  bool exportedLow = false;
+  std::string heldAs, flag;
+  ReadPower(exported.Get("Power"), exportedLow, heldAs);
+  if (skip != (LowerCased(exported.Get("Skip")) == "s")) {
+    SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
+    changed.push_back("Skip");
+  }
+  if (lowPower != exportedLow) {
+    SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
+    changed.push_back("Power");
+  }
+  const std::vector<std::string> rowFlags = CommentItems(row, IsFlagWord);
+  for (const FlagWord& f : CommentFlags) {
+    const bool wanted = std::count(rowFlags.begin(), rowFlags.end(), f.Word) != 0;
+    GetFlagField(flag, a + 10, f.Position, f.Inverted);
+    if (wanted == (flag == "Y")) continue;
+    SetFlagField(wanted ? "Y" : "N", a + 10, f.Position, f.Inverted);
+    commentTaken = true;
+  }
+  if (commentTaken) changed.push_back("Comment");
+  return true;
+}
+
 // A row whose Comment carries the whole record raw (bytes no column gives back, not even the
 // frequency). The raw bytes stand for the columns as exported: where a column was changed
 // since (in another tool) it wins over them, and what it changes is told; bytes no changed
@@ -772,53 +845,7 @@ bool StoreRawRecord(const Row& row, int channel, int line, Notices* notices, con
   bool skip = false, lowPower = false;
   if (!ReadLevels(row, line, notices, skip, lowPower, why)) return false;
 
-  // Signalling and byte 9, bytes 6 to 9: the columns win when what they store differs from
-  // what the exported columns store (or those cannot be stored at all).
-  std::vector<std::string> signallingChanged;
-  for (const char* column :
-       {"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "CrossMode"})
-    if (differs(column)) signallingChanged.push_back(column);
-  if (CommentItems(row, SignallingItem) != CommentItems(exported, SignallingItem))
-    signallingChanged.push_back("Comment");
-  if (!signallingChanged.empty()) {
-    std::string rawBytes[4], fromRow[4];
-    for (int k = 0; k < 4; ++k) rawBytes[k] = Cell(a + 6 + k);
-    CommentValues c;
-    if (!ReadComment(row.Get("Comment"), c, why) || !StoreSignalling(row, c, a, why)) return false;
-    for (int k = 0; k < 4; ++k) fromRow[k] = Cell(a + 6 + k);
-    std::string ignored;
-    CommentValues e;
-    bool same = ReadComment(exported.Get("Comment"), e, ignored) &&
-                StoreSignalling(exported, e, a, ignored);
-    for (int k = 0; k < 4; ++k) same = same && Cell(a + 6 + k) == fromRow[k];
-    for (int k = 0; k < 4; ++k) Cell(a + 6 + k) = same ? rawBytes[k] : fromRow[k];
-    if (!same) changed.insert(changed.end(), signallingChanged.begin(), signallingChanged.end());
-  }
-
-  // The flags of byte 10, each on its own: a flag the columns give otherwise than the raw
-  // bytes export it is set as the columns say.
-  bool exportedLow = false;
-  std::string heldAs, flag;
-  ReadPower(exported.Get("Power"), exportedLow, heldAs);
-  bool flagWordsChanged = false;
-  if (skip != (LowerCased(exported.Get("Skip")) == "s")) {
-    SetFlagField(skip ? "N" : "Y", a + 10, ScanPosition, true);
-    changed.push_back("Skip");
-  }
-  if (lowPower != exportedLow) {
-    SetFlagField(lowPower ? "Y" : "N", a + 10, LowPowerPosition, true);
-    changed.push_back("Power");
-  }
-  const std::vector<std::string> rowFlags = CommentItems(row, IsFlagWord);
-  for (const FlagWord& f : CommentFlags) {
-    const bool wanted = std::count(rowFlags.begin(), rowFlags.end(), f.Word) != 0;
-    GetFlagField(flag, a + 10, f.Position, f.Inverted);
-    if (wanted == (flag == "Y")) continue;
-    SetFlagField(wanted ? "Y" : "N", a + 10, f.Position, f.Inverted);
-    flagWordsChanged = true;
-  }
-  if (flagWordsChanged && std::count(changed.begin(), changed.end(), "Comment") == 0)
-    changed.push_back("Comment");
+  if (!TakeChangedSettings(row, exported, a, skip, lowPower, changed, why)) return false;
 
   if (changed.empty()) return true;
   return Tell(notices, line, subject, "ignored for " + NamesText(changed), reason, why);
@@ -883,25 +910,18 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
 
   const std::string& kept = c.Kept;
   if (kept.empty()) return true;
-  // The raw bytes stand for the columns as they were exported. When the columns were changed
-  // since (in another tool), the columns win: the kept bytes would undo the change.
-  if (notices != nullptr) {
-    std::string fromColumns[ChannelRecordLength];
-    for (int k = 0; k < ChannelRecordLength; ++k) fromColumns[k] = Cell(a + k);
-    for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
-    Row exported;
-    exported.Columns = &ExportColumns();
-    RowCells(channel, exported.Cells);
-    std::string ignored;
-    bool same = StoreRow(exported, channel, line, nullptr, ignored);
-    for (int k = 6; k < ChannelRecordLength; ++k) same = same && Cell(a + k) == fromColumns[k];
-    for (int k = 0; k < ChannelRecordLength; ++k) Cell(a + k) = fromColumns[k];
-    if (!same)
-      return Tell(notices, line, "Raw bytes (bex:) in Comment", "ignored",
-                  "the columns were changed since the export", why);
-  }
   for (int k = 0; k < 5; ++k) Cell(a + 6 + k) = kept.substr(2 * k, 2);
-  return true;
+  if (notices == nullptr) return true;  // the export's own check: the raw bytes are the record
+  // The raw bytes stand for the columns as they were exported. Where a column was changed since
+  // (in another tool), it wins for what it stands for; the raw bytes keep the rest.
+  Row exported;
+  exported.Columns = &ExportColumns();
+  RowCells(channel, exported.Cells);
+  std::vector<std::string> changed;
+  if (!TakeChangedSettings(row, exported, a, skip, lowPower, changed, why)) return false;
+  if (changed.empty()) return true;
+  return Tell(notices, line, "Raw bytes (bex:) in Comment", "ignored for " + NamesText(changed),
+              "the columns were changed since the export", why);
 }
 
 // The columns of a row by position.
@@ -1283,6 +1303,71 @@ void KeepUnstatedBytes(const Row& row, int a, const std::string (&before)[Channe
   }
 }
 
+// The cells of a channel's row as the export writes them. The columns give back most records
+// exactly. One they do not (codes the radio does not take, bits the editor would not write) also
+// carries the raw bytes of its settings in Comment, and one whose frequency bytes do not come
+// back either carries its whole record.
+void ExportedRowCells(int channel, std::vector<std::string>& cells) {
+  const int a = ChannelRecordAddress(channel);
+  Row row;
+  row.Columns = &ExportColumns();
+  RowCells(channel, row.Cells);
+  std::string record[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
+  std::string& comment = row.Cells[Comment];
+  const std::string notes = comment;
+  // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
+  for (int from : {-1, 6, 0}) {
+    if (from >= 0) {
+      std::string bytes = "bex:";
+      for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
+      comment = notes + (notes.empty() ? "" : "; ") + bytes;
+    }
+    std::string why;
+    bool same = StoreRow(row, channel, 0, nullptr, why);
+    for (int k = 0; k < ChannelRecordLength; ++k) {
+      same = same && Cell(a + k) == record[k];
+      Cell(a + k) = record[k];
+    }
+    if (same) break;
+  }
+  cells = row.Cells;
+}
+
+// Whether an empty Comment cell changes what channel `channel` holds: the record the row stores
+// with it differs from the one it stores with the channel's own Comment as the export writes it
+// (its digit, release, talkaround, flags, paging or stored code, and their raw bytes). The image
+// is left as it was.
+bool EmptyCommentChanges(const Row& row, const Row& full, int channel) {
+  const int a = ChannelRecordAddress(channel);
+  std::string before[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) before[k] = Cell(a + k);
+  const bool transmitNotShown = TransmitNotShown(a);
+  std::vector<std::string> held;
+  ExportedRowCells(channel, held);
+  auto store = [&](const std::string& comment, std::string(&record)[ChannelRecordLength]) {
+    Row withComment = full;
+    withComment.Cells[Comment] = comment;
+    Notices discarded;
+    std::string why;
+    const bool stored = StoreRow(withComment, channel, 0, &discarded, why);
+    if (stored) KeepUnstatedBytes(row, a, before, transmitNotShown);
+    for (int k = 0; k < ChannelRecordLength; ++k) {
+      record[k] = Cell(a + k);
+      Cell(a + k) = before[k];
+    }
+    return stored;
+  };
+  std::string asEmpty[ChannelRecordLength], asHeld[ChannelRecordLength];
+  if (!store("", asEmpty)) return false;  // the row is refused on its own
+  // The channel's words do not go with the row's other columns (a paging code beside a digital
+  // code): any of them is lost.
+  if (!store(held[Comment], asHeld)) return !SplitComment(held[Comment]).empty();
+  for (int k = 0; k < ChannelRecordLength; ++k)
+    if (asEmpty[k] != asHeld[k]) return true;
+  return false;
+}
+
 // An empty cell of a column the file has takes the default of that column, and is told; with
 // --strict, a default that changes what the channel holds refuses the row. Only the cells whose
 // emptiness is no value of their own: Power (high), DtcsPolarity beside a digital code (NN),
@@ -1318,6 +1403,13 @@ bool TellEmptyCells(const Row& row, const Row& full, int channel, int line, Noti
                 notices.Strict ? "the channel holds " + current[Power] : "", why))
         return false;
   }
+  // An empty Comment holds none of the settings Comment carries; told only where the channel
+  // holds some.
+  if (held && row.Has("Comment") && row.Get("Comment").empty() &&
+      EmptyCommentChanges(row, full, channel) &&
+      !Tell(&notices, line, "Empty Comment", "taken as no digit, flags or paging code",
+            notices.Strict ? "the channel holds " + current[Comment] : "", why))
+    return false;
   const std::string tone = LowerCased(full.Get("Tone"));
   if ((tone == "dtcs" || (tone == "cross" && full.Get("CrossMode") == "DTCS->")) &&
       !empty("DtcsPolarity", "taken as NN", Polarity, "NN"))
@@ -1382,29 +1474,8 @@ std::string ExportChannelsCsv() {
     if (Cell(a) == "FF") continue;  // an empty channel has no row
     Row row;
     row.Columns = &ExportColumns();
-    RowCells(channel, row.Cells);
-    // The columns give back most records exactly. One they do not (codes the radio does not
-    // take, bits the editor would not write) also carries the raw bytes of its settings, and
-    // one whose frequency bytes do not come back either carries its whole record.
-    std::string record[ChannelRecordLength];
-    for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
-    std::string& comment = row.Cells[16];
-    const std::string notes = comment;
-    // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
-    for (int from : {-1, 6, 0}) {
-      if (from >= 0) {
-        std::string bytes = "bex:";
-        for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
-        comment = notes + (notes.empty() ? "" : "; ") + bytes;
-      }
-      std::string why;
-      bool same = StoreRow(row, channel, 0, nullptr, why);
-      for (int k = 0; k < ChannelRecordLength; ++k) {
-        same = same && Cell(a + k) == record[k];
-        Cell(a + k) = record[k];
-      }
-      if (same) break;
-    }
+    ExportedRowCells(channel, row.Cells);
+    const std::string& comment = row.Cells[Comment];
     // A list record is a comment line of ours where its row would stand: other tools drop a row
     // without a frequency, but keep and write back the lines that begin with "#".
     if (IsListMarker(Cell(a))) {

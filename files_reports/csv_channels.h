@@ -45,12 +45,13 @@ std::string ExportChannelsCsv();
 // name in any case (older, shorter headers work; Location and Frequency are needed). A column the
 // file does not have keeps what each channel holds for it, as a channel without a row keeps its
 // record; an empty Power, an empty DtcsPolarity beside a digital code and an empty Offset beside
-// + or - take their defaults (high, NN, none) and are told. Raw bytes in Comment give way to the
-// columns changed since the export (in value: "67" is the tone "67.0"), which is told; of a
-// whole raw record only the parts the changed columns stand for. Blank lines and lines whose
-// first cell begins with "#" are passed over wherever they stand, but for the list lines of
-// ours ("# bex channel 5: list 82 ...: 0 1 2"), which give that channel's list record; a row
-// for the same channel wins over its list line, which is told. Channels without a row keep
+// + or - take their defaults (high, NN, none) and are told; an empty Comment holds none of the
+// settings Comment carries, told where the channel holds some. Raw bytes in Comment give way to
+// the columns changed since the export (in value: "67" is the tone "67.0"), which is told: only
+// for the parts the changed columns stand for, the rest is kept from the raw bytes. Blank lines and
+// lines whose first cell begins with "#" are passed over wherever they stand, but for the list
+// lines of ours ("# bex channel 5: list 82 ...: 0 1 2"), which give that channel's list record; a
+// row for the same channel wins over its list line, which is told. Channels without a row keep
 // their records and are named in `told`; a row with an empty or zero Frequency and no list
 // empties its channel. Power takes "Low", "High" (any case) or watts, the nearer of the model's
 // two levels. A row the radio cannot represent (frequency off the raster of the image's

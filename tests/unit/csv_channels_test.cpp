@@ -275,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"BelowTheBand", "1,B,50.000000,,,,", "outside the band"},
         RefusedRow{"UhfOnAVhfRadio", "1,B,450.000000,,,,", "outside the band"},
         RefusedRow{"TransmitOutsideTheBand", "1,B,150.000000,+,30.000000,,", "transmit"},
+        RefusedRow{"TransmitBelowZero", "1,B,151.625000,-,200.000000,,",
+                   "transmit frequency -48.375000 is outside the band"},
+        RefusedRow{"TransmitOneStepBelowZero", "1,B,151.625000,-,151.625100,,",
+                   "transmit frequency -0.000100 is outside the band"},
         RefusedRow{"SplitTransmitOffRaster", "1,B,150.000000,split,151.001000,,", "raster"},
         RefusedRow{"ToneNotInTheList", "1,B,150.000000,,,TSQL,,88.5,88.6", "QC list"},
         RefusedRow{"LaterRadiosToneOnThisOne", "1,B,150.000000,,,Tone,,229.1", "QC list"},
@@ -678,8 +682,9 @@ TEST_F(CsvChannels, RawBytesGiveWayToColumnsChangedSinceTheExport) {
   ClearRecords();
   ASSERT_TRUE(Import(edited, error, &told)) << error;
   EXPECT_EQ(Records()[0], "15162515162512FFFFFFCA");
-  EXPECT_EQ(told, std::vector<std::string>{"Raw bytes (bex:) in Comment ignored on line 2: the "
-                                           "columns were changed since the export"});
+  EXPECT_EQ(told, std::vector<std::string>{"Raw bytes (bex:) in Comment ignored for Tone, "
+                                           "rToneFreq and cToneFreq on line 2: the columns were "
+                                           "changed since the export"});
 }
 
 // A row carrying the whole record raw: a column changed since the export wins over the raw
@@ -691,15 +696,70 @@ struct RawRecordEdit {
   const char* Record;                              // channel 5 before the export
   std::vector<std::pair<int, std::string>> Cells;  // column index, new text
   const char* After;                               // channel 5 after the import
-  const char* Told;                                // "" when nothing is told
+  const char* Told;  // the columns named, "" for the whole raw bytes, nullptr when the raw
+                     // bytes do not speak for what was changed and nothing is told
 };
 
-TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
+class CsvRawEdits : public CsvChannels {
+ protected:
+  // Exports the default image with `channel` holding edit.Record, makes the edit in that row and
+  // imports: --strict refuses a change, a plain import gives edit.After and tells edit.Told.
+  void ImportEdited(int channel, const RawRecordEdit& edit) {
+    const std::string by = "Raw bytes (bex:) in Comment ignored for ";
+    LoadDefault(3);
+    SetRecord(channel, edit.Record);
+    const std::string csv = ExportChannelsCsv();
+    const std::string row = RowOf(csv, channel);
+    // The whole record raw, or its settings (bytes 6 to 10) when its frequencies come back.
+    const std::string record = edit.Record;
+    ASSERT_TRUE(row.find("bex:" + record) != std::string::npos ||
+                row.find("bex:" + record.substr(12) + ",") != std::string::npos)
+        << row;
+    std::vector<std::string> cells;
+    for (size_t at = 0;;) {
+      const size_t comma = row.find(',', at);
+      cells.push_back(row.substr(at, comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    for (const auto& [column, text] : edit.Cells) cells[static_cast<size_t>(column)] = text;
+    std::string edited;
+    for (size_t k = 0; k < cells.size(); ++k) edited += (k ? "," : "") + cells[k];
+    std::string file = csv;
+    file.replace(file.find(row), row.size(), edited);
+    const std::string line =
+        "line " +
+        std::to_string(1 + std::count(file.begin(),
+                                      file.begin() + static_cast<long>(file.find(edited)), '\n'));
+    const std::string since = " on " + line + ": the columns were changed since the export";
+
+    std::string error;
+    std::vector<std::string> told;
+    const std::string before = Image();
+    const bool changes = std::string(edit.After) != edit.Record && edit.Told != nullptr;
+    EXPECT_EQ(Import(file, error, &told, true), !changes) << error;
+    if (changes) {
+      EXPECT_EQ(Image(), before);
+      EXPECT_NE(error.find(line + ": Raw bytes (bex:) in Comment would be ignored"),
+                std::string::npos)
+          << error;
+    }
+    ASSERT_TRUE(Import(file, error, &told)) << error;
+    EXPECT_EQ(Records()[static_cast<size_t>(channel - FirstChannelInUse())], edit.After);
+    std::vector<std::string> expected;
+    if (changes)
+      expected.push_back(std::string(edit.Told).empty()
+                             ? "Raw bytes (bex:) in Comment ignored" + since
+                             : by + edit.Told + since);
+    EXPECT_EQ(told, expected);
+  }
+};
+
+TEST_F(CsvRawEdits, WholeRecordRawBytesGiveWayToChangedColumns) {
   const char* TxNoFrequency = "150050AB12CDFFFFFFFFCA";  // 150.05 MHz, transmit bytes no frequency
   const char* RxNoFrequency = "AB12CD150050FFFFFFFFCA";  // receive bytes no frequency
   enum { Frequency = 2, Duplex, Offset, Tone, RTone, CTone, Mode = 12, Skip = 14, Power };
   enum { Comment = 16 };
-  const std::string by = "Raw bytes (bex:) in Comment ignored for ";
   const std::vector<RawRecordEdit> edits = {
       {"Unchanged", TxNoFrequency, {}, TxNoFrequency, ""},
       {"WrittenOtherwise",
@@ -739,48 +799,43 @@ TEST_F(CsvChannels, WholeRecordRawBytesGiveWayToChangedColumns) {
   };
   for (const RawRecordEdit& edit : edits) {
     SCOPED_TRACE(edit.Name);
-    LoadDefault(3);
-    SetRecord(5, edit.Record);
-    const std::string csv = ExportChannelsCsv();
-    const std::string row = RowOf(csv, 5);
-    ASSERT_NE(row.find(std::string("bex:") + edit.Record), std::string::npos) << row;
-    std::vector<std::string> cells;
-    for (size_t at = 0;;) {
-      const size_t comma = row.find(',', at);
-      cells.push_back(row.substr(at, comma - at));
-      if (comma == std::string::npos) break;
-      at = comma + 1;
-    }
-    for (const auto& [column, text] : edit.Cells) cells[static_cast<size_t>(column)] = text;
-    std::string edited;
-    for (size_t k = 0; k < cells.size(); ++k) edited += (k ? "," : "") + cells[k];
-    std::string file = csv;
-    file.replace(file.find(row), row.size(), edited);
-    const std::string line =
-        "line " +
-        std::to_string(1 + std::count(file.begin(),
-                                      file.begin() + static_cast<long>(file.find(edited)), '\n'));
-    const std::string since = " on " + line + ": the columns were changed since the export";
+    ImportEdited(5, edit);
+  }
+}
 
-    std::string error;
-    std::vector<std::string> told;
-    const std::string before = Image();
-    const bool changes = std::string(edit.After) != edit.Record;
-    EXPECT_EQ(Import(file, error, &told, true), !changes) << error;
-    if (changes) {
-      EXPECT_EQ(Image(), before);
-      EXPECT_NE(error.find(line + ": Raw bytes (bex:) in Comment would be ignored"),
-                std::string::npos)
-          << error;
-    }
-    ASSERT_TRUE(Import(file, error, &told)) << error;
-    EXPECT_EQ(Records()[static_cast<size_t>(5 - FirstChannelInUse())], edit.After);
-    std::vector<std::string> expected;
-    if (changes)
-      expected.push_back(std::string(edit.Told).empty()
-                             ? "Raw bytes (bex:) in Comment ignored" + since
-                             : by + edit.Told + since);
-    EXPECT_EQ(told, expected);
+// A row carrying the settings bytes raw beside a digital code the radio's list lacks (the tone
+// columns empty, Comment naming the code): a changed column takes only the bytes of its own
+// setting, and the code and the other settings stay as the raw bytes hold them. These raw bytes
+// do not carry the frequencies: the columns give those, and nothing is told.
+TEST_F(CsvRawEdits, SettingsRawBytesGiveWayOnlyForTheChangedColumns) {
+  const char* Record = "151625151625024FFFF100";  // DQC 024, low power
+  enum { Frequency = 2, Duplex, Offset, Tone, RTone, CTone, Skip = 14, Power, Comment };
+  const std::vector<RawRecordEdit> edits = {
+      {"Unchanged", Record, {}, Record, ""},
+      {"Power", Record, {{Power, "25W"}}, "151625151625024FFFF140", "Power"},
+      {"Skip", Record, {{Skip, "S"}}, "151625151625024FFFF110", "Skip"},
+      {"DuplexAndOffset",
+       Record,
+       {{Duplex, "+"}, {Offset, "0.600000"}},
+       "151625152225024FFFF100",
+       nullptr},
+      {"Frequency", Record, {{Frequency, "151.650000"}}, "151650151650024FFFF100", nullptr},
+      {"Tone",
+       Record,
+       {{Tone, "TSQL"}, {RTone, "88.5"}, {CTone, "88.5"}},
+       "15162515162509FFFFF100",
+       "Tone"},
+      {"FlagWord",
+       Record,
+       {{Comment,
+         "code DQC 024; digit 1; busy lockout; time-out timer off; priority; compander; "
+         "bex:024FFFF100"}},
+       "151625151625024FFFF120",
+       "Comment"},
+  };
+  for (const RawRecordEdit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    ImportEdited(1, edit);
   }
 }
 
@@ -911,6 +966,7 @@ struct EmptyCellCase {
   const char* After;          // without --strict
   const char* Told;           // without --strict
   const char* StrictRefusal;  // "" when --strict takes it
+  std::string Header = FullHeader;
 };
 
 TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
@@ -934,10 +990,31 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "Empty Offset taken as 0.000000 (transmit on the receive frequency) on line 2",
        "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
        "channel holds 0.600000 (refused by --strict)"},
+      {"CommentOnAChannelWithDigitAndFlags", "151625151625FFFFFFF100", "0,151.625000,",
+       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "digit 1; busy lockout; time-out timer off; priority (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAChannelWithAStoredCode", "151625151625024FFFFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "code DQC 024 (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAPagingChannel", "15162515162544443FFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "PQC 443 (refused by --strict)",
+       "Location,Frequency,Comment"},
+      {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
+       "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
+      {"CommentOfAFullRowOnATalkaroundChannel", "151625151625FFFFFFAFCA", PowerRow("25W"),
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "talkaround channel; release 2 (refused by --strict)"},
   };
   for (const EmptyCellCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string csv = FullHeader + "\r\n" + c.Row + "\r\n";
+    const std::string csv = c.Header + "\r\n" + c.Row + "\r\n";
     ClearRecords();
     SetRecord(0, c.Before);
     const std::string image = Image();
@@ -945,7 +1022,8 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
     std::vector<std::string> told;
     ASSERT_TRUE(Import(csv, error, &told)) << error;
     EXPECT_EQ(Records()[0], c.After);
-    EXPECT_EQ(told, std::vector<std::string>{c.Told});
+    EXPECT_EQ(told, std::string(c.Told).empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.Told});
     ClearRecords();
     SetRecord(0, c.Before);
     const bool strictOk = Import(csv, error, &told, true);
@@ -987,7 +1065,10 @@ TEST_F(CsvChannels, AnOffsetBesideNoDuplexAndAnyTStepPassQuietly) {
 // A file with several rows the radio cannot hold names each of them with its line and reason,
 // in the order of the file, list lines among them; nothing is written.
 TEST_F(CsvChannels, EveryRefusedRowIsNamedInOneRun) {
-  const std::string csv = FullHeader + "\r\n" + PowerRow("Low") + "\r\n" +
+  // Channel 0 as the default image holds it, its Comment words given: a good row.
+  const std::string csv = FullHeader + "\r\n" +
+                          "0,,151.625000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,Low,"
+                          "digit 1; busy lockout; time-out timer off; priority,,,,\r\n" +
                           "1,,151.630000,,,,,,,,,,,,,25W,,,,,\r\n" +  // off the raster
                           "# bex channel 9: list 82 Scan: 1 F\r\n" +  // not a member
                           "2,,151.625000,,,,,,,,,,,,,25W,,,,,\r\n" +  // good
