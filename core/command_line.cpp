@@ -118,6 +118,11 @@ bool TakeTraceOption(std::vector<std::string>& args, std::string& traceFile, std
       return false;
     }
     traceFile = joined ? args[i].substr(8) : args[i + 1];
+    // An empty name (an unset variable in a script) would quietly leave the trace out.
+    if (traceFile.empty()) {
+      error = "option --trace needs a file name, not an empty one";
+      return false;
+    }
     args.erase(args.begin() + static_cast<long>(i),
                args.begin() + static_cast<long>(i) + (joined ? 1 : 2));
     --i;

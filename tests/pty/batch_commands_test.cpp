@@ -327,6 +327,10 @@ TEST_F(BatchCommands, AnEmptyValueOrAFolderOutputIsAUsageError) {
       {{"read", "--port", "/dev/null", "-o", "radios"}, "-o radios is a folder: give the radio"},
       {{"read", "--port", "/dev/null", "-o", "radios/"}, "-o radios/ is a folder: give the radio"},
       {{"import", "in.csv", Default, "-o", "radios"}, "-o radios is a folder: give the radio"},
+      {{"verify", Default, "--port", "/dev/null", "--trace", ""},
+       "option --trace needs a file name, not an empty one"},
+      {{"verify", Default, "--port", "/dev/null", "--trace="},
+       "option --trace needs a file name, not an empty one"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.Args;
