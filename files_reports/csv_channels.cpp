@@ -1407,7 +1407,7 @@ bool TellEmptyCells(const Row& row, const Row& full, int channel, int line, Noti
   // holds some.
   if (held && row.Has("Comment") && row.Get("Comment").empty() &&
       EmptyCommentChanges(row, full, channel) &&
-      !Tell(&notices, line, "Empty Comment", "taken as no digit, flags or paging code",
+      !Tell(&notices, line, "Empty Comment", "taken as no digit, flags, paging or stored code",
             notices.Strict ? "the channel holds " + current[Comment] : "", why))
     return false;
   const std::string tone = LowerCased(full.Get("Tone"));

@@ -418,7 +418,12 @@ bool FormatField(int index) {
       return true;
     case FieldType::UpperText:
       value = LocaleUpperCased(value);
-      if (HoldsHexNumber(def) && !HexNumberInLimits(Trim(value), def)) return false;
+      if (HoldsHexNumber(def)) {
+        // Shown as it is stamped: its digits filled with 0 in front to the field's length.
+        const std::string digits = Trim(value);
+        if (!HexNumberInLimits(digits, def)) return false;
+        value = std::string(static_cast<size_t>(def.Length) - digits.size(), '0') + digits;
+      }
       break;
     case FieldType::Capitalised:
       for (size_t k = 0; k < value.size(); ++k)

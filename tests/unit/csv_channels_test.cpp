@@ -991,25 +991,25 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
        "channel holds 0.600000 (refused by --strict)"},
       {"CommentOnAChannelWithDigitAndFlags", "151625151625FFFFFFF100", "0,151.625000,",
-       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags or paging code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
        "digit 1; busy lockout; time-out timer off; priority (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAChannelWithAStoredCode", "151625151625024FFFFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
        "code DQC 024 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPagingChannel", "15162515162544443FFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
        "PQC 443 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
        "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
       {"CommentOfAFullRowOnATalkaroundChannel", "151625151625FFFFFFAFCA", PowerRow("25W"),
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags or paging code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags or paging code: the channel holds "
+       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
        "talkaround channel; release 2 (refused by --strict)"},
   };
   for (const EmptyCellCase& c : cases) {
