@@ -60,9 +60,6 @@ struct StoreWatchState {
   int Echoes = 1;
   int Tried = 0;  // store commands begun, retries included
   int Confirmed = 0;
-  // The dump in progress: hex digits received since the last "G".
-  bool InDump = false;
-  int DumpDigits = 0;
 };
 
 // What the batch run is doing, for the headless terminal, the progress bar and the closing
@@ -193,11 +190,7 @@ class WatchedLine : public SerialDevice {
         s.Echo.clear();
         s.Echoes = Program.PortableAdaptor ? 2 : 1;
         ++s.Tried;
-        s.InDump = false;
         if (Batch.Writing) SetPhase("writing");
-      } else {
-        s.InDump = c == 'G';
-        if (s.InDump) s.DumpDigits = 0;
       }
     }
     return Line->Write(bytes);
@@ -208,7 +201,6 @@ class WatchedLine : public SerialDevice {
     StoreWatchState& s = Batch.Stores;
     for (char c : got) {
       if (s.Open && static_cast<unsigned char>(c) != 0xFF) s.Echo += c;
-      if (s.InDump && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) ++s.DumpDigits;
     }
     return got;
   }
@@ -533,6 +525,11 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     }
   }
   return true;
+}
+
+// The commands that talk to a radio, and so may run as a fleet.
+bool TalksToRadio(const std::string& command) {
+  return command == "read" || command == "program" || command == "verify";
 }
 
 // The fleet's own options make a fleet run of any number of ports, one among them: a hub with
@@ -1109,9 +1106,8 @@ bool CheckBatchCommandLine(const std::vector<std::string>& args, std::string& er
   error.clear();
   BatchOptions options;
   if (!ParseOptions(args, options, error)) return false;
-  const std::string command = args.empty() ? "" : args[0];
-  const bool radioCommand = command == "read" || command == "program" || command == "verify";
-  return (radioCommand && IsFleet(options)) || FleetOptionsFit(options, error);
+  return (!args.empty() && TalksToRadio(args[0]) && IsFleet(options)) ||
+         FleetOptionsFit(options, error);
 }
 
 bool IsBatchCommand(const std::string& word) {
@@ -1153,7 +1149,7 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   BatchOptions options;
   std::string error;
   int status = 2;
-  const bool radioCommand = command == "read" || command == "program" || command == "verify";
+  const bool radioCommand = TalksToRadio(command);
   if (ParseOptions(args, options, error)) {
     if (radioCommand && IsFleet(options)) {
       Platform = PlatformServices{};

@@ -35,9 +35,9 @@ int ConfiguredModel() {
   return model >= 1 && model <= 29 ? model : 1;
 }
 
-// Says on standard error that the site settings file is there but cannot be read, and what
-// the run goes without.
-void WarnUnreadableSiteSettings() {
+// Says on standard error which keys the working folder's settings may not set, and that a
+// site settings file is there but cannot be read, and what the run goes without.
+void WarnAboutSiteSettings() {
   const std::vector<std::string>& passed = Program.Site.BenchKeysPassedOver;
   if (!passed.empty()) {
     std::string keys;
@@ -66,7 +66,7 @@ void WarnUnreadableSiteSettings() {
 // that is a terminal).
 int BatchWork(const std::vector<std::string>& args, const std::string& traceFile) {
   LoadSiteSettings();
-  WarnUnreadableSiteSettings();
+  WarnAboutSiteSettings();
   return RunBatchCommand(args, traceFile, DescriptorIsTerminal(2));
 }
 
@@ -109,7 +109,7 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   LoadSiteSettings();
   // Said once the terminal is given back, where the screen does not cover it, on every way out.
   struct WarnAtEnd {
-    ~WarnAtEnd() { WarnUnreadableSiteSettings(); }
+    ~WarnAtEnd() { WarnAboutSiteSettings(); }
   } warnAtEnd;
   if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
   if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/input_decoder.h"
+
 namespace {
 
 bool IsModelNumber(const std::string& text, int& model) {
@@ -203,21 +205,13 @@ std::string EscapedName(const std::string& name) {
       ++i;
       continue;
     }
-    // A UTF-8 sequence: its length from the lead byte, the code point from all of it; an
-    // overlong form, a surrogate, a C1 control or a broken sequence is escaped byte by byte.
-    const size_t length = c >= 0xF5 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    char32_t cp = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
-    bool whole = length != 0 && i + length <= name.size();
-    for (size_t k = 1; whole && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(name[i + k]);
-      whole = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    const char32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
-    if (whole && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
-        !(cp >= 0x80 && cp < 0xA0)) {
-      out.append(name, i, length);
-      i += length;
+    // A UTF-8 character is kept whole; a broken or overlong sequence, a surrogate or a C1
+    // control is escaped byte by byte.
+    char32_t cp = 0;
+    const int length = ReadUtf8Character(name.substr(i, 4), cp);
+    if (length > 0 && !(cp >= 0x80 && cp < 0xA0)) {
+      out.append(name, i, static_cast<size_t>(length));
+      i += static_cast<size_t>(length);
     } else {
       escaped(c);
       ++i;

@@ -162,16 +162,13 @@ std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
 std::string MayHold(const FleetRadio& r, const std::string& command) {
   if (!r.Running && !r.Row.Result.empty()) return r.Row.Result;
   if (command != "program") return "unchanged (it was only being read)";
-  if (r.Phase == "writing") {
-    return "partly written (" + std::to_string(r.StoresDone) + " of " +
-           std::to_string(r.StoresTotal) + " stores confirmed so far)";
-  }
-  if (r.Phase == "reading back" || r.Phase == "comparing")
-    return r.StoresTotal > 0 && r.StoresDone >= r.StoresTotal
-               ? "written (all " + std::to_string(r.StoresTotal) + " stores confirmed), not checked"
-               : "partly written (" + std::to_string(r.StoresDone) + " of " +
-                     std::to_string(r.StoresTotal) + " stores confirmed)";
-  return "untouched (no store had been sent)";
+  const bool writing = r.Phase == "writing";
+  if (!writing && r.Phase != "reading back" && r.Phase != "comparing")
+    return "untouched (no store had been sent)";
+  if (!writing && r.StoresTotal > 0 && r.StoresDone >= r.StoresTotal)
+    return "written (all " + std::to_string(r.StoresTotal) + " stores confirmed), not checked";
+  return "partly written (" + std::to_string(r.StoresDone) + " of " +
+         std::to_string(r.StoresTotal) + " stores confirmed" + (writing ? " so far)" : ")");
 }
 
 bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {

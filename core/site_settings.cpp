@@ -38,8 +38,8 @@ bool IsSiteOnlyKey(const std::string& key) {
          key == "tune_unlock_code" || key == "tune_marker";
 }
 
-// Reads the settings; with `bench` only the per-bench keys, the others named in `passedOver`.
-void ParseSettings(const std::string& text, SiteSettings& site, bool bench,
+// Reads the settings; given `passedOver`, only the per-bench keys, the others named there.
+void ParseSettings(const std::string& text, SiteSettings& site,
                    std::vector<std::string>* passedOver) {
   for (const std::string& raw : SplitLines(text)) {
     const std::string line = Trimmed(raw);
@@ -48,8 +48,8 @@ void ParseSettings(const std::string& text, SiteSettings& site, bool bench,
     if (eq == std::string::npos) continue;
     const std::string key = LowerCased(Trimmed(line.substr(0, eq)));
     const std::string value = Trimmed(line.substr(eq + 1));
-    if (bench && IsSiteOnlyKey(key)) {
-      if (passedOver != nullptr) passedOver->push_back(key);
+    if (passedOver != nullptr && IsSiteOnlyKey(key)) {
+      passedOver->push_back(key);
       continue;
     }
     if (key == "level1_code") {
@@ -76,12 +76,12 @@ void ParseSettings(const std::string& text, SiteSettings& site, bool bench,
 }  // namespace
 
 void ParseSiteSettings(const std::string& text, SiteSettings& site) {
-  ParseSettings(text, site, false, nullptr);
+  ParseSettings(text, site, nullptr);
 }
 
 void ParseBenchSettings(const std::string& text, SiteSettings& site,
                         std::vector<std::string>& passedOver) {
-  ParseSettings(text, site, true, &passedOver);
+  ParseSettings(text, site, &passedOver);
 }
 
 bool LoadSiteSettings() {

@@ -376,13 +376,8 @@ void StoreParamsForm() {
 
   if (level3) {
     if (e[17]) StoreDate(17, 247);
-    if (e[18]) {
-      // The programmer identification as the programming stamp writes it: fewer than four
-      // digits are filled with 0 in front.
-      std::string id = FieldValueTrimmed(18);
-      if (id.size() < 4) id.insert(0, 4 - id.size(), '0');
-      StoreHexText(id, 245, 2);
-    }
+    // The field holds a hex number, filled with 0 in front as the programming stamp is.
+    if (e[18]) StoreHexText(FieldValue(18), 245, 2);
   }
 
   if (e[19]) {

@@ -55,6 +55,11 @@ bool IsListMarker(const std::string& byte) {
   return std::find(ListMarkers.begin(), ListMarkers.end(), byte) != ListMarkers.end();
 }
 
+// Whether a record whose first byte is `first` holds a channel (neither empty nor a list).
+bool HoldsChannel(const std::string& first) {
+  return first != "FF" && !IsListMarker(first);
+}
+
 // A frequency of a record in 100 Hz units; -1 when the bytes are not digits.
 long RecordFrequency(int address, FrequencyKind which) {
   std::string mhz, fraction;
@@ -1241,7 +1246,7 @@ Row FilledRow(const Row& row, int channel) {
   const int a = ChannelRecordAddress(channel);
   std::vector<std::string> current;
   RowCells(channel, current);
-  const bool held = Cell(a) != "FF" && !IsListMarker(Cell(a));
+  const bool held = HoldsChannel(Cell(a));
   Row full;
   full.Columns = &ExportColumns();
   full.Cells = PlainRowCells(channel);
@@ -1285,8 +1290,7 @@ Row FilledRow(const Row& row, int channel) {
 // and the tone columns, transmit bytes that are no frequency without Duplex and Offset.
 void KeepUnstatedBytes(const Row& row, int a, const std::string (&before)[ChannelRecordLength],
                        bool transmitNotShown) {
-  const bool held = before[0] != "FF" && !IsListMarker(before[0]);
-  if (!held || Cell(a) == "FF" || IsListMarker(Cell(a))) return;
+  if (!HoldsChannel(before[0]) || !HoldsChannel(Cell(a))) return;
   if (!row.Has("Comment")) {
     Cell(a + 9) = before[9];
     bool toneColumn = false;
@@ -1378,7 +1382,7 @@ bool TellEmptyCells(const Row& row, const Row& full, int channel, int line, Noti
   if (!ParseMhz(full.Get("Frequency"), rx) || rx == 0 || ListOrWholeRecord(full.Get("Comment")))
     return true;  // no channel's settings: a list, an empty channel or a raw record
   const int a = ChannelRecordAddress(channel);
-  const bool held = Cell(a) != "FF" && !IsListMarker(Cell(a));
+  const bool held = HoldsChannel(Cell(a));
   std::vector<std::string> current;
   if (held) RowCells(channel, current);
   auto empty = [&](const char* column, const std::string& change, size_t index,
@@ -1457,8 +1461,7 @@ bool ImportRow(const CsvRecord& record, const FileColumns& file, Notices& notice
   const int a = ChannelRecordAddress(channel);
   std::string before[ChannelRecordLength];
   for (int k = 0; k < ChannelRecordLength; ++k) before[k] = Cell(a + k);
-  const bool transmitNotShown =
-      before[0] != "FF" && !IsListMarker(before[0]) && TransmitNotShown(a);
+  const bool transmitNotShown = HoldsChannel(before[0]) && TransmitNotShown(a);
   touched = channel;
   if (!StoreRow(full, channel, line, &notices, why)) return false;
   KeepUnstatedBytes(row, a, before, transmitNotShown);

@@ -222,12 +222,11 @@ bool CursesTerminal::RewriteGap(const TextScreen& screen, int row, int column) {
   // A few unchanged cells between the cursor and the next changed cell on the same row cost
   // their glyphs when written again, often less than a cursor move (5 bytes or more).
   if (row != TermRow || TermColumn < 0 || column <= TermColumn || !TermValid) return false;
-  const int gap = column - TermColumn;
-  if (gap > 8) return false;
-  std::string bytes;
+  if (column - TermColumn > 8) return false;
+  // The glyphs and the move are each made in an empty Out, which is given back after.
+  std::string pending;
+  std::swap(pending, Out);
   const bool inAcs = InAcs;
-  const std::string saved = std::move(Out);
-  Out.clear();
   bool fits = true;
   for (int c = TermColumn; c < column && fits; ++c) {
     const Cell& cell = screen.Cells[row][c];
@@ -237,19 +236,16 @@ bool CursesTerminal::RewriteGap(const TextScreen& screen, int row, int column) {
     if (fits) PutGlyph(cell.Ch);
     fits = fits && InAcs == inAcs;
   }
-  bytes = std::move(Out);
-  Out = saved;
+  std::string glyphs;
+  std::swap(glyphs, Out);
   InAcs = inAcs;
-  if (!fits) return false;
-  std::string move;
-  std::swap(move, Out);
-  const int termRow = TermRow, termColumn = TermColumn;
-  MoveTo(row, column);
-  std::swap(move, Out);
-  TermRow = termRow;
+  const int termColumn = TermColumn;
+  if (fits) MoveTo(row, column);
+  const size_t moveBytes = Out.size();
   TermColumn = termColumn;
-  if (bytes.size() >= move.size()) return false;
-  Out += bytes;
+  Out = std::move(pending);
+  if (!fits || glyphs.size() >= moveBytes) return false;
+  Out += glyphs;
   TermColumn = column;
   return true;
 }

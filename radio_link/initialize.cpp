@@ -246,7 +246,6 @@ void InitializeRadio() {
 
   // Ends the initialization before its first store with what the user is told.
   auto endBeforeStores = [](Outcome outcome) {
-    Program.RadioStatus = false;
     if (outcome == Outcome::NoAnswer) {
       ShowEnded("Initialization FAILED.", "The radio did not answer. Nothing was written to it.");
     } else {
