@@ -351,8 +351,14 @@ bool HexNumberInLimits(const std::string& text, const FieldDef& def) {
   if (text.empty() || static_cast<int>(text.size()) > def.Length ||
       text.find_first_not_of("0123456789ABCDEF") != std::string::npos)
     return false;
-  const double value = static_cast<double>(std::stoll(text, nullptr, 16));
-  return value >= def.Minimum && value <= def.Maximum;
+  // Read digit by digit: a field longer than a machine word cannot overflow, it just
+  // leaves its limits.
+  double value = 0;
+  for (char ch : text) {
+    value = value * 16 + static_cast<double>(ch <= '9' ? ch - '0' : ch - 'A' + 10);
+    if (value > def.Maximum) return false;
+  }
+  return value >= def.Minimum;
 }
 
 }  // namespace
