@@ -30,7 +30,7 @@ std::string TwoHex(int value) {
 bool FaultHits(const SimRadio& radio, SimFault::Kind kind, long index) {
   for (const SimFault& f : radio.Faults) {
     if (f.Type != kind) continue;
-    if (index >= f.At && (f.Count < 0 || index < f.At + f.Count)) return true;
+    if (index >= f.At && (f.Count < 0 || index - f.At < f.Count)) return true;
   }
   return false;
 }
@@ -102,8 +102,11 @@ bool ParseSimFault(const std::string& text, SimFault& fault, std::string& error)
   const size_t second = rest.find(':');
   const std::string at = rest.substr(0, second);
   char* end = nullptr;
+  // Positions and counts past a billion are no line a test runs; refusing them keeps the
+  // sums of the fault checks inside a long.
+  constexpr long Largest = 1000000000;
   fault.At = std::strtol(at.c_str(), &end, 0);
-  if (at.empty() || *end != '\0' || fault.At < 0) {
+  if (at.empty() || *end != '\0' || fault.At < 0 || fault.At > Largest) {
     error = "bad position in fault \"" + text + "\"";
     return false;
   }
@@ -113,7 +116,7 @@ bool ParseSimFault(const std::string& text, SimFault& fault, std::string& error)
       fault.Count = -1;
     } else {
       fault.Count = std::strtol(count.c_str(), &end, 0);
-      if (count.empty() || *end != '\0' || fault.Count < 1) {
+      if (count.empty() || *end != '\0' || fault.Count < 1 || fault.Count > Largest) {
         error = "bad count in fault \"" + text + "\"";
         return false;
       }

@@ -646,13 +646,16 @@ TEST_P(FaultText, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultText,
-    ::testing::Values(FaultTextCase{"DropOnce", "drop-echo:5", true, SimFault::DropEcho, 5, 1},
-                      FaultTextCase{"StallAll", "stall:1:all", true, SimFault::Stall, 1, -1},
-                      FaultTextCase{"KeepWrongHex", "keep-wrong:0x40", true, SimFault::KeepWrong,
-                                    0x40, 1},
-                      FaultTextCase{"UnknownKind", "melt:3", false, SimFault::DropEcho, 0, 0},
-                      FaultTextCase{"BadNumber", "noise:x", false, SimFault::DropEcho, 0, 0},
-                      FaultTextCase{"ZeroCount", "ff:3:0", false, SimFault::DropEcho, 0, 0}),
+    ::testing::Values(
+        FaultTextCase{"DropOnce", "drop-echo:5", true, SimFault::DropEcho, 5, 1},
+        FaultTextCase{"StallAll", "stall:1:all", true, SimFault::Stall, 1, -1},
+        FaultTextCase{"KeepWrongHex", "keep-wrong:0x40", true, SimFault::KeepWrong, 0x40, 1},
+        FaultTextCase{"UnknownKind", "melt:3", false, SimFault::DropEcho, 0, 0},
+        FaultTextCase{"BadNumber", "noise:x", false, SimFault::DropEcho, 0, 0},
+        FaultTextCase{"ZeroCount", "ff:3:0", false, SimFault::DropEcho, 0, 0},
+        FaultTextCase{"HugeCount", "stall:3:99999999999999999999", false, SimFault::DropEcho, 0, 0},
+        FaultTextCase{"HugePosition", "noise:9223372036854775807", false, SimFault::DropEcho, 0,
+                      0}),
     [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace
