@@ -8,6 +8,7 @@
 // is a constant the compiler folds, so the conversion changes no byte a screen or a file sees.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 enum class FieldEncoding {
@@ -130,6 +131,7 @@ constexpr ImageField ReferenceTrim{"reference trim", 3, 1, 0x3F, FE::Byte};
 constexpr ImageField Frequencies{"frequencies", 4, 2, 0xFF, FE::Frequency, false, 2, 2};
 constexpr ImageField Codes{"codes", 8, 1, 0xFF, FE::ToneCode, false, 2, 1};
 constexpr ImageField PowerLevel{"power level", 10, 1, 0xC0, FE::Byte};
+constexpr ImageField SpareSetting{"spare setting", 10, 1, 0x20, FE::Flag};
 constexpr ImageField RogerBeep{"roger beep", 10, 1, 0x10, FE::Flag};
 constexpr ImageField SquelchLevel{"squelch level", 10, 1, 0x0F, FE::Byte};
 constexpr ImageField BatteryAlert{"battery alert", 11, 1, 0xFF, FE::Byte};
@@ -148,6 +150,8 @@ constexpr ImageField LowPower{"low power", 15, 1, 0x40, FE::Flag};
 constexpr ImageField Compander{"compander", 15, 1, 0x10, FE::Flag};
 // The scan flag shares byte 15 bit 3 with model bit B.
 constexpr ImageField Scan{"scan", 15, 1, 0x08, FE::Flag};
+// Bits a load from a file always clears.
+constexpr ImageField LoadClearedBits{"load-cleared bits", 15, 1, 0x03, FE::Block};
 constexpr ImageField BusyLockout{"busy channel lockout", 16, 1, 0x80, FE::Flag};
 constexpr ImageField BatterySaver{"battery saver", 16, 1, 0x40, FE::Flag};
 constexpr ImageField SquelchTailCut{"squelch tail cut", 16, 1, 0x20, FE::Flag, true};
@@ -196,6 +200,13 @@ constexpr ImageField FirmwareByte{"firmware byte", 127, 1, 0xFF, FE::Digits};
 constexpr ImageField FamilyMark{"family mark", 130, 10, 0xFF, FE::Block};
 constexpr int ImageLength = 128;
 }  // namespace ThirdFamilyImage
+
+// The mask of several fields of one byte, joined.
+constexpr int JoinedMask(std::initializer_list<ImageField> fields) {
+  int mask = 0;
+  for (const ImageField& f : fields) mask |= f.Mask;
+  return mask;
+}
 
 // Every field of a family's description, for the checks over them (each inside the image,
 // names unique); empty for a number that is no family.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 ModelRow FirstFamilyRow(int number, const char* name, int band, bool portable, int system,

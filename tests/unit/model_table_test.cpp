@@ -9,6 +9,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/image_fields.h"
+#include "model/model_state.h"
 #include "model/model_table.h"
 #include "model/models.h"
 #include "model/program_state.h"
