@@ -511,9 +511,11 @@ bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::stri
       return false;
     std::string digits;
     for (const std::string& m : c.Members) digits += m;
-    digits.resize(16, 'F');
-    Cell(a) = c.ListMarker;
-    for (int k = 1; k <= 8; ++k) Cell(a + k) = digits.substr(2 * (k - 1), 2);
+    const RecordField& members = Rec::ListMembers;
+    digits.resize(static_cast<size_t>(2 * members.Length), 'F');
+    Cell(a + Rec::Kind.Offset) = c.ListMarker;
+    for (int k = 0; k < members.Length; ++k)
+      Cell(a + members.Offset + k) = digits.substr(static_cast<size_t>(2 * k), 2);
     return true;
   }
   if (rx == 0) return true;  // an empty channel

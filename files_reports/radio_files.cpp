@@ -494,7 +494,7 @@ void SaveFileDialog() {
 void RefreshImageSettings() {
   if (FamilyOf(Program.ModelNumber) != 1) return;
   std::string count = ImageStore[FirstFamilyImage::ChannelCount.Address][WorkingImage];
-  Program.ChannelCount = std::min(HexValue(count), 16);
+  Program.ChannelCount = std::min(HexValue(count), FirstFamilyImage::ChannelRecords.Count);
   std::string step = ImageStore[FirstFamilyImage::ChannelStep.Address][WorkingImage];
   Program.ChannelStepCode = HexValue(step) & FirstFamilyImage::ChannelStep.Mask;
   MapSystemType();

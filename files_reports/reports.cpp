@@ -490,8 +490,8 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
         value = a.substr(8);
       }
       if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-          value.size() > 2 || std::stoi(value) < 1 || std::stoi(value) > 29) {
-        error = "model number '" + value + "' is not 1 to 29";
+          value.size() > 2 || !IsKnownModel(std::stoi(value))) {
+        error = "model number '" + value + "' is not 1 to " + std::to_string(LastModelNumber());
         return 2;
       }
       model = std::stoi(value);
@@ -528,7 +528,8 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
   }
   // The file's own model line says which radio it is; --model is for a file without one.
   if (fileModel != 0 && !IsKnownModel(fileModel)) {
-    error = file + " has a model line that is not a model 1 to 29";
+    error =
+        file + " has a model line that is not a model 1 to " + std::to_string(LastModelNumber());
     return 1;
   }
   if (fileModel != 0 && model != 0 && model != fileModel) {

@@ -13,7 +13,7 @@ int ChannelRecordAddress(int channel) {
 
 int ChannelCountInUse() {
   std::string count = ImageByte(FirstFamilyImage::ChannelCount.Address);
-  return std::clamp(HexValue(count), 1, 16);
+  return std::clamp(HexValue(count), 1, FirstFamilyImage::ChannelRecords.Count);
 }
 
 int FirstChannelInUse() {
