@@ -185,6 +185,13 @@ bool IsMatchedByAnswer(int model) {
 int ImageLengthOf(int model) {
   return Ask(model, &ModelRow::ImageLength);
 }
+bool IsSubTypeDModel(int model) {
+  const ModelRow* r = FindModelRow(model);
+  if (!r || r->Family != FirstFamily) return false;
+  for (const std::string& code : r->IdentCodes)
+    if (code.size() > 2 && code[2] == 'D') return true;
+  return false;
+}
 ModelBitsRow SecondFamilyModelBits(int model) {
   return Ask(model, &ModelRow::ModelBits);
 }
