@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Kept for the callers of ResetModelState that know it from here.
+#include "model/model_state.h"
+
 // The configuration file the core reads and writes; the file layer names it in its messages.
 constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
 
