@@ -246,6 +246,33 @@ const std::map<std::string, size_t>& ExportColumns() {
   return ExportColumnMap;
 }
 
+void ExportedRowCells(int channel, std::vector<std::string>& cells) {
+  const int a = ChannelRecordAddress(channel);
+  Row row;
+  row.Columns = &ExportColumns();
+  RowCells(channel, row.Cells);
+  std::string record[ChannelRecordLength];
+  for (int k = 0; k < ChannelRecordLength; ++k) record[k] = Cell(a + k);
+  std::string& comment = row.Cells[Comment];
+  const std::string notes = comment;
+  // From: -1 the columns alone, 6 with the settings bytes 6 to 10, 0 with the whole record.
+  for (int from : {-1, CodeOffset, 0}) {
+    if (from >= 0) {
+      std::string bytes = "bex:";
+      for (int k = from; k < ChannelRecordLength; ++k) bytes += record[k];
+      comment = notes + (notes.empty() ? "" : "; ") + bytes;
+    }
+    std::string why;
+    bool same = StoreRow(row, channel, 0, nullptr, why);
+    for (int k = 0; k < ChannelRecordLength; ++k) {
+      same = same && Cell(a + k) == record[k];
+      Cell(a + k) = record[k];
+    }
+    if (same) break;
+  }
+  cells = row.Cells;
+}
+
 }  // namespace csv_channels
 
 using namespace csv_channels;

@@ -198,7 +198,7 @@ std::string CellValue(const char* column, const std::string& text);
 // back). Values the record cannot keep are told to `notices`.
 bool StoreRow(const Row& row, int channel, int line, Notices* notices, std::string& why);
 
-// csv_export.cpp: the cells of a channel's row.
+// csv_export.cpp: the cells of a channel's row as the export writes them.
 
 // The row of a channel before its record is looked at: the values of a plain channel without
 // signalling, the step of the radio's raster.
@@ -214,8 +214,6 @@ bool ColumnsOf(const std::vector<std::string>& header, std::map<std::string, siz
                std::string& twice);
 
 const std::map<std::string, size_t>& ExportColumns();
-
-// csv_import.cpp.
 
 // The cells of a channel's row as the export writes them. The columns give back most records
 // exactly. One they do not (codes the radio does not take, bits the editor would not write) also
