@@ -1,5 +1,5 @@
-// The radio model table: family, adaptor, system type and band of each model, and the
-// recognition of a model from an image.
+// The model verbs over the model table (model_table): the program's model and its mappings,
+// the model's name, and the recognition of a model from an image.
 #pragma once
 
 #include <string>

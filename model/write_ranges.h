@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/image_fields.h"
+
 enum class WriteStepKind {
   Store,         // store Count bytes of the working image from Address
   FixedCommand,  // send the fixed command Text (counted as a store)
@@ -35,14 +37,15 @@ struct WriteCase {
 constexpr const char* WriteAllPreStore = "S22818181818181";
 // The stamps of a first-family write: the programmed date at 247..248, the programmer
 // identification at 245..246, stored together from 245.
-constexpr int DateStampAddress = 247;
-constexpr int ProgrammerIdAddress = 245;
-constexpr int StampStoreAddress = 245;
-constexpr int StampStoreCount = 4;
+constexpr int DateStampAddress = FirstFamilyImage::ProgrammedDate.Address;
+constexpr int ProgrammerIdAddress = FirstFamilyImage::ProgrammerId.Address;
+constexpr int StampStoreAddress = ProgrammerIdAddress;
+constexpr int StampStoreCount =
+    FirstFamilyImage::ProgrammerId.Length + FirstFamilyImage::ProgrammedDate.Length;
 // The tuning range a first-family write-all asks for through the portable adaptor, and the
 // tuning write.
-constexpr int TuningAddress = 40;
-constexpr int TuningCount = 11;
+constexpr int TuningAddress = FirstFamilyImage::Tuning.Address;
+constexpr int TuningCount = FirstFamilyImage::Tuning.Length;
 
 // The letters the program menu offers a family at a user level, Q (quit) included.
 std::string WriteLettersOffered(int family, int userLevel);
