@@ -37,13 +37,16 @@ ModelRow SecondFamilyRow(int number, const char* name, std::vector<std::string> 
 }
 
 // The third family: base stations through the portable adaptor, the short 128-byte image.
-ModelRow ThirdFamilyRow(int number, const char* name, std::vector<std::string> codes) {
+ModelRow ThirdFamilyRow(int number, const char* name, std::vector<std::string> codes,
+                        int modelCode = -1, std::vector<SynthesizerRow> synthesizers = {}) {
   ModelRow r;
   r.Number = number;
   r.Name = name;
   r.Family = ThirdFamily;
   r.PortableAdaptor = true;
   r.IdentCodes = std::move(codes);
+  r.ThirdFamilyModelCode = modelCode;
+  r.Synthesizers = std::move(synthesizers);
   r.ImageLength = 128;
   r.LowPowerTenths = 50;
   r.HighPowerTenths = 250;
@@ -89,13 +92,15 @@ std::vector<ModelRow> BuiltInRows() {
            &ModelRow::FixedRasterStart, 4625500L),
       // "000" is an image written before the model bits: 22 unless its synthesizer bytes tell
       // another model (OldThirdFamilyMarks in models.cpp).
-      ThirdFamilyRow(22, "HNW-1 BASE", {"000", "001"}),
+      ThirdFamilyRow(22, "HNW-1 BASE", {"000", "001"}, 1, {{0, 1, {0x06, 0xB0, 0x0A, 0x03}}}),
       FirstFamilyRow(23, "LMV 150 P3D", Band150, true, 2, {"11D2"}, 10, 50),
       FirstFamilyRow(24, "LMW 450 P3D", Band450, true, 2, {"21D2"}, 10, 40),
-      ThirdFamilyRow(25, "HNW-2 BASE", {"100"}),
-      ThirdFamilyRow(26, "HNW-3 BASE", {"010"}),
-      With(ThirdFamilyRow(27, "HNW-4 BASE", {"011"}), &ModelRow::SynthesizerChoice, true),
-      ThirdFamilyRow(28, "HNW-5 BASE", {"101"}),
+      ThirdFamilyRow(25, "HNW-2 BASE", {"100"}, 4, {{0, 1, {0x06, 0xB0, 0x09, 0x01}}}),
+      ThirdFamilyRow(26, "HNW-3 BASE", {"010"}, 2, {{0, 1, {0x06, 0xB0, 0x09, 0x01}}}),
+      With(ThirdFamilyRow(27, "HNW-4 BASE", {"011"}, 3,
+                          {{1, 0, {0x08, 0x5C, 0x19, 0x01}}, {2, 1, {0x03, 0x58, 0x0A, 0x01}}}),
+           &ModelRow::SynthesizerChoice, true),
+      ThirdFamilyRow(28, "HNW-5 BASE", {"101"}, 5, {{0, 1, {0x06, 0xB0, 0x09, 0x01}}}),
       // No image is recognised as model 29: its radio is told by its answer.
       With(ThirdFamilyRow(29, "HNW-6 BASE", {}), &ModelRow::MatchedByAnswer, true),
   };
@@ -191,6 +196,13 @@ bool IsSubTypeDModel(int model) {
   for (const std::string& code : r->IdentCodes)
     if (code.size() > 2 && code[2] == 'D') return true;
   return false;
+}
+std::vector<SynthesizerRow> ThirdFamilySynthesizers(int model) {
+  return Ask(model, &ModelRow::Synthesizers);
+}
+int ThirdFamilyModelCodeOf(int model) {
+  const ModelRow* r = FindModelRow(model);
+  return r ? r->ThirdFamilyModelCode : -1;
 }
 ModelBitsRow SecondFamilyModelBits(int model) {
   return Ask(model, &ModelRow::ModelBits);

@@ -23,6 +23,14 @@ struct ModelBitsRow {
   int A = 0, B = 0, C = 0, D = 0;
 };
 
+// One synthesizer setting of a third-family model: the choice of the synthesizer field it
+// stands for (0 any), the grid bit (byte 116 bit 0) and the constants of bytes 6 to 9.
+struct SynthesizerRow {
+  int Choice = 0;
+  int Grid = 0;
+  int Bytes[4] = {0, 0, 0, 0};
+};
+
 struct ModelRow {
   int Number = 0;
   std::string Name;  // at most 13 characters, as the choice list's RadioModels names it
@@ -48,6 +56,10 @@ struct ModelRow {
   bool DividerCorrection = false;  // first family: low-band divider correction of byte 56
   long FixedRasterStart = 0;       // second family UHF: table positions count 12.5 kHz from here
   bool SynthesizerChoice = false;  // third family: the synthesizer field may be chosen
+  // Third family: the model code the editor writes into bits 6..4 of byte 116 (-1 none), and
+  // the synthesizer settings it writes with it.
+  int ThirdFamilyModelCode = -1;
+  std::vector<SynthesizerRow> Synthesizers;
 };
 
 // The table, in model-number order.
@@ -75,6 +87,10 @@ bool IsMatchedByAnswer(int model);
 int ImageLengthOf(int model);
 // A first-family model recognised by sub-type D (byte 4 holding 0B): the P3D radios.
 bool IsSubTypeDModel(int model);
+// The synthesizer settings of a third-family model (none for another).
+std::vector<SynthesizerRow> ThirdFamilySynthesizers(int model);
+// The third-family model code of a model, -1 when it has none.
+int ThirdFamilyModelCodeOf(int model);
 // The second family's model bits of a model (all 0 for another).
 ModelBitsRow SecondFamilyModelBits(int model);
 

@@ -121,6 +121,21 @@ TEST(ModelTable, AnswersTheQuestionsAboutSingledOutModels) {
   EXPECT_EQ(ImageLengthOf(1), 256);
 }
 
+// The model code the third-family editor writes with a model's synthesizer is recognised as
+// that model again.
+TEST_F(ModelRecognition, ThirdFamilyModelCodeTheEditorWritesNamesItsModel) {
+  namespace F = ThirdFamilyImage;
+  for (const ModelRow& r : ModelTable()) {
+    if (r.Family != ThirdFamily) continue;
+    EXPECT_EQ(r.Synthesizers.empty(), r.ThirdFamilyModelCode < 0) << r.Number;
+    if (r.ThirdFamilyModelCode < 0) continue;
+    for (int a = F::FamilyMark.Address; a <= F::FamilyMark.LastAddress(); ++a) ImageByte(a) = "00";
+    SetImageByteValue(F::ModelCode.Address, r.ThirdFamilyModelCode << F::ModelCode.Shift());
+    std::string name;
+    EXPECT_EQ(IdentifyModel(WorkingImage, name), r.Number);
+  }
+}
+
 TEST(ImageDescriptions, FieldsLieInsideTheImageWithUniqueNames) {
   for (int family = FirstFamily; family <= ThirdFamily; ++family) {
     std::set<std::string> names;
