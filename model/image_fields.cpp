@@ -4,8 +4,9 @@
 
 #include "model/model_table.h"
 
-const std::vector<ImageField>& FieldsOfFamily(int family) {
-  static const std::vector<ImageField> FirstFamilyFields = {
+namespace {
+const std::vector<ImageField>& FirstFamilyFields() {
+  static const std::vector<ImageField> fields = {
       FirstFamilyImage::StoreMark,
       FirstFamilyImage::MonitorButton,
       FirstFamilyImage::NightDimming,
@@ -67,7 +68,11 @@ const std::vector<ImageField>& FieldsOfFamily(int family) {
       FirstFamilyImage::ExternalSpeaker,
       FirstFamilyImage::IgnitionSwitch,
   };
-  static const std::vector<ImageField> SecondFamilyFields = {
+  return fields;
+}
+
+const std::vector<ImageField>& SecondFamilyFields() {
+  static const std::vector<ImageField> fields = {
       SecondFamilyImage::WideDeviation,  SecondFamilyImage::MonitorKey,
       SecondFamilyImage::PowerTrim,      SecondFamilyImage::CodeKind,
       SecondFamilyImage::DeviationTrim,  SecondFamilyImage::ReferenceTrim,
@@ -88,7 +93,11 @@ const std::vector<ImageField>& FieldsOfFamily(int family) {
       SecondFamilyImage::UhfBand,        SecondFamilyImage::ModelBitD,
       SecondFamilyImage::ChannelType,    SecondFamilyImage::FamilyMark,
   };
-  static const std::vector<ImageField> ThirdFamilyFields = {
+  return fields;
+}
+
+const std::vector<ImageField>& ThirdFamilyFields() {
+  static const std::vector<ImageField> fields = {
       ThirdFamilyImage::ReceiveFrequency,
       ThirdFamilyImage::TransmitFrequency,
       ThirdFamilyImage::SynthesizerConstants,
@@ -118,14 +127,20 @@ const std::vector<ImageField>& FieldsOfFamily(int family) {
       ThirdFamilyImage::FirmwareByte,
       ThirdFamilyImage::FamilyMark,
   };
+  return fields;
+}
+
+}  // namespace
+
+const std::vector<ImageField>& FieldsOfFamily(int family) {
   static const std::vector<ImageField> none;
   switch (family) {
     case FirstFamily:
-      return FirstFamilyFields;
+      return FirstFamilyFields();
     case SecondFamily:
-      return SecondFamilyFields;
+      return SecondFamilyFields();
     case ThirdFamily:
-      return ThirdFamilyFields;
+      return ThirdFamilyFields();
     default:
       return none;
   }
