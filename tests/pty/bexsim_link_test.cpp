@@ -34,6 +34,7 @@
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "support/model_choice.h"
 #include "tools/bexsim_launcher.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -210,9 +211,7 @@ TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
     const int v = (a * 7 + 5) & 0xFF;
     ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
   }
-  Program.ModelNumber = 11;
-  Program.PortableAdaptor = false;
-  Program.SystemType = 2;
+  UseModel(11);           // a mobile adaptor, system type 2
   Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
   bool status = WakeRadio();
   ASSERT_TRUE(status);

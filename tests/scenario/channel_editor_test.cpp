@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -40,9 +41,7 @@ class ChannelEditorRun : public HeadlessSession {
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
   }
   void Radio(int model, const char* channelCount, int stepCode = 1) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    UseModel(model);
     ImageByte(62) = channelCount;
     ImageByte(56) = stepCode == 1 ? "01" : "00";
     Program.ChannelStepCode = stepCode;

@@ -43,6 +43,7 @@
 #include "radio_link/service_tools.h"
 #include "radio_link/trace.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 
@@ -231,11 +232,8 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
       default:
         break;
     }
-    Program.ModelNumber = model;
+    UseModel(model);
     Program.UserLevel = level;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
     Port = &InstallTestRadio(model);
     SimRadio& radio = Port->Radio;
     LoadDefaultImage(radio, model);
@@ -578,10 +576,7 @@ TEST_F(AddressZeroInitialization, TheClosingMessageNamesWhatCouldNotBeReadBack) 
         Case{"FullDump", 0, false, note}, Case{"FullDumpKeptWrong", 0, true, note}}) {
     SCOPED_TRACE(c.Name);
     Prepare(Op::Initialize);
-    Program.ModelNumber = 17;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(17));
+    UseModel(17);
     Port = &InstallTestRadio(17);
     LoadDefaultImage(Port->Radio, 17);
     Port->Radio.ShortImage = c.ShortImage;

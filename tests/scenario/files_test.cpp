@@ -15,6 +15,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ class FilesScenario : public HeadlessSession {
 };
 
 TEST_F(FilesScenario, ReadSaveEditAndLoadChannelsBack) {
-  Program.ModelNumber = 3;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(3));
+  UseModel(3);
   SimSerialDevice& port = InstallTestRadio(3);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT03.EEP"), text));

@@ -26,6 +26,7 @@
 #include "platform/files.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -71,9 +72,7 @@ class FirstFamilyInvariants : public HeadlessSession {
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = cells[static_cast<size_t>(a)];
     if (index > 0) Randomize(model * 1000u + index);
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    UseModel(model);
     RefreshImageSettings();
     ChannelEditor = ChannelEditorState{};
     ResetFormEditor();

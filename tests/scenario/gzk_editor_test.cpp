@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
@@ -40,10 +41,7 @@ class GzkEditorSession : public HeadlessSession {
     Program.VersionNumber = 29;
     Program.Site.TuneUnlockCode = "KRAW";
     Program.Site.TuneMarker = "*";
-    Program.ModelNumber = 17;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(17));
+    UseModel(17);
     Port = &InstallTestRadio(17);
     std::string text;
     if (!ReadWholeFile(SuppliedFilePath("DEFLT17.EEP"), text) ||
@@ -212,10 +210,7 @@ class GzkFrequencyEntry : public HeadlessSession {
     Program.VersionNumber = 29;
   }
   void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
+    ::UseModel(model);
     char name[16];
     std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
     const std::string path = SuppliedFilePath(name);

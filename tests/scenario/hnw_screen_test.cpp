@@ -18,6 +18,7 @@
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -31,9 +32,7 @@ class HnwScreen : public core_session::Session {
     Session::SetUp();
     ASSERT_TRUE(LoadChoiceList());
     LoadScreenLibrary();
-    Program.ModelNumber = 22;
-    MapFamily();
-    NameModel(ModelNameOf(22));
+    UseModel(22);
     Program.VersionNumber = 29;
   }
   // Writes the supplied image of model 22 as ./NAME.EEP with image bytes changed.

@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "scenario/core_session.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -27,9 +28,7 @@ class MiscScenario : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
-    Program.Family = 1;
-    Program.ModelNumber = 3;
-    NameModel("PORTABLE");
+    UseModel(3);  // a first-family radio without a channel selector
   }
   // True when the menu returned, false when it was left waiting for more keys.
   bool Run(const std::string& keys) {
@@ -199,19 +198,17 @@ TEST_F(MiscScenario, TerminalModeIsOfferedAndDeclined) {
 TEST_F(MiscScenario, EntriesOutsideTheirFamilyOrModelOnlyRing) {
   struct Case {
     const char* Name;
-    int Family;
-    const char* ModelName;
+    int Model;
     const char* Keys;
   };
   const Case cases[] = {
-      {"initialization on family 2", 2, "GZK", "1Q"},
-      {"chip label on family 3", 3, "HNW", "2Q"},
-      {"chip label on family 2", 2, "GZK", "2Q"},
-      {"pot calibration without a selector", 1, "PORTABLE", "CQ"},
+      {"initialization on family 2", 17, "1Q"},
+      {"chip label on family 3", 22, "2Q"},
+      {"chip label on family 2", 17, "2Q"},
+      {"pot calibration without a selector", 3, "CQ"},
   };
   for (const Case& c : cases) {
-    Program.Family = c.Family;
-    NameModel(c.ModelName);
+    UseModel(c.Model);
     Speaker.Tones.clear();
     ASSERT_TRUE(Run(c.Keys)) << c.Name;
     EXPECT_EQ(Tones().size(), 1u) << c.Name;

@@ -20,6 +20,7 @@
 #include "scenario/core_session.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -40,11 +41,8 @@ class ParamsEditorRun : public HeadlessSession {
     LoadScreenTable(1, row, column, item, section);
   }
   void Radio(int model, int level = 0) {
-    Program.ModelNumber = model;
-    NameModel(ModelNameOf(model));
+    UseModel(model);
     Program.UserLevel = level;
-    MapFamily();
-    MapAdaptor();
   }
   // Runs the editor over the scripted input; false when it did not end by itself.
   bool Edit() {

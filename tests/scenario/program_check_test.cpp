@@ -26,6 +26,7 @@
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -63,10 +64,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   const AwakeCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.CurrentModel;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.CurrentModel));
+  UseModel(c.CurrentModel);
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -140,10 +138,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   const SleepingCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.CurrentModel;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.CurrentModel));
+  UseModel(c.CurrentModel);
   Program.UserLevel = 1;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -212,10 +207,7 @@ TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
   const PlanCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.Model;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.Model));
+  UseModel(c.Model);
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.Model);
   LoadDefaultInto(c.Model, port.Radio.Memory);
@@ -303,10 +295,7 @@ TEST_P(EndedWrite, TellsWhatBecameOfTheRadio) {
   const EndCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = 3;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(3));
+  UseModel(3);
   SimSerialDevice& port = InstallTestRadio(3);
   LoadDefaultInto(3, port.Radio.Memory);
   std::string error;
@@ -361,10 +350,7 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
     ResetProgramState();
     Program.VersionNumber = 29;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 3;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(3));
+    UseModel(3);
     SimSerialDevice& port = InstallTestRadio(3);
     LoadDefaultInto(3, port.Radio.Memory);
     port.Radio.ProgrammingMode = true;
@@ -409,10 +395,7 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
   const ImageModelCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = 12;
-  MapFamily();
-  MapAdaptor();
-  Program.ModelName = ModelNameOf(12);
+  UseModel(12);
   Program.UserLevel = 3;
   SimSerialDevice& port = InstallTestRadio(12);
   LoadDefaultInto(12, port.Radio.Memory);
@@ -476,10 +459,7 @@ TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
     ResetProgramState();
     Program.VersionNumber = 29;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = c.Current;
-    MapFamily();
-    MapAdaptor();
-    Program.ModelName = ModelNameOf(c.Current);
+    UseModel(c.Current);
     SimSerialDevice& port = InstallTestRadio(c.Radio);
     LoadDefaultInto(c.Radio, port.Radio.Memory);
     if (c.UnknownBand) port.Radio.Memory[57] = 0x12;

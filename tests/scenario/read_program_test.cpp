@@ -22,6 +22,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -37,12 +38,7 @@ class RadioSession : public HeadlessSession {
   }
 
   // The program set to `model`, as the opening form leaves it.
-  void CurrentModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
-  }
+  void CurrentModel(int model) { UseModel(model); }
   // A radio of `model`, asleep, holding a recognisable image of its model.
   SimRadio& Radio(int model) {
     Port = &InstallTestRadio(model);

@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "scenario/core_session.h"
 #include "support/file_size_limit.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/text_viewer.h"
 #include "ui/ui_state.h"
@@ -60,9 +61,7 @@ class Report : public core_session::Session {
     core_session::Session::SetUp();
     Platform.Printer = &Printer;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 1;
-    MapFamily();
-    MapAdaptor();
+    UseModel(1);
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
     SetRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
     SetRecord(1, "82 01 FF");
@@ -381,8 +380,7 @@ TEST_F(Report, ReportOnTheScreen) {
 }
 
 TEST_F(Report, OtherFamiliesHaveNoChannelReport) {
-  Program.ModelNumber = 17;
-  MapFamily();
+  UseModel(17);
   Video.Cells[0][0].Ch = 'x';
   ShowChannelReport();
   EXPECT_EQ(RowText(1)[0], 'x');

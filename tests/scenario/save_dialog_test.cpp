@@ -11,6 +11,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class SaveDialog : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 3;
-    MapFamily();
-    MapAdaptor();
+    UseModel(3);
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
   }
 };

@@ -25,6 +25,7 @@
 #include "radio_link/serial.h"
 #include "radio_link/service_tools.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ class Service : public HeadlessSession {
   // The program set to `model` as the opening form leaves it, with the port open on a radio of
   // that model holding `fill` in every byte.
   SimRadio& Radio(int model, uint8_t fill = 0x5A) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
+    UseModel(model);
     Port = &InstallTestRadio(model);
     for (uint8_t& b : Port->Radio.Memory) b = fill;
     OpenRadioPort();
@@ -54,10 +52,7 @@ class Service : public HeadlessSession {
   }
   // The current model `current` with a radio of model `attached` on the port.
   SimRadio& Attach(int current, int attached) {
-    Program.ModelNumber = current;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(current));
+    UseModel(current);
     Port = &InstallTestRadio(attached);
     OpenRadioPort();
     EXPECT_TRUE(Program.RadioStatus);

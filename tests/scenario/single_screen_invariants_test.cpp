@@ -28,6 +28,7 @@
 #include "model/signalling.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -222,13 +223,6 @@ class SingleScreens : public HeadlessSession {
     LoadScreenLibrary();
     Program.VersionNumber = 29;
     Program.UserLevel = 3;  // every field open
-  }
-
-  static void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
   }
 
   static bool LoadDefault(int model) {

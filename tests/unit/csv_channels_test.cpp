@@ -17,6 +17,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ class CsvChannels : public HeadlessSession {
     ASSERT_TRUE(ParseImageFile(bytes, cells, stored, bad));
     ResetImageStore();
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    UseModel(model);
     RefreshImageSettings();
   }
   static std::vector<std::string> Records() {
@@ -991,25 +990,33 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
        "channel holds 0.600000 (refused by --strict)"},
       {"CommentOnAChannelWithDigitAndFlags", "151625151625FFFFFFF100", "0,151.625000,",
-       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFF8A",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "digit 1; busy lockout; time-out timer off; priority (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAChannelWithAStoredCode", "151625151625024FFFFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "code DQC 024 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPagingChannel", "15162515162544443FFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "PQC 443 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
        "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
       {"CommentOfAFullRowOnATalkaroundChannel", "151625151625FFFFFFAFCA", PowerRow("25W"),
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "talkaround channel; release 2 (refused by --strict)"},
   };
   for (const EmptyCellCase& c : cases) {

@@ -6,6 +6,7 @@
 #include "model/frequency.h"
 #include "model/image.h"
 #include "model/program_state.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(FrequencyTest, ReadChannelFrequency) {
       {"other model with bit 0 reads plainly", 15, "01", 1, Tx, "320000", "320", "0000"},
   };
   for (const auto& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.ChannelStepCode = c.StepCode;
     ImageByte(56) = c.Byte56;
     SetBytes(c.Which == Rx ? 100 : 103, c.Stored);
@@ -84,7 +85,7 @@ TEST_F(FrequencyTest, WriteChannelFrequency) {
   };
   for (const auto& c : cases) {
     SetBytes(100, "FFFFFFFFFFFF");
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     ImageByte(56) = c.Byte56;
     WriteChannelFrequency(100, c.Which, c.Mhz, c.Fraction);
     const int at = c.Which == Rx ? 100 : 103;
@@ -94,7 +95,7 @@ TEST_F(FrequencyTest, WriteChannelFrequency) {
 }
 
 TEST_F(FrequencyTest, ModelSixteenCorrectionsAreInversesOnTheRaster) {
-  Program.ModelNumber = 16;
+  UseModel(16);
   Program.ChannelStepCode = 1;
   ImageByte(56) = "01";
   for (auto which : {FrequencyKind::Receive, FrequencyKind::Transmit}) {
@@ -111,7 +112,7 @@ TEST_F(FrequencyTest, ModelSixteenCorrectionsAreInversesOnTheRaster) {
 }
 
 TEST_F(FrequencyTest, PlainFrequenciesRoundTripOnTheStepRaster) {
-  Program.ModelNumber = 1;
+  UseModel(1);
   Program.ChannelStepCode = 1;
   ImageByte(56) = "01";
   for (long long units = 1500000; units <= 1520000; units += 125) {

@@ -18,6 +18,7 @@
 #include "platform/sim_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/code_lists.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
@@ -35,15 +36,11 @@ class GzkFields : public HeadlessSession {
     Program.VersionNumber = 29;
     Program.Site.TuneUnlockCode = "KRAW";
     Program.Site.TuneMarker = "*";
-    Model(17);
+    UseModel(17);
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "00";
     FieldDefs.assign(Fields + 1, FieldDef{});
     FormValues.Resize(Fields);
-  }
-  static void Model(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
   }
   static void Bytes(const std::map<int, std::string>& bytes) {
     for (const auto& [a, v] : bytes) ImageByte(a) = v;
@@ -70,7 +67,7 @@ class GzkDecode : public GzkFields, public ::testing::WithParamInterface<DecodeC
 
 TEST_P(GzkDecode, ShowsTheFields) {
   const DecodeCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Bytes(c.Bytes);
   DecodeGzkImage();
   for (const auto& [field, value] : c.Expected) EXPECT_EQ(F(field), value) << "field " << field;
@@ -172,7 +169,7 @@ class GzkEncode : public GzkFields, public ::testing::WithParamInterface<EncodeC
 
 TEST_P(GzkEncode, WritesTheBytes) {
   const EncodeCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Program.UserLevel = c.UserLevel;
   Bytes(c.Bytes);
   DecodeGzkImage();
@@ -231,7 +228,7 @@ class GzkRoundTrip : public GzkFields, public ::testing::WithParamInterface<Roun
 
 TEST_P(GzkRoundTrip, ImageBytesSurvive) {
   const RoundTripCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   std::string bytes;
   for (const char* p = c.Bytes; *p != 0; ++p)
     if (*p != ' ') bytes += *p;
@@ -277,7 +274,7 @@ class GzkFrequency : public GzkFields, public ::testing::WithParamInterface<Freq
 
 TEST_P(GzkFrequency, StoredAndShownAgain) {
   const FrequencyCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   ImageByte(15) = c.Uhf ? "04" : "00";
   DecodeGzkImage();
   F(4) = c.Mhz;
@@ -341,7 +338,7 @@ TEST_F(GzkFields, FrequencyTextForms) {
       {"Model21FirstChannel", 21, "04", "0001", "462.5500"},
   };
   for (const Row& r : rows) {
-    Model(r.Model);
+    UseModel(r.Model);
     ImageByte(15) = r.Band;
     const std::string b = r.Bytes;
     ImageByte(4) = b.substr(0, 2);

@@ -17,6 +17,7 @@
 #include "model/signalling.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 
 namespace {
@@ -29,7 +30,7 @@ class HnwFields : public HeadlessSession {
     HeadlessSession::SetUp();
     HnwState = HnwStateType{};
     ASSERT_TRUE(LoadChoiceList());
-    Model(22);
+    UseModel(22);
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "00";
     for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
@@ -37,10 +38,6 @@ class HnwFields : public HeadlessSession {
     ImageByte(20) = "2C";
     FieldDefs.assign(Fields + 1, FieldDef{});
     FormValues.Resize(Fields);
-  }
-  static void Model(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
   }
   static void Bytes(const std::map<int, std::string>& bytes) {
     for (const auto& [a, v] : bytes) ImageByte(a) = v;
@@ -568,7 +565,7 @@ class HnwSynthesizer : public HnwFields, public ::testing::WithParamInterface<Sy
 
 TEST_P(HnwSynthesizer, ModelConstants) {
   const SynthCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Store({{32, SectionItem("Hnsynths", c.Choice)}, {3, c.Transmit}, {19, "N"}, {23, "N"}});
   std::string byte = ImageByte(116);
   EXPECT_EQ(HexValue(byte), c.Byte116);
@@ -608,7 +605,7 @@ TEST_F(HnwFields, ProtectionByUserLevelAndModel) {
   };
   for (const Row& r :
        {Row{22, 0, -1, -1}, Row{22, 1, 0, -1}, Row{27, 0, -1, 0}, Row{27, 3, 0, 0}}) {
-    Model(r.Model);
+    UseModel(r.Model);
     Program.UserLevel = r.Level;
     DecodeHnwImage();
     EXPECT_EQ(FieldDefs[31].Protected, r.Serial) << r.Model << " " << r.Level;
@@ -645,7 +642,7 @@ TEST_F(HnwFields, BytesAbove127AreNotTouched) {
 
 TEST_F(HnwFields, SuppliedImagesRoundTrip) {
   for (int model : {22, 25, 26, 27, 28, 29}) {
-    Model(model);
+    UseModel(model);
     char name[16];
     std::snprintf(name, sizeof name, "DEFLT%02d", model);
     int fileModel = 0;

@@ -12,6 +12,7 @@
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 
 namespace {
@@ -23,7 +24,8 @@ class ParamsFields : public ::testing::Test {
   void SetUp() override {
     Program = ProgramState{};
     ParamsEditor = ParamsEditorState{};
-    Program.ModelNumber = 1;  // band 1
+    UseModel(1);  // band 1
+    // Set apart from the model's own: the fields that depend on them show.
     Program.SystemType = 1;
     Program.PortableAdaptor = true;
     ResetImageStore();

@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ class RadioFileInvariants : public HeadlessSession {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
     Program.VersionNumber = 29;
-  }
-  static void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
   }
   void FillRandom(int buffer) {
     std::uniform_int_distribution<int> byte(0, 255);

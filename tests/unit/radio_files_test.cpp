@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ class RadioFiles : public HeadlessSession {
   }
   void FillWorking(const std::string& cell) {
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cell;
-  }
-  void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
   }
 };
 

@@ -12,6 +12,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class ReportLines : public ::testing::Test {
     Program = ProgramState{};
     ResetImageStore();
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
-    Program.ModelNumber = 1;
-    Program.Family = 1;
-    Program.PortableAdaptor = false;
+    UseModel(1);
     ReportChannel = ReportChannelState{};
   }
   void TearDown() override {
@@ -140,7 +139,7 @@ TEST_F(ReportLines, FrequencyTextAddsTheHundredHertzDigit) {
        "4601265"},
   };
   for (const Case& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.ChannelStepCode = c.StepCode;
     ImageByte(56) = c.Byte56;
     SetRecord(2, c.Record);
@@ -236,7 +235,7 @@ TEST_F(ReportLines, HeaderOfTheFullReport) {
       {"model 15 narrow band", 15, 2, "PME NB "},
   };
   for (const Case& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.SystemType = c.SystemType;
     std::vector<std::string> lines = Lines(false, "SITE A");
     ASSERT_GE(lines.size(), 6u) << c.Name;
@@ -293,9 +292,8 @@ TEST_F(ReportLines, ChannelsListedByAdaptorAndCount) {
 
 // Bytes 239 to 249 are parameters, not a channel: whatever they hold, no line comes of them.
 TEST_F(ReportLines, PortableOfSixteenChannelsListsNoChannelFromTheParameterBytes) {
-  Program.PortableAdaptor = true;
+  UseModel(16);  // a portable
   Program.ChannelCount = 16;
-  Program.ModelNumber = 16;
   ImageByte(56) = "00";                               // no divider regrouping
   SetRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
   for (bool shortList : {false, true}) {
