@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "support/headless.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -211,17 +212,7 @@ class GzkFrequencyEntry : public HeadlessSession {
   }
   void UseModel(int model) {
     ::UseModel(model);
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    const std::string path = SuppliedFilePath(name);
-    int fileModel = 0;
-    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-    ASSERT_TRUE(Program.RadioStatus);
-  }
-  bool ScreenHas(const std::string& text) {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
+    ASSERT_TRUE(LoadSuppliedDefault(model));
   }
   // Runs the editor until the script runs out (a refusal keeps it open) or it leaves.
   void Run() {
@@ -229,11 +220,6 @@ class GzkFrequencyEntry : public HeadlessSession {
       GzkEditor();
     } catch (const ScriptExhausted&) {
     }
-  }
-  static std::string Bytes(int from, int to) {
-    std::string out;
-    for (int a = from; a <= to; ++a) out += ImageByte(a);
-    return out;
   }
 };
 
@@ -255,7 +241,7 @@ TEST_P(GzkFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
   Click(5, c.Column);
   Keys(c.Keys);
   Run();
-  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
   EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
 }
 
@@ -310,7 +296,7 @@ TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(left, c.Left);
-    EXPECT_EQ(Bytes(4, 7), c.Bytes);
+    EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
     EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
     if (!c.Left) {
       EXPECT_EQ(FormState.CurrentField, c.Field);
@@ -330,7 +316,7 @@ TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
   UseModel(17);
   ImageByte(2) = "05";
   ImageByte(8) = "00";
-  const std::string before = Bytes(0, 16);
+  const std::string before = WorkingBytesFromTo(0, 16);
   Click(5, 28);  // the first frequency's MHz
   Key(Key::Tab);
   Key(Key::Tab);    // its code field
@@ -345,7 +331,7 @@ TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
   }
   EXPECT_TRUE(left);
   EXPECT_EQ(RowText(5).substr(49, 10), "44 No tone");
-  EXPECT_EQ(Bytes(0, 16), before);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), before);
   EXPECT_FALSE(Program.ImageModified);
 }
 
@@ -364,14 +350,14 @@ TEST_P(GzkModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
   const ModelChangeCase& c = GetParam();
   UseModel(c.From);
   Program.UserLevel = 3;
-  const std::string before = Bytes(4, 7);
+  const std::string before = WorkingBytesFromTo(4, 7);
   Click(3, 18);  // field 1, the model name
   std::string name = ModelNameOf(c.To);
   name.resize(13, ' ');  // the whole field, which leaves it
   Keys(name);
   Keys(c.Answer);
   Run();
-  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
   EXPECT_EQ(IdentifyModel(WorkingImage, name), c.Model);
   EXPECT_EQ(Program.ModelNumber, c.Model);
 }

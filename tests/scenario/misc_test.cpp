@@ -40,11 +40,6 @@ class MiscScenario : public HeadlessSession {
       return false;
     }
   }
-  bool ScreenHas(const std::string& text) const {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
   // The settings as the configuration file holds them now.
   ProgramState Saved() {
     const ProgramState now = Program;

@@ -22,6 +22,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 #include "ui/ui_state.h"
 
@@ -42,12 +43,7 @@ class RadioSession : public HeadlessSession {
   // A radio of `model`, asleep, holding a recognisable image of its model.
   SimRadio& Radio(int model) {
     Port = &InstallTestRadio(model);
-    std::string text;
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(Port->Radio, text)) {
-      FillPlausibleImage(Port->Radio, model);
-    }
+    HoldSuppliedDefault(Port->Radio, model);
     std::string error;
     Port->Open("/dev/sim", error);
     return Port->Radio;
@@ -66,24 +62,11 @@ class RadioSession : public HeadlessSession {
     for (char c : text) KeyAt(Clock.Now + 100000000, static_cast<unsigned char>(c));
   }
   std::string Row(int row) { return ScreenRowText(row); }
-  bool ScreenShows(const std::string& text) {
-    for (int r = 1; r <= 25; ++r) {
-      if (Row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
   int Image(int address, int buffer) { return HexValue(ImageStore[address][buffer]); }
   // The working image's bytes from..to were written into the radio unchanged.
   void ExpectRadioHolds(int from, int to) {
     for (int a = from; a <= to; ++a) {
       EXPECT_EQ(Sim().Memory[a], Image(a, WorkingImage)) << "address " << a;
-    }
-  }
-  void FillWorkingImage(int seed) {
-    for (int a = 0; a < 256; ++a) {
-      const char* digits = "0123456789ABCDEF";
-      const int v = (a * 13 + seed) & 0xFF;
-      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
     }
   }
 };
@@ -142,7 +125,7 @@ TEST_F(RadioSession, ReadOfADeadRadioFails) {
   Keys(" ");
   ReadRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("FAILED. Check model selection"));
+  EXPECT_TRUE(ScreenHas("FAILED. Check model selection"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
 
@@ -155,7 +138,7 @@ TEST_F(RadioSession, ReadStopsOnEscape) {
   Keys(" ");
   ReadRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("stopped by Escape"));
+  EXPECT_TRUE(ScreenHas("stopped by Escape"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
 
@@ -227,8 +210,8 @@ TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("Radio programmed OK."));
-  EXPECT_FALSE(ScreenShows("not read back"));
+  EXPECT_TRUE(ScreenHas("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("not read back"));
   ExpectRadioHolds(2, 33);
   ExpectRadioHolds(37, 39);
   ExpectRadioHolds(51, 238);
@@ -248,7 +231,7 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // The identification cannot tell the bands apart: an awake radio of another band that answers
@@ -263,8 +246,8 @@ TEST_F(RadioSession, AnAwakeRadioOfAnotherBandIsRefused) {
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_TRUE(ScreenShows("The radio is an M20 450 MOB, not the current model!"));
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_TRUE(ScreenHas("The radio is an M20 450 MOB, not the current model!"));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // A read image is the read radio's model: its channels go back into that radio, and into no
@@ -290,8 +273,8 @@ TEST_F(RadioSession, AReadImageIsWrittenOnlyWhileItIsOfTheCurrentModel) {
     ProgramRadio();
     EXPECT_EQ(Program.RadioStatus, c.Written) << Row(23);
     EXPECT_EQ(static_cast<long>(Sim().StoreLog.size()) > exchangedBefore, c.Written);
-    EXPECT_EQ(ScreenShows("Radio programmed OK."), c.Written);
-    EXPECT_EQ(ScreenShows("The radio data in the PC is for the M20 150 MOB"), !c.Written);
+    EXPECT_EQ(ScreenHas("Radio programmed OK."), c.Written);
+    EXPECT_EQ(ScreenHas("The radio data in the PC is for the M20 150 MOB"), !c.Written);
     Terminal.Script.clear();
   }
 }
@@ -424,7 +407,7 @@ TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // The merge takes the radio's bits only from positions its dump carried: a full dump never
@@ -517,7 +500,7 @@ TEST_P(WriteFault, NeverEndsInProgrammedOk) {
   KeysAfterDump("      ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -538,7 +521,7 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
   ExpectRadioHolds(63, 238);
 }
@@ -568,7 +551,7 @@ TEST_P(EscapeDuringWrite, SendsNoStoreAfterIt) {
   KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_EQ(Sim().StoreLog.size(), c.Stores);
   EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
 }
@@ -600,7 +583,7 @@ TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_NE(RowText(23).find("FAILED. 1 address holds other bytes, the first 64"),
             std::string::npos)
       << RowText(23);
@@ -620,9 +603,9 @@ TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
   KeysAfterDump(" ");
   ProgramRadio();
   EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Checking what the radio holds.."));
+  EXPECT_FALSE(ScreenHas("Checking what the radio holds.."));
   // The success says what it rests on: the echoes, not a read-back.
-  EXPECT_TRUE(ScreenShows("Radio programmed OK. It was not read back.")) << Row(23);
+  EXPECT_TRUE(ScreenHas("Radio programmed OK. It was not read back.")) << Row(23);
   EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SF5");  // the stamps were the last store
 }
 

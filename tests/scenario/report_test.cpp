@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "scenario/core_session.h"
 #include "support/file_size_limit.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/text_viewer.h"
@@ -63,15 +64,10 @@ class Report : public core_session::Session {
     ASSERT_TRUE(LoadChoiceList());
     UseModel(1);
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
-    SetRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
-    SetRecord(1, "82 01 FF");
-    SetRecord(2, "15 00 00 15 00 00 02 3F FF 05 FF");
+    SetChannelRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
+    SetChannelRecord(1, "82 01 FF");
+    SetChannelRecord(2, "15 00 00 15 00 00 02 3F FF 05 FF");
     RefreshImageSettings();
-  }
-
-  static void SetRecord(int channel, const std::string& hex) {
-    int a = 63 + 11 * channel;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3) ImageByte(a++) = hex.substr(i, 2);
   }
 
   // Runs the report entry with the keys given; the script running out ends it.

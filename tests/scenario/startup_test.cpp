@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "scenario/core_session.h"
+#include "support/test_files.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/text_viewer.h"
@@ -144,9 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayTable,
 class Startup : public core_session::Session {
  protected:
   void WriteConfigurationFor(int model) { Configure(model); }
-  void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
 };
 
 TEST_F(Startup, FirstRunShowsTheHelpAndRecordsThatItWasShown) {

@@ -211,3 +211,9 @@ void HeadlessServices::Click(int row, int column, int button) {
   MouseEvent(InputEvent::MouseDown, row, column, button);
   MouseEvent(InputEvent::MouseUp, row, column, button);
 }
+
+bool HeadlessServices::ScreenHas(const std::string& text) const {
+  for (int row = 1; row <= Video.Rows; ++row)
+    if (RowText(row).find(text) != std::string::npos) return true;
+  return false;
+}

@@ -6,6 +6,7 @@
 #include "model/frequency.h"
 #include "model/image.h"
 #include "model/program_state.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 
 namespace {
@@ -20,11 +21,6 @@ class FrequencyTest : public ::testing::Test {
   }
   static void SetBytes(int address, const std::string& hex) {
     for (size_t i = 0; i < hex.size() / 2; ++i) ImageByte(address + i) = hex.substr(2 * i, 2);
-  }
-  static std::string Bytes(int address, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += ImageByte(address + i);
-    return out;
   }
 };
 
@@ -89,8 +85,9 @@ TEST_F(FrequencyTest, WriteChannelFrequency) {
     ImageByte(56) = c.Byte56;
     WriteChannelFrequency(100, c.Which, c.Mhz, c.Fraction);
     const int at = c.Which == Rx ? 100 : 103;
-    EXPECT_EQ(Bytes(at, 3), c.Stored) << c.Name;
-    EXPECT_EQ(Bytes(c.Which == Rx ? 103 : 100, 3), "FFFFFF") << c.Name << ": other frequency";
+    EXPECT_EQ(WorkingBytes(at, 3), c.Stored) << c.Name;
+    EXPECT_EQ(WorkingBytes(c.Which == Rx ? 103 : 100, 3), "FFFFFF")
+        << c.Name << ": other frequency";
   }
 }
 
@@ -147,7 +144,7 @@ TEST_F(FrequencyTest, WriteSynthSettings) {
     ImageByte(56) = c.Byte56Before;
     WriteSynthSettings(c.Position, c.Model);
     EXPECT_EQ(ImageByte(56), c.Byte56After) << c.Name;
-    EXPECT_EQ(Bytes(57, 5), c.Bytes57To61) << c.Name;
+    EXPECT_EQ(WorkingBytes(57, 5), c.Bytes57To61) << c.Name;
   }
 }
 
@@ -172,7 +169,7 @@ TEST_F(FrequencyTest, ToneToCode) {
   };
   for (const auto& c : cases) {
     ToneToCode(c.Tone, 52);
-    EXPECT_EQ(Bytes(52, 2), c.Stored) << "'" << c.Tone << "'";
+    EXPECT_EQ(WorkingBytes(52, 2), c.Stored) << "'" << c.Tone << "'";
   }
 }
 

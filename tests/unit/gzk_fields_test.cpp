@@ -18,6 +18,7 @@
 #include "platform/sim_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 #include "ui/code_lists.h"
 #include "ui/console.h"
@@ -46,11 +47,6 @@ class GzkFields : public HeadlessSession {
     for (const auto& [a, v] : bytes) ImageByte(a) = v;
   }
   static std::string& F(int i) { return FormValues.Value[i]; }
-  static std::string Image(int from, int to) {
-    std::string out;
-    for (int a = from; a <= to; ++a) out += ImageByte(a);
-    return out;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -131,13 +127,13 @@ TEST_P(GzkFlags, OneBitEachWay) {
   // Stored back from the field alone: the byte gets the bit and nothing else.
   DecodeGzkImage();
   EncodeGzkForm();  // the empty tone bytes become the no-tone code
-  const std::string before = Image(0, 16);
+  const std::string before = WorkingBytesFromTo(0, 16);
   F(c.Field) = on;
   EncodeGzkForm();
   EXPECT_EQ(ImageByte(c.Address), c.Byte);
   F(c.Field) = off;
   EncodeGzkForm();
-  EXPECT_EQ(Image(0, 16), before);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +172,8 @@ TEST_P(GzkEncode, WritesTheBytes) {
   for (const auto& [field, value] : c.Fields) F(field) = value;
   EncodeGzkForm();
   const std::string expected = c.Expected;
-  EXPECT_EQ(Image(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1), expected);
+  EXPECT_EQ(WorkingBytesFromTo(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1),
+            expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +233,7 @@ TEST_P(GzkRoundTrip, ImageBytesSurvive) {
   for (int a = 0; a <= 16; ++a) ImageByte(a) = bytes.substr(2 * a, 2);
   DecodeGzkImage();
   EncodeGzkForm();
-  EXPECT_EQ(Image(0, 16), bytes);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,7 +277,7 @@ TEST_P(GzkFrequency, StoredAndShownAgain) {
   F(4) = c.Mhz;
   F(5) = c.Fraction;
   EncodeGzkForm();
-  EXPECT_EQ(Image(4, 5), c.Stored);
+  EXPECT_EQ(WorkingBytesFromTo(4, 5), c.Stored);
   DecodeGzkImage();
   EXPECT_EQ(F(3), c.Table);
   EXPECT_EQ(F(4), c.ShownMhz);
@@ -316,7 +313,7 @@ TEST_F(GzkFields, SecondFrequencyUsesBytesSixAndSeven) {
   F(8) = "151";
   F(9) = "5125";
   EncodeGzkForm();
-  EXPECT_EQ(Image(4, 7), "00000002");
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), "00000002");
   EXPECT_EQ(GzkFrequencyText(1), "1515125");
 }
 

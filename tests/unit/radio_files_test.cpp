@@ -18,6 +18,7 @@
 #include "support/file_size_limit.h"
 #include "support/headless.h"
 #include "support/model_choice.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ std::string ImageFileText(const std::string& cell, int model, const std::string&
   for (int i = 0; i < 256; ++i) text += cell + eol;
   if (model >= 0) text += " " + std::to_string(model) + " " + eol + eol;
   return text;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class RadioFiles : public HeadlessSession {

@@ -12,6 +12,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/images.h"
 #include "support/model_choice.h"
 
 namespace {
@@ -33,14 +34,6 @@ class ReportLines : public ::testing::Test {
     Program = ProgramState{};
     ResetImageStore();
     LoadChoiceListFrom("");
-  }
-
-  // Writes the record bytes of a channel, given as hex pairs separated by blanks.
-  static void SetRecord(int channel, const std::string& hex) {
-    std::istringstream in(hex);
-    std::string cell;
-    int a = 63 + 11 * channel;
-    while (in >> cell) ImageByte(a++) = cell;
   }
 
   // The report lines written into a channel that is never handed over (no file is made).
@@ -142,7 +135,7 @@ TEST_F(ReportLines, FrequencyTextAddsTheHundredHertzDigit) {
     UseModel(c.Model);
     Program.ChannelStepCode = c.StepCode;
     ImageByte(56) = c.Byte56;
-    SetRecord(2, c.Record);
+    SetChannelRecord(2, c.Record);
     EXPECT_EQ(ChannelFrequencyText(2, false), c.Receive) << c.Name;
     EXPECT_EQ(ChannelFrequencyText(2, true), c.Transmit) << c.Name;
   }
@@ -186,8 +179,8 @@ TEST_F(ReportLines, ChannelLineForEveryRecordKind) {
        "0 * 4501260  4601260  "},
   };
   for (const Case& c : cases) {
-    SetRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
-    SetRecord(0, c.Record);
+    SetChannelRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
+    SetChannelRecord(0, c.Record);
     EXPECT_EQ(ChannelZero(false), c.Full) << c.Name;
     EXPECT_EQ(ChannelZero(true), c.List) << c.Name;
   }
@@ -209,9 +202,9 @@ TEST_F(ReportLines, ListMembersEndAtTheFirstFOrAfterFifteen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
-    SetRecord(0, c.Record);
-    SetRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
+    SetChannelRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
+    SetChannelRecord(0, c.Record);
+    SetChannelRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
     std::vector<std::string> lines = Lines(true);
     ASSERT_GE(lines.size(), 3u);
     std::string expected = std::string("0   ") + c.Members;
@@ -294,8 +287,8 @@ TEST_F(ReportLines, ChannelsListedByAdaptorAndCount) {
 TEST_F(ReportLines, PortableOfSixteenChannelsListsNoChannelFromTheParameterBytes) {
   UseModel(16);  // a portable
   Program.ChannelCount = 16;
-  ImageByte(56) = "00";                               // no divider regrouping
-  SetRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
+  ImageByte(56) = "00";                                      // no divider regrouping
+  SetChannelRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
   for (bool shortList : {false, true}) {
     std::vector<std::string> lines = Lines(shortList);
     ASSERT_EQ(lines.size(), shortList ? 17u : 22u);
