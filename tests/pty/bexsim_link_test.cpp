@@ -35,6 +35,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/model_choice.h"
+#include "support/test_files.h"
 #include "tools/bexsim_launcher.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -93,7 +94,8 @@ class BexsimLink : public ::testing::Test {
   SilentSpeaker Speaker;
   TermiosSerial Port;
   BexSim Sim;
-  std::filesystem::path Dir;
+  ScratchDirectory Scratch{"bex-pty", false};
+  const std::filesystem::path& Dir = Scratch.Path;
 
   void SetUp() override {
     Program = ProgramState{};
@@ -106,15 +108,11 @@ class BexsimLink : public ::testing::Test {
     Platform.Terminal = &Terminal;
     Platform.Speaker = &Speaker;
     Platform.Serial = &Port;
-    char pattern[] = "/tmp/bex-pty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
   }
   void TearDown() override {
     Port.Close();
     Sim.Stop();
     Platform = PlatformServices{};
-    std::filesystem::remove_all(Dir);
   }
 
   std::string File(const std::string& name) { return (Dir / name).string(); }

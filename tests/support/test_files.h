@@ -34,18 +34,20 @@ inline std::vector<std::string> ImageFileLines(const std::string& path) {
   return lines;
 }
 
-// A fresh folder under /tmp named after `prefix`, made the working directory while the object
-// lives; the old working directory comes back and the folder goes with everything in it.
+// A fresh folder under /tmp named after `prefix`, while the object lives, and with `enter` the
+// working directory; at its end the old working directory comes back and the folder goes with
+// everything in it.
 class ScratchDirectory {
  public:
-  explicit ScratchDirectory(const std::string& prefix) : Old(std::filesystem::current_path()) {
+  explicit ScratchDirectory(const std::string& prefix, bool enter = true)
+      : Old(std::filesystem::current_path()) {
     std::string pattern = "/tmp/" + prefix + ".XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "no scratch folder " << pattern;
       return;
     }
     Path = pattern;
-    std::filesystem::current_path(Path);
+    if (enter) std::filesystem::current_path(Path);
   }
   ~ScratchDirectory() {
     std::filesystem::current_path(Old);
