@@ -27,6 +27,7 @@
 #include "radio_link/trace.h"
 #include "support/headless.h"
 #include "support/model_choice.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -404,8 +405,7 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
   char name[16];
   std::snprintf(name, sizeof name, "DEFLT%02d.EEP", c.FileModel);
   int fileModel = 0;
-  LoadImageFile(SuppliedFilePath(name), LoadChoice::All, fileModel);
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(LoadShownOk(SuppliedFilePath(name), LoadChoice::All, fileModel));
   ASSERT_EQ(fileModel, c.FileModel);
   SentBytes = SentBytesState{};
   SentBytes.On = true;

@@ -212,8 +212,8 @@ void HeadlessServices::Click(int row, int column, int button) {
   MouseEvent(InputEvent::MouseUp, row, column, button);
 }
 
-bool HeadlessServices::ScreenHas(const std::string& text) const {
+bool ScreenHas(const std::string& text) {
   for (int row = 1; row <= Video.Rows; ++row)
-    if (RowText(row).find(text) != std::string::npos) return true;
+    if (ScreenRowText(row).find(text) != std::string::npos) return true;
   return false;
 }

@@ -151,8 +151,6 @@ class HeadlessServices : public ::testing::Test {
   std::string RowText(int row) const { return ScreenRowText(row); }
   std::string RowUtf8(int row) const { return Cp437ToUtf8(ScreenRowText(row)); }
   uint8_t AttrAt(int row, int column) const { return GetCell(row, column).Attr; }
-  // True when some row of the screen holds `text` (CP437).
-  bool ScreenHas(const std::string& text) const;
   const std::vector<int>& Tones() const { return Speaker.Tones; }
   int ShellCalls() const { return Shell.Calls; }
   int64_t NowVirtualMs() const { return Clock.Now / 1000; }
@@ -173,6 +171,9 @@ class HeadlessSession : public HeadlessServices {
  private:
   std::string OldDirectory;
 };
+
+// True when some row of the screen holds `text` (CP437).
+bool ScreenHas(const std::string& text);
 
 // Resets every program-wide state of every layer to its start value (also used by SetUp).
 void ResetProgramState();

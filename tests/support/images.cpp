@@ -10,6 +10,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ void PutSuppliedDefault(int model, bool everyBuffer, int* fileModel) {
 bool LoadSuppliedDefault(int model) {
   const std::string path = SuppliedFilePath(DefaultName(model));
   int fileModel = 0;
-  LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-  return Program.RadioStatus;
+  return LoadShownOk(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
 }
 
 void HoldSuppliedDefault(SimRadio& radio, int model) {

@@ -17,7 +17,7 @@ std::string SuppliedDefaultPath(int model);
 // inside ASSERT_NO_FATAL_FAILURE where the rest of the test needs the image.
 void PutSuppliedDefault(int model, bool everyBuffer = false, int* fileModel = nullptr);
 // Loads the supplied default image of `model` the way the program loads an image file (all of
-// it); true when the program took it.
+// it); true when the screen said it loaded.
 bool LoadSuppliedDefault(int model);
 // The radio holds the supplied default image of `model`; a plausible image of the model where
 // none can be read.

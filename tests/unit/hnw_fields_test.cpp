@@ -19,6 +19,7 @@
 #include "support/headless.h"
 #include "support/images.h"
 #include "support/model_choice.h"
+#include "support/outcomes.h"
 #include "ui/form_editor.h"
 
 namespace {
@@ -640,15 +641,10 @@ TEST_F(HnwFields, BytesAbove127AreNotTouched) {
 TEST_F(HnwFields, SuppliedImagesRoundTrip) {
   for (int model : {22, 25, 26, 27, 28, 29}) {
     UseModel(model);
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d", model);
-    int fileModel = 0;
-    const std::string path = SuppliedFilePath(std::string(name) + ".EEP");
-    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-    ASSERT_TRUE(Program.RadioStatus) << name;
+    ASSERT_TRUE(LoadSuppliedDefault(model)) << "model " << model;
     const std::string image = WorkingBytesFromTo(0, 255);
     Store({});
-    EXPECT_EQ(WorkingBytesFromTo(0, 255), image) << name;
+    EXPECT_EQ(WorkingBytesFromTo(0, 255), image) << "model " << model;
   }
 }
 
