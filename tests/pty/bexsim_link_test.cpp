@@ -122,7 +122,7 @@ class BexsimLink : public ::testing::Test {
     Program.Site.ComDevice[1] = Sim.Path;
     Program.CommPort = "1";
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+    ASSERT_TRUE(Platform.Serial->IsOpen()) << ScreenRowText(23);
   }
   // A radio image file with a byte pattern of its own.
   std::string ImageFile(int model, int seed) {

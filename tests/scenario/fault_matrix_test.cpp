@@ -213,7 +213,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     SimRadio& radio = Port->Radio;
     HoldSuppliedDefault(radio, model);
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(Platform.Serial->IsOpen());
     switch (op) {
       case Op::Read:
         FillWorkingImage(7);  // the radio is asleep
@@ -557,7 +557,7 @@ TEST_F(AddressZeroInitialization, TheClosingMessageNamesWhatCouldNotBeReadBack) 
     Port->Radio.ShortImage = c.ShortImage;
     if (c.KeepsAddressZeroWrong) Port->Radio.Faults = {{SimFault::KeepWrong, 0, 1}};
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(Platform.Serial->IsOpen());
     for (uint8_t& b : Port->Radio.Memory) b = 0x5A;
     // Initialize with the factory reset, the radio cycled, and made model 17.
     User.Answers = {'Y', 'Y', ' ', 'Y'};

@@ -85,7 +85,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
     FAIL() << "waited for a key the script does not hold";
   }
   SentBytes.On = false;
-  EXPECT_EQ(Program.RadioStatus, c.Written);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   EXPECT_EQ(SentBytes.Bytes.find('?'), std::string::npos) << "an awake radio was woken again";
   EXPECT_NE(SentBytes.Bytes.find('G'), std::string::npos) << "the radio was not read first";
@@ -161,7 +161,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  EXPECT_EQ(Program.RadioStatus, c.Written);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   bool refused = false;
   for (int row = 23; row <= 24; ++row) {
@@ -223,7 +223,7 @@ TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  ASSERT_TRUE(ScreenHas(ProgrammedOkText)) << ScreenRowText(23);
   EXPECT_GT(RadioLink.StoresPlanned, 0);
   EXPECT_EQ(static_cast<int>(port.Radio.StoreLog.size()), RadioLink.StoresPlanned);
   EXPECT_EQ(RadioLink.StoresConfirmed, RadioLink.StoresPlanned);
@@ -367,7 +367,7 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
       ProgramRadio();
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_FALSE(ScreenHas(ProgrammedOkText));
     if (c.Stored >= 0) {
       EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Stored == 1);
     }
@@ -418,7 +418,8 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
     FAIL() << "waited for a key the script does not hold";
   }
   SentBytes.On = false;
-  EXPECT_EQ(Program.RadioStatus, c.Written) << ScreenRowText(23) << "|" << ScreenRowText(24);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written)
+      << ScreenRowText(23) << "|" << ScreenRowText(24);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   const std::string refusal =
       "The radio data in the PC is for the GZ-2V STD, not the current model!";
@@ -472,7 +473,7 @@ TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
       ProgramRadio();
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_FALSE(ScreenHas(ProgrammedOkText));
     EXPECT_TRUE(port.Radio.StoreLog.empty());
     EXPECT_EQ(ScreenRowText(23).find(c.Told), 2u) << ScreenRowText(23);
     EXPECT_NE(ScreenRowText(24).find(Choice(42)), std::string::npos) << ScreenRowText(24);

@@ -24,6 +24,7 @@
 #include "support/headless.h"
 #include "support/images.h"
 #include "support/model_choice.h"
+#include "support/outcomes.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
   Radio(3);
   KeysAfterDump("   ");
   ReadRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ReadOkText));
   EXPECT_EQ(Program.ImageOrigin, 1);
   EXPECT_FALSE(Program.ImageModified);
   EXPECT_TRUE(Sim().ProgrammingMode);
@@ -93,7 +94,7 @@ TEST_F(RadioSession, ReadOfAShortImageRadio) {
   Radio(22);
   KeysAfterDump("NNN");  // keep the model whatever the image looks like
   ReadRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ReadOkText));
   for (int a = 0; a < 128; ++a) EXPECT_EQ(Image(a, WorkingImage), Sim().Memory[a]) << a;
   EXPECT_EQ(Program.RadioSubCode, Sim().SubCode);
 }
@@ -111,7 +112,7 @@ TEST_F(RadioSession, ReadOfAnotherModelOffersTheChange) {
     DefaultFileFromRadio();
     KeysAfterDump(std::string(c.Answer) + "    ");
     ReadRadio();
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(WorkingImageHex(), RadioMemoryHex(Sim())) << "the image read is kept";
     EXPECT_EQ(Program.ModelNumber, c.ModelAfter);
     Terminal.Script.clear();
   }
@@ -124,7 +125,7 @@ TEST_F(RadioSession, ReadOfADeadRadioFails) {
   const std::string before = ImageStore[100][WorkingImage];
   Keys(" ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ReadOkText));
   EXPECT_TRUE(ScreenHas("FAILED. Check model selection"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
@@ -137,7 +138,7 @@ TEST_F(RadioSession, ReadStopsOnEscape) {
   Key(Key::Escape);
   Keys(" ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ReadOkText));
   EXPECT_TRUE(ScreenHas("stopped by Escape"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
@@ -154,7 +155,7 @@ TEST_P(ReadFault, EndsInAReportedFailure) {
   Radio(3).Faults = {GetParam().Fault};
   KeysAfterDump("    ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ReadOkText));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +210,7 @@ TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   Keys("B");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(ScreenHas("Radio programmed OK."));
   EXPECT_FALSE(ScreenHas("not read back"));
   ExpectRadioHolds(2, 33);
@@ -229,7 +230,7 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
@@ -244,7 +245,7 @@ TEST_F(RadioSession, AnAwakeRadioOfAnotherBandIsRefused) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
   EXPECT_TRUE(ScreenHas("The radio is an M20 450 MOB, not the current model!"));
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
@@ -264,14 +265,14 @@ TEST_F(RadioSession, AReadImageIsWrittenOnlyWhileItIsOfTheCurrentModel) {
     Radio(3);
     KeysAfterDump(c.Current == 3 ? "   " : "N    ");
     ReadRadio();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_EQ(WorkingImageHex(), RadioMemoryHex(Sim())) << "the image read is kept";
     ASSERT_EQ(Program.ModelNumber, c.Current);
     Terminal.Script.clear();
     const long exchangedBefore = static_cast<long>(Sim().StoreLog.size());
     Keys("C");
     KeysAfterDump("   ");
     ProgramRadio();
-    EXPECT_EQ(Program.RadioStatus, c.Written) << Row(23);
+    EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written) << Row(23);
     EXPECT_EQ(static_cast<long>(Sim().StoreLog.size()) > exchangedBefore, c.Written);
     EXPECT_EQ(ScreenHas("Radio programmed OK."), c.Written);
     EXPECT_EQ(ScreenHas("The radio data in the PC is for the M20 150 MOB"), !c.Written);
@@ -288,7 +289,7 @@ TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
   Keys("A");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ASSERT_FALSE(Sim().StoreLog.empty());
   EXPECT_EQ(Sim().StoreLog[0], "S22818181818181");
   ExpectRadioHolds(1, 39);
@@ -308,7 +309,7 @@ TEST_F(RadioSession, WriteAllAtLevelThreeDoesNotStamp) {
   Keys("A");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   EXPECT_EQ(ImageStore[247][WorkingImage], stamp);
   EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SFF");
 }
@@ -321,7 +322,7 @@ TEST_F(RadioSession, WriteAllWithThePortableAdaptorAsksForTheTuningBytes) {
   Keys("A");
   KeysAfterDump("Y ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ExpectRadioHolds(1, 238);
 }
 
@@ -343,7 +344,7 @@ TEST_P(ShortModels, WriteTheirRanges) {
   Keys(c.Letter);
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ExpectRadioHolds(0, c.LastWritten);
   EXPECT_EQ(Sim().StoreLog.size(), 1u);
 }
@@ -386,7 +387,7 @@ TEST_P(FamilyThreeChannels, ReadThenTwoStores) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ASSERT_EQ(Sim().StoreLog.size(), 2u);
   EXPECT_EQ(Sim().StoreLog[0].size(), c.FirstLength);
   EXPECT_EQ(Sim().StoreLog[1].substr(0, 3), "S4B");
@@ -405,7 +406,7 @@ TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
@@ -465,7 +466,7 @@ TEST_P(AddressZero, IsMergedOnlyFromADumpThatCarriedIt) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_EQ(Program.RadioStatus, c.Passes);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Passes);
   EXPECT_EQ(Sim().Memory[0], c.RadioAddressZero);
   EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
 }
@@ -499,7 +500,7 @@ TEST_P(WriteFault, NeverEndsInProgrammedOk) {
   Keys("B");
   KeysAfterDump("      ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
@@ -520,7 +521,7 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   KeyAt(Clock.Now + 8000000, Key::Escape);
   KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
   ExpectRadioHolds(63, 238);
@@ -550,7 +551,7 @@ TEST_P(EscapeDuringWrite, SendsNoStoreAfterIt) {
   KeyAt(Clock.Now + c.EscapeAfterMicros, Key::Escape);
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_EQ(Sim().StoreLog.size(), c.Stores);
   EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
@@ -582,7 +583,7 @@ TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   Keys("C");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_NE(RowText(23).find("FAILED. 1 address holds other bytes, the first 64"),
             std::string::npos)
@@ -602,7 +603,7 @@ TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
   Keys("C");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   EXPECT_FALSE(ScreenHas("Checking what the radio holds.."));
   // The success says what it rests on: the echoes, not a read-back.
   EXPECT_TRUE(ScreenHas("Radio programmed OK. It was not read back.")) << Row(23);

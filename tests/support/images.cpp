@@ -75,6 +75,12 @@ std::string WorkingImageHex() {
   return WorkingBytes(0, 256);
 }
 
+std::string RadioMemoryHex(const SimRadio& radio) {
+  std::string out;
+  for (uint8_t b : radio.Memory) out += HexDigits(b, 2);
+  return out;
+}
+
 void SetChannelRecord(int channel, const std::string& hex) {
   int address = ChannelRecordAddress(channel);
   for (size_t i = 0; i + 1 < hex.size();) {

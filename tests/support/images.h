@@ -33,6 +33,8 @@ std::string WorkingBytes(int address, int count);
 std::string WorkingBytesFromTo(int from, int to);
 // The whole working image as one string of hex digits.
 std::string WorkingImageHex();
+// What `radio` holds, the same way.
+std::string RadioMemoryHex(const SimRadio& radio);
 
 // Channel `channel`'s record of the working image from hex digits; blanks between the bytes
 // are allowed ("45 01 26 ..."). Bytes beyond the given ones stay as they are.
