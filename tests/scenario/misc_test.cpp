@@ -116,7 +116,8 @@ TEST_F(MiscScenario, ATypedFolderIsKeptSavedAndShownOnTheNextPass) {
   EXPECT_FALSE(Run("Pradio\r"));
   EXPECT_EQ(Program.DataDirectory, "radio/");
   EXPECT_EQ(Saved().DataDirectory, "radio/");
-  EXPECT_NE(RowText(23).find(Choice(64) + "radio/"), std::string::npos) << RowText(23);
+  EXPECT_NE(RowText(23).find("Radio data files are kept in: radio/"), std::string::npos)
+      << RowText(23);
 }
 
 TEST_F(MiscScenario, BackslashesInATypedFolderAreSlashes) {
@@ -185,9 +186,11 @@ TEST_F(MiscScenario, TerminalModeIsOfferedAndDeclined) {
   EXPECT_NE(RowText(19).find("Pick One: "), std::string::npos);
   ResetInput();
   EXPECT_FALSE(Run("T"));
-  EXPECT_NE(RowText(22).find(Choice(82)), std::string::npos);
-  EXPECT_NE(RowText(23).find(Choice(83)), std::string::npos);
-  EXPECT_NE(RowText(24).find(Choice(84) + ": "), std::string::npos);
+  EXPECT_NE(RowText(22).find("Terminal mode sends every key straight to the radio."),
+            std::string::npos);
+  EXPECT_NE(RowText(23).find("The radio's answers are shown as they arrive.  ALT+Q returns here."),
+            std::string::npos);
+  EXPECT_NE(RowText(24).find("Start terminal mode (Y/N): "), std::string::npos);
 }
 
 TEST_F(MiscScenario, EntriesOutsideTheirFamilyOrModelOnlyRing) {

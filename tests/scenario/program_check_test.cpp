@@ -476,7 +476,9 @@ TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
     EXPECT_FALSE(ScreenHas(ProgrammedOkText));
     EXPECT_TRUE(port.Radio.StoreLog.empty());
     EXPECT_EQ(ScreenRowText(23).find(c.Told), 2u) << ScreenRowText(23);
-    EXPECT_NE(ScreenRowText(24).find(Choice(42)), std::string::npos) << ScreenRowText(24);
+    EXPECT_NE(ScreenRowText(24).find("Nothing written.  Pick the right model (F3)."),
+              std::string::npos)
+        << ScreenRowText(24);
   }
 }
 

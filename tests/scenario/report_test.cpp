@@ -129,8 +129,9 @@ TEST_F(Report, QuestionsAreAskedOnTheirRows) {
     ChannelReport(destination, selection, false);
   } catch (const core_session::ScriptExhausted&) {
   }
-  EXPECT_EQ(RowText(23).substr(2, Choice(58).size()), Choice(58));
-  EXPECT_EQ(RowText(24).substr(2, Choice(59).size()), Choice(59));
+  EXPECT_EQ(RowText(23).substr(2, 67),
+            "Report: C)hannel report, F)ull report, L)ist only (other key quits)");
+  EXPECT_EQ(RowText(24).substr(2, 29), "Report title (Enter for none)");
 }
 
 TEST_F(Report, ShortListIntoAFile) {
@@ -141,7 +142,7 @@ TEST_F(Report, ShortListIntoAFile) {
 TEST_F(Report, AnotherKeyEndsTheReportWithoutAQuestion) {
   RunReport("XFOUT.TXT\r");
   EXPECT_FALSE(FileExists("OUT.TXT"));
-  EXPECT_EQ(RowText(24).find(Choice(59)), std::string::npos);
+  EXPECT_EQ(RowText(24).find("Report title (Enter for none)"), std::string::npos);
 }
 
 TEST_F(Report, PrinterGetsTheReportAsOneJob) {
@@ -202,7 +203,8 @@ TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
   Printer.TakesJobs = false;
   RunReport("C\rP");
   EXPECT_TRUE(Printer.Jobs.empty());
-  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("Printer not ready.  Check it, then press a key"), std::string::npos)
+      << RowText(24);
   EXPECT_TRUE(ToneSounded(1000));
 }
 
@@ -358,14 +360,14 @@ TEST_F(Report, ReportOnTheScreen) {
   } catch (const core_session::ScriptExhausted&) {
   }
   EXPECT_EQ(RowText(1), std::string(80, ' '));
-  EXPECT_EQ(RowText(2).substr(0, Choice(60).size()), Choice(60));
+  EXPECT_EQ(RowText(2).substr(0, 22), "BEXLAN RADIO REPORT:  ");
   int year, month, day, hour, minute, second;
   Clock.Today(year, month, day, hour, minute, second);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d  %02d:%02d:%02d", month, day, year, hour,
                 minute, second);
   EXPECT_EQ(RowText(2).substr(59, 20), stamp);
-  EXPECT_EQ(RowText(6).substr(0, 42), Choice(56));
+  EXPECT_EQ(RowText(6).substr(0, 42), "CH   RX FREQ  TX FREQ  SIGNALLING         ");
   EXPECT_EQ(RowText(7).substr(0, 25), "0 * 4501260  4601260  QC ");
   EXPECT_EQ(RowText(8).substr(0, 38), "1   01                Normal Scan List");
   EXPECT_EQ(RowText(9).substr(0, 29), "2   1500000  1500000  DQC 023");
@@ -409,7 +411,8 @@ TEST_F(Report, PrintScreenOnAPrinterNotReady) {
   }
   EXPECT_TRUE(Printer.Jobs.empty());
   EXPECT_TRUE(ToneSounded(1000));
-  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("Printer not ready.  Check it, then press a key"), std::string::npos)
+      << RowText(24);
 
   Printer.Missing = "the CUPS client (cups-client)";
   Keys(" ");
@@ -458,9 +461,12 @@ TEST_F(Report, MainMenuEntriesShowTheReport) {
     Keys("Y");
     for (int k : c.Keys) Key(k);
     EXPECT_EQ(Run(), -1) << c.Name;
-    EXPECT_EQ(RowText(23).find(Choice(58)) != std::string::npos, c.ReportAsked)
+    EXPECT_EQ(
+        RowText(23).find("Report: C)hannel report, F)ull report, L)ist only (other key quits)") !=
+            std::string::npos,
+        c.ReportAsked)
         << c.Name << ": " << RowText(23);
-    EXPECT_EQ(RowText(2).find(Choice(60)) != std::string::npos, c.ReportShown)
+    EXPECT_EQ(RowText(2).find("BEXLAN RADIO REPORT:  ") != std::string::npos, c.ReportShown)
         << c.Name << ": " << RowText(2);
   }
 }

@@ -45,7 +45,7 @@ TEST_F(SaveDialog, DefaultNameIsWrittenOnlyWhenTheUserAnswersYes) {
     SaveFileDialog();
     EXPECT_EQ(FileExists("DEFLT03.EEP"), c.Written);
     if (!c.Written) {
-      EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+      EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
     }
   }
 }

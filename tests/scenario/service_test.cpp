@@ -443,7 +443,7 @@ TEST_F(Service, PotCalibrationStoresTheTenMidpoints) {
   EXPECT_EQ(Sim().Memory[0x33], 0x00);
   // The set-up record went in, then was cleared, and the calibration flag is back.
   ASSERT_FALSE(Sim().StoreLog.empty());
-  EXPECT_EQ(Sim().StoreLog.front(), Choice(6));
+  EXPECT_EQ(Sim().StoreLog.front(), "SC3151625151625FFFFFFCFFF");
   for (int a = 0xC3; a < 0xC3 + 11; ++a) EXPECT_EQ(Sim().Memory[a], 0xFF) << a;
   EXPECT_EQ(Sim().Memory[0x22], 0x81);
   EXPECT_EQ(Sim().StoreLog.back(), "S2800182A3A4C5C6E7E90A0B2");
@@ -458,7 +458,8 @@ TEST_F(Service, PotCalibrationOfAnUnknownRadioStoresNothing) {
   Keys("Y ");
   RunScripted([] { CalibrateChannelPot(); });
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_EQ(RowText(8).substr(2, Choice(33).size()), Choice(33));
+  EXPECT_EQ(RowText(8).substr(2, 64),
+            "No selector set-up is known for this radio.  Nothing was stored.");
 }
 
 // Escape at any "Select Channel" step: after the set-up store the radio is given back the bytes

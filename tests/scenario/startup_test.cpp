@@ -292,11 +292,13 @@ TEST_F(Startup, UnreadableDefaultFileEndsTheProgramWithItsMessages) {
   // The load says what is wrong with the file first.
   Keys("Y ");
   EXPECT_EQ(Run(), -1);
-  EXPECT_NE(RowText(23).find(Choice(36)), std::string::npos) << RowText(23);
-  EXPECT_NE(RowText(24).find(Choice(17)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(23).find(": default radio file missing or unreadable."), std::string::npos)
+      << RowText(23);
+  EXPECT_NE(RowText(24).find("Program cannot continue.  Press any key to end"), std::string::npos)
+      << RowText(24);
   Keys("Y x");
   EXPECT_EQ(Run(), 1);
-  EXPECT_TRUE(ScreenHas(Choice(36)));
+  EXPECT_TRUE(ScreenHas(": default radio file missing or unreadable."));
 }
 
 // Supplied files that are missing end the program with a message that says so, before any
@@ -323,7 +325,7 @@ TEST_F(Startup, MissingSuppliedFilesEndTheProgramWithAMessage) {
     ScreenLibrary.clear();
     EXPECT_EQ(Run(), 1);
     if (c.Expected.empty()) {
-      EXPECT_EQ(RowText(10).substr(0, Choice(85).size()), Choice(85));
+      EXPECT_EQ(RowText(10).substr(0, 37), "Program files are missing or damaged.");
     } else {
       EXPECT_NE(RowText(10).find(c.Expected), std::string::npos) << RowText(10);
     }

@@ -265,7 +265,7 @@ TEST_F(RadioFiles, OverwriteAnsweredNoKeepsTheOldFile) {
   Keys("OLD\rN");
   SaveFileDialog();
   EXPECT_EQ(ReadFile("OLD.EEP"), "old");
-  EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
 }
 
 // A file system that takes no more bytes (a file-size limit stands in for a full disk).
@@ -324,7 +324,7 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
   Keys("low\rN");
   SaveFileDialog();
   EXPECT_EQ(ListRegularFiles(".").size(), 4u);
-  EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
 }
 
 // The warning names the file's model, or shows the file's model line as it stands when it is no

@@ -238,18 +238,20 @@ TEST_F(ReportLines, HeaderOfTheFullReport) {
     EXPECT_EQ(lines[1], second + "03-15-2024  12:00:00") << c.Name;
     EXPECT_EQ(lines[2], "") << c.Name;
     EXPECT_EQ(lines[3], "") << c.Name;
-    EXPECT_EQ(lines[4], Choice(61) + Choice(62) + c.Options) << c.Name;
-    EXPECT_EQ(lines[5], Choice(56) + Choice(57)) << c.Name;
+    EXPECT_EQ(lines[4], std::string("CHANNEL PLAN      Options: ") + c.Options) << c.Name;
+    EXPECT_EQ(lines[5],
+              "CH   RX FREQ  TX FREQ  SIGNALLING         D   PWR TOT BSY MON SCN CMP TLK PRI")
+        << c.Name;
   }
   std::vector<std::string> list = Lines(true, "ignored");
   ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list[0], Choice(61));
+  EXPECT_EQ(list[0], "CHANNEL PLAN");
 }
 
 TEST_F(ReportLines, HeaderWithALongTitleMovesTheDateToTheNextLine) {
   std::vector<std::string> lines = Lines(false, std::string(40, 'T'));
   ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[1], Choice(60) + ModelNameOf(1) + ", " + std::string(40, 'T'));
+  EXPECT_EQ(lines[1], "BEXLAN RADIO REPORT:  " + ModelNameOf(1) + ", " + std::string(40, 'T'));
   EXPECT_EQ(lines[2], std::string(59, ' ') + "03-15-2024  12:00:00");
 }
 
