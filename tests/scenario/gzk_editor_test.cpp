@@ -69,12 +69,18 @@ class GzkEditorSession : public HeadlessSession {
     Terminal.Add(Next + 1000, e);
     Next += 1000000;
   }
-  void ReadAndEdit() {
+  // Reads the radio and edits, as the main menu's read does; true when the image received is
+  // what the radio held when the read began.
+  bool ReadAndEdit() {
+    const std::string held = RadioMemoryHex(Sim());
     try {
       MenuReadRadio();
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << "the editor did not leave on F10";
     }
+    std::string received;
+    for (int a = 0; a < 256; ++a) received += ImageStore[a][ReceivedImage];
+    return received == held;
   }
   int ImageValue(int address) {
     std::string text = ImageByte(address);
@@ -92,8 +98,7 @@ TEST_F(GzkEditorSession, ReadThenTuneField33UpAndDown) {
   Then(F8);
   Then(F7);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C6");
   EXPECT_EQ(Sim().Memory[2], 0xC6);
   EXPECT_EQ(ImageStore[2][ReceivedImage], "C5");  // the read image stays as read
@@ -108,8 +113,7 @@ TEST_F(GzkEditorSession, RefusedTuningLeavesTheImage) {
   ThenClick(19, 71);
   Then(F8);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C5");
   EXPECT_EQ(Sim().Memory[2], 0xC5);
   EXPECT_EQ(GzkState.LastCommand, "O");
@@ -124,8 +128,7 @@ TEST_F(GzkEditorSession, LockedAtLevelZeroTuningDoesNothing) {
   Then(F8);
   Then(F7);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C5");
   EXPECT_EQ(Sim().Memory[2], 0xC5);
   EXPECT_EQ(GzkState.LastCommand, "");
@@ -139,8 +142,7 @@ TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
   Then(F8);
   Then(F3);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   // The tuning step reached the radio; F3 put the received byte back into the image.
   EXPECT_EQ(Sim().Memory[2], 0xC6);
   EXPECT_EQ(GzkState.LastCommand, "O");
@@ -167,8 +169,7 @@ TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
   Sim().RefuseTuning = true;  // not echoed by the radio: the warning sounds
   ThenClick(25, 42);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(GzkState.LastCommand, "W");
   ASSERT_GE(Tones().size(), 3u);
   EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
@@ -176,8 +177,7 @@ TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
 
 TEST_F(GzkEditorSession, F10ButtonLeaves) {
   ThenClick(25, 70);
-  ReadAndEdit();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ReadAndEdit());
   EXPECT_EQ(Ui.CurrentScreenName, "GZKMAIN");
   // Numbers in number style keep their digit in the narrow fields.
   const std::string level = FieldCells(15, 72, 73);
@@ -190,8 +190,7 @@ TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
   Sim().Memory[3] = 0xE0;  // field 10: digital code 754
   Sim().Memory[9] = 0xEC;
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(FieldCells(5, 50, 59), "44 No tone");
   EXPECT_EQ(FieldCells(6, 50, 59), "754       ");
 }
