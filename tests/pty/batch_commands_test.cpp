@@ -18,8 +18,8 @@
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/images.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
-#include "tests/pty/program_run.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "support/file_size_limit.h"
 #include "support/images.h"
 #include "support/model_choice.h"
+#include "support/program_run.h"
 #include "ui/console.h"
 #include "ui/text_viewer.h"
 #include "ui/ui_state.h"
@@ -557,34 +558,10 @@ namespace {
 
 // Runs the built program with its standard output and standard error kept apart.
 int RunBinary(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  out.clear();
-  err.clear();
-  // Both pipes are read until their ends; the report is small enough not to fill either.
-  char buffer[4096];
-  for (int fd : {outPipe[0], errPipe[0]}) {
-    std::string& into = fd == outPipe[0] ? out : err;
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) into.append(buffer, n);
-    close(fd);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun run = RunChild(args, 60);
+  out = run.Out;
+  err = run.Err;
+  return run.Status;
 }
 
 // The report without the date and time at the end of its second line.

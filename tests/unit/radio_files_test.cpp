@@ -331,7 +331,6 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
 // model: never an empty name or a number the line does not hold.
 TEST_F(RadioFiles, ModelMismatchWarningSaysWhatTheFileHolds) {
   UseModel(3);
-  NameModel(ModelNameOf(3));
   struct Case {
     const char* Line;
     std::string Shown;

@@ -1,4 +1,4 @@
-// Running bexprog as a child of a pty test: to its end, or with its progress lines watched so
+// Running the built bexprog as a child of a test: to its end, or with its progress lines watched so
 // the test can act at a given moment (send a signal while it writes).
 #pragma once
 
