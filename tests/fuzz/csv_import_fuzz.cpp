@@ -20,6 +20,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/model_choice.h"
 
 namespace {
 const int FirstFamily[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 24};
@@ -90,9 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetImageStore();
   if (!LoadDefaultImage(model)) return 0;
   for (const auto& [address, byte] : edits) ImageStore[address][WorkingImage] = HexDigits(byte, 2);
-  Program.ModelNumber = model;
-  MapFamily();
-  MapAdaptor();
+  UseModel(model);
   RefreshImageSettings();
 
   const std::string before = WorkingImageText();

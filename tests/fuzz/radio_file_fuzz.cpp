@@ -9,6 +9,7 @@
 #include "model/image.h"
 #include "model/program_state.h"
 #include "platform/program_end.h"
+#include "support/model_choice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > FuzzMaxInput) return 0;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteScratchFile("FUZZ.EEP", bytes);
   for (LoadChoice choice :
        {LoadChoice::All, LoadChoice::Channels, LoadChoice::Parameters, LoadChoice::DefaultReload}) {
-    Program.ModelNumber = 1 + static_cast<int>(size % 29);
+    UseModel(1 + static_cast<int>(size % 29));
     try {
       LoadImageFile("FUZZ.EEP", choice, fileModel);
     } catch (const ProgramEnd&) {

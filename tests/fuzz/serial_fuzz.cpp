@@ -22,6 +22,7 @@
 #include "radio_link/initialize.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -109,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string ignored;
   Port.Open("fuzz", ignored);
   Platform.Serial = &Port;
-  Program.ModelNumber = 1 + data[1] % 29;
-  Program.Family = FamilyOf(Program.ModelNumber);
+  UseModel(1 + data[1] % 29);
   Program.PortableAdaptor = (data[1] & 0x80) != 0;
   Program.RadioStatus = true;
   for (int i = 0; i < 256; ++i) ImageStore[i][WorkingImage] = "5A";

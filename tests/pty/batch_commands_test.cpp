@@ -17,30 +17,22 @@
 
 #include "platform/files.h"
 #include "support/file_size_limit.h"
-#include "tests/pty/program_run.h"
+#include "support/images.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {
 
 class BatchCommands : public ::testing::Test {
  protected:
-  std::filesystem::path Dir, Old;
+  ScratchDirectory Scratch{"bexbatch"};
+  const std::filesystem::path& Dir = Scratch.Path;
   BexsimProcess Sim;
   const std::string Program = std::string(BEX_BINARY_DIR) + "/bexprog";
-  const std::string Default = std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP";
+  const std::string Default = SuppliedDefaultPath(3);
 
-  void SetUp() override {
-    Old = std::filesystem::current_path();
-    char pattern[] = "/tmp/bexbatch.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-    std::filesystem::current_path(Dir);
-  }
-  void TearDown() override {
-    Sim.Stop();
-    std::filesystem::current_path(Old);
-    std::filesystem::remove_all(Dir);
-  }
+  void TearDown() override { Sim.Stop(); }
   void StartRadio(const std::vector<std::string>& faults = {}) {
     std::vector<std::string> args{
         "--model", "3", "--file", Default, "--save-on-exit", (Dir / "radio.EEP").string()};
@@ -56,20 +48,13 @@ class BatchCommands : public ::testing::Test {
     args.push_back(Sim.Path);
     return RunChild(args, 240);
   }
-  static std::vector<std::string> ByteLines(const std::string& path) {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFile(path, text)) << path;
-    std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() > 256) lines.resize(256);
-    return lines;
-  }
 };
 
 TEST_F(BatchCommands, ReadProgramAndVerifyAgreeWithTheRadio) {
   StartRadio();
   const ProgramRun readRun = Bexprog({"read", "-o", "READ.EEP", "--trace", "read.log"});
   ASSERT_EQ(readRun.Status, 0) << readRun.Err;
-  EXPECT_EQ(ByteLines("READ.EEP"), ByteLines(Default));
+  EXPECT_EQ(ImageFileLines("READ.EEP"), ImageFileLines(Default));
   std::string text;
   ASSERT_TRUE(ReadWholeFile("READ.EEP", text));
   EXPECT_NE(text.find("\r\n 3 \r\n"), std::string::npos) << "the detected model is written";
@@ -210,7 +195,7 @@ TEST_F(BatchCommands, AnUnreadableCsvIsNamedWithWhy) {
 // diff as a script uses it: status 0 and silence for equal files, status 1 with the differing
 // bytes on standard output and nothing on standard error for different ones.
 TEST_F(BatchCommands, DiffTellsDifferencesByStatusAndOutputOnly) {
-  std::vector<std::string> lines = ByteLines(Default);
+  std::vector<std::string> lines = ImageFileLines(Default);
   lines[0x4C] = lines[0x4C] == "55" ? "50" : "55";
   std::string changed;
   for (const std::string& l : lines) changed += l + "\r\n";
@@ -225,7 +210,7 @@ TEST_F(BatchCommands, DiffTellsDifferencesByStatusAndOutputOnly) {
 
   const ProgramRun differ = RunChild({Program, "diff", Default, "NEW.EEP"}, 60);
   EXPECT_EQ(differ.Status, 1);
-  EXPECT_EQ(differ.Out.rfind("4C  " + ByteLines(Default)[0x4C] + "  " + lines[0x4C], 0), 0u)
+  EXPECT_EQ(differ.Out.rfind("4C  " + ImageFileLines(Default)[0x4C] + "  " + lines[0x4C], 0), 0u)
       << differ.Out;
   EXPECT_EQ(differ.Err, "");
 

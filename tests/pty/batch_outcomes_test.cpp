@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "tests/pty/program_run.h"
+#include "support/images.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {
@@ -22,12 +24,7 @@ namespace {
 const std::string Bexprog = std::string(BEX_BINARY_DIR) + "/bexprog";
 const std::string Bexsim = std::string(BEX_BINARY_DIR) + "/bexsim";
 
-std::string Supplied(int model) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/DEFLT%02d.EEP", model);
-  return std::string(BEX_SHARE_DIR) + name;
-}
-
+// Every line of a file, the model line of an image file after its 256 bytes included.
 std::vector<std::string> ImageLines(const std::string& path) {
   std::string text;
   EXPECT_TRUE(ReadWholeFile(path, text)) << path;
@@ -36,24 +33,14 @@ std::vector<std::string> ImageLines(const std::string& path) {
 
 class BatchOutcomes : public ::testing::Test {
  protected:
-  std::filesystem::path Dir, Old;
+  ScratchDirectory Scratch{"bexoutcome"};
+  const std::filesystem::path& Dir = Scratch.Path;
   BexsimProcess Sim;
 
-  void SetUp() override {
-    Old = std::filesystem::current_path();
-    char pattern[] = "/tmp/bexoutcome.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-    std::filesystem::current_path(Dir);
-  }
-  void TearDown() override {
-    Sim.Stop();
-    std::filesystem::current_path(Old);
-    std::filesystem::remove_all(Dir);
-  }
+  void TearDown() override { Sim.Stop(); }
   void StartRadio(int model, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--model",        std::to_string(model),
-                                  "--file",         Supplied(model),
+                                  "--file",         SuppliedDefaultPath(model),
                                   "--save-on-exit", (Dir / "radio.EEP").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     ASSERT_TRUE(Sim.Start(Bexsim, args));
@@ -67,9 +54,7 @@ class BatchOutcomes : public ::testing::Test {
   // The radio's memory as bexsim saved it when it ended.
   std::vector<std::string> RadioMemory() {
     Sim.Stop();
-    std::vector<std::string> lines = ImageLines((Dir / "radio.EEP").string());
-    lines.resize(256);
-    return lines;
+    return ImageFileLines((Dir / "radio.EEP").string());
   }
 };
 
@@ -109,7 +94,7 @@ TEST_P(InterruptedCommand, RestoresThePortAndTellsWhatWasDone) {
 
   std::vector<std::string> args = c.Args;
   for (std::string& a : args)
-    if (a == "DEFAULT") a = Supplied(3);
+    if (a == "DEFAULT") a = SuppliedDefaultPath(3);
   const ProgramRun run = Run(args, c.Trigger, c.Signal, c.SecondSignal);
   EXPECT_FALSE(run.Hung);
   // Two signals waiting together are taken lowest first: the status names either.
@@ -188,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the file and none of the later ones.
 TEST_F(BatchOutcomes, AnInterruptedWriteLeavesWholeStoresOnly) {
   StartRadio(3);
-  std::vector<std::string> lines = ImageLines(Supplied(3));
+  std::vector<std::string> lines = ImageLines(SuppliedDefaultPath(3));
   for (int a : {0x40, 0x41, 0x42, 0xFA}) lines[a] = lines[a] == "5A" ? "A5" : "5A";
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -206,7 +191,7 @@ TEST_F(BatchOutcomes, AnInterruptedWriteLeavesWholeStoresOnly) {
 // was programmed or left alone.
 TEST_F(BatchOutcomes, AnUnpluggedAdaptorMidWriteIsAPartlyWrittenRadio) {
   StartRadio(3, {"--fault", "disconnect:420"});
-  const ProgramRun run = Run({"program", Supplied(3), "--what", "B"});
+  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "B"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_TRUE(std::regex_search(
       run.Err, std::regex("^bexprog program: the radio port went away \\(unplugged\\?\\) after "
@@ -219,7 +204,7 @@ TEST_F(BatchOutcomes, AnUnpluggedAdaptorMidWriteIsAPartlyWrittenRadio) {
 // error, no word of success anywhere.
 TEST_F(BatchOutcomes, AFailedReadBackIsTheOnlyThingSaid) {
   StartRadio(3, {"--fault", "keep-wrong:0x50"});
-  const ProgramRun run = Run({"program", Supplied(3), "--what", "C"});
+  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "C"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out.rfind("address  written  read back\n50 ", 0), 0u) << run.Out;
   EXPECT_EQ(run.Out.find("programmed"), std::string::npos) << run.Out;
@@ -245,7 +230,7 @@ class FullDump : public BatchOutcomes, public ::testing::WithParamInterface<Full
 
 TEST_P(FullDump, NamesTheAddressItCannotReadBack) {
   const FullDumpCase& c = GetParam();
-  std::vector<std::string> lines = ImageLines(Supplied(17));
+  std::vector<std::string> lines = ImageLines(SuppliedDefaultPath(17));
   ASSERT_NE(lines[0], "30") << "the fixture needs a byte 0 the write changes";
   lines[0] = "30";  // bits 7 and 6 clear: a merge from the filler "00" would store 00
   std::string text;
@@ -255,7 +240,7 @@ TEST_P(FullDump, NamesTheAddressItCannotReadBack) {
   std::vector<std::string> sim{"--full-dump"};
   if (c.KeepsAddressZeroWrong) sim.insert(sim.end(), {"--fault", "keep-wrong:0"});
   StartRadio(17, sim);
-  const std::string file = std::string(c.Command) == "verify" ? Supplied(17) : "NEW.EEP";
+  const std::string file = std::string(c.Command) == "verify" ? SuppliedDefaultPath(17) : "NEW.EEP";
   const ProgramRun run = Run({c.Command, file, "--what", "C"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Out, std::string(c.Out) +
@@ -292,7 +277,7 @@ TEST_F(BatchOutcomes, AModel29ReadKeepsTheImage) {
   const std::vector<std::string> lines = ImageLines("R29.EEP");
   ASSERT_GE(lines.size(), 257u);
   EXPECT_EQ(lines[256], " 29 ");
-  const std::vector<std::string> radio = ImageLines(Supplied(29));
+  const std::vector<std::string> radio = ImageLines(SuppliedDefaultPath(29));
   ASSERT_GE(radio.size(), 128u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 128),
             std::vector<std::string>(radio.begin(), radio.begin() + 128));
@@ -301,7 +286,7 @@ TEST_F(BatchOutcomes, AModel29ReadKeepsTheImage) {
 // A write of all memory through the portable adaptor: the tuning range only with --tuning yes,
 // and standard error names the ranges left out.
 TEST_F(BatchOutcomes, AWriteOfAllSaysWhatItLeftOut) {
-  std::vector<std::string> lines = ImageLines(Supplied(7));
+  std::vector<std::string> lines = ImageLines(SuppliedDefaultPath(7));
   lines[45] = lines[45] == "5A" ? "A5" : "5A";
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -344,7 +329,7 @@ TEST_P(WrongModelRadio, IsRefusedAndNamed) {
   if (c.Awake) {
     ASSERT_EQ(Run({"read", "-o", "AWAKE.EEP"}).Status, 0);
   }
-  const ProgramRun run = Run({"program", Supplied(c.File), "--what", c.What, "QZX"});
+  const ProgramRun run = Run({"program", SuppliedDefaultPath(c.File), "--what", c.What, "QZX"});
   EXPECT_FALSE(run.Hung);
   EXPECT_EQ(run.Status, 1) << run.Err;
   EXPECT_EQ(run.Out, "");
@@ -355,7 +340,7 @@ TEST_P(WrongModelRadio, IsRefusedAndNamed) {
   EXPECT_NE(run.Progress.find("radio " + std::to_string(c.Radio) + " "), std::string::npos)
       << run.Progress;
   EXPECT_NE(run.Progress.find("result failed untouched"), std::string::npos) << run.Progress;
-  std::vector<std::string> before = ImageLines(Supplied(c.Radio));
+  std::vector<std::string> before = ImageLines(SuppliedDefaultPath(c.Radio));
   before.resize(256);
   EXPECT_EQ(RadioMemory(), before);
 }
@@ -395,13 +380,13 @@ int BytesBeforeFirstStore(const std::string& tracePath) {
 TEST_F(BatchOutcomes, AWriteWhoseFirstStoreIsNotConfirmedSaysSo) {
   StartRadio(3, {"--no-pace"});
   const ProgramRun sound =
-      Run({"program", Supplied(3), "--what", "A", "QZX", "--trace", "sound.log"});
+      Run({"program", SuppliedDefaultPath(3), "--what", "A", "QZX", "--trace", "sound.log"});
   ASSERT_EQ(sound.Status, 0) << sound.Err;
   const int before = BytesBeforeFirstStore("sound.log");
   ASSERT_GT(before, 0);
   Sim.Stop();
   StartRadio(3, {"--no-pace", "--fault", "drop-echo:" + std::to_string(before + 1) + ":1"});
-  const ProgramRun run = Run({"program", Supplied(3), "--what", "A", "QZX"});
+  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "A", "QZX"});
   EXPECT_EQ(run.Status, 1) << run.Err;
   EXPECT_EQ(run.Err, "bexprog program: the radio confirmed no store: it may be partly written\n");
 }
@@ -412,7 +397,7 @@ TEST_F(BatchOutcomes, EveryLetterWakesAndChecksASleepingRadio) {
   for (const char* what : {"A", "T"}) {
     SCOPED_TRACE(what);
     StartRadio(3, {"--no-pace"});
-    const ProgramRun run = Run({"program", Supplied(3), "--what", what, "QZX"});
+    const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", what, "QZX"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("verified"), std::string::npos) << run.Out;
     Sim.Stop();
@@ -422,7 +407,8 @@ TEST_F(BatchOutcomes, EveryLetterWakesAndChecksASleepingRadio) {
 // An option whose value was left out does not take the next option for it.
 TEST_F(BatchOutcomes, AnOptionDoesNotTakeTheNextOptionAsItsValue) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{Bexprog, "program", Supplied(3), "--port", "--what", "B"},
+       {std::vector<std::string>{Bexprog, "program", SuppliedDefaultPath(3), "--port", "--what",
+                                 "B"},
         std::vector<std::string>{Bexprog, "read", "-o", "--port", "/dev/null"}}) {
     const ProgramRun run = RunChild(args, 30);
     EXPECT_EQ(run.Status, 2) << run.Err;

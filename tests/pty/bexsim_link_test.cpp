@@ -34,6 +34,8 @@
 #include "radio_link/program_radio.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "support/model_choice.h"
+#include "support/test_files.h"
 #include "tools/bexsim_launcher.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -92,7 +94,8 @@ class BexsimLink : public ::testing::Test {
   SilentSpeaker Speaker;
   TermiosSerial Port;
   BexSim Sim;
-  std::filesystem::path Dir;
+  ScratchDirectory Scratch{"bex-pty", false};
+  const std::filesystem::path& Dir = Scratch.Path;
 
   void SetUp() override {
     Program = ProgramState{};
@@ -105,15 +108,11 @@ class BexsimLink : public ::testing::Test {
     Platform.Terminal = &Terminal;
     Platform.Speaker = &Speaker;
     Platform.Serial = &Port;
-    char pattern[] = "/tmp/bex-pty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
   }
   void TearDown() override {
     Port.Close();
     Sim.Stop();
     Platform = PlatformServices{};
-    std::filesystem::remove_all(Dir);
   }
 
   std::string File(const std::string& name) { return (Dir / name).string(); }
@@ -123,7 +122,7 @@ class BexsimLink : public ::testing::Test {
     Program.Site.ComDevice[1] = Sim.Path;
     Program.CommPort = "1";
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+    ASSERT_TRUE(Platform.Serial->IsOpen()) << ScreenRowText(23);
   }
   // A radio image file with a byte pattern of its own.
   std::string ImageFile(int model, int seed) {
@@ -210,9 +209,7 @@ TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
     const int v = (a * 7 + 5) & 0xFF;
     ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
   }
-  Program.ModelNumber = 11;
-  Program.PortableAdaptor = false;
-  Program.SystemType = 2;
+  UseModel(11);           // a mobile adaptor, system type 2
   Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
   bool status = WakeRadio();
   ASSERT_TRUE(status);

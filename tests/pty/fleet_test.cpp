@@ -16,41 +16,27 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "tests/pty/program_run.h"
+#include "support/images.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {
 
 const std::string Bexprog = std::string(BEX_BINARY_DIR) + "/bexprog";
 const std::string Bexsim = std::string(BEX_BINARY_DIR) + "/bexsim";
-const std::string Default = std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP";
-
-std::vector<std::string> ImageLines(const std::string& path) {
-  std::string text;
-  EXPECT_TRUE(ReadWholeFile(path, text)) << path;
-  std::vector<std::string> lines = SplitLines(text);
-  lines.resize(256);
-  return lines;
-}
+const std::string Default = SuppliedDefaultPath(3);
 
 class Fleet : public ::testing::Test {
  protected:
-  std::filesystem::path Dir, Old;
+  ScratchDirectory Scratch{"bexfleet"};
+  const std::filesystem::path& Dir = Scratch.Path;
   BexsimProcess Good, Wrong, Unplugged;
 
-  void SetUp() override {
-    Old = std::filesystem::current_path();
-    char pattern[] = "/tmp/bexfleet.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-    std::filesystem::current_path(Dir);
-  }
   void TearDown() override {
     Good.Stop();
     Wrong.Stop();
     Unplugged.Stop();
-    std::filesystem::current_path(Old);
-    std::filesystem::remove_all(Dir);
   }
   void Start(BexsimProcess& sim, const std::string& name, int count,
              std::vector<std::string> extra = {}) {
@@ -120,7 +106,7 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   Good.Stop();
   for (int k = 1; k <= 3; ++k) {
     const std::vector<std::string> memory =
-        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+        ImageFileLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
     EXPECT_EQ(memory[0x50], "5A");
     EXPECT_EQ(memory[245] + memory[246], "00" + std::to_string(40 + k)) << "radio " << k;
   }
@@ -180,7 +166,7 @@ TEST_F(Fleet, TheLogGivesTheStampWithoutIdFrom) {
   Good.Stop();
   for (int k = 1; k <= 2; ++k) {
     const std::vector<std::string> memory =
-        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+        ImageFileLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
     EXPECT_EQ(memory[245] + memory[246], "1A2B") << "radio " << k;
   }
 }
@@ -264,7 +250,7 @@ TEST_F(Fleet, AnUnpluggedAdaptorIsOneFailedRow) {
   const char* stamps[] = {"0007", "0009", "0011"};
   for (int k = 1; k <= 3; ++k) {
     const std::vector<std::string> memory =
-        ImageLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
+        ImageFileLines((Dir / ("good-" + std::to_string(k) + ".EEP")).string());
     EXPECT_EQ(memory[245] + memory[246], stamps[k - 1]) << "radio " << k;
   }
 }
@@ -319,7 +305,7 @@ TEST_F(Fleet, ReadIntoAFolderAndVerifyEachRadio) {
   EXPECT_EQ(readRun.Status, 0) << readRun.Out << readRun.Err;
   for (const std::string& p : Good.Paths) {
     const std::string file = "radios/pts-" + p.substr(p.rfind('/') + 1) + ".EEP";
-    EXPECT_EQ(ImageLines(file), ImageLines(Default)) << file;
+    EXPECT_EQ(ImageFileLines(file), ImageFileLines(Default)) << file;
   }
   std::vector<std::string> verify{"verify", Default, "--what", "C"};
   verify.insert(verify.end(), ports.begin(), ports.end());
@@ -467,10 +453,10 @@ TEST_F(Fleet, AFleetOfOneHasItsLogRowAndItsStamp) {
   EXPECT_TRUE(std::regex_match(rows[1], std::regex(port + ",3,CB,passed,[0-9.]+,,,0077,.*")))
       << rows[1];
   EXPECT_TRUE(std::regex_match(rows[2], std::regex(port + ",3,CB,passed,.*"))) << rows[2];
-  EXPECT_EQ(ImageLines("ONE.EEP")[0x50], "5A");
+  EXPECT_EQ(ImageFileLines("ONE.EEP")[0x50], "5A");
   Good.Stop();
-  EXPECT_EQ(ImageLines((Dir / "good.EEP").string())[245], "00");
-  EXPECT_EQ(ImageLines((Dir / "good.EEP").string())[246], "77");
+  EXPECT_EQ(ImageFileLines((Dir / "good.EEP").string())[245], "00");
+  EXPECT_EQ(ImageFileLines((Dir / "good.EEP").string())[246], "77");
 }
 
 // The names a fleet read makes never replace a file: a folder that holds one already is

@@ -16,6 +16,8 @@
 #include <regex>
 #include <string>
 
+#include "support/test_files.h"
+
 namespace {
 
 // bexprog --simulate on a fresh pseudo-terminal, its output collected as it comes.
@@ -126,13 +128,8 @@ class FullScreenRun {
 
 class FullScreen : public ::testing::Test {
  protected:
-  std::filesystem::path Dir;
-  void SetUp() override {
-    char pattern[] = "/tmp/bexfull.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
+  ScratchDirectory Scratch{"bexfull", false};
+  const std::filesystem::path& Dir = Scratch.Path;
 
   // A working folder of its own for each run: the first run in a folder starts with the help.
   std::string FreshFolder(const std::string& name) {

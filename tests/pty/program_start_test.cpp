@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/images.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -78,21 +80,11 @@ Finished RunBexprog(const std::vector<std::string>& args, rlim_t fileLimit) {
 
 class ProgramStart : public ::testing::Test {
  protected:
-  std::filesystem::path Dir, Old;
+  ScratchDirectory Scratch{"bexstart"};
+  const std::filesystem::path& Dir = Scratch.Path;
   const std::string Program = std::string(BEX_BINARY_DIR) + "/bexprog";
 
-  void SetUp() override {
-    Old = std::filesystem::current_path();
-    char pattern[] = "/tmp/bexstart.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-    std::filesystem::current_path(Dir);
-    std::filesystem::copy_file(std::string(BEX_SHARE_DIR) + "/DEFLT03.EEP", "RADIO.EEP");
-  }
-  void TearDown() override {
-    std::filesystem::current_path(Old);
-    std::filesystem::remove_all(Dir);
-  }
+  void SetUp() override { std::filesystem::copy_file(SuppliedDefaultPath(3), "RADIO.EEP"); }
   static std::vector<std::string> Files() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))

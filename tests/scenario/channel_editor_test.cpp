@@ -20,6 +20,8 @@
 #include "platform/screen.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -40,9 +42,7 @@ class ChannelEditorRun : public HeadlessSession {
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "FF";
   }
   void Radio(int model, const char* channelCount, int stepCode = 1) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    UseModel(model);
     ImageByte(62) = channelCount;
     ImageByte(56) = stepCode == 1 ? "01" : "00";
     Program.ChannelStepCode = stepCode;
@@ -55,11 +55,6 @@ class ChannelEditorRun : public HeadlessSession {
     } catch (const ScriptExhausted&) {
       return false;
     }
-  }
-  std::vector<std::string> RecordBytes(int channel) {
-    std::vector<std::string> out;
-    for (int i = 0; i < 11; ++i) out.push_back(ImageByte(ChannelRecordAddress(channel) + i));
-    return out;
   }
   // The channel digit shown in field 1 (row 4, column 21).
   char ShownChannel() { return RowText(4)[20]; }
@@ -128,7 +123,7 @@ TEST_F(ChannelEditorRun, TypedFrequencyAndToneEndUpInTheRecord) {
   ASSERT_TRUE(Edit());
   const std::vector<std::string> expected{"15", "16", "12", "15", "16", "12",
                                           "12", "FF", "FF", "FF", "DA"};
-  EXPECT_EQ(RecordBytes(0), expected);
+  EXPECT_EQ(ChannelRecordBytes(0), expected);
   EXPECT_TRUE(Program.ImageModified);
   EXPECT_EQ(FormValues.Value[5], "6125");  // the 100 Hz digit shown again
   EXPECT_EQ(FormValues.Value[9].substr(0, 2), "12");
@@ -239,14 +234,16 @@ TEST_F(ChannelEditorRun, RestoreTakesTheRecordFromTheImageItCameFrom) {
   Key(Key::F3);
   Key(Key::F10);
   ASSERT_TRUE(Edit());
-  EXPECT_EQ(RecordBytes(1), std::vector<std::string>(std::begin(fromFile), std::end(fromFile)));
+  EXPECT_EQ(ChannelRecordBytes(1),
+            std::vector<std::string>(std::begin(fromFile), std::end(fromFile)));
   EXPECT_EQ(RowText(8).substr(20, 3), "150");
 
   Program.ImageOrigin = 1;
   Click(23, 40);  // the restore button
   Key(Key::F10);
   ASSERT_TRUE(Edit());
-  EXPECT_EQ(RecordBytes(1), std::vector<std::string>(std::begin(fromRadio), std::end(fromRadio)));
+  EXPECT_EQ(ChannelRecordBytes(1),
+            std::vector<std::string>(std::begin(fromRadio), std::end(fromRadio)));
   EXPECT_EQ(RowText(8).substr(20, 3), "160");
 }
 
@@ -290,7 +287,7 @@ TEST_F(ChannelEditorRun, RefusedFrequenciesLeaveTheRecordAndSayWhy) {
     for (int row = 1; row <= 25; ++row)
       shown = shown || RowText(row).find(c.Message) != std::string::npos;
     EXPECT_TRUE(shown) << c.Message;
-    const std::vector<std::string> bytes = RecordBytes(0);
+    const std::vector<std::string> bytes = ChannelRecordBytes(0);
     EXPECT_EQ(bytes[0] + bytes[1] + bytes[2], c.Rx);
     EXPECT_EQ(bytes[3] + bytes[4] + bytes[5], "151625");
     EXPECT_EQ(FormState.CurrentField, c.Field);  // back on the field to type it again
@@ -335,7 +332,7 @@ TEST_F(ChannelEditorRun, ARefusedFractionStaysAsTypedUnderTheCursor) {
       WriteChannelFrequency(a, kind, mhz, "5000");
     ImageByte(a + 9) = "F1";
     ImageByte(a + 10) = "00";
-    const std::vector<std::string> before = RecordBytes(5);
+    const std::vector<std::string> before = ChannelRecordBytes(5);
     const std::string refused = FrequencyText(base - RasterUnits() - 1).substr(4, 4);
     const std::string good = FrequencyText(base - RasterUnits()).substr(4, 4);
     ChannelEditor.CurrentChannel = 5;
@@ -365,7 +362,7 @@ TEST_F(ChannelEditorRun, ARefusedFractionStaysAsTypedUnderTheCursor) {
       EXPECT_EQ(TrimRight(FormValues.Value[c.Fraction - 1]), mhz);
       EXPECT_NE(RowText(FieldDefs[c.Fraction].Row).find(mhz + "." + refused), std::string::npos);
       EXPECT_TRUE(HelpBoxShown());
-      EXPECT_EQ(RecordBytes(5), before);
+      EXPECT_EQ(ChannelRecordBytes(5), before);
       EXPECT_EQ(ChannelEditor.CurrentChannel, 5);
     }
     Terminal.Script.clear();
@@ -392,7 +389,7 @@ TEST_F(ChannelEditorRun, ATypeTheListDoesNotOfferIsKeptByEnterWithoutAChoice) {
     Key(close);
     Key(Key::F10);
     ASSERT_TRUE(Edit());
-    EXPECT_EQ(RecordBytes(1), record);
+    EXPECT_EQ(ChannelRecordBytes(1), record);
     EXPECT_FALSE(Program.ImageModified);
     Terminal.Script.clear();
   }
@@ -417,7 +414,7 @@ TEST_F(ChannelEditorRun, MovingToATypedChannelRewritesNoRecord) {
   Key(Key::F10);
   ASSERT_TRUE(Edit());
   EXPECT_EQ(ShownChannel(), '0');
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(RecordBytes(c), records[c]) << c;
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(ChannelRecordBytes(c), records[c]) << c;
   EXPECT_FALSE(Program.ImageModified);
 }
 
@@ -452,7 +449,7 @@ TEST_F(ChannelEditorRun, ANewNormalChannelAsksForItsFrequency) {
     Key(Key::Enter);
     Key(Key::F10);
     Edit();
-    EXPECT_EQ(RecordBytes(0), c.Record);
+    EXPECT_EQ(ChannelRecordBytes(0), c.Record);
     Terminal.Script.clear();
   }
 }

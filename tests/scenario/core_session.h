@@ -92,11 +92,6 @@ class Session : public HeadlessSession {
     e.Type = InputEvent::MouseUp;
     Sequenced.Push(e);
   }
-  bool ScreenHas(const std::string& text) {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
   // Runs the program from its start until it ends (its exit code) or the script has run out
   // (-1). A second run starts the program again in the same working directory.
   int Run() {

@@ -43,6 +43,8 @@
 #include "radio_link/service_tools.h"
 #include "radio_link/trace.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 
@@ -172,32 +174,6 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     const char* digits = "0123456789ABCDEF";
     return std::string{digits[(v >> 4) & 15], digits[v & 15]};
   }
-  static std::string WorkingImageText() {
-    std::string text;
-    for (int a = 0; a < 256; ++a) text += ImageStore[a][WorkingImage];
-    return text;
-  }
-  static void FillWorkingImage(int seed) {
-    const char* digits = "0123456789ABCDEF";
-    for (int a = 0; a < 256; ++a) {
-      const int v = (a * 13 + seed) & 0xFF;
-      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
-    }
-  }
-  static void WorkingImageFromRadio(const SimRadio& radio) {
-    const char* digits = "0123456789ABCDEF";
-    for (int a = 0; a < 256; ++a) {
-      const int v = radio.Memory[a];
-      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
-    }
-  }
-  static void LoadDefaultImage(SimRadio& radio, int model) {
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    std::string text;
-    if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(radio, text))
-      FillPlausibleImage(radio, model);
-  }
 
   // Every program-wide state afresh, the radio of the operation on the line, the program set
   // up as the menus leave it before the operation.
@@ -231,16 +207,13 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
       default:
         break;
     }
-    Program.ModelNumber = model;
+    UseModel(model);
     Program.UserLevel = level;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
     Port = &InstallTestRadio(model);
     SimRadio& radio = Port->Radio;
-    LoadDefaultImage(radio, model);
+    HoldSuppliedDefault(radio, model);
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(Platform.Serial->IsOpen());
     switch (op) {
       case Op::Read:
         FillWorkingImage(7);  // the radio is asleep
@@ -307,7 +280,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     RunResult run;
     SimRadio& radio = Port->Radio;
     std::copy(radio.Memory, radio.Memory + 256, run.MemoryBefore);
-    run.WorkingBefore = WorkingImageText();
+    run.WorkingBefore = WorkingImageHex();
     const int64_t start = Clock.Now;
     User.GiveUpAt = start + 30 * 60 * Second;
     const size_t tonesBefore = Tones().size();
@@ -360,7 +333,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     run.Sent = radio.SentCount;
     run.Stores = radio.StoreLog;
     std::copy(radio.Memory, radio.Memory + 256, run.Memory);
-    run.WorkingAfter = WorkingImageText();
+    run.WorkingAfter = WorkingImageHex();
     return run;
   }
 
@@ -578,16 +551,13 @@ TEST_F(AddressZeroInitialization, TheClosingMessageNamesWhatCouldNotBeReadBack) 
         Case{"FullDump", 0, false, note}, Case{"FullDumpKeptWrong", 0, true, note}}) {
     SCOPED_TRACE(c.Name);
     Prepare(Op::Initialize);
-    Program.ModelNumber = 17;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(17));
+    UseModel(17);
     Port = &InstallTestRadio(17);
-    LoadDefaultImage(Port->Radio, 17);
+    HoldSuppliedDefault(Port->Radio, 17);
     Port->Radio.ShortImage = c.ShortImage;
     if (c.KeepsAddressZeroWrong) Port->Radio.Faults = {{SimFault::KeepWrong, 0, 1}};
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(Platform.Serial->IsOpen());
     for (uint8_t& b : Port->Radio.Memory) b = 0x5A;
     // Initialize with the factory reset, the radio cycled, and made model 17.
     User.Answers = {'Y', 'Y', ' ', 'Y'};

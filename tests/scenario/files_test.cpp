@@ -15,6 +15,8 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -28,10 +30,7 @@ class FilesScenario : public HeadlessSession {
 };
 
 TEST_F(FilesScenario, ReadSaveEditAndLoadChannelsBack) {
-  Program.ModelNumber = 3;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(3));
+  UseModel(3);
   SimSerialDevice& port = InstallTestRadio(3);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT03.EEP"), text));
@@ -39,7 +38,7 @@ TEST_F(FilesScenario, ReadSaveEditAndLoadChannelsBack) {
   OpenRadioPort();
 
   ReadRadio();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ScreenHas(ReadOkText));
   EXPECT_EQ(ImageStore[63][WorkingImage], "15");
 
   Keys("SITE1\r");
@@ -50,8 +49,7 @@ TEST_F(FilesScenario, ReadSaveEditAndLoadChannelsBack) {
   ImageStore[63][WorkingImage] = "16";
   ImageStore[23][WorkingImage] = "2A";
   int fileModel = 0;
-  LoadImageFile("./SITE1", LoadChoice::Channels, fileModel);
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(LoadShownOk("./SITE1", LoadChoice::Channels, fileModel));
   EXPECT_EQ(fileModel, 3);
   EXPECT_EQ(ImageStore[63][WorkingImage], "15");  // channel as saved
   EXPECT_EQ(ImageStore[23][WorkingImage], "2A");  // parameter as edited

@@ -26,6 +26,8 @@
 #include "platform/files.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -60,20 +62,9 @@ class FirstFamilyInvariants : public HeadlessSession {
 
   // Image `index` of a model: 0 its default image, else a random image from seed `index`.
   void LoadImage(int model, unsigned index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "/DEFLT%02d.EEP", model);
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(std::string(BEX_SHARE_DIR) + name, bytes));
-    std::vector<std::string> cells;
-    int stored = 0, bad = 0;
-    ASSERT_TRUE(ParseImageFile(bytes, cells, stored, bad));
-    ResetImageStore();
-    for (int a = 0; a < 256; ++a)
-      for (int b = 0; b < 3; ++b) ImageStore[a][b] = cells[static_cast<size_t>(a)];
+    ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(model, true));
     if (index > 0) Randomize(model * 1000u + index);
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    UseModel(model);
     RefreshImageSettings();
     ChannelEditor = ChannelEditorState{};
     ResetFormEditor();

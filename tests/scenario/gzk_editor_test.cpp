@@ -19,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/ui_state.h"
@@ -40,10 +42,7 @@ class GzkEditorSession : public HeadlessSession {
     Program.VersionNumber = 29;
     Program.Site.TuneUnlockCode = "KRAW";
     Program.Site.TuneMarker = "*";
-    Program.ModelNumber = 17;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(17));
+    UseModel(17);
     Port = &InstallTestRadio(17);
     std::string text;
     if (!ReadWholeFile(SuppliedFilePath("DEFLT17.EEP"), text) ||
@@ -70,12 +69,18 @@ class GzkEditorSession : public HeadlessSession {
     Terminal.Add(Next + 1000, e);
     Next += 1000000;
   }
-  void ReadAndEdit() {
+  // Reads the radio and edits, as the main menu's read does; true when the image received is
+  // what the radio held when the read began.
+  bool ReadAndEdit() {
+    const std::string held = RadioMemoryHex(Sim());
     try {
       MenuReadRadio();
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << "the editor did not leave on F10";
     }
+    std::string received;
+    for (int a = 0; a < 256; ++a) received += ImageStore[a][ReceivedImage];
+    return received == held;
   }
   int ImageValue(int address) {
     std::string text = ImageByte(address);
@@ -93,8 +98,7 @@ TEST_F(GzkEditorSession, ReadThenTuneField33UpAndDown) {
   Then(F8);
   Then(F7);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C6");
   EXPECT_EQ(Sim().Memory[2], 0xC6);
   EXPECT_EQ(ImageStore[2][ReceivedImage], "C5");  // the read image stays as read
@@ -109,8 +113,7 @@ TEST_F(GzkEditorSession, RefusedTuningLeavesTheImage) {
   ThenClick(19, 71);
   Then(F8);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C5");
   EXPECT_EQ(Sim().Memory[2], 0xC5);
   EXPECT_EQ(GzkState.LastCommand, "O");
@@ -125,8 +128,7 @@ TEST_F(GzkEditorSession, LockedAtLevelZeroTuningDoesNothing) {
   Then(F8);
   Then(F7);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(ImageByte(2), "C5");
   EXPECT_EQ(Sim().Memory[2], 0xC5);
   EXPECT_EQ(GzkState.LastCommand, "");
@@ -140,8 +142,7 @@ TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
   Then(F8);
   Then(F3);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   // The tuning step reached the radio; F3 put the received byte back into the image.
   EXPECT_EQ(Sim().Memory[2], 0xC6);
   EXPECT_EQ(GzkState.LastCommand, "O");
@@ -168,8 +169,7 @@ TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
   Sim().RefuseTuning = true;  // not echoed by the radio: the warning sounds
   ThenClick(25, 42);
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(GzkState.LastCommand, "W");
   ASSERT_GE(Tones().size(), 3u);
   EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
@@ -177,8 +177,7 @@ TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
 
 TEST_F(GzkEditorSession, F10ButtonLeaves) {
   ThenClick(25, 70);
-  ReadAndEdit();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ReadAndEdit());
   EXPECT_EQ(Ui.CurrentScreenName, "GZKMAIN");
   // Numbers in number style keep their digit in the narrow fields.
   const std::string level = FieldCells(15, 72, 73);
@@ -191,8 +190,7 @@ TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
   Sim().Memory[3] = 0xE0;  // field 10: digital code 754
   Sim().Memory[9] = 0xEC;
   Then(F10);
-  ReadAndEdit();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(ReadAndEdit());
   EXPECT_EQ(FieldCells(5, 50, 59), "44 No tone");
   EXPECT_EQ(FieldCells(6, 50, 59), "754       ");
 }
@@ -212,21 +210,8 @@ class GzkFrequencyEntry : public HeadlessSession {
     Program.VersionNumber = 29;
   }
   void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    const std::string path = SuppliedFilePath(name);
-    int fileModel = 0;
-    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-    ASSERT_TRUE(Program.RadioStatus);
-  }
-  bool ScreenHas(const std::string& text) {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
+    ::UseModel(model);
+    ASSERT_TRUE(LoadSuppliedDefault(model));
   }
   // Runs the editor until the script runs out (a refusal keeps it open) or it leaves.
   void Run() {
@@ -234,11 +219,6 @@ class GzkFrequencyEntry : public HeadlessSession {
       GzkEditor();
     } catch (const ScriptExhausted&) {
     }
-  }
-  static std::string Bytes(int from, int to) {
-    std::string out;
-    for (int a = from; a <= to; ++a) out += ImageByte(a);
-    return out;
   }
 };
 
@@ -260,7 +240,7 @@ TEST_P(GzkFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
   Click(5, c.Column);
   Keys(c.Keys);
   Run();
-  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
   EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
 }
 
@@ -315,7 +295,7 @@ TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(left, c.Left);
-    EXPECT_EQ(Bytes(4, 7), c.Bytes);
+    EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
     EXPECT_TRUE(ScreenHas(c.Shown)) << c.Shown;
     if (!c.Left) {
       EXPECT_EQ(FormState.CurrentField, c.Field);
@@ -335,7 +315,7 @@ TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
   UseModel(17);
   ImageByte(2) = "05";
   ImageByte(8) = "00";
-  const std::string before = Bytes(0, 16);
+  const std::string before = WorkingBytesFromTo(0, 16);
   Click(5, 28);  // the first frequency's MHz
   Key(Key::Tab);
   Key(Key::Tab);    // its code field
@@ -350,7 +330,7 @@ TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
   }
   EXPECT_TRUE(left);
   EXPECT_EQ(RowText(5).substr(49, 10), "44 No tone");
-  EXPECT_EQ(Bytes(0, 16), before);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), before);
   EXPECT_FALSE(Program.ImageModified);
 }
 
@@ -369,14 +349,14 @@ TEST_P(GzkModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
   const ModelChangeCase& c = GetParam();
   UseModel(c.From);
   Program.UserLevel = 3;
-  const std::string before = Bytes(4, 7);
+  const std::string before = WorkingBytesFromTo(4, 7);
   Click(3, 18);  // field 1, the model name
   std::string name = ModelNameOf(c.To);
   name.resize(13, ' ');  // the whole field, which leaves it
   Keys(name);
   Keys(c.Answer);
   Run();
-  EXPECT_EQ(Bytes(4, 7), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), c.Bytes);
   EXPECT_EQ(IdentifyModel(WorkingImage, name), c.Model);
   EXPECT_EQ(Program.ModelNumber, c.Model);
 }

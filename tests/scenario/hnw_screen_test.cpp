@@ -18,6 +18,8 @@
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -31,9 +33,7 @@ class HnwScreen : public core_session::Session {
     Session::SetUp();
     ASSERT_TRUE(LoadChoiceList());
     LoadScreenLibrary();
-    Program.ModelNumber = 22;
-    MapFamily();
-    NameModel(ModelNameOf(22));
+    UseModel(22);
     Program.VersionNumber = 29;
   }
   // Writes the supplied image of model 22 as ./NAME.EEP with image bytes changed.
@@ -59,8 +59,7 @@ class HnwScreen : public core_session::Session {
   // Loads ./NAME.EEP whole, as the load dialog does.
   void Load(const std::string& name) {
     int model = 0;
-    LoadImageFile("./" + name, LoadChoice::All, model);
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(LoadShownOk("./" + name, LoadChoice::All, model));
     Program.ImageOrigin = 2;
   }
   // Runs the editor until it returns (true) or the script runs out (false).

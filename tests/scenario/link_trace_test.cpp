@@ -12,6 +12,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/services.h"
 #include "platform/sim_radio.h"
 #include "radio_link/initialize.h"
 #include "radio_link/serial.h"
@@ -30,7 +31,7 @@ class LinkTrace : public HeadlessSession {
     ASSERT_TRUE(LoadChoiceList());
     Port = &InstallTestRadio(3);  // a mobile adaptor: the probe goes on at 600 baud
     OpenRadioPort();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_TRUE(Platform.Serial->IsOpen());
     std::string error;
     ASSERT_TRUE(StartLinkTrace("trace.txt", error)) << error;
   }
@@ -75,8 +76,7 @@ TEST_F(LinkTrace, ThePausedSendsAndTheLineSpeedChangesHaveLinesOfTheirOwn) {
 TEST_F(LinkTrace, PowerCycleWaitSendsAQuestionMarkEvery50Ms) {
   Keys("");
   KeyAt(Clock.Now + 1000000, ' ');  // the radio turned off and on
-  WaitForPowerCycle();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(WaitForPowerCycle());
   const std::vector<long> times = SendTimes(TraceLines(), "3F");
   ASSERT_GT(times.size(), 50u);  // a second before the key and two after it
   for (size_t i = 1; i < times.size(); ++i)

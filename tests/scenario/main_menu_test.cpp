@@ -140,7 +140,10 @@ TEST_F(MainMenu, HintIsShownOnceAfterEachOpeningForm) {
   Configure(1);
   Keys("Y");
   EXPECT_EQ(Run(), -1);
-  EXPECT_NE(RowText(24).find(Choice(1)), std::string::npos) << RowText(24);
+  EXPECT_NE(
+      RowText(24).find("Pick a number or letter, or click an entry.  F2 help, F3 model and port."),
+      std::string::npos)
+      << RowText(24);
 }
 
 TEST_F(MainMenu, HintIsNotShownOnALaterRedraw) {
@@ -148,7 +151,10 @@ TEST_F(MainMenu, HintIsNotShownOnALaterRedraw) {
   Keys("YQN");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(OnMenu());
-  EXPECT_EQ(RowText(24).find(Choice(1)), std::string::npos) << RowText(24);
+  EXPECT_EQ(
+      RowText(24).find("Pick a number or letter, or click an entry.  F2 help, F3 model and port."),
+      std::string::npos)
+      << RowText(24);
 }
 
 TEST_F(MainMenu, HintReturnsAfterTheOpeningFormRanAgain) {
@@ -158,7 +164,10 @@ TEST_F(MainMenu, HintReturnsAfterTheOpeningFormRanAgain) {
   Keys("Y");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(OnMenu());
-  EXPECT_NE(RowText(24).find(Choice(1)), std::string::npos) << RowText(24);
+  EXPECT_NE(
+      RowText(24).find("Pick a number or letter, or click an entry.  F2 help, F3 model and port."),
+      std::string::npos)
+      << RowText(24);
 }
 
 // The list stays with a question under it until a key is pressed; then the menu is back.

@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "scenario/core_session.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -27,9 +28,7 @@ class MiscScenario : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
-    Program.Family = 1;
-    Program.ModelNumber = 3;
-    NameModel("PORTABLE");
+    UseModel(3);  // a first-family radio without a channel selector
   }
   // True when the menu returned, false when it was left waiting for more keys.
   bool Run(const std::string& keys) {
@@ -40,11 +39,6 @@ class MiscScenario : public HeadlessSession {
     } catch (const ScriptExhausted&) {
       return false;
     }
-  }
-  bool ScreenHas(const std::string& text) const {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
   }
   // The settings as the configuration file holds them now.
   ProgramState Saved() {
@@ -122,7 +116,8 @@ TEST_F(MiscScenario, ATypedFolderIsKeptSavedAndShownOnTheNextPass) {
   EXPECT_FALSE(Run("Pradio\r"));
   EXPECT_EQ(Program.DataDirectory, "radio/");
   EXPECT_EQ(Saved().DataDirectory, "radio/");
-  EXPECT_NE(RowText(23).find(Choice(64) + "radio/"), std::string::npos) << RowText(23);
+  EXPECT_NE(RowText(23).find("Radio data files are kept in: radio/"), std::string::npos)
+      << RowText(23);
 }
 
 TEST_F(MiscScenario, BackslashesInATypedFolderAreSlashes) {
@@ -191,27 +186,27 @@ TEST_F(MiscScenario, TerminalModeIsOfferedAndDeclined) {
   EXPECT_NE(RowText(19).find("Pick One: "), std::string::npos);
   ResetInput();
   EXPECT_FALSE(Run("T"));
-  EXPECT_NE(RowText(22).find(Choice(82)), std::string::npos);
-  EXPECT_NE(RowText(23).find(Choice(83)), std::string::npos);
-  EXPECT_NE(RowText(24).find(Choice(84) + ": "), std::string::npos);
+  EXPECT_NE(RowText(22).find("Terminal mode sends every key straight to the radio."),
+            std::string::npos);
+  EXPECT_NE(RowText(23).find("The radio's answers are shown as they arrive.  ALT+Q returns here."),
+            std::string::npos);
+  EXPECT_NE(RowText(24).find("Start terminal mode (Y/N): "), std::string::npos);
 }
 
 TEST_F(MiscScenario, EntriesOutsideTheirFamilyOrModelOnlyRing) {
   struct Case {
     const char* Name;
-    int Family;
-    const char* ModelName;
+    int Model;
     const char* Keys;
   };
   const Case cases[] = {
-      {"initialization on family 2", 2, "GZK", "1Q"},
-      {"chip label on family 3", 3, "HNW", "2Q"},
-      {"chip label on family 2", 2, "GZK", "2Q"},
-      {"pot calibration without a selector", 1, "PORTABLE", "CQ"},
+      {"initialization on family 2", 17, "1Q"},
+      {"chip label on family 3", 22, "2Q"},
+      {"chip label on family 2", 17, "2Q"},
+      {"pot calibration without a selector", 3, "CQ"},
   };
   for (const Case& c : cases) {
-    Program.Family = c.Family;
-    NameModel(c.ModelName);
+    UseModel(c.Model);
     Speaker.Tones.clear();
     ASSERT_TRUE(Run(c.Keys)) << c.Name;
     EXPECT_EQ(Tones().size(), 1u) << c.Name;

@@ -20,6 +20,8 @@
 #include "scenario/core_session.h"
 #include "support/compiled_data.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/ui_state.h"
@@ -40,11 +42,8 @@ class ParamsEditorRun : public HeadlessSession {
     LoadScreenTable(1, row, column, item, section);
   }
   void Radio(int model, int level = 0) {
-    Program.ModelNumber = model;
-    NameModel(ModelNameOf(model));
+    UseModel(model);
     Program.UserLevel = level;
-    MapFamily();
-    MapAdaptor();
   }
   // Runs the editor over the scripted input; false when it did not end by itself.
   bool Edit() {
@@ -54,16 +53,6 @@ class ParamsEditorRun : public HeadlessSession {
     } catch (const ScriptExhausted&) {
       return false;
     }
-  }
-  static std::string Bytes(int address, int count) {
-    std::string out;
-    for (int k = 0; k < count; ++k) out += ImageByte(address + k);
-    return out;
-  }
-  bool ScreenHas(const std::string& text) {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -96,7 +85,7 @@ TEST_P(StepRun, PickedStepWritesTheSynthesizerBytes) {
   Key(Key::Enter);
   Key(Key::F10);
   ASSERT_TRUE(Edit());
-  EXPECT_EQ(Bytes(56, 6), c.After);
+  EXPECT_EQ(WorkingBytes(56, 6), c.After);
   EXPECT_EQ(RowText(13).substr(67, 4), c.Shown);
 }
 
@@ -132,7 +121,7 @@ TEST_F(ParamsEditorRun, SecondPageRate) {
   Key(Key::F10);  // back to the first page
   Key(Key::F10);  // and out
   ASSERT_TRUE(Edit());
-  EXPECT_EQ(Bytes(37, 3), "03410A");
+  EXPECT_EQ(WorkingBytes(37, 3), "03410A");
   EXPECT_EQ(Ui.CurrentScreenName, "PARAMS1");
 }
 
@@ -147,7 +136,7 @@ TEST_F(ParamsEditorRun, SecondPageRefusesAZeroRate) {
   EXPECT_FALSE(Edit());  // still on the second page when the script ends
   EXPECT_EQ(Ui.CurrentScreenName, "PARAMS2");
   EXPECT_TRUE(ScreenHas("Value out of range!")) << RowText(6);
-  EXPECT_EQ(Bytes(37, 3), "03410A");
+  EXPECT_EQ(WorkingBytes(37, 3), "03410A");
 }
 
 // Rates whose divider would not fit bytes 37-38 (or whose byte 39 would wrap) are refused with
@@ -165,7 +154,7 @@ TEST_F(ParamsEditorRun, SecondPageRefusesARateItsBytesCannotHold) {
     EXPECT_FALSE(Edit());
     EXPECT_TRUE(ScreenHas("Value out of range!"));
     EXPECT_TRUE(ScreenHas("2 .. 2554"));
-    EXPECT_EQ(Bytes(37, 3), "03410A");
+    EXPECT_EQ(WorkingBytes(37, 3), "03410A");
     ResetFormEditor();
     ForgetHelpBox();
   }
@@ -253,7 +242,7 @@ TEST_F(ParamsEditorRun, ProgrammerIdentificationTakesOnlyHexDigits) {
     } else {
       EXPECT_EQ(RowText(9).substr(67, 4), c.Shown);
     }
-    EXPECT_EQ(Bytes(245, 2), c.Bytes);
+    EXPECT_EQ(WorkingBytes(245, 2), c.Bytes);
     ResetFormEditor();
     ForgetHelpBox();
   }

@@ -26,6 +26,8 @@
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -63,10 +65,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   const AwakeCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.CurrentModel;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.CurrentModel));
+  UseModel(c.CurrentModel);
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -86,7 +85,7 @@ TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
     FAIL() << "waited for a key the script does not hold";
   }
   SentBytes.On = false;
-  EXPECT_EQ(Program.RadioStatus, c.Written);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   EXPECT_EQ(SentBytes.Bytes.find('?'), std::string::npos) << "an awake radio was woken again";
   EXPECT_NE(SentBytes.Bytes.find('G'), std::string::npos) << "the radio was not read first";
@@ -140,10 +139,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   const SleepingCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.CurrentModel;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.CurrentModel));
+  UseModel(c.CurrentModel);
   Program.UserLevel = 1;
   SimSerialDevice& port = InstallTestRadio(c.RadioModel);
   LoadDefaultInto(c.RadioModel, port.Radio.Memory);
@@ -165,7 +161,7 @@ TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  EXPECT_EQ(Program.RadioStatus, c.Written);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   bool refused = false;
   for (int row = 23; row <= 24; ++row) {
@@ -212,10 +208,7 @@ TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
   const PlanCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = c.Model;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(c.Model));
+  UseModel(c.Model);
   Program.UserLevel = c.UserLevel;
   SimSerialDevice& port = InstallTestRadio(c.Model);
   LoadDefaultInto(c.Model, port.Radio.Memory);
@@ -230,7 +223,7 @@ TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  ASSERT_TRUE(ScreenHas(ProgrammedOkText)) << ScreenRowText(23);
   EXPECT_GT(RadioLink.StoresPlanned, 0);
   EXPECT_EQ(static_cast<int>(port.Radio.StoreLog.size()), RadioLink.StoresPlanned);
   EXPECT_EQ(RadioLink.StoresConfirmed, RadioLink.StoresPlanned);
@@ -303,10 +296,7 @@ TEST_P(EndedWrite, TellsWhatBecameOfTheRadio) {
   const EndCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = 3;
-  MapFamily();
-  MapAdaptor();
-  NameModel(ModelNameOf(3));
+  UseModel(3);
   SimSerialDevice& port = InstallTestRadio(3);
   LoadDefaultInto(3, port.Radio.Memory);
   std::string error;
@@ -361,10 +351,7 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
     ResetProgramState();
     Program.VersionNumber = 29;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 3;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(3));
+    UseModel(3);
     SimSerialDevice& port = InstallTestRadio(3);
     LoadDefaultInto(3, port.Radio.Memory);
     port.Radio.ProgrammingMode = true;
@@ -380,7 +367,7 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
       ProgramRadio();
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_FALSE(ScreenHas(ProgrammedOkText));
     if (c.Stored >= 0) {
       EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Stored == 1);
     }
@@ -409,10 +396,7 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
   const ImageModelCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
-  Program.ModelNumber = 12;
-  MapFamily();
-  MapAdaptor();
-  Program.ModelName = ModelNameOf(12);
+  UseModel(12);
   Program.UserLevel = 3;
   SimSerialDevice& port = InstallTestRadio(12);
   LoadDefaultInto(12, port.Radio.Memory);
@@ -421,8 +405,7 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
   char name[16];
   std::snprintf(name, sizeof name, "DEFLT%02d.EEP", c.FileModel);
   int fileModel = 0;
-  LoadImageFile(SuppliedFilePath(name), LoadChoice::All, fileModel);
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(LoadShownOk(SuppliedFilePath(name), LoadChoice::All, fileModel));
   ASSERT_EQ(fileModel, c.FileModel);
   SentBytes = SentBytesState{};
   SentBytes.On = true;
@@ -435,7 +418,8 @@ TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
     FAIL() << "waited for a key the script does not hold";
   }
   SentBytes.On = false;
-  EXPECT_EQ(Program.RadioStatus, c.Written) << ScreenRowText(23) << "|" << ScreenRowText(24);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written)
+      << ScreenRowText(23) << "|" << ScreenRowText(24);
   EXPECT_EQ(!port.Radio.StoreLog.empty(), c.Written);
   const std::string refusal =
       "The radio data in the PC is for the GZ-2V STD, not the current model!";
@@ -476,10 +460,7 @@ TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
     ResetProgramState();
     Program.VersionNumber = 29;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = c.Current;
-    MapFamily();
-    MapAdaptor();
-    Program.ModelName = ModelNameOf(c.Current);
+    UseModel(c.Current);
     SimSerialDevice& port = InstallTestRadio(c.Radio);
     LoadDefaultInto(c.Radio, port.Radio.Memory);
     if (c.UnknownBand) port.Radio.Memory[57] = 0x12;
@@ -492,10 +473,12 @@ TEST_F(ProgramCheck, TheRefusalNamesTheRadiosModel) {
       ProgramRadio();
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_FALSE(ScreenHas(ProgrammedOkText));
     EXPECT_TRUE(port.Radio.StoreLog.empty());
     EXPECT_EQ(ScreenRowText(23).find(c.Told), 2u) << ScreenRowText(23);
-    EXPECT_NE(ScreenRowText(24).find(Choice(42)), std::string::npos) << ScreenRowText(24);
+    EXPECT_NE(ScreenRowText(24).find("Nothing written.  Pick the right model (F3)."),
+              std::string::npos)
+        << ScreenRowText(24);
   }
 }
 

@@ -22,6 +22,9 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -37,21 +40,11 @@ class RadioSession : public HeadlessSession {
   }
 
   // The program set to `model`, as the opening form leaves it.
-  void CurrentModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
-  }
+  void CurrentModel(int model) { UseModel(model); }
   // A radio of `model`, asleep, holding a recognisable image of its model.
   SimRadio& Radio(int model) {
     Port = &InstallTestRadio(model);
-    std::string text;
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(Port->Radio, text)) {
-      FillPlausibleImage(Port->Radio, model);
-    }
+    HoldSuppliedDefault(Port->Radio, model);
     std::string error;
     Port->Open("/dev/sim", error);
     return Port->Radio;
@@ -70,24 +63,11 @@ class RadioSession : public HeadlessSession {
     for (char c : text) KeyAt(Clock.Now + 100000000, static_cast<unsigned char>(c));
   }
   std::string Row(int row) { return ScreenRowText(row); }
-  bool ScreenShows(const std::string& text) {
-    for (int r = 1; r <= 25; ++r) {
-      if (Row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
   int Image(int address, int buffer) { return HexValue(ImageStore[address][buffer]); }
   // The working image's bytes from..to were written into the radio unchanged.
   void ExpectRadioHolds(int from, int to) {
     for (int a = from; a <= to; ++a) {
       EXPECT_EQ(Sim().Memory[a], Image(a, WorkingImage)) << "address " << a;
-    }
-  }
-  void FillWorkingImage(int seed) {
-    for (int a = 0; a < 256; ++a) {
-      const char* digits = "0123456789ABCDEF";
-      const int v = (a * 13 + seed) & 0xFF;
-      ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
     }
   }
 };
@@ -100,7 +80,7 @@ TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
   Radio(3);
   KeysAfterDump("   ");
   ReadRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ReadOkText));
   EXPECT_EQ(Program.ImageOrigin, 1);
   EXPECT_FALSE(Program.ImageModified);
   EXPECT_TRUE(Sim().ProgrammingMode);
@@ -114,7 +94,7 @@ TEST_F(RadioSession, ReadOfAShortImageRadio) {
   Radio(22);
   KeysAfterDump("NNN");  // keep the model whatever the image looks like
   ReadRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ReadOkText));
   for (int a = 0; a < 128; ++a) EXPECT_EQ(Image(a, WorkingImage), Sim().Memory[a]) << a;
   EXPECT_EQ(Program.RadioSubCode, Sim().SubCode);
 }
@@ -132,7 +112,7 @@ TEST_F(RadioSession, ReadOfAnotherModelOffersTheChange) {
     DefaultFileFromRadio();
     KeysAfterDump(std::string(c.Answer) + "    ");
     ReadRadio();
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(WorkingImageHex(), RadioMemoryHex(Sim())) << "the image read is kept";
     EXPECT_EQ(Program.ModelNumber, c.ModelAfter);
     Terminal.Script.clear();
   }
@@ -145,8 +125,8 @@ TEST_F(RadioSession, ReadOfADeadRadioFails) {
   const std::string before = ImageStore[100][WorkingImage];
   Keys(" ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("FAILED. Check model selection"));
+  EXPECT_FALSE(ScreenHas(ReadOkText));
+  EXPECT_TRUE(ScreenHas("FAILED. Check model selection"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
 
@@ -158,8 +138,8 @@ TEST_F(RadioSession, ReadStopsOnEscape) {
   Key(Key::Escape);
   Keys(" ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("stopped by Escape"));
+  EXPECT_FALSE(ScreenHas(ReadOkText));
+  EXPECT_TRUE(ScreenHas("stopped by Escape"));
   EXPECT_EQ(ImageStore[100][WorkingImage], before);
 }
 
@@ -175,7 +155,7 @@ TEST_P(ReadFault, EndsInAReportedFailure) {
   Radio(3).Faults = {GetParam().Fault};
   KeysAfterDump("    ");
   ReadRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ReadOkText));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,9 +210,9 @@ TEST_F(RadioSession, BothWritesChannelsParametersAndStamp) {
   Keys("B");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_TRUE(ScreenShows("Radio programmed OK."));
-  EXPECT_FALSE(ScreenShows("not read back"));
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
+  EXPECT_TRUE(ScreenHas("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("not read back"));
   ExpectRadioHolds(2, 33);
   ExpectRadioHolds(37, 39);
   ExpectRadioHolds(51, 238);
@@ -250,9 +230,9 @@ TEST_F(RadioSession, CheckReadRefusesARadioOfAnotherModel) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // The identification cannot tell the bands apart: an awake radio of another band that answers
@@ -265,10 +245,10 @@ TEST_F(RadioSession, AnAwakeRadioOfAnotherBandIsRefused) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_TRUE(ScreenShows("The radio is an M20 450 MOB, not the current model!"));
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_TRUE(ScreenHas("The radio is an M20 450 MOB, not the current model!"));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // A read image is the read radio's model: its channels go back into that radio, and into no
@@ -285,17 +265,17 @@ TEST_F(RadioSession, AReadImageIsWrittenOnlyWhileItIsOfTheCurrentModel) {
     Radio(3);
     KeysAfterDump(c.Current == 3 ? "   " : "N    ");
     ReadRadio();
-    ASSERT_TRUE(Program.RadioStatus);
+    ASSERT_EQ(WorkingImageHex(), RadioMemoryHex(Sim())) << "the image read is kept";
     ASSERT_EQ(Program.ModelNumber, c.Current);
     Terminal.Script.clear();
     const long exchangedBefore = static_cast<long>(Sim().StoreLog.size());
     Keys("C");
     KeysAfterDump("   ");
     ProgramRadio();
-    EXPECT_EQ(Program.RadioStatus, c.Written) << Row(23);
+    EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Written) << Row(23);
     EXPECT_EQ(static_cast<long>(Sim().StoreLog.size()) > exchangedBefore, c.Written);
-    EXPECT_EQ(ScreenShows("Radio programmed OK."), c.Written);
-    EXPECT_EQ(ScreenShows("The radio data in the PC is for the M20 150 MOB"), !c.Written);
+    EXPECT_EQ(ScreenHas("Radio programmed OK."), c.Written);
+    EXPECT_EQ(ScreenHas("The radio data in the PC is for the M20 150 MOB"), !c.Written);
     Terminal.Script.clear();
   }
 }
@@ -309,7 +289,7 @@ TEST_F(RadioSession, WriteAllWithTheMobileAdaptor) {
   Keys("A");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ASSERT_FALSE(Sim().StoreLog.empty());
   EXPECT_EQ(Sim().StoreLog[0], "S22818181818181");
   ExpectRadioHolds(1, 39);
@@ -329,7 +309,7 @@ TEST_F(RadioSession, WriteAllAtLevelThreeDoesNotStamp) {
   Keys("A");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   EXPECT_EQ(ImageStore[247][WorkingImage], stamp);
   EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SFF");
 }
@@ -342,7 +322,7 @@ TEST_F(RadioSession, WriteAllWithThePortableAdaptorAsksForTheTuningBytes) {
   Keys("A");
   KeysAfterDump("Y ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ExpectRadioHolds(1, 238);
 }
 
@@ -364,7 +344,7 @@ TEST_P(ShortModels, WriteTheirRanges) {
   Keys(c.Letter);
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ExpectRadioHolds(0, c.LastWritten);
   EXPECT_EQ(Sim().StoreLog.size(), 1u);
 }
@@ -407,7 +387,7 @@ TEST_P(FamilyThreeChannels, ReadThenTwoStores) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
   ASSERT_EQ(Sim().StoreLog.size(), 2u);
   EXPECT_EQ(Sim().StoreLog[0].size(), c.FirstLength);
   EXPECT_EQ(Sim().StoreLog[1].substr(0, 3), "S4B");
@@ -426,9 +406,9 @@ TEST_F(RadioSession, ChannelsOfAModelWithoutLayoutAreNotClaimedWritten) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 // The merge takes the radio's bits only from positions its dump carried: a full dump never
@@ -486,7 +466,7 @@ TEST_P(AddressZero, IsMergedOnlyFromADumpThatCarriedIt) {
   Keys("C");
   KeysAfterDump("  ");
   ProgramRadio();
-  EXPECT_EQ(Program.RadioStatus, c.Passes);
+  EXPECT_EQ(ScreenHas(ProgrammedOkText), c.Passes);
   EXPECT_EQ(Sim().Memory[0], c.RadioAddressZero);
   EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
 }
@@ -520,8 +500,8 @@ TEST_P(WriteFault, NeverEndsInProgrammedOk) {
   Keys("B");
   KeysAfterDump("      ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -541,8 +521,8 @@ TEST_F(RadioSession, EscapeDuringAWriteStopsBetweenCommands) {
   KeyAt(Clock.Now + 8000000, Key::Escape);
   KeyAt(Clock.Now + 8000000, ' ');
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   ASSERT_EQ(Sim().StoreLog.size(), 1u);  // the channels store finished; nothing after it
   ExpectRadioHolds(63, 238);
 }
@@ -571,8 +551,8 @@ TEST_P(EscapeDuringWrite, SendsNoStoreAfterIt) {
   KeyAt(Clock.Now + c.EscapeAfterMicros, Key::Escape);
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_EQ(Sim().StoreLog.size(), c.Stores);
   EXPECT_NE(RowText(23).find(c.Closing), std::string::npos) << RowText(23);
 }
@@ -603,8 +583,8 @@ TEST_F(RadioSession, KeptWrongByteIsFoundByTheReadBack) {
   Keys("C");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_FALSE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Radio programmed OK."));
+  EXPECT_FALSE(ScreenHas(ProgrammedOkText));
+  EXPECT_FALSE(ScreenHas("Radio programmed OK."));
   EXPECT_NE(RowText(23).find("FAILED. 1 address holds other bytes, the first 64"),
             std::string::npos)
       << RowText(23);
@@ -623,10 +603,10 @@ TEST_F(RadioSession, WithoutReadBackTheWriteEndsAtItsEchoes) {
   Keys("C");
   KeysAfterDump(" ");
   ProgramRadio();
-  EXPECT_TRUE(Program.RadioStatus);
-  EXPECT_FALSE(ScreenShows("Checking what the radio holds.."));
+  EXPECT_TRUE(ScreenHas(ProgrammedOkText));
+  EXPECT_FALSE(ScreenHas("Checking what the radio holds.."));
   // The success says what it rests on: the echoes, not a read-back.
-  EXPECT_TRUE(ScreenShows("Radio programmed OK. It was not read back.")) << Row(23);
+  EXPECT_TRUE(ScreenHas("Radio programmed OK. It was not read back.")) << Row(23);
   EXPECT_EQ(Sim().StoreLog.back().substr(0, 3), "SF5");  // the stamps were the last store
 }
 

@@ -27,6 +27,9 @@
 #include "platform/services.h"
 #include "scenario/core_session.h"
 #include "support/file_size_limit.h"
+#include "support/images.h"
+#include "support/model_choice.h"
+#include "support/program_run.h"
 #include "ui/console.h"
 #include "ui/text_viewer.h"
 #include "ui/ui_state.h"
@@ -60,19 +63,12 @@ class Report : public core_session::Session {
     core_session::Session::SetUp();
     Platform.Printer = &Printer;
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 1;
-    MapFamily();
-    MapAdaptor();
+    UseModel(1);
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
-    SetRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
-    SetRecord(1, "82 01 FF");
-    SetRecord(2, "15 00 00 15 00 00 02 3F FF 05 FF");
+    SetChannelRecord(0, "45 01 26 46 01 26 12 FF FF 80 00");
+    SetChannelRecord(1, "82 01 FF");
+    SetChannelRecord(2, "15 00 00 15 00 00 02 3F FF 05 FF");
     RefreshImageSettings();
-  }
-
-  static void SetRecord(int channel, const std::string& hex) {
-    int a = 63 + 11 * channel;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3) ImageByte(a++) = hex.substr(i, 2);
   }
 
   // Runs the report entry with the keys given; the script running out ends it.
@@ -134,8 +130,9 @@ TEST_F(Report, QuestionsAreAskedOnTheirRows) {
     ChannelReport(destination, selection, false);
   } catch (const core_session::ScriptExhausted&) {
   }
-  EXPECT_EQ(RowText(23).substr(2, Choice(58).size()), Choice(58));
-  EXPECT_EQ(RowText(24).substr(2, Choice(59).size()), Choice(59));
+  EXPECT_EQ(RowText(23).substr(2, 67),
+            "Report: C)hannel report, F)ull report, L)ist only (other key quits)");
+  EXPECT_EQ(RowText(24).substr(2, 29), "Report title (Enter for none)");
 }
 
 TEST_F(Report, ShortListIntoAFile) {
@@ -146,7 +143,7 @@ TEST_F(Report, ShortListIntoAFile) {
 TEST_F(Report, AnotherKeyEndsTheReportWithoutAQuestion) {
   RunReport("XFOUT.TXT\r");
   EXPECT_FALSE(FileExists("OUT.TXT"));
-  EXPECT_EQ(RowText(24).find(Choice(59)), std::string::npos);
+  EXPECT_EQ(RowText(24).find("Report title (Enter for none)"), std::string::npos);
 }
 
 TEST_F(Report, PrinterGetsTheReportAsOneJob) {
@@ -207,7 +204,8 @@ TEST_F(Report, PrinterThatRefusesTheJobIsSaidSo) {
   Printer.TakesJobs = false;
   RunReport("C\rP");
   EXPECT_TRUE(Printer.Jobs.empty());
-  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("Printer not ready.  Check it, then press a key"), std::string::npos)
+      << RowText(24);
   EXPECT_TRUE(ToneSounded(1000));
 }
 
@@ -363,14 +361,14 @@ TEST_F(Report, ReportOnTheScreen) {
   } catch (const core_session::ScriptExhausted&) {
   }
   EXPECT_EQ(RowText(1), std::string(80, ' '));
-  EXPECT_EQ(RowText(2).substr(0, Choice(60).size()), Choice(60));
+  EXPECT_EQ(RowText(2).substr(0, 22), "BEXLAN RADIO REPORT:  ");
   int year, month, day, hour, minute, second;
   Clock.Today(year, month, day, hour, minute, second);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d  %02d:%02d:%02d", month, day, year, hour,
                 minute, second);
   EXPECT_EQ(RowText(2).substr(59, 20), stamp);
-  EXPECT_EQ(RowText(6).substr(0, 42), Choice(56));
+  EXPECT_EQ(RowText(6).substr(0, 42), "CH   RX FREQ  TX FREQ  SIGNALLING         ");
   EXPECT_EQ(RowText(7).substr(0, 25), "0 * 4501260  4601260  QC ");
   EXPECT_EQ(RowText(8).substr(0, 38), "1   01                Normal Scan List");
   EXPECT_EQ(RowText(9).substr(0, 29), "2   1500000  1500000  DQC 023");
@@ -381,8 +379,7 @@ TEST_F(Report, ReportOnTheScreen) {
 }
 
 TEST_F(Report, OtherFamiliesHaveNoChannelReport) {
-  Program.ModelNumber = 17;
-  MapFamily();
+  UseModel(17);
   Video.Cells[0][0].Ch = 'x';
   ShowChannelReport();
   EXPECT_EQ(RowText(1)[0], 'x');
@@ -415,7 +412,8 @@ TEST_F(Report, PrintScreenOnAPrinterNotReady) {
   }
   EXPECT_TRUE(Printer.Jobs.empty());
   EXPECT_TRUE(ToneSounded(1000));
-  EXPECT_NE(RowText(24).find(Choice(37)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("Printer not ready.  Check it, then press a key"), std::string::npos)
+      << RowText(24);
 
   Printer.Missing = "the CUPS client (cups-client)";
   Keys(" ");
@@ -464,9 +462,12 @@ TEST_F(Report, MainMenuEntriesShowTheReport) {
     Keys("Y");
     for (int k : c.Keys) Key(k);
     EXPECT_EQ(Run(), -1) << c.Name;
-    EXPECT_EQ(RowText(23).find(Choice(58)) != std::string::npos, c.ReportAsked)
+    EXPECT_EQ(
+        RowText(23).find("Report: C)hannel report, F)ull report, L)ist only (other key quits)") !=
+            std::string::npos,
+        c.ReportAsked)
         << c.Name << ": " << RowText(23);
-    EXPECT_EQ(RowText(2).find(Choice(60)) != std::string::npos, c.ReportShown)
+    EXPECT_EQ(RowText(2).find("BEXLAN RADIO REPORT:  ") != std::string::npos, c.ReportShown)
         << c.Name << ": " << RowText(2);
   }
 }
@@ -557,34 +558,10 @@ namespace {
 
 // Runs the built program with its standard output and standard error kept apart.
 int RunBinary(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  out.clear();
-  err.clear();
-  // Both pipes are read until their ends; the report is small enough not to fill either.
-  char buffer[4096];
-  for (int fd : {outPipe[0], errPipe[0]}) {
-    std::string& into = fd == outPipe[0] ? out : err;
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) into.append(buffer, n);
-    close(fd);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun run = RunChild(args, 60);
+  out = run.Out;
+  err = run.Err;
+  return run.Status;
 }
 
 // The report without the date and time at the end of its second line.

@@ -11,6 +11,7 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class SaveDialog : public HeadlessSession {
   void SetUp() override {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
-    Program.ModelNumber = 3;
-    MapFamily();
-    MapAdaptor();
+    UseModel(3);
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
   }
 };
@@ -46,7 +45,7 @@ TEST_F(SaveDialog, DefaultNameIsWrittenOnlyWhenTheUserAnswersYes) {
     SaveFileDialog();
     EXPECT_EQ(FileExists("DEFLT03.EEP"), c.Written);
     if (!c.Written) {
-      EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+      EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
     }
   }
 }

@@ -25,6 +25,8 @@
 #include "radio_link/serial.h"
 #include "radio_link/service_tools.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -42,25 +44,19 @@ class Service : public HeadlessSession {
   // The program set to `model` as the opening form leaves it, with the port open on a radio of
   // that model holding `fill` in every byte.
   SimRadio& Radio(int model, uint8_t fill = 0x5A) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
+    UseModel(model);
     Port = &InstallTestRadio(model);
     for (uint8_t& b : Port->Radio.Memory) b = fill;
     OpenRadioPort();
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_TRUE(Platform.Serial->IsOpen());
     return Port->Radio;
   }
   // The current model `current` with a radio of model `attached` on the port.
   SimRadio& Attach(int current, int attached) {
-    Program.ModelNumber = current;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(current));
+    UseModel(current);
     Port = &InstallTestRadio(attached);
     OpenRadioPort();
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_TRUE(Platform.Serial->IsOpen());
     return Port->Radio;
   }
   SimRadio& Sim() { return Port->Radio; }
@@ -105,7 +101,7 @@ TEST_F(Service, FactoryResetLeavesTheDefaultImageAndItsChecksum) {
           {90, ' '}});  // the closing message
   RunScripted([] { InitializeRadio(); });
 
-  ASSERT_TRUE(Program.RadioStatus) << RowText(18) << "\n" << RowText(20);
+  ASSERT_TRUE(InitializationShownOk()) << RowText(18) << "\n" << RowText(20);
   EXPECT_EQ(RowText(20).substr(2, 18), "Initialization OK.");
   EXPECT_EQ(Program.UserLevel, 3);
   EXPECT_EQ(Sim().FactoryResets, 1);
@@ -139,7 +135,7 @@ TEST_F(Service, WithoutResetRewritesAndStaysInProgrammingMode) {
   Script({{0, 'Y'}, {0, 'N'}, {3, ' '}, {40, ' '}});
   RunScripted([] { InitializeRadio(); });
 
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(InitializationShownOk());
   EXPECT_EQ(RowText(20).substr(2, 18), "Initialization OK.");
   EXPECT_EQ(Sim().FactoryResets, 0);
   EXPECT_TRUE(Sim().ProgrammingMode);
@@ -185,7 +181,7 @@ TEST_F(Service, FamilyThreeWritesTheDefaultImageWithoutThreeBytes) {
   Script({{0, 'y'}, {0, 'y'}, {40, ' '}});
   SendSlowly("??");  // the radio awake, as after a read
   RunScripted([] { InitializeRadio(); });
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(InitializationShownOk());
   const std::vector<uint8_t> image = DefaultImage(22);
   for (int a = 0; a <= 126; ++a) {
     if (a >= 72 && a <= 74)
@@ -219,7 +215,7 @@ TEST_P(InitializationOfAnotherModel, IsRefusedWithNothingStored) {
   EXPECT_TRUE(Sim().StoreLog.empty());
   EXPECT_EQ(Sim().FactoryResets, 0);
   EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(InitializationShownOk());
   EXPECT_NE(RowText(18).find("The radio is " + TrimRight(ModelNameOf(c.Attached))),
             std::string::npos)
       << RowText(18);
@@ -266,7 +262,7 @@ TEST_P(InitializationOfABlankRadio, AsksWhichModelItBecomes) {
   const bool wroteAny = !Sim().StoreLog.empty();
   EXPECT_EQ(wroteAny, c.Written);
   if (c.Written) {
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_TRUE(InitializationShownOk());
     EXPECT_EQ(RowText(20).substr(2, 18), "Initialization OK.");
   } else {
     EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256),
@@ -344,7 +340,7 @@ TEST_P(InitializationEscape, CancelsWithNothingStored) {
   keys.push_back({keys.back().first + 1, ' '});  // the closing message
   Script(keys);
   RunScripted([] { InitializeRadio(); });
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(InitializationShownOk());
   EXPECT_EQ(Program.UserLevel, 2);
   if (c.ResetSent) {
     EXPECT_EQ(Sim().StoreLog, std::vector<std::string>{"S00FF"});
@@ -447,7 +443,7 @@ TEST_F(Service, PotCalibrationStoresTheTenMidpoints) {
   EXPECT_EQ(Sim().Memory[0x33], 0x00);
   // The set-up record went in, then was cleared, and the calibration flag is back.
   ASSERT_FALSE(Sim().StoreLog.empty());
-  EXPECT_EQ(Sim().StoreLog.front(), Choice(6));
+  EXPECT_EQ(Sim().StoreLog.front(), "SC3151625151625FFFFFFCFFF");
   for (int a = 0xC3; a < 0xC3 + 11; ++a) EXPECT_EQ(Sim().Memory[a], 0xFF) << a;
   EXPECT_EQ(Sim().Memory[0x22], 0x81);
   EXPECT_EQ(Sim().StoreLog.back(), "S2800182A3A4C5C6E7E90A0B2");
@@ -462,7 +458,8 @@ TEST_F(Service, PotCalibrationOfAnUnknownRadioStoresNothing) {
   Keys("Y ");
   RunScripted([] { CalibrateChannelPot(); });
   EXPECT_TRUE(Sim().StoreLog.empty());
-  EXPECT_EQ(RowText(8).substr(2, Choice(33).size()), Choice(33));
+  EXPECT_EQ(RowText(8).substr(2, 64),
+            "No selector set-up is known for this radio.  Nothing was stored.");
 }
 
 // Escape at any "Select Channel" step: after the set-up store the radio is given back the bytes
@@ -492,7 +489,7 @@ TEST_P(PotCalibrationEscape, LeavesTheRadioAsItWas) {
   Script(keys);
   RunScripted([] { CalibrateChannelPot(); });
 
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(PotCalibrationStoppedText));
   EXPECT_EQ(std::vector<uint8_t>(Sim().Memory, Sim().Memory + 256), before);
   EXPECT_FALSE(Sim().SelectorTest);
   if (std::string(c.NCode) == "20") {
@@ -528,7 +525,7 @@ TEST_F(Service, PotCalibrationEscapeWithARestoreThatDoesNotHoldSaysSo) {
   Sim().Faults.push_back({SimFault::KeepWrong, 0xC5, 1});  // a worn cell in the set-up range
   Script({{0, 'Y'}, {30, ' '}, {31, ' '}, {32, 27}, {60, ' '}});
   RunScripted([] { CalibrateChannelPot(); });
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(PotCalibrationStoppedText));
   EXPECT_EQ(RowText(22).substr(2, 65),
             "Pot calibration stopped by Escape. The restore was NOT confirmed:");
   EXPECT_EQ(RowText(23).substr(2, 47), "the radio may still hold the set-up at C3..CD. ");
@@ -564,14 +561,14 @@ TEST_P(PotCalibrationFailure, NamesTheAddressesLeftChanged) {
     RunScripted([] { CalibrateChannelPot(); });
   };
   run({});
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_FALSE(ScreenHas(PotCalibrationFailedText) || ScreenHas(PotCalibrationStoppedText));
   const long total = Sim().ReceivedCount;
   const long midpoints = static_cast<long>(PotStoreText(readings).size()) + 1;
   const long clear = static_cast<long>(PotClearCommand(Choice(6)).size()) + 1;
   const long starts[] = {total - midpoints - clear - 6 + 1, total - midpoints - clear + 1,
                          total - midpoints + 1};
   run({{SimFault::DropEcho, starts[c.Store], 1}});
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(PotCalibrationFailedText));
   EXPECT_EQ(RowText(22).substr(2, 63),
             "Pot calibration FAILED. The radio did not answer every command.");
   const std::string told = "The radio was left holding changed bytes at " + std::string(c.Named);

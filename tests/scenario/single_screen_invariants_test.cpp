@@ -28,6 +28,8 @@
 #include "model/signalling.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -224,28 +226,6 @@ class SingleScreens : public HeadlessSession {
     Program.UserLevel = 3;  // every field open
   }
 
-  static void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
-    NameModel(ModelNameOf(model));
-  }
-
-  static bool LoadDefault(int model) {
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
-    const std::string path = SuppliedFilePath(name);
-    int fileModel = 0;
-    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-    return Program.RadioStatus;
-  }
-
-  static std::string Image() {
-    std::string out;
-    for (int a = 0; a < 256; ++a) out += ImageByte(a);
-    return out;
-  }
-
   // Calls f for every model of the screen on its default image and on the random images,
   // with a text naming the case.
   template <typename F>
@@ -255,7 +235,7 @@ class SingleScreens : public HeadlessSession {
         UseModel(model);
         std::string name = std::string(screen.Name) + " model " + std::to_string(model);
         if (k == 0) {
-          ASSERT_TRUE(LoadDefault(model)) << name;
+          ASSERT_TRUE(LoadSuppliedDefault(model)) << name;
           name += " default image";
         } else {
           std::mt19937 rng(static_cast<unsigned>(1000 * model + k));
@@ -306,7 +286,7 @@ class SingleScreens : public HeadlessSession {
   // value shows again as typed, or the image is left as it was. Returns whether it was stored.
   static bool TypeInto(const Screen& screen, int field, const std::string& text,
                        const std::string& name) {
-    const std::string before = Image();
+    const std::string before = WorkingImageHex();
     const std::vector<std::string> groupsBefore = Groups();
     FieldValue(field) = Padded(field, text);
     if (!FormatField(field)) {
@@ -318,11 +298,11 @@ class SingleScreens : public HeadlessSession {
     const bool stored = screen.Store(field);
     screen.Decode();
     if (!stored) {
-      EXPECT_EQ(Image(), before) << name << ": field " << field << " refused (" << text
-                                 << ") yet changed the image";
+      EXPECT_EQ(WorkingImageHex(), before)
+          << name << ": field " << field << " refused (" << text << ") yet changed the image";
       return false;
     }
-    const std::string after = Image();
+    const std::string after = WorkingImageHex();
     for (int a = 0; a < 256; ++a)
       if (after.compare(2 * a, 2, before, 2 * a, 2) != 0 &&
           !FieldMayChange(screen.Fields == 36, field, a))
@@ -363,7 +343,7 @@ TEST_F(SingleScreens, EveryOfferedItemIsStoredAndShownAgain) {
   for (const Screen& screen : Screens) {
     ForEveryImage(screen, [&](const std::string& name) {
       screen.Show();
-      const std::string base = Image();
+      const std::string base = WorkingImageHex();
       const std::vector<std::string> form = FormValues.Value;
       for (int field = 1; field <= screen.Fields; ++field) {
         if (!Open(field)) continue;
@@ -392,7 +372,7 @@ TEST_F(SingleScreens, EveryOfferedItemIsStoredAndShownAgain) {
 TEST_F(SingleScreens, MovingThroughEveryFieldAndLeavingChangesNoByte) {
   for (const Screen& screen : Screens) {
     ForEveryImage(screen, [&](const std::string& name) {
-      const std::string before = Image();
+      const std::string before = WorkingImageHex();
       for (int k = 0; k < screen.Fields + 2; ++k) Key(Key::Tab);
       for (int k = 0; k < screen.Fields + 2; ++k) Key(Key::ShiftTab);
       Key(Key::PgDn);
@@ -403,7 +383,7 @@ TEST_F(SingleScreens, MovingThroughEveryFieldAndLeavingChangesNoByte) {
       } catch (const ScriptExhausted&) {
         ADD_FAILURE() << name << ": the editor did not leave on F10";
       }
-      EXPECT_EQ(Image(), before) << name;
+      EXPECT_EQ(WorkingImageHex(), before) << name;
     });
   }
 }
@@ -414,7 +394,7 @@ TEST_F(SingleScreens, TypedValuesAreStoredAsTypedOrRefusedWithoutAChange) {
   for (const Screen& screen : Screens) {
     ForEveryImage(screen, [&](const std::string& name) {
       screen.Show();
-      const std::string base = Image();
+      const std::string base = WorkingImageHex();
       const std::vector<std::string> form = FormValues.Value;
       for (int field = 1; field <= screen.Fields; ++field) {
         if (!Open(field) || !PickList(field).empty() || FieldDefs[field].Type == FieldType::Toggle)

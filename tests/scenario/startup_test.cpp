@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "scenario/core_session.h"
+#include "support/test_files.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/text_viewer.h"
@@ -145,9 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayTable,
 class Startup : public core_session::Session {
  protected:
   void WriteConfigurationFor(int model) { Configure(model); }
-  void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
 };
 
 TEST_F(Startup, FirstRunShowsTheHelpAndRecordsThatItWasShown) {
@@ -295,11 +293,13 @@ TEST_F(Startup, UnreadableDefaultFileEndsTheProgramWithItsMessages) {
   // The load says what is wrong with the file first.
   Keys("Y ");
   EXPECT_EQ(Run(), -1);
-  EXPECT_NE(RowText(23).find(Choice(36)), std::string::npos) << RowText(23);
-  EXPECT_NE(RowText(24).find(Choice(17)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(23).find(": default radio file missing or unreadable."), std::string::npos)
+      << RowText(23);
+  EXPECT_NE(RowText(24).find("Program cannot continue.  Press any key to end"), std::string::npos)
+      << RowText(24);
   Keys("Y x");
   EXPECT_EQ(Run(), 1);
-  EXPECT_TRUE(ScreenHas(Choice(36)));
+  EXPECT_TRUE(ScreenHas(": default radio file missing or unreadable."));
 }
 
 // Supplied files that are missing end the program with a message that says so, before any
@@ -326,7 +326,7 @@ TEST_F(Startup, MissingSuppliedFilesEndTheProgramWithAMessage) {
     ScreenLibrary.clear();
     EXPECT_EQ(Run(), 1);
     if (c.Expected.empty()) {
-      EXPECT_EQ(RowText(10).substr(0, Choice(85).size()), Choice(85));
+      EXPECT_EQ(RowText(10).substr(0, 37), "Program files are missing or damaged.");
     } else {
       EXPECT_NE(RowText(10).find(c.Expected), std::string::npos) << RowText(10);
     }

@@ -212,3 +212,9 @@ void HeadlessServices::Click(int row, int column, int button) {
   MouseEvent(InputEvent::MouseDown, row, column, button);
   MouseEvent(InputEvent::MouseUp, row, column, button);
 }
+
+bool ScreenHas(const std::string& text) {
+  for (int row = 1; row <= Video.Rows; ++row)
+    if (ScreenRowText(row).find(text) != std::string::npos) return true;
+  return false;
+}

@@ -172,5 +172,8 @@ class HeadlessSession : public HeadlessServices {
   std::string OldDirectory;
 };
 
+// True when some row of the screen holds `text` (CP437).
+bool ScreenHas(const std::string& text);
+
 // Resets every program-wide state of every layer to its start value (also used by SetUp).
 void ResetProgramState();

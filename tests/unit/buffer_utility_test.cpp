@@ -140,11 +140,6 @@ class BufferUtilityRun : public HeadlessSession {
       return false;
     }
   }
-  bool ScreenHas(const std::string& text) const {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(BufferUtilityRun, StartsOnTheWorkingImage) {

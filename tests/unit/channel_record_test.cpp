@@ -14,6 +14,7 @@
 #include "model/image.h"
 #include "model/program_state.h"
 #include "support/headless.h"
+#include "support/images.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 
@@ -41,11 +42,6 @@ class ChannelRecord : public HeadlessSession {
   }
   void PutRecord(int channel, const Record& bytes) {
     for (int i = 0; i < 11; ++i) ImageByte(ChannelRecordAddress(channel) + i) = bytes[i];
-  }
-  std::vector<std::string> RecordBytes(int channel) {
-    std::vector<std::string> out;
-    for (int i = 0; i < 11; ++i) out.push_back(ImageByte(ChannelRecordAddress(channel) + i));
-    return out;
   }
   static std::vector<std::string> Bytes(const Record& r) { return {r.begin(), r.end()}; }
   std::string Field(int f) { return FormValues.Value[f]; }
@@ -132,7 +128,7 @@ TEST_F(ChannelRecord, EveryChannelTypeStoresBackTheBytesItWasReadFrom) {
     EXPECT_EQ(Field(1), "2");
     EXPECT_EQ(Field(2), c.ChannelType);
     StoreChannelForm(2);
-    EXPECT_EQ(RecordBytes(2), Bytes(c.Bytes));
+    EXPECT_EQ(ChannelRecordBytes(2), Bytes(c.Bytes));
   }
 }
 
@@ -222,7 +218,7 @@ TEST_F(ChannelRecord, ListMembersAreStoredAsHexDigitsUpToTheFirstF) {
     FormValues.Value[2] = "Scan Ch. List ";
     FormValues.Value[3] = c.Field3;
     StoreChannelForm(4);
-    EXPECT_EQ(RecordBytes(4), Bytes(c.Stored));
+    EXPECT_EQ(ChannelRecordBytes(4), Bytes(c.Stored));
     LoadChannelForm(4);
     EXPECT_EQ(Field(3), c.ReadBack);
   }
@@ -288,7 +284,7 @@ TEST_F(ChannelRecord, StoredMarker86ReadsAsScanListAndKeepsItsMarkerWhenItsMembe
   EXPECT_EQ(Field(2), "Scan Ch. List ");
   FormValues.Value[3] = "012";
   StoreChannelForm(6);
-  EXPECT_EQ(RecordBytes(6),
+  EXPECT_EQ(ChannelRecordBytes(6),
             Bytes({"86", "01", "2F", "FF", "FF", "FF", "FF", "FF", "FF", "FF", "FF"}));
   // Choosing the type again writes its own marker.
   FormValues.Value[2] = "Group List";
@@ -373,7 +369,7 @@ TEST_F(ChannelRecord, NormalChannelsAreWrittenFromTheFields) {
     for (int f = 14; f <= 21; ++f)
       FormValues.Value[f] = (f == 16 || f == 19 || f == 21) ? "Y" : "N";
     StoreChannelForm(7);
-    EXPECT_EQ(RecordBytes(7), Bytes(c.Stored)) << ChannelEditor.Refusal;
+    EXPECT_EQ(ChannelRecordBytes(7), Bytes(c.Stored)) << ChannelEditor.Refusal;
     LoadChannelForm(7);
     EXPECT_EQ(Field(12), c.DigitBack);
     EXPECT_EQ(Field(2), std::string(c.Type));

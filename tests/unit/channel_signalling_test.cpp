@@ -266,7 +266,8 @@ TEST_F(ChannelSignalling, TwoQcCodesAreRefusedOnSystemTypeZero) {
 TEST_F(ChannelSignalling, AnUnknownModeEndsTheProgram) {
   Code("FF", "FF", "FF");
   EXPECT_THROW(WriteSignalling(Record, 13), ProgramEnd);
-  EXPECT_NE(RowText(10).find(Choice(35)), std::string::npos);
+  EXPECT_NE(RowText(10).find("Unknown signalling mode in the channel form.  Program stopped."),
+            std::string::npos);
   EXPECT_FALSE(Tones().empty());
 }
 

@@ -22,22 +22,13 @@
 #include "platform/screen.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
+#include "support/test_files.h"
 #include "ui/console.h"
 #include "ui/ui_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;

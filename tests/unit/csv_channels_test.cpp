@@ -17,6 +17,8 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -32,18 +34,8 @@ class CsvChannels : public HeadlessSession {
     HeadlessSession::TearDown();
   }
   static void LoadDefault(int model) {
-    char name[16];
-    std::snprintf(name, sizeof name, "/DEFLT%02d.EEP", model);
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(std::string(BEX_SHARE_DIR) + name, bytes));
-    std::vector<std::string> cells;
-    int stored = 0, bad = 0;
-    ASSERT_TRUE(ParseImageFile(bytes, cells, stored, bad));
-    ResetImageStore();
-    for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
+    ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(model));
+    UseModel(model);
     RefreshImageSettings();
   }
   static std::vector<std::string> Records() {
@@ -56,19 +48,10 @@ class CsvChannels : public HeadlessSession {
     }
     return records;
   }
-  static void SetRecord(int channel, const std::string& hex) {
-    for (int k = 0; k < ChannelRecordLength; ++k)
-      ImageStore[ChannelRecordAddress(channel) + k][WorkingImage] = hex.substr(2 * k, 2);
-  }
   // Every channel in use empty: an import must write each record that has a row.
   static void ClearRecords() {
     for (int c = FirstChannelInUse(); c <= LastChannelInUse(); ++c)
-      SetRecord(c, std::string(2 * ChannelRecordLength, 'F'));
-  }
-  static std::string Image() {
-    std::string all;
-    for (int a = 0; a < 256; ++a) all += ImageStore[a][WorkingImage];
-    return all;
+      SetChannelRecord(c, std::string(2 * ChannelRecordLength, 'F'));
   }
   // Imports without --strict; what the import tells goes to *told when given, the refused rows
   // to error, one a line.
@@ -134,7 +117,7 @@ TEST_P(CsvChannelModes, ExportAsTheRowAndImportBack) {
   const ChannelCase& c = GetParam();
   LoadDefault(c.Model);
   const int channel = FirstChannelInUse();
-  SetRecord(channel, c.Record);
+  SetChannelRecord(channel, c.Record);
   const std::string csv = ExportChannelsCsv();
   const std::string row = RowOf(csv, channel);
   const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) + ",";
@@ -225,7 +208,7 @@ TEST_F(CsvChannels, BytesTheColumnsCannotHoldTravelRaw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const int channel = FirstChannelInUse();
-    SetRecord(channel, c.Record);
+    SetChannelRecord(channel, c.Record);
     const std::string csv = ExportChannelsCsv();
     EXPECT_NE(RowOf(csv, channel).find("bex:" + std::string(c.Record).substr(12)),
               std::string::npos)
@@ -251,12 +234,12 @@ TEST_P(CsvRefusals, NameTheLineAndWriteNothing) {
       "DtcsPolarity,CrossMode,Mode,Skip\r\n";
   const std::string good = std::to_string(FirstChannelInUse()) + ",A,150.000000,,0.000000,,\r\n";
   const std::string csv = header + good + GetParam().Row + "\r\n";
-  const std::string image = Image();
+  const std::string image = WorkingImageHex();
   std::string error;
   EXPECT_FALSE(Import(csv, error));
   EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
   EXPECT_NE(error.find(GetParam().Reason), std::string::npos) << error;
-  EXPECT_EQ(Image(), image) << "the good row before it is not kept either";
+  EXPECT_EQ(WorkingImageHex(), image) << "the good row before it is not kept either";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,7 +330,7 @@ TEST_F(CsvChannels, AnOlderShorterHeaderImports) {
 // The missing Power column keeps each channel's power; another channel step passes quietly.
 TEST_F(CsvChannels, AFileWithAnOlderHeaderGivesTheRecords) {
   ClearRecords();
-  SetRecord(1, "146000146000FFFFFFFF8A");  // low power
+  SetChannelRecord(1, "146000146000FFFFFFFF8A");  // low power
   const std::string csv =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
       "Mode,TStep,Skip,Comment\r\n"
@@ -415,7 +398,7 @@ TEST_F(CsvChannels, CraftedImagesExportAsTheGoldenFiles) {
     SCOPED_TRACE(image.Golden);
     LoadDefault(image.Model);
     ImageStore[62][WorkingImage] = image.Model == 8 ? "08" : "10";
-    for (const auto& [channel, record] : image.Records) SetRecord(channel, record);
+    for (const auto& [channel, record] : image.Records) SetChannelRecord(channel, record);
     std::string golden;
     ASSERT_TRUE(ReadWholeFile(
         std::string(BEX_SOURCE_DIR) + "/tests/unit/csv_golden/" + image.Golden, golden));
@@ -458,15 +441,15 @@ class CsvImportForms : public CsvChannels, public ::testing::WithParamInterface<
 // without a row keeps its record.
 TEST_P(CsvImportForms, GiveTheRecordOrTheRefusal) {
   const ImportCase& c = GetParam();
-  SetRecord(0, Kept);
-  SetRecord(1, Kept);
-  const std::string image = Image();
+  SetChannelRecord(0, Kept);
+  SetChannelRecord(1, Kept);
+  const std::string image = WorkingImageHex();
   std::string error;
   const bool ok = Import(c.Csv, error);
   if (c.Record.empty()) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(error.rfind(c.Refusal, 0), 0u) << error;
-    EXPECT_EQ(Image(), image);
+    EXPECT_EQ(WorkingImageHex(), image);
     return;
   }
   ASSERT_TRUE(ok) << error;
@@ -570,18 +553,18 @@ TEST_P(CsvNotices, AreToldOrRefusedWhenStrict) {
   const NoticeCase& c = GetParam();
   const std::string csv = FullHeader + "\r\n" + c.Rows;
   ClearRecords();
-  const std::string image = Image();
+  const std::string image = WorkingImageHex();
   std::string error;
   std::vector<std::string> told;
   ASSERT_TRUE(Import(csv, error, &told)) << error;
   EXPECT_EQ(told, c.Told);
-  const std::string imported = Image();
+  const std::string imported = WorkingImageHex();
   ASSERT_NE(imported, image);
   LoadDefault(3);
   ClearRecords();
   EXPECT_FALSE(Import(csv, error, &told, true));
   EXPECT_EQ(error, c.StrictRefusal);
-  EXPECT_EQ(Image(), image);
+  EXPECT_EQ(WorkingImageHex(), image);
 }
 
 std::string Row(const char* location, const char* name, const char* mode, const char* step,
@@ -665,7 +648,7 @@ TEST_F(CsvChannels, HeaderNamesMatchInAnyCase) {
 
 // Raw bytes stand for the columns as exported; a tone changed in another tool wins over them.
 TEST_F(CsvChannels, RawBytesGiveWayToColumnsChangedSinceTheExport) {
-  SetRecord(0, "15162515162545FFFFFFCA");  // a tone above this radio's list: raw bytes
+  SetChannelRecord(0, "15162515162545FFFFFFCA");  // a tone above this radio's list: raw bytes
   const std::string csv = ExportChannelsCsv();
   const std::string row = RowOf(csv, 0);
   ASSERT_NE(row.find("bex:45FFFFFFCA"), std::string::npos) << row;
@@ -707,7 +690,7 @@ class CsvRawEdits : public CsvChannels {
   void ImportEdited(int channel, const RawRecordEdit& edit) {
     const std::string by = "Raw bytes (bex:) in Comment ignored for ";
     LoadDefault(3);
-    SetRecord(channel, edit.Record);
+    SetChannelRecord(channel, edit.Record);
     const std::string csv = ExportChannelsCsv();
     const std::string row = RowOf(csv, channel);
     // The whole record raw, or its settings (bytes 6 to 10) when its frequencies come back.
@@ -735,11 +718,11 @@ class CsvRawEdits : public CsvChannels {
 
     std::string error;
     std::vector<std::string> told;
-    const std::string before = Image();
+    const std::string before = WorkingImageHex();
     const bool changes = std::string(edit.After) != edit.Record && edit.Told != nullptr;
     EXPECT_EQ(Import(file, error, &told, true), !changes) << error;
     if (changes) {
-      EXPECT_EQ(Image(), before);
+      EXPECT_EQ(WorkingImageHex(), before);
       EXPECT_NE(error.find(line + ": Raw bytes (bex:) in Comment would be ignored"),
                 std::string::npos)
           << error;
@@ -889,18 +872,19 @@ TEST_F(CsvChannels, ImagesComeBackWholeThroughExportAndImport) {
       const bool vhf = BandOf(model) != 2;
       if (round > 0) {
         for (int c = FirstChannelInUse(); c <= LastChannelInUse(); ++c)
-          SetRecord(c, RandomRecord(random, vhf ? 1360000 : 4000000, vhf ? 1740000 : 5200000));
+          SetChannelRecord(c,
+                           RandomRecord(random, vhf ? 1360000 : 4000000, vhf ? 1740000 : 5200000));
       }
-      const std::string before = Image();
+      const std::string before = WorkingImageHex();
       const std::string csv = ExportChannelsCsv();
       for (int c = FirstChannelInUse(); c <= LastChannelInUse(); ++c)
         if (ImageStore[ChannelRecordAddress(c)][WorkingImage] != "FF")
-          SetRecord(c, std::string(22, 'F'));
+          SetChannelRecord(c, std::string(22, 'F'));
       std::string error;
       std::vector<std::string> told;
       ASSERT_TRUE(Import(csv, error, &told, true)) << error << "\n" << csv;
       EXPECT_TRUE(told.empty()) << told[0];
-      EXPECT_EQ(Image(), before) << csv;
+      EXPECT_EQ(WorkingImageHex(), before) << csv;
     }
   }
 }
@@ -947,7 +931,7 @@ TEST_F(CsvChannels, AMissingColumnKeepsWhatTheChannelHolds) {
     for (bool strict : {false, true}) {
       SCOPED_TRACE(std::string(c.Name) + (strict ? " strict" : ""));
       ClearRecords();
-      SetRecord(0, c.Before);
+      SetChannelRecord(0, c.Before);
       std::string error;
       std::vector<std::string> told;
       ASSERT_TRUE(Import(c.Csv, error, &told, strict)) << error;
@@ -991,33 +975,41 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
        "line 2: Empty Offset would be taken as 0.000000 (transmit on the receive frequency): the "
        "channel holds 0.600000 (refused by --strict)"},
       {"CommentOnAChannelWithDigitAndFlags", "151625151625FFFFFFF100", "0,151.625000,",
-       "151625151625FFFFFFFF8A", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFF8A",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "digit 1; busy lockout; time-out timer off; priority (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAChannelWithAStoredCode", "151625151625024FFFFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "code DQC 024 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPagingChannel", "15162515162544443FFFCA", "0,151.625000,",
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "PQC 443 (refused by --strict)",
        "Location,Frequency,Comment"},
       {"CommentOnAPlainChannel", "151625151625FFFFFFFFCA", "0,151.625000,",
        "151625151625FFFFFFFFCA", "", "", "Location,Frequency,Comment"},
       {"CommentOfAFullRowOnATalkaroundChannel", "151625151625FFFFFFAFCA", PowerRow("25W"),
-       "151625151625FFFFFFFFCA", "Empty Comment taken as no digit, flags, paging or stored code on line 2",
-       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the channel holds "
+       "151625151625FFFFFFFFCA",
+       "Empty Comment taken as no digit, flags, paging or stored code on line 2",
+       "line 2: Empty Comment would be taken as no digit, flags, paging or stored code: the "
+       "channel holds "
        "talkaround channel; release 2 (refused by --strict)"},
   };
   for (const EmptyCellCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string csv = c.Header + "\r\n" + c.Row + "\r\n";
     ClearRecords();
-    SetRecord(0, c.Before);
-    const std::string image = Image();
+    SetChannelRecord(0, c.Before);
+    const std::string image = WorkingImageHex();
     std::string error;
     std::vector<std::string> told;
     ASSERT_TRUE(Import(csv, error, &told)) << error;
@@ -1025,7 +1017,7 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
     EXPECT_EQ(told, std::string(c.Told).empty() ? std::vector<std::string>{}
                                                 : std::vector<std::string>{c.Told});
     ClearRecords();
-    SetRecord(0, c.Before);
+    SetChannelRecord(0, c.Before);
     const bool strictOk = Import(csv, error, &told, true);
     if (std::string(c.StrictRefusal).empty()) {
       EXPECT_TRUE(strictOk) << error;
@@ -1034,7 +1026,7 @@ TEST_F(CsvChannels, AnEmptyCellTakesItsDefaultAndIsTold) {
     } else {
       EXPECT_FALSE(strictOk);
       EXPECT_EQ(error, c.StrictRefusal);
-      EXPECT_EQ(Image(), image);
+      EXPECT_EQ(WorkingImageHex(), image);
     }
   }
 }
@@ -1077,7 +1069,7 @@ TEST_F(CsvChannels, EveryRefusedRowIsNamedInOneRun) {
   for (bool strict : {false, true}) {
     SCOPED_TRACE(strict ? "strict" : "lenient");
     LoadDefault(3);
-    const std::string image = Image();
+    const std::string image = WorkingImageHex();
     std::string error;
     EXPECT_FALSE(Import(csv, error, nullptr, strict));
     EXPECT_EQ(error,
@@ -1085,7 +1077,7 @@ TEST_F(CsvChannels, EveryRefusedRowIsNamedInOneRun) {
               "line 4: list member 'F' is not a channel 0 to E\n"
               "line 6: power 'garbage' is not Low, High or a power in watts\n"
               "line 7: channel 0 is already on line 2");
-    EXPECT_EQ(Image(), image);
+    EXPECT_EQ(WorkingImageHex(), image);
   }
 }
 
@@ -1136,8 +1128,8 @@ TEST_F(CsvChannels, ASpreadsheetsNumberFormatIsNoEdit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Model) + " " + c.Record);
     LoadDefault(c.Model);
-    SetRecord(FirstChannelInUse(), c.Record);
-    const std::string image = Image();
+    SetChannelRecord(FirstChannelInUse(), c.Record);
+    const std::string image = WorkingImageHex();
     const std::string csv = AsASpreadsheetSavesIt(ExportChannelsCsv());
     ASSERT_NE(csv.find("bex:"), std::string::npos) << csv;
     ClearRecords();
@@ -1145,7 +1137,7 @@ TEST_F(CsvChannels, ASpreadsheetsNumberFormatIsNoEdit) {
     std::vector<std::string> told;
     ASSERT_TRUE(Import(csv, error, &told, true)) << error << "\n" << csv;
     EXPECT_TRUE(told.empty()) << told[0];
-    EXPECT_EQ(Image(), image);
+    EXPECT_EQ(WorkingImageHex(), image);
   }
 }
 
@@ -1153,13 +1145,13 @@ TEST_F(CsvChannels, ASpreadsheetsNumberFormatIsNoEdit) {
 // a frequency: an image of every kind of list comes back through a file whose rows without a
 // frequency were dropped.
 TEST_F(CsvChannels, ListsComeBackThroughAToolThatDropsRowsWithoutAFrequency) {
-  SetRecord(0, "82012FFFFFFFFFFFFFFFFF");
-  SetRecord(1, "8112FFFFFFFFFFFFFFFFFF");
-  SetRecord(2, "83EDCBA9876543210FFFFF");  // fifteen members
-  SetRecord(3, "86FFFFFFFFFFFFFFFFFFFF");  // no member
-  SetRecord(4, "82012FFFFFFFFFFFFFFF12");  // bytes after the members: raw
-  SetRecord(5, "151625151625FFFFFFFFCA");
-  const std::string image = Image();
+  SetChannelRecord(0, "82012FFFFFFFFFFFFFFFFF");
+  SetChannelRecord(1, "8112FFFFFFFFFFFFFFFFFF");
+  SetChannelRecord(2, "83EDCBA9876543210FFFFF");  // fifteen members
+  SetChannelRecord(3, "86FFFFFFFFFFFFFFFFFFFF");  // no member
+  SetChannelRecord(4, "82012FFFFFFFFFFFFFFF12");  // bytes after the members: raw
+  SetChannelRecord(5, "151625151625FFFFFFFFCA");
+  const std::string image = WorkingImageHex();
   const std::string csv = ExportChannelsCsv();
   std::string kept;
   for (size_t at = 0; at < csv.size();) {
@@ -1177,7 +1169,7 @@ TEST_F(CsvChannels, ListsComeBackThroughAToolThatDropsRowsWithoutAFrequency) {
   std::vector<std::string> told;
   ASSERT_TRUE(Import(kept, error, &told, true)) << error << "\n" << kept;
   EXPECT_TRUE(told.empty()) << told[0];
-  EXPECT_EQ(Image(), image);
+  EXPECT_EQ(WorkingImageHex(), image);
 }
 
 // A list line next to a row of the same channel (a memory made there in another tool): the row
@@ -1214,10 +1206,10 @@ TEST_F(CsvChannels, ListLinesAreWeighedWithTheRows) {
   for (const auto& r : refused) {
     SCOPED_TRACE(r.Line);
     LoadDefault(3);
-    const std::string image = Image();
+    const std::string image = WorkingImageHex();
     EXPECT_FALSE(Import(FullHeader + "\r\n" + r.Line + "\r\n", error));
     EXPECT_EQ(error, r.Refusal);
-    EXPECT_EQ(Image(), image);
+    EXPECT_EQ(WorkingImageHex(), image);
   }
   // Another comment line, or one that only begins like ours, is passed over.
   ClearRecords();
@@ -1229,7 +1221,7 @@ TEST_F(CsvChannels, ListLinesAreWeighedWithTheRows) {
 // The members of a list line that carries its raw record were changed in another tool: the
 // members win and the import says so.
 TEST_F(CsvChannels, AListLinesChangedMembersWinOverItsRawBytes) {
-  SetRecord(5, "82012FFFFFFFFFFFFFFF12");
+  SetChannelRecord(5, "82012FFFFFFFFFFFFFFF12");
   const std::string csv = ExportChannelsCsv();
   const std::string line =
       "# bex channel 5: list 82 Scan Ch. List w/Talkback: 0 1 2; "
@@ -1274,8 +1266,8 @@ TEST_F(CsvChannels, ACodeTheRadioDoesNotTakeIsNamedNotClaimed) {
     SCOPED_TRACE(c.Name);
     LoadDefault(c.Model);
     const int channel = FirstChannelInUse();
-    SetRecord(channel, c.Record);
-    const std::string image = Image();
+    SetChannelRecord(channel, c.Record);
+    const std::string image = WorkingImageHex();
     const std::string csv = ExportChannelsCsv();
     const std::string row = RowOf(csv, channel);
     const std::string prefix = std::to_string(channel) + ",CH" + std::to_string(channel) +
@@ -1286,7 +1278,7 @@ TEST_F(CsvChannels, ACodeTheRadioDoesNotTakeIsNamedNotClaimed) {
     std::string error;
     std::vector<std::string> told;
     ASSERT_TRUE(Import(csv, error, &told, true)) << error;
-    EXPECT_EQ(Image(), image);
+    EXPECT_EQ(WorkingImageHex(), image);
 
     std::string bare = csv;
     bare.erase(bare.find("; bex:"), bare.find(',', bare.find("; bex:")) - bare.find("; bex:"));
@@ -1306,9 +1298,9 @@ TEST_F(CsvChannels, ACodeTheRadioDoesNotTakeIsNamedNotClaimed) {
 // the import names them once, strictly too.
 TEST_F(CsvChannels, ChannelsWithoutARowAreNamedAndKept) {
   ClearRecords();
-  for (int c : {0, 1, 2, 3, 5}) SetRecord(c, High);
-  SetRecord(4, "82012FFFFFFFFFFFFFFFFF");
-  const std::string image = Image();
+  for (int c : {0, 1, 2, 3, 5}) SetChannelRecord(c, High);
+  SetChannelRecord(4, "82012FFFFFFFFFFFFFFFFF");
+  const std::string image = WorkingImageHex();
   std::string csv = ExportChannelsCsv();
   const struct {
     std::vector<int> Dropped;
@@ -1331,7 +1323,7 @@ TEST_F(CsvChannels, ChannelsWithoutARowAreNamedAndKept) {
       std::vector<std::string> told;
       ASSERT_TRUE(Import(file, error, &told, strict)) << error;
       EXPECT_EQ(told, std::vector<std::string>{c.Told});
-      EXPECT_EQ(Image(), image);
+      EXPECT_EQ(WorkingImageHex(), image);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ void LoadAsCurrentModel(int model, int& fileModel) {
   ResetImageStore();
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
   Program = ProgramState{};
-  Program.ModelNumber = model;
+  UseModel(model);
   Program.VersionNumber = 29;
-  MapFamily();
-  MapAdaptor();
   RefreshImageSettings();
 }
 

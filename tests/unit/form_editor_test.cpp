@@ -100,11 +100,6 @@ class FormEditorTest : public HeadlessServices {
   static std::string Screen(int row, int column, int width) {
     return ScreenRowText(row).substr(column - 1, width);
   }
-  static bool ScreenHas(const std::string& text) {
-    for (int row = 1; row <= Video.Rows; ++row)
-      if (ScreenRowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(FormEditorTest, NoKeyReturnsAtOnceWithNothingChanged) {

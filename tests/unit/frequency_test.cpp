@@ -6,6 +6,8 @@
 #include "model/frequency.h"
 #include "model/image.h"
 #include "model/program_state.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -19,11 +21,6 @@ class FrequencyTest : public ::testing::Test {
   }
   static void SetBytes(int address, const std::string& hex) {
     for (size_t i = 0; i < hex.size() / 2; ++i) ImageByte(address + i) = hex.substr(2 * i, 2);
-  }
-  static std::string Bytes(int address, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += ImageByte(address + i);
-    return out;
   }
 };
 
@@ -52,7 +49,7 @@ TEST_F(FrequencyTest, ReadChannelFrequency) {
       {"other model with bit 0 reads plainly", 15, "01", 1, Tx, "320000", "320", "0000"},
   };
   for (const auto& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.ChannelStepCode = c.StepCode;
     ImageByte(56) = c.Byte56;
     SetBytes(c.Which == Rx ? 100 : 103, c.Stored);
@@ -84,17 +81,18 @@ TEST_F(FrequencyTest, WriteChannelFrequency) {
   };
   for (const auto& c : cases) {
     SetBytes(100, "FFFFFFFFFFFF");
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     ImageByte(56) = c.Byte56;
     WriteChannelFrequency(100, c.Which, c.Mhz, c.Fraction);
     const int at = c.Which == Rx ? 100 : 103;
-    EXPECT_EQ(Bytes(at, 3), c.Stored) << c.Name;
-    EXPECT_EQ(Bytes(c.Which == Rx ? 103 : 100, 3), "FFFFFF") << c.Name << ": other frequency";
+    EXPECT_EQ(WorkingBytes(at, 3), c.Stored) << c.Name;
+    EXPECT_EQ(WorkingBytes(c.Which == Rx ? 103 : 100, 3), "FFFFFF")
+        << c.Name << ": other frequency";
   }
 }
 
 TEST_F(FrequencyTest, ModelSixteenCorrectionsAreInversesOnTheRaster) {
-  Program.ModelNumber = 16;
+  UseModel(16);
   Program.ChannelStepCode = 1;
   ImageByte(56) = "01";
   for (auto which : {FrequencyKind::Receive, FrequencyKind::Transmit}) {
@@ -111,7 +109,7 @@ TEST_F(FrequencyTest, ModelSixteenCorrectionsAreInversesOnTheRaster) {
 }
 
 TEST_F(FrequencyTest, PlainFrequenciesRoundTripOnTheStepRaster) {
-  Program.ModelNumber = 1;
+  UseModel(1);
   Program.ChannelStepCode = 1;
   ImageByte(56) = "01";
   for (long long units = 1500000; units <= 1520000; units += 125) {
@@ -146,7 +144,7 @@ TEST_F(FrequencyTest, WriteSynthSettings) {
     ImageByte(56) = c.Byte56Before;
     WriteSynthSettings(c.Position, c.Model);
     EXPECT_EQ(ImageByte(56), c.Byte56After) << c.Name;
-    EXPECT_EQ(Bytes(57, 5), c.Bytes57To61) << c.Name;
+    EXPECT_EQ(WorkingBytes(57, 5), c.Bytes57To61) << c.Name;
   }
 }
 
@@ -171,7 +169,7 @@ TEST_F(FrequencyTest, ToneToCode) {
   };
   for (const auto& c : cases) {
     ToneToCode(c.Tone, 52);
-    EXPECT_EQ(Bytes(52, 2), c.Stored) << "'" << c.Tone << "'";
+    EXPECT_EQ(WorkingBytes(52, 2), c.Stored) << "'" << c.Tone << "'";
   }
 }
 

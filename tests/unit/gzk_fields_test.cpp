@@ -18,6 +18,8 @@
 #include "platform/sim_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/code_lists.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
@@ -35,25 +37,16 @@ class GzkFields : public HeadlessSession {
     Program.VersionNumber = 29;
     Program.Site.TuneUnlockCode = "KRAW";
     Program.Site.TuneMarker = "*";
-    Model(17);
+    UseModel(17);
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "00";
     FieldDefs.assign(Fields + 1, FieldDef{});
     FormValues.Resize(Fields);
   }
-  static void Model(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-  }
   static void Bytes(const std::map<int, std::string>& bytes) {
     for (const auto& [a, v] : bytes) ImageByte(a) = v;
   }
   static std::string& F(int i) { return FormValues.Value[i]; }
-  static std::string Image(int from, int to) {
-    std::string out;
-    for (int a = from; a <= to; ++a) out += ImageByte(a);
-    return out;
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -70,7 +63,7 @@ class GzkDecode : public GzkFields, public ::testing::WithParamInterface<DecodeC
 
 TEST_P(GzkDecode, ShowsTheFields) {
   const DecodeCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Bytes(c.Bytes);
   DecodeGzkImage();
   for (const auto& [field, value] : c.Expected) EXPECT_EQ(F(field), value) << "field " << field;
@@ -134,13 +127,13 @@ TEST_P(GzkFlags, OneBitEachWay) {
   // Stored back from the field alone: the byte gets the bit and nothing else.
   DecodeGzkImage();
   EncodeGzkForm();  // the empty tone bytes become the no-tone code
-  const std::string before = Image(0, 16);
+  const std::string before = WorkingBytesFromTo(0, 16);
   F(c.Field) = on;
   EncodeGzkForm();
   EXPECT_EQ(ImageByte(c.Address), c.Byte);
   F(c.Field) = off;
   EncodeGzkForm();
-  EXPECT_EQ(Image(0, 16), before);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,14 +165,15 @@ class GzkEncode : public GzkFields, public ::testing::WithParamInterface<EncodeC
 
 TEST_P(GzkEncode, WritesTheBytes) {
   const EncodeCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Program.UserLevel = c.UserLevel;
   Bytes(c.Bytes);
   DecodeGzkImage();
   for (const auto& [field, value] : c.Fields) F(field) = value;
   EncodeGzkForm();
   const std::string expected = c.Expected;
-  EXPECT_EQ(Image(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1), expected);
+  EXPECT_EQ(WorkingBytesFromTo(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1),
+            expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +225,7 @@ class GzkRoundTrip : public GzkFields, public ::testing::WithParamInterface<Roun
 
 TEST_P(GzkRoundTrip, ImageBytesSurvive) {
   const RoundTripCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   std::string bytes;
   for (const char* p = c.Bytes; *p != 0; ++p)
     if (*p != ' ') bytes += *p;
@@ -239,7 +233,7 @@ TEST_P(GzkRoundTrip, ImageBytesSurvive) {
   for (int a = 0; a <= 16; ++a) ImageByte(a) = bytes.substr(2 * a, 2);
   DecodeGzkImage();
   EncodeGzkForm();
-  EXPECT_EQ(Image(0, 16), bytes);
+  EXPECT_EQ(WorkingBytesFromTo(0, 16), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,13 +271,13 @@ class GzkFrequency : public GzkFields, public ::testing::WithParamInterface<Freq
 
 TEST_P(GzkFrequency, StoredAndShownAgain) {
   const FrequencyCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   ImageByte(15) = c.Uhf ? "04" : "00";
   DecodeGzkImage();
   F(4) = c.Mhz;
   F(5) = c.Fraction;
   EncodeGzkForm();
-  EXPECT_EQ(Image(4, 5), c.Stored);
+  EXPECT_EQ(WorkingBytesFromTo(4, 5), c.Stored);
   DecodeGzkImage();
   EXPECT_EQ(F(3), c.Table);
   EXPECT_EQ(F(4), c.ShownMhz);
@@ -319,7 +313,7 @@ TEST_F(GzkFields, SecondFrequencyUsesBytesSixAndSeven) {
   F(8) = "151";
   F(9) = "5125";
   EncodeGzkForm();
-  EXPECT_EQ(Image(4, 7), "00000002");
+  EXPECT_EQ(WorkingBytesFromTo(4, 7), "00000002");
   EXPECT_EQ(GzkFrequencyText(1), "1515125");
 }
 
@@ -341,7 +335,7 @@ TEST_F(GzkFields, FrequencyTextForms) {
       {"Model21FirstChannel", 21, "04", "0001", "462.5500"},
   };
   for (const Row& r : rows) {
-    Model(r.Model);
+    UseModel(r.Model);
     ImageByte(15) = r.Band;
     const std::string b = r.Bytes;
     ImageByte(4) = b.substr(0, 2);

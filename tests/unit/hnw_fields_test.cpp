@@ -17,6 +17,9 @@
 #include "model/signalling.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/images.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 #include "ui/form_editor.h"
 
 namespace {
@@ -29,7 +32,7 @@ class HnwFields : public HeadlessSession {
     HeadlessSession::SetUp();
     HnwState = HnwStateType{};
     ASSERT_TRUE(LoadChoiceList());
-    Model(22);
+    UseModel(22);
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b) ImageStore[a][b] = "00";
     for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
@@ -38,19 +41,10 @@ class HnwFields : public HeadlessSession {
     FieldDefs.assign(Fields + 1, FieldDef{});
     FormValues.Resize(Fields);
   }
-  static void Model(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-  }
   static void Bytes(const std::map<int, std::string>& bytes) {
     for (const auto& [a, v] : bytes) ImageByte(a) = v;
   }
   static std::string& F(int i) { return FormValues.Value[i]; }
-  static std::string Image(int from, int to) {
-    std::string out;
-    for (int a = from; a <= to; ++a) out += ImageByte(a);
-    return out;
-  }
   // The image decoded, then the fields given set, then stored.
   static void Store(const std::map<int, std::string>& fields) {
     DecodeHnwImage();
@@ -109,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HnwFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
   Bytes({{116, "01"}});
   Store({{1, "450"}, {2, "1250"}, {3, "455"}, {4, "9875"}});
-  EXPECT_EQ(Image(0, 5), "450125455987");
+  EXPECT_EQ(WorkingBytesFromTo(0, 5), "450125455987");
   DecodeHnwImage();
   EXPECT_EQ(F(2), "1250");
   EXPECT_EQ(F(4), "9875");
@@ -117,7 +111,7 @@ TEST_F(HnwFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
 
 TEST_F(HnwFields, FrequencyCharactersThatAreNotDigitsStoreZero) {
   Store({{1, "4 5"}, {2, "-12"}});
-  EXPECT_EQ(Image(0, 2), "405012");
+  EXPECT_EQ(WorkingBytesFromTo(0, 2), "405012");
 }
 
 struct EqualsCase {
@@ -132,8 +126,8 @@ TEST_P(HnwEquals, TransmitIsReceiveFiveMegahertzUpWithoutCarry) {
   const std::string r = GetParam().Receive;
   Bytes({{0, r.substr(0, 2)}, {1, r.substr(2, 2)}, {2, r.substr(4, 2)}, {3, "11"}, {4, "11"}});
   CopyReceiveToTransmit();
-  EXPECT_EQ(Image(3, 5), GetParam().Transmit);
-  EXPECT_EQ(Image(0, 2), r);
+  EXPECT_EQ(WorkingBytesFromTo(3, 5), GetParam().Transmit);
+  EXPECT_EQ(WorkingBytesFromTo(0, 2), r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HnwEquals,
@@ -169,7 +163,7 @@ TEST_P(HnwGroupStored, IntoBitmapsAndFlags) {
   EncodeHnwForm();
   EXPECT_EQ(Codes(HnwEnabledCodes), c.Enabled);
   EXPECT_EQ(Codes(HnwRxOnlyCodes), c.RxOnly);
-  EXPECT_EQ(Image(32, 35), c.Listed);
+  EXPECT_EQ(WorkingBytesFromTo(32, 35), c.Listed);
   std::string b115 = ImageByte(115), b117 = ImageByte(117);
   EXPECT_EQ(HexValue(b115), c.Byte115);
   EXPECT_EQ(HexValue(b117), c.Byte117);
@@ -361,13 +355,13 @@ TEST_F(HnwFields, GroupsRoundTripThroughTheImage) {
          {11, "Tone"},
          {12, Tone(51)},
          {13, "Y"}});
-  const std::string image = Image(0, 127);
+  const std::string image = WorkingBytesFromTo(0, 127);
   DecodeHnwImage();
   EXPECT_EQ(F(5), Mode(7));
   EXPECT_EQ(F(9), Tone(30));
   EXPECT_EQ(F(13), "Y");
   EncodeHnwForm();
-  EXPECT_EQ(Image(0, 127), image);
+  EXPECT_EQ(WorkingBytesFromTo(0, 127), image);
 
   Store({{5, "DCS Inv Tx"},
          {6, Dcs(10)},
@@ -433,11 +427,11 @@ class HnwIdentification : public HnwFields,
 TEST_P(HnwIdentification, StoredAndShownAgain) {
   const IdentificationCase& c = GetParam();
   Store({{21, c.Text}});
-  EXPECT_EQ(Image(23, 31), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(23, 31), c.Bytes);
   DecodeHnwImage();
   EXPECT_EQ(F(21), c.Shown);
   EncodeHnwForm();
-  EXPECT_EQ(Image(23, 31), c.Bytes);
+  EXPECT_EQ(WorkingBytesFromTo(23, 31), c.Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,7 +461,8 @@ TEST_P(HnwNumber, ScaledAndShownAgain) {
   const NumberCase& c = GetParam();
   Store({{c.Field, c.Text}});
   const std::string expected = c.Bytes;
-  EXPECT_EQ(Image(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1), expected);
+  EXPECT_EQ(WorkingBytesFromTo(c.Address, c.Address + static_cast<int>(expected.size()) / 2 - 1),
+            expected);
   DecodeHnwImage();
   EXPECT_EQ(F(c.Field), c.Shown);
 }
@@ -500,17 +495,17 @@ TEST_F(HnwFields, CallToneWithoutACountShows150) {
 
 TEST_F(HnwFields, FanModeTextAndSerial) {
   Store({{27, SectionItem("FANMODE", 2)}, {30, "Hello"}, {31, "12ab9F"}});
-  EXPECT_EQ(Image(13, 14), "FFFF");
-  EXPECT_EQ(Image(75, 84), "48656C6C6F2020202020");
-  EXPECT_EQ(Image(72, 74), "12AB9F");
+  EXPECT_EQ(WorkingBytesFromTo(13, 14), "FFFF");
+  EXPECT_EQ(WorkingBytesFromTo(75, 84), "48656C6C6F2020202020");
+  EXPECT_EQ(WorkingBytesFromTo(72, 74), "12AB9F");
   DecodeHnwImage();
   EXPECT_EQ(F(27), SectionItem("FANMODE", 2));
   EXPECT_EQ(F(30), "Hello     ");
   EXPECT_EQ(F(31), "12AB9F");
 
   Store({{27, SectionItem("FANMODE", 1)}, {31, "12AB9G"}});
-  EXPECT_EQ(Image(13, 14), "0000");
-  EXPECT_EQ(Image(72, 74), "000000");
+  EXPECT_EQ(WorkingBytesFromTo(13, 14), "0000");
+  EXPECT_EQ(WorkingBytesFromTo(72, 74), "000000");
   DecodeHnwImage();
   EXPECT_EQ(F(27), SectionItem("FANMODE", 1));
 }
@@ -568,11 +563,11 @@ class HnwSynthesizer : public HnwFields, public ::testing::WithParamInterface<Sy
 
 TEST_P(HnwSynthesizer, ModelConstants) {
   const SynthCase& c = GetParam();
-  Model(c.Model);
+  UseModel(c.Model);
   Store({{32, SectionItem("Hnsynths", c.Choice)}, {3, c.Transmit}, {19, "N"}, {23, "N"}});
   std::string byte = ImageByte(116);
   EXPECT_EQ(HexValue(byte), c.Byte116);
-  EXPECT_EQ(Image(6, 9), c.Constants);
+  EXPECT_EQ(WorkingBytesFromTo(6, 9), c.Constants);
 }
 
 // Fields 19 and 23 "N" set bits 3 and 2 of byte 116 (0C).
@@ -608,7 +603,7 @@ TEST_F(HnwFields, ProtectionByUserLevelAndModel) {
   };
   for (const Row& r :
        {Row{22, 0, -1, -1}, Row{22, 1, 0, -1}, Row{27, 0, -1, 0}, Row{27, 3, 0, 0}}) {
-    Model(r.Model);
+    UseModel(r.Model);
     Program.UserLevel = r.Level;
     DecodeHnwImage();
     EXPECT_EQ(FieldDefs[31].Protected, r.Serial) << r.Model << " " << r.Level;
@@ -628,10 +623,10 @@ TEST_F(HnwFields, FirmwareLineOnRow22) {
 TEST_F(HnwFields, NoChangeLeavesTheImageUnmodified) {
   MarkImageModified(false);
   Store({});
-  const std::string image = Image(0, 127);
+  const std::string image = WorkingBytesFromTo(0, 127);
   MarkImageModified(false);
   Store({});
-  EXPECT_EQ(Image(0, 127), image);
+  EXPECT_EQ(WorkingBytesFromTo(0, 127), image);
   EXPECT_FALSE(Program.ImageModified);
   Store({{24, "12.0"}});
   EXPECT_TRUE(Program.ImageModified);
@@ -645,16 +640,11 @@ TEST_F(HnwFields, BytesAbove127AreNotTouched) {
 
 TEST_F(HnwFields, SuppliedImagesRoundTrip) {
   for (int model : {22, 25, 26, 27, 28, 29}) {
-    Model(model);
-    char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d", model);
-    int fileModel = 0;
-    const std::string path = SuppliedFilePath(std::string(name) + ".EEP");
-    LoadImageFile(path.substr(0, path.size() - 4), LoadChoice::All, fileModel);
-    ASSERT_TRUE(Program.RadioStatus) << name;
-    const std::string image = Image(0, 255);
+    UseModel(model);
+    ASSERT_TRUE(LoadSuppliedDefault(model)) << "model " << model;
+    const std::string image = WorkingBytesFromTo(0, 255);
     Store({});
-    EXPECT_EQ(Image(0, 255), image) << name;
+    EXPECT_EQ(WorkingBytesFromTo(0, 255), image) << "model " << model;
   }
 }
 

@@ -12,6 +12,8 @@
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 #include "ui/form_editor.h"
 
 namespace {
@@ -23,7 +25,8 @@ class ParamsFields : public ::testing::Test {
   void SetUp() override {
     Program = ProgramState{};
     ParamsEditor = ParamsEditorState{};
-    Program.ModelNumber = 1;  // band 1
+    UseModel(1);  // band 1
+    // Set apart from the model's own: the fields that depend on them show.
     Program.SystemType = 1;
     Program.PortableAdaptor = true;
     ResetImageStore();
@@ -43,11 +46,6 @@ class ParamsFields : public ::testing::Test {
   static void Fill(const std::map<int, std::string>& fields) {
     LoadParamsForm();
     for (const auto& [i, text] : fields) FormValues.Value[i] = text;
-  }
-  static std::string Bytes(int address, int count) {
-    std::string out;
-    for (int k = 0; k < count; ++k) out += ImageByte(address + k);
-    return out;
   }
 };
 
@@ -72,7 +70,7 @@ TEST_P(ParamsStore, WritesTheBytes) {
   Fill(c.Fields);
   StoreParamsForm();
   const std::string expected = c.Expected;
-  EXPECT_EQ(Bytes(c.Address, static_cast<int>(expected.size() / 2)), expected);
+  EXPECT_EQ(WorkingBytes(c.Address, static_cast<int>(expected.size() / 2)), expected);
 }
 
 // Byte 242 = (0x12 + 0xAB + 0x34 + 0x5A) mod 256 = 0x4B.
@@ -169,7 +167,8 @@ TEST_F(ParamsFields, StoreWritesOnlyTheChangedFields) {
     if (c.Fields.empty()) {
       for (int a = 0; a < 256; ++a) EXPECT_EQ(ImageByte(a), before[a]) << a;
     } else {
-      EXPECT_EQ(Bytes(c.Address, static_cast<int>(std::string(c.Expected).size() / 2)), c.Expected);
+      EXPECT_EQ(WorkingBytes(c.Address, static_cast<int>(std::string(c.Expected).size() / 2)),
+                c.Expected);
     }
   }
 }
@@ -206,7 +205,7 @@ TEST_F(ParamsFields, OptionCopiesBytes9And10FromTheFileImage) {
     ImageByte(10) = c.Byte10;
     Fill({{23, c.Field23}, {24, "3"}});
     StoreParamsForm();
-    EXPECT_EQ(Bytes(9, 2), c.Expected) << c.Name;
+    EXPECT_EQ(WorkingBytes(9, 2), c.Expected) << c.Name;
   }
 }
 
@@ -469,7 +468,7 @@ TEST_F(Params2Fields, RateScaling) {
     LoadParams2Form();
     FormValues.Value[1] = c.Typed;
     EXPECT_EQ(StoreParams2Form(), c.Stored) << c.Name;
-    EXPECT_EQ(Bytes(37, 3), c.Bytes) << c.Name;
+    EXPECT_EQ(WorkingBytes(37, 3), c.Bytes) << c.Name;
     LoadParams2Form();
     EXPECT_EQ(FormValues.Value[1], c.Shown) << c.Name;
   }

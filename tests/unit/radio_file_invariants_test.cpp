@@ -15,6 +15,8 @@
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -37,11 +39,6 @@ class RadioFileInvariants : public HeadlessSession {
     HeadlessSession::SetUp();
     ASSERT_TRUE(LoadChoiceList());
     Program.VersionNumber = 29;
-  }
-  static void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
   }
   void FillRandom(int buffer) {
     std::uniform_int_distribution<int> byte(0, 255);
@@ -80,8 +77,7 @@ TEST_F(RadioFileInvariants, AWrittenFileLoadsBackToTheSameImage) {
       FillRandom(WorkingImage);
       FillRandom(FileImage);
       int fileModel = 0;
-      LoadImageFile("BACK", LoadChoice::All, fileModel);
-      ASSERT_TRUE(Program.RadioStatus);
+      ASSERT_TRUE(LoadShownOk("BACK", LoadChoice::All, fileModel));
       EXPECT_EQ(fileModel, model);
       for (int a = 0; a < 256; ++a) {
         ASSERT_EQ(ImageStore[a][WorkingImage], image[static_cast<size_t>(a)]) << "byte " << a;
@@ -138,8 +134,7 @@ TEST_F(RadioFileInvariants, ADamagedOrShortFileChangesNothing) {
         const Buffers before = TakeBuffers();
         Keys(" ");
         int fileModel = 0;
-        LoadImageFile("BAD", choice, fileModel);
-        EXPECT_FALSE(Program.RadioStatus);
+        EXPECT_FALSE(LoadShownOk("BAD", choice, fileModel));
         ASSERT_TRUE(TakeBuffers() == before);
         EXPECT_EQ(Program.ImageOrigin, 1);
         EXPECT_TRUE(Program.ImageModified);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files_reports/radio_files.h"
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -17,6 +18,9 @@
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
+#include "support/model_choice.h"
+#include "support/outcomes.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -25,17 +29,6 @@ std::string ImageFileText(const std::string& cell, int model, const std::string&
   for (int i = 0; i < 256; ++i) text += cell + eol;
   if (model >= 0) text += " " + std::to_string(model) + " " + eol + eol;
   return text;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class RadioFiles : public HeadlessSession {
@@ -48,11 +41,6 @@ class RadioFiles : public HeadlessSession {
   }
   void FillWorking(const std::string& cell) {
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cell;
-  }
-  void UseModel(int model) {
-    Program.ModelNumber = model;
-    MapFamily();
-    MapAdaptor();
   }
 };
 
@@ -71,8 +59,7 @@ TEST_P(LoadTable, ReachesOnlyTheBytesOfTheChoice) {
   UseModel(c.Model);
   WriteFile("IN.EEP", ImageFileText("00", c.Model));
   int fileModel = -1;
-  LoadImageFile("IN", c.Choice, fileModel);
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(LoadShownOk("IN", c.Choice, fileModel));
   EXPECT_EQ(fileModel, c.Model);
   EXPECT_EQ(ImageStore[c.Address][WorkingImage], c.Expected);
   EXPECT_EQ(Program.ImageOrigin, 2);
@@ -144,12 +131,10 @@ TEST_F(RadioFiles, FilesWithoutModelLineOrWithLinuxLineEndsLoad) {
   UseModel(1);
   WriteFile("BARE.EEP", ImageFileText("12", -1));
   int fileModel = -1;
-  LoadImageFile("BARE", LoadChoice::All, fileModel);
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(LoadShownOk("BARE", LoadChoice::All, fileModel));
   EXPECT_EQ(fileModel, 0);
   WriteFile("UNIX.EEP", ImageFileText("ab", 1, "\n"));
-  LoadImageFile("UNIX", LoadChoice::All, fileModel);
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(LoadShownOk("UNIX", LoadChoice::All, fileModel));
   EXPECT_EQ(fileModel, 1);
   EXPECT_EQ(ImageStore[200][WorkingImage], "AB");
 }
@@ -185,8 +170,7 @@ TEST_F(RadioFiles, FilesWithoutTheirByteLinesAreRefusedAndChangeNothing) {
     WriteFile("DAMAGED.EEP", c.Text);
     Keys(" ");
     int fileModel = 5;
-    LoadImageFile("DAMAGED", LoadChoice::All, fileModel);
-    EXPECT_FALSE(Program.RadioStatus);
+    EXPECT_FALSE(LoadShownOk("DAMAGED", LoadChoice::All, fileModel));
     EXPECT_EQ(fileModel, 0);
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 3; ++b)
@@ -227,8 +211,7 @@ TEST_F(RadioFiles, DamagedFileIsRefusedWithItsLineAndChangesNothing) {
   WriteFile("BAD.EEP", text);
   Keys(" ");
   int fileModel = 0;
-  LoadImageFile("BAD", LoadChoice::All, fileModel);
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(LoadShownOk("BAD", LoadChoice::All, fileModel));
   EXPECT_EQ(ImageStore[0][WorkingImage], "FF");
   EXPECT_EQ(ImageStore[41][FileImage], "");
   EXPECT_NE(RowText(24).find("line 42"), std::string::npos) << RowText(24);
@@ -238,8 +221,7 @@ TEST_F(RadioFiles, MissingFileIsReportedAndChangesNothing) {
   UseModel(1);
   Keys(" ");
   int fileModel = 0;
-  LoadImageFile("NOSUCH", LoadChoice::All, fileModel);
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(LoadShownOk("NOSUCH", LoadChoice::All, fileModel));
   EXPECT_EQ(ImageStore[0][WorkingImage], "FF");
 }
 
@@ -283,7 +265,7 @@ TEST_F(RadioFiles, OverwriteAnsweredNoKeepsTheOldFile) {
   Keys("OLD\rN");
   SaveFileDialog();
   EXPECT_EQ(ReadFile("OLD.EEP"), "old");
-  EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
 }
 
 // A file system that takes no more bytes (a file-size limit stands in for a full disk).
@@ -320,7 +302,7 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
   Key(Key::Down);
   Keys("\rC");
   LoadFileDialog();
-  EXPECT_TRUE(Program.RadioStatus);
+  EXPECT_TRUE(ScreenHas(FileLoadedOkText));
   EXPECT_EQ(RowText(6).substr(4, 8), "low     ");
   EXPECT_EQ(RowText(7).substr(4, 8), "Mix     ");
   EXPECT_EQ(ImageStore[63][WorkingImage], "22");
@@ -342,14 +324,13 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
   Keys("low\rN");
   SaveFileDialog();
   EXPECT_EQ(ListRegularFiles(".").size(), 4u);
-  EXPECT_NE(RowText(24).find(Choice(70).substr(0, 10)), std::string::npos) << RowText(24);
+  EXPECT_NE(RowText(24).find("File NOT saved"), std::string::npos) << RowText(24);
 }
 
 // The warning names the file's model, or shows the file's model line as it stands when it is no
 // model: never an empty name or a number the line does not hold.
 TEST_F(RadioFiles, ModelMismatchWarningSaysWhatTheFileHolds) {
   UseModel(3);
-  NameModel(ModelNameOf(3));
   struct Case {
     const char* Line;
     std::string Shown;
@@ -364,9 +345,10 @@ TEST_F(RadioFiles, ModelMismatchWarningSaysWhatTheFileHolds) {
     std::string text;
     for (int i = 0; i < 256; ++i) text += "00\r\n";
     WriteFile("OTHER.EEP", text + c.Line + "\r\n\r\n");
+    ImageByte(ChannelRecordAddress(1)) = "5A";
     Keys("\rC ");
     LoadFileDialog();
-    EXPECT_TRUE(Program.RadioStatus);
+    EXPECT_EQ(ImageByte(ChannelRecordAddress(1)), "00") << "the channels load all the same";
     EXPECT_EQ(RowText(10).substr(0, 55), "WARNING: File Model Does Not Match Current Radio Model!");
     EXPECT_EQ(TrimRight(RowText(12)), "File Model is  " + c.Shown);
     EXPECT_EQ(TrimRight(RowText(13)), "Radio Model is " + ModelNameOf(3));

@@ -12,6 +12,8 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/files.h"
+#include "support/images.h"
+#include "support/model_choice.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ class ReportLines : public ::testing::Test {
     Program = ProgramState{};
     ResetImageStore();
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "FF";
-    Program.ModelNumber = 1;
-    Program.Family = 1;
-    Program.PortableAdaptor = false;
+    UseModel(1);
     ReportChannel = ReportChannelState{};
   }
   void TearDown() override {
@@ -34,14 +34,6 @@ class ReportLines : public ::testing::Test {
     Program = ProgramState{};
     ResetImageStore();
     LoadChoiceListFrom("");
-  }
-
-  // Writes the record bytes of a channel, given as hex pairs separated by blanks.
-  static void SetRecord(int channel, const std::string& hex) {
-    std::istringstream in(hex);
-    std::string cell;
-    int a = 63 + 11 * channel;
-    while (in >> cell) ImageByte(a++) = cell;
   }
 
   // The report lines written into a channel that is never handed over (no file is made).
@@ -140,10 +132,10 @@ TEST_F(ReportLines, FrequencyTextAddsTheHundredHertzDigit) {
        "4601265"},
   };
   for (const Case& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.ChannelStepCode = c.StepCode;
     ImageByte(56) = c.Byte56;
-    SetRecord(2, c.Record);
+    SetChannelRecord(2, c.Record);
     EXPECT_EQ(ChannelFrequencyText(2, false), c.Receive) << c.Name;
     EXPECT_EQ(ChannelFrequencyText(2, true), c.Transmit) << c.Name;
   }
@@ -187,8 +179,8 @@ TEST_F(ReportLines, ChannelLineForEveryRecordKind) {
        "0 * 4501260  4601260  "},
   };
   for (const Case& c : cases) {
-    SetRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
-    SetRecord(0, c.Record);
+    SetChannelRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
+    SetChannelRecord(0, c.Record);
     EXPECT_EQ(ChannelZero(false), c.Full) << c.Name;
     EXPECT_EQ(ChannelZero(true), c.List) << c.Name;
   }
@@ -210,9 +202,9 @@ TEST_F(ReportLines, ListMembersEndAtTheFirstFOrAfterFifteen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
-    SetRecord(0, c.Record);
-    SetRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
+    SetChannelRecord(0, "FF FF FF FF FF FF FF FF FF FF FF");
+    SetChannelRecord(0, c.Record);
+    SetChannelRecord(1, "45 01 26 46 01 26 FF FF FF 00 00");
     std::vector<std::string> lines = Lines(true);
     ASSERT_GE(lines.size(), 3u);
     std::string expected = std::string("0   ") + c.Members;
@@ -236,7 +228,7 @@ TEST_F(ReportLines, HeaderOfTheFullReport) {
       {"model 15 narrow band", 15, 2, "PME NB "},
   };
   for (const Case& c : cases) {
-    Program.ModelNumber = c.Model;
+    UseModel(c.Model);
     Program.SystemType = c.SystemType;
     std::vector<std::string> lines = Lines(false, "SITE A");
     ASSERT_GE(lines.size(), 6u) << c.Name;
@@ -246,18 +238,20 @@ TEST_F(ReportLines, HeaderOfTheFullReport) {
     EXPECT_EQ(lines[1], second + "03-15-2024  12:00:00") << c.Name;
     EXPECT_EQ(lines[2], "") << c.Name;
     EXPECT_EQ(lines[3], "") << c.Name;
-    EXPECT_EQ(lines[4], Choice(61) + Choice(62) + c.Options) << c.Name;
-    EXPECT_EQ(lines[5], Choice(56) + Choice(57)) << c.Name;
+    EXPECT_EQ(lines[4], std::string("CHANNEL PLAN      Options: ") + c.Options) << c.Name;
+    EXPECT_EQ(lines[5],
+              "CH   RX FREQ  TX FREQ  SIGNALLING         D   PWR TOT BSY MON SCN CMP TLK PRI")
+        << c.Name;
   }
   std::vector<std::string> list = Lines(true, "ignored");
   ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list[0], Choice(61));
+  EXPECT_EQ(list[0], "CHANNEL PLAN");
 }
 
 TEST_F(ReportLines, HeaderWithALongTitleMovesTheDateToTheNextLine) {
   std::vector<std::string> lines = Lines(false, std::string(40, 'T'));
   ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[1], Choice(60) + ModelNameOf(1) + ", " + std::string(40, 'T'));
+  EXPECT_EQ(lines[1], "BEXLAN RADIO REPORT:  " + ModelNameOf(1) + ", " + std::string(40, 'T'));
   EXPECT_EQ(lines[2], std::string(59, ' ') + "03-15-2024  12:00:00");
 }
 
@@ -293,11 +287,10 @@ TEST_F(ReportLines, ChannelsListedByAdaptorAndCount) {
 
 // Bytes 239 to 249 are parameters, not a channel: whatever they hold, no line comes of them.
 TEST_F(ReportLines, PortableOfSixteenChannelsListsNoChannelFromTheParameterBytes) {
-  Program.PortableAdaptor = true;
+  UseModel(16);  // a portable
   Program.ChannelCount = 16;
-  Program.ModelNumber = 16;
-  ImageByte(56) = "00";                               // no divider regrouping
-  SetRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
+  ImageByte(56) = "00";                                      // no divider regrouping
+  SetChannelRecord(16, "45 01 26 46 01 26 FF FF FF 00 00");  // bytes 239 to 249
   for (bool shortList : {false, true}) {
     std::vector<std::string> lines = Lines(shortList);
     ASSERT_EQ(lines.size(), shortList ? 17u : 22u);

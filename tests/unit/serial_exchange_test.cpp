@@ -588,7 +588,7 @@ TEST_F(SerialExchange, OpenFailureIsShownAndLeavesTheStatusFalse) {
   Program.CommPort = "2";
   Spaces(1);
   OpenRadioPort();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(Platform.Serial->IsOpen());
   EXPECT_EQ(Port->LastPath, "/dev/ttyUSB7");
   EXPECT_NE(Row(23).find("permission denied"), std::string::npos);
 }
@@ -603,7 +603,7 @@ TEST_F(SerialExchange, ALongOpenFailureIsBrokenOverTwoRowsAndLeavesThePromptRowA
   Program.CommPort = "1";
   Spaces(1);
   OpenRadioPort();
-  EXPECT_FALSE(Program.RadioStatus);
+  EXPECT_FALSE(Platform.Serial->IsOpen());
   const std::string shown = TrimLeft(TrimRight(Row(22))) + " " + TrimLeft(TrimRight(Row(23)));
   EXPECT_EQ(shown, "COM1: " + Port->OpenError);
   EXPECT_EQ(Row(23).back(), ' ') << "the message ends before column 80";
