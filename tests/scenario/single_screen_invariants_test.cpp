@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/gzk_editor.h"
-#include "editors/hnw_screen.h"
+#include "editors/second_family_editor.h"
+#include "editors/third_family_editor.h"
 #include "editors/screen_store.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"

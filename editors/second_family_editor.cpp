@@ -3,7 +3,7 @@
 // every accepted change, which EncodeGzkForm has written back first, so the screen always shows
 // what the image holds. F7 and F8 tune three 6-bit settings live: each step is one command
 // letter, and the image follows only when the radio has echoed it.
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 
 #include <algorithm>
 #include <cctype>

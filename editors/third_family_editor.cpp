@@ -2,7 +2,7 @@
 // to byte 127: two frequencies as decimal digits, up to four squelch-code groups held as bitmaps
 // over 152 codes, an identification text, scaled numbers and a synthesizer choice that also
 // writes the model's constants. The form is refilled from the image after every change.
-#include "editors/hnw_screen.h"
+#include "editors/third_family_editor.h"
 
 #include <algorithm>
 #include <array>
