@@ -252,7 +252,7 @@ struct FrequencyEntryCase {
 };
 
 class SecondFamilyFrequencyTyped : public SecondFamilyFrequencyEntry,
-                          public ::testing::WithParamInterface<FrequencyEntryCase> {};
+                                   public ::testing::WithParamInterface<FrequencyEntryCase> {};
 
 TEST_P(SecondFamilyFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
   const FrequencyEntryCase& c = GetParam();
@@ -363,7 +363,7 @@ struct ModelChangeCase {
 };
 
 class SecondFamilyModelChange : public SecondFamilyFrequencyEntry,
-                       public ::testing::WithParamInterface<ModelChangeCase> {};
+                                public ::testing::WithParamInterface<ModelChangeCase> {};
 
 TEST_P(SecondFamilyModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
   const ModelChangeCase& c = GetParam();

@@ -14,9 +14,9 @@
 #include "core/program_main.h"
 #include "editors/channel_editor.h"
 #include "editors/editors_state.h"
+#include "editors/params_editor.h"
 #include "editors/second_family_editor.h"
 #include "editors/third_family_editor.h"
-#include "editors/params_editor.h"
 #include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -34,6 +34,7 @@
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
 #include "ui/text_editor.h"
+#include "ui/ui_reset.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"
 

@@ -66,7 +66,8 @@ struct DecodeCase {
   std::map<int, std::string> Expected;  // field -> value
 };
 
-class SecondFamilyDecode : public SecondFamilyFields, public ::testing::WithParamInterface<DecodeCase> {};
+class SecondFamilyDecode : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(SecondFamilyDecode, ShowsTheFields) {
   const DecodeCase& c = GetParam();
@@ -119,7 +120,8 @@ struct FlagCase {
   bool Inverted;
 };
 
-class SecondFamilyFlags : public SecondFamilyFields, public ::testing::WithParamInterface<FlagCase> {};
+class SecondFamilyFlags : public SecondFamilyFields,
+                          public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(SecondFamilyFlags, OneBitEachWay) {
   const FlagCase& c = GetParam();
@@ -168,7 +170,8 @@ struct EncodeCase {
   const char* Expected;  // bytes from Address on
 };
 
-class SecondFamilyEncode : public SecondFamilyFields, public ::testing::WithParamInterface<EncodeCase> {};
+class SecondFamilyEncode : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<EncodeCase> {};
 
 TEST_P(SecondFamilyEncode, WritesTheBytes) {
   const EncodeCase& c = GetParam();
@@ -227,7 +230,8 @@ struct RoundTripCase {
   const char* Bytes;  // image bytes 0-16, blanks between them
 };
 
-class SecondFamilyRoundTrip : public SecondFamilyFields, public ::testing::WithParamInterface<RoundTripCase> {};
+class SecondFamilyRoundTrip : public SecondFamilyFields,
+                              public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(SecondFamilyRoundTrip, ImageBytesSurvive) {
   const RoundTripCase& c = GetParam();
@@ -273,7 +277,8 @@ struct FrequencyCase {
   const char* ShownFraction;
 };
 
-class SecondFamilyFrequency : public SecondFamilyFields, public ::testing::WithParamInterface<FrequencyCase> {};
+class SecondFamilyFrequency : public SecondFamilyFields,
+                              public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(SecondFamilyFrequency, StoredAndShownAgain) {
   const FrequencyCase& c = GetParam();
@@ -363,7 +368,8 @@ struct AccessCase {
   int Model;    // protected word of field 1
 };
 
-class SecondFamilyAccess : public SecondFamilyFields, public ::testing::WithParamInterface<AccessCase> {};
+class SecondFamilyAccess : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<AccessCase> {};
 
 TEST_P(SecondFamilyAccess, ProtectionAndTuning) {
   const AccessCase& c = GetParam();

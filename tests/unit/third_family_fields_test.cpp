@@ -80,7 +80,8 @@ struct FrequencyCase {
   const char* Fraction;
 };
 
-class ThirdFamilyFrequencyShown : public ThirdFamilyFields, public ::testing::WithParamInterface<FrequencyCase> {};
+class ThirdFamilyFrequencyShown : public ThirdFamilyFields,
+                                  public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(ThirdFamilyFrequencyShown, FromTheSixDigits) {
   const FrequencyCase& c = GetParam();
@@ -126,7 +127,8 @@ struct EqualsCase {
   const char* Transmit;
 };
 
-class ThirdFamilyEquals : public ThirdFamilyFields, public ::testing::WithParamInterface<EqualsCase> {};
+class ThirdFamilyEquals : public ThirdFamilyFields,
+                          public ::testing::WithParamInterface<EqualsCase> {};
 
 TEST_P(ThirdFamilyEquals, TransmitIsReceiveFiveMegahertzUpWithoutCarry) {
   const std::string r = GetParam().Receive;
@@ -155,7 +157,8 @@ struct GroupCase {
   int Byte117;
 };
 
-class ThirdFamilyGroupStored : public ThirdFamilyFields, public ::testing::WithParamInterface<GroupCase> {};
+class ThirdFamilyGroupStored : public ThirdFamilyFields,
+                               public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(ThirdFamilyGroupStored, IntoBitmapsAndFlags) {
   const GroupCase& c = GetParam();
@@ -394,7 +397,8 @@ struct AlertCase {
   const char* Byte126;
 };
 
-class ThirdFamilyAlertCode : public ThirdFamilyFields, public ::testing::WithParamInterface<AlertCase> {};
+class ThirdFamilyAlertCode : public ThirdFamilyFields,
+                             public ::testing::WithParamInterface<AlertCase> {};
 
 TEST_P(ThirdFamilyAlertCode, Stored) {
   Store({{17, GetParam().Text}});
@@ -428,7 +432,7 @@ struct IdentificationCase {
 };
 
 class ThirdFamilyIdentification : public ThirdFamilyFields,
-                          public ::testing::WithParamInterface<IdentificationCase> {};
+                                  public ::testing::WithParamInterface<IdentificationCase> {};
 
 TEST_P(ThirdFamilyIdentification, StoredAndShownAgain) {
   const IdentificationCase& c = GetParam();
@@ -461,7 +465,8 @@ struct NumberCase {
   const char* Shown;
 };
 
-class ThirdFamilyNumber : public ThirdFamilyFields, public ::testing::WithParamInterface<NumberCase> {};
+class ThirdFamilyNumber : public ThirdFamilyFields,
+                          public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(ThirdFamilyNumber, ScaledAndShownAgain) {
   const NumberCase& c = GetParam();
@@ -564,7 +569,8 @@ struct SynthCase {
   const char* Constants;  // bytes 6-9, from 00 00 00 00
 };
 
-class ThirdFamilySynthesizer : public ThirdFamilyFields, public ::testing::WithParamInterface<SynthCase> {};
+class ThirdFamilySynthesizer : public ThirdFamilyFields,
+                               public ::testing::WithParamInterface<SynthCase> {};
 
 TEST_P(ThirdFamilySynthesizer, ModelConstants) {
   const SynthCase& c = GetParam();
