@@ -1,11 +1,14 @@
-// The signalling fields of the channel form: the mode (field 8), the QC or DPLS code (field 9),
-// the second QC code (field 10) and the PQC code (field 11), filled from a channel record's
+// The signalling fields of the channel form: the mode, the QC or DPLS code, the second QC code
+// and the PQC code, filled from a channel record's
 // code digits and written back into them. The codec itself is model/signalling.h; this is the
 // glue that decides which field gets which list item and which protected word.
 #pragma once
 
+#include "forms/channel_form.h"
+
 // Channel form fields of the signalling setting.
-constexpr int SigModeField = 8, CodeField = 9, SecondQcField = 10, PqcField = 11;
+constexpr int SigModeField = channel_form::SignallingMode, CodeField = channel_form::SquelchCode,
+              SecondQcField = channel_form::SecondTone, PqcField = channel_form::PagingCode;
 
 // Fills fields 8 to 11 and their protected words from the record at recordAddress. Fields the
 // mode does not use are left as the caller set them. Returns the SigMode position (1..12).
