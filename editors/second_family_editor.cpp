@@ -13,12 +13,14 @@
 
 #include "editors/screen_store.h"
 #include "editors/single_screen.h"
+#include "forms/gzkmain_form.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
+#include "platform/keys.h"
 #include "platform/sound.h"
 #include "radio_link/serial.h"
 #include "ui/code_lists.h"
@@ -32,8 +34,22 @@ GzkStateType GzkState;
 
 namespace {
 
-constexpr int GzkFields = 36;
+constexpr int GzkFields = gzkmain_form::BatteryAlert;  // the last field
 const char* const ScreenName = "GZKMAIN";
+
+// The four fields of each of the two frequencies.
+struct FrequencyFieldSet {
+  int Table, Mhz, Fraction, Code;
+};
+constexpr FrequencyFieldSet FrequencyFields[2] = {
+    {gzkmain_form::FirstTable, gzkmain_form::FirstMhz, gzkmain_form::FirstFraction,
+     gzkmain_form::FirstCode},
+    {gzkmain_form::SecondTable, gzkmain_form::SecondMhz, gzkmain_form::SecondFraction,
+     gzkmain_form::SecondCode}};
+// The service settings, open once the unlock text is typed.
+constexpr int ServiceFields[] = {gzkmain_form::Deviation, gzkmain_form::TransmitAudio,
+                                 gzkmain_form::ReceiveAudio, gzkmain_form::SquelchLevel,
+                                 gzkmain_form::BatteryAlert};
 
 // Replaces the bits of `mask` in a byte.
 void SetBits(int address, int mask, int value) {
@@ -58,10 +74,13 @@ struct FlagBit {
   bool Inverted;
 };
 constexpr FlagBit FlagBits[] = {
-    {13, 14, 7, false}, {25, 14, 6, false}, {14, 14, 5, false}, {15, 14, 3, false},
-    {24, 14, 2, false}, {32, 14, 1, false}, {21, 14, 0, false}, {22, 15, 6, false},
-    {23, 15, 4, false}, {12, 15, 3, false}, {11, 16, 7, false}, {16, 16, 6, false},
-    {20, 16, 5, true},
+    {gzkmain_form::PriorityChannel, 14, 7, false}, {gzkmain_form::Scrambler, 14, 6, false},
+    {gzkmain_form::TimeOutTimer, 14, 5, false},    {gzkmain_form::KeyBeep, 14, 3, false},
+    {gzkmain_form::EmergencyKey, 14, 2, false},    {gzkmain_form::AutoTune, 14, 1, false},
+    {gzkmain_form::TalkPermitTone, 14, 0, false},  {gzkmain_form::LowPower, 15, 6, false},
+    {gzkmain_form::Compander, 15, 4, false},       {gzkmain_form::Scan, 15, 3, false},
+    {gzkmain_form::BusyLockout, 16, 7, false},     {gzkmain_form::BatterySaver, 16, 6, false},
+    {gzkmain_form::SquelchTailCut, 16, 5, true},
 };
 
 // Model bits A (byte 14 bit 4), B and C (byte 15 bits 3, 2) and D (byte 16 bit 3) of models
@@ -101,8 +120,8 @@ int TablePosition(long long x, const char* table) {
 }
 
 void StoreFrequency(int i) {
-  const double mhz = NumericValue(FieldValue(4 + 4 * i));
-  const double fraction = NumericValue(FieldValue(5 + 4 * i));
+  const double mhz = NumericValue(FieldValue(FrequencyFields[i].Mhz));
+  const double fraction = NumericValue(FieldValue(FrequencyFields[i].Fraction));
   const long long x = RoundHalfEven(mhz * 10000.0 + fraction);
   const bool uhf = UhfBand();
   int position = 0;
@@ -127,7 +146,7 @@ void StoreFrequency(int i) {
 }
 
 void StoreCode(int i) {
-  const int field = 6 + 4 * i;
+  const int field = FrequencyFields[i].Code;
   std::string text = FieldValue(field);
   text.resize(std::max<size_t>(text.size(), 3), ' ');
   if (text[2] != ' ') {
@@ -149,24 +168,26 @@ void StoreCode(int i) {
 // The image bits each setting owns, with the fields that show it.
 std::vector<StoreUnit> GzkUnits() {
   std::vector<StoreUnit> units = {
-      {{1}, {{14, 0x10}, {15, 0x0C}, {16, 0x08}}},
-      {{2}, {{16, 0x07}}},
-      {{3, 4, 5}, {{4, 0xFF}, {5, 0xFF}}},
-      {{7, 8, 9}, {{6, 0xFF}, {7, 0xFF}}},
-      {{6}, {{8, 0xFF}, {2, 0xC0}}},
-      {{10}, {{9, 0xFF}, {3, 0xC0}}},
-      {{17}, {{0, 0x40}}},
-      {{18}, {{0, 0x80}}},
-      {{19}, {{10, 0xC0}}},
-      {{26}, {{10, 0x10}}},
-      {{28}, {{12, 0xFF}}},
-      {{29}, {{13, 0xF0}}},
-      {{30}, {{13, 0x0F}}},
-      {{31}, {{10, 0x0F}}},
-      {{33}, {{2, 0x3F}}},
-      {{34}, {{3, 0x3F}}},
-      {{35}, {{0, 0x3F}}},
-      {{36}, {{11, 0xFF}}},
+      {{gzkmain_form::Model}, {{14, 0x10}, {15, 0x0C}, {16, 0x08}}},
+      {{gzkmain_form::ChannelType}, {{16, 0x07}}},
+      {{gzkmain_form::FirstTable, gzkmain_form::FirstMhz, gzkmain_form::FirstFraction},
+       {{4, 0xFF}, {5, 0xFF}}},
+      {{gzkmain_form::SecondTable, gzkmain_form::SecondMhz, gzkmain_form::SecondFraction},
+       {{6, 0xFF}, {7, 0xFF}}},
+      {{gzkmain_form::FirstCode}, {{8, 0xFF}, {2, 0xC0}}},
+      {{gzkmain_form::SecondCode}, {{9, 0xFF}, {3, 0xC0}}},
+      {{gzkmain_form::MonitorKey}, {{0, 0x40}}},
+      {{gzkmain_form::WideDeviation}, {{0, 0x80}}},
+      {{gzkmain_form::PowerLevel}, {{10, 0xC0}}},
+      {{gzkmain_form::RogerBeep}, {{10, 0x10}}},
+      {{gzkmain_form::Deviation}, {{12, 0xFF}}},
+      {{gzkmain_form::TransmitAudio}, {{13, 0xF0}}},
+      {{gzkmain_form::ReceiveAudio}, {{13, 0x0F}}},
+      {{gzkmain_form::SquelchLevel}, {{10, 0x0F}}},
+      {{gzkmain_form::PowerTrim}, {{2, 0x3F}}},
+      {{gzkmain_form::DeviationTrim}, {{3, 0x3F}}},
+      {{gzkmain_form::ReferenceTrim}, {{0, 0x3F}}},
+      {{gzkmain_form::BatteryAlert}, {{11, 0xFF}}},
   };
   for (const FlagBit& f : FlagBits) units.push_back({{f.Field}, {{f.Address, 1 << f.Bit}}});
   return units;
@@ -198,8 +219,8 @@ bool GzkTableFrequency(long long x, bool uhf, int model) {
 // The frequency typed in the fields of frequency i; false when a field holds anything but
 // digits.
 bool TypedFrequency(const std::vector<std::string>& values, int i, long long& x) {
-  const std::string& mhz = values[4 + 4 * i];
-  const std::string& fraction = values[5 + 4 * i];
+  const std::string& mhz = values[FrequencyFields[i].Mhz];
+  const std::string& fraction = values[FrequencyFields[i].Fraction];
   if (!PlainDigits(mhz) || !PlainDigits(fraction)) return false;
   x = RoundHalfEven(NumericValue(mhz) * 10000.0 + NumericValue(fraction));
   return true;
@@ -260,7 +281,7 @@ void DecodeGzkImage() {
   FieldValue(GzkFields);
   for (int i = 0; i < 2; ++i) {
     const int kind = ImageByteValue(2 + i);
-    std::string& field = FieldValue(6 + 4 * i);
+    std::string& field = FieldValue(FrequencyFields[i].Code);
     if ((kind & 0x80) == 0) {
       int n = ChoiceNumber(ImageByte(8 + i));
       if (n == 0) n = 44;
@@ -269,47 +290,48 @@ void DecodeGzkImage() {
       field = OctalCode(((kind >> 6) & 1) << 8 | ImageByteValue(8 + i));
     }
   }
-  GetFlagField(FieldValue(18), 0, 1, false);
-  GetFlagField(FieldValue(17), 0, 2, false);
-  FieldValue(35) = NumberText(ImageByteValue(0) & 0x3F);
-  FieldValue(33) = NumberText(ImageByteValue(2) & 0x3F);
-  FieldValue(34) = NumberText(ImageByteValue(3) & 0x3F);
+  GetFlagField(FieldValue(gzkmain_form::WideDeviation), 0, 1, false);
+  GetFlagField(FieldValue(gzkmain_form::MonitorKey), 0, 2, false);
+  FieldValue(gzkmain_form::ReferenceTrim) = NumberText(ImageByteValue(0) & 0x3F);
+  FieldValue(gzkmain_form::PowerTrim) = NumberText(ImageByteValue(2) & 0x3F);
+  FieldValue(gzkmain_form::DeviationTrim) = NumberText(ImageByteValue(3) & 0x3F);
 
   const int byte10 = ImageByteValue(10);
   const int level = (byte10 >> 6) & 3;
-  FieldValue(19) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
-  FieldValue(31) = NumberText(byte10 & 0x0F);
-  GetFlagField(FieldValue(26), 10, 4, false);
+  FieldValue(gzkmain_form::PowerLevel) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
+  FieldValue(gzkmain_form::SquelchLevel) = NumberText(byte10 & 0x0F);
+  GetFlagField(FieldValue(gzkmain_form::RogerBeep), 10, 4, false);
 
-  FieldValue(28) = NumberText(ImageByteValue(12));
-  FieldValue(29) = NumberText(ImageByteValue(13) >> 4);
-  FieldValue(30) = NumberText(ImageByteValue(13) & 0x0F);
+  FieldValue(gzkmain_form::Deviation) = NumberText(ImageByteValue(12));
+  FieldValue(gzkmain_form::TransmitAudio) = NumberText(ImageByteValue(13) >> 4);
+  FieldValue(gzkmain_form::ReceiveAudio) = NumberText(ImageByteValue(13) & 0x0F);
   char masked[8];
   std::snprintf(masked, sizeof masked, "%3d", ImageByteValue(11));
-  FieldValue(36) = masked;
+  FieldValue(gzkmain_form::BatteryAlert) = masked;
 
   for (const FlagBit& f : FlagBits)
     GetFlagField(FieldValue(f.Field), f.Address, 8 - f.Bit, f.Inverted);
 
-  FieldValue(2) = SectionItem("gzkchtyp", (ImageByteValue(16) & 0x07) + 1);
+  FieldValue(gzkmain_form::ChannelType) = SectionItem("gzkchtyp", (ImageByteValue(16) & 0x07) + 1);
   std::string name;
   const int model = IdentifyModel(WorkingImage, name);
-  FieldValue(1) = model > 0 ? name : "";
+  FieldValue(gzkmain_form::Model) = model > 0 ? name : "";
 
   for (int i = 0; i < 2; ++i) {
     const std::string t = GzkFrequencyText(i);
-    FieldValue(3 + 4 * i) = ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
-    FieldValue(4 + 4 * i) = t.substr(0, std::min<size_t>(3, t.size()));
-    FieldValue(5 + 4 * i) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
+    FieldValue(FrequencyFields[i].Table) =
+        ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
+    FieldValue(FrequencyFields[i].Mhz) = t.substr(0, std::min<size_t>(3, t.size()));
+    FieldValue(FrequencyFields[i].Fraction) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
   }
 
-  SetFieldProtected(3, -1);
-  SetFieldProtected(7, -1);
-  SetFieldProtected(1, Program.UserLevel < 2 ? -1 : 0);
+  SetFieldProtected(gzkmain_form::FirstTable, -1);
+  SetFieldProtected(gzkmain_form::SecondTable, -1);
+  SetFieldProtected(gzkmain_form::Model, Program.UserLevel < 2 ? -1 : 0);
 
   // The unlock code and marker belong to the site; without them only the user level opens
   // tuning. A blank marker would match any field left empty, so it never counts.
-  const std::string unlock = FieldValue(27);
+  const std::string unlock = FieldValue(gzkmain_form::UnlockText);
   const std::string& code = Program.Site.TuneUnlockCode;
   const std::string& marker = Program.Site.TuneMarker;
   GzkState.TuningAllowed =
@@ -318,42 +340,46 @@ void DecodeGzkImage() {
   const bool markerGiven = marker.size() == 1 && marker != " ";
   if (Program.UserLevel >= 1 || (markerGiven && unlock.size() >= 5 && unlock[4] == marker[0])) {
     GzkState.TuningAllowed = true;
-    for (int i : {28, 29, 30, 31, 36}) SetFieldProtected(i, 0);
+    for (int i : ServiceFields) SetFieldProtected(i, 0);
   } else {
-    for (int i : {28, 29, 30, 31, 36}) SetFieldProtected(i, -1);
+    for (int i : ServiceFields) SetFieldProtected(i, -1);
   }
-  for (int i = 32; i <= 35; ++i) SetFieldProtected(i, GzkState.TuningAllowed ? 0 : -1);
+  for (int i : {gzkmain_form::AutoTune, gzkmain_form::PowerTrim, gzkmain_form::DeviationTrim,
+                gzkmain_form::ReferenceTrim})
+    SetFieldProtected(i, GzkState.TuningAllowed ? 0 : -1);
 }
 
 void EncodeGzkForm() {
   FieldValue(GzkFields);
   if (Program.UserLevel >= 1) {
     std::string key =
-        UpperCased(FieldValue(1).substr(0, std::min<size_t>(7, FieldValue(1).size())));
+        UpperCased(FieldValue(gzkmain_form::Model)
+                       .substr(0, std::min<size_t>(7, FieldValue(gzkmain_form::Model).size())));
     std::string section = "radiomodels";
     int prefix = 7;
     const int model = FindInSection(key, section, prefix);
     if (model >= 17 && model <= 21) WriteModelBits(model);
   }
 
-  int level = RoundedValue(FieldValue(19));
+  int level = RoundedValue(FieldValue(gzkmain_form::PowerLevel));
   if (level < 1 || level > 3) level = 1;
   SetBits(10, 0xC0, (level == 1 ? 0 : level == 2 ? 1 : 2) << 6);
-  SetFlagField(FieldValueTrimmed(26), 10, 4, false);
-  SetBits(10, 0x0F, FieldNumber(31, 15));
+  SetFlagField(FieldValueTrimmed(gzkmain_form::RogerBeep), 10, 4, false);
+  SetBits(10, 0x0F, FieldNumber(gzkmain_form::SquelchLevel, 15));
 
   for (const FlagBit& f : FlagBits)
     SetFlagField(FieldValueTrimmed(f.Field), f.Address, 8 - f.Bit, f.Inverted);
 
-  SetBits(0, 0x3F, FieldNumber(35, 63));
-  SetFlagField(FieldValueTrimmed(17), 0, 2, false);
-  SetFlagField(FieldValueTrimmed(18), 0, 1, false);
-  SetBits(2, 0x3F, FieldNumber(33, 63));
+  SetBits(0, 0x3F, FieldNumber(gzkmain_form::ReferenceTrim, 63));
+  SetFlagField(FieldValueTrimmed(gzkmain_form::MonitorKey), 0, 2, false);
+  SetFlagField(FieldValueTrimmed(gzkmain_form::WideDeviation), 0, 1, false);
+  SetBits(2, 0x3F, FieldNumber(gzkmain_form::PowerTrim, 63));
 
-  SetImageByteValue(3, FieldNumber(34, 63));
-  SetImageByteValue(12, FieldNumber(28, 255));
-  SetImageByteValue(13, FieldNumber(29, 15) << 4 | FieldNumber(30, 15));
-  SetImageByteValue(11, FieldNumber(36, 255));
+  SetImageByteValue(3, FieldNumber(gzkmain_form::DeviationTrim, 63));
+  SetImageByteValue(12, FieldNumber(gzkmain_form::Deviation, 255));
+  SetImageByteValue(13, FieldNumber(gzkmain_form::TransmitAudio, 15) << 4 |
+                            FieldNumber(gzkmain_form::ReceiveAudio, 15));
+  SetImageByteValue(11, FieldNumber(gzkmain_form::BatteryAlert, 255));
 
   for (int i = 0; i < 2; ++i) StoreFrequency(i);
 
@@ -388,7 +414,7 @@ bool StoreGzkEdit(int field) {
     if (Program.ModelNumber != oldModel) SelectModelWithImage(oldModel);
     RestoreImage(before);
     MarkImageModified(modified);
-    if (keep >= 0 && field == 5 + 4 * keep && mhzStored == keep) {
+    if (keep >= 0 && field == FrequencyFields[keep].Fraction && mhzStored == keep) {
       ImageByte(4 + 2 * keep) = GzkState.FrequencyBefore[0];
       ImageByte(5 + 2 * keep) = GzkState.FrequencyBefore[1];
       MarkImageModified(GzkState.ModifiedBefore);
@@ -396,8 +422,8 @@ bool StoreGzkEdit(int field) {
     FormValues.Value = asWasForm;
     DecodeGzkImage();
     if (keep >= 0) {
-      FormValues.Value[4 + 4 * keep] = typed[4 + 4 * keep];
-      FormValues.Value[5 + 4 * keep] = typed[5 + 4 * keep];
+      FormValues.Value[FrequencyFields[keep].Mhz] = typed[FrequencyFields[keep].Mhz];
+      FormValues.Value[FrequencyFields[keep].Fraction] = typed[FrequencyFields[keep].Fraction];
       GzkState.RefusedField = field;
     }
     if (message.empty())
@@ -414,10 +440,11 @@ bool StoreGzkEdit(int field) {
   // image now holds.
   bool newFrequencies = false;
   int newModel = 0;
-  if (field == 1 && Program.UserLevel >= 1) {
-    const int model = NamedModel(typed[1]);
+  if (field == gzkmain_form::Model && Program.UserLevel >= 1) {
+    const int model = NamedModel(typed[gzkmain_form::Model]);
     if (model == 0)
-      return refuse(std::string("Not a model of this radio family: (") + TrimRight(typed[1]) + ")");
+      return refuse(std::string("Not a model of this radio family: (") +
+                    TrimRight(typed[gzkmain_form::Model]) + ")");
     newModel = model;
     const bool uhf = ModelBitsOf[model - 17].C != 0;
     long long low = 0, high = 0;
@@ -440,15 +467,15 @@ bool StoreGzkEdit(int field) {
       if (UpperCased(answer) != "Y") return refuse("");
       const std::string text = MhzText(low);
       for (int i : misfits) {
-        typed[4 + 4 * i] = text.substr(0, 3);
-        typed[5 + 4 * i] = text.substr(4, 4);
+        typed[FrequencyFields[i].Mhz] = text.substr(0, 3);
+        typed[FrequencyFields[i].Fraction] = text.substr(4, 4);
       }
       newFrequencies = true;
     }
     ShowMessage(24, "");
   }
   for (int i = 0; i < 2; ++i) {
-    if (field != 4 + 4 * i && field != 5 + 4 * i) continue;
+    if (field != FrequencyFields[i].Mhz && field != FrequencyFields[i].Fraction) continue;
     long long x = 0;
     if (!TypedFrequency(typed, i, x))
       return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")", i);
@@ -470,19 +497,22 @@ bool StoreGzkEdit(int field) {
   // The edit must read back as typed and leave every other setting as it was shown; a model
   // change may also renumber the frequencies (their table numbers) and, when asked, set them.
   for (int i = 1; i <= GzkFields; ++i) {
-    if (i == 27) continue;
+    if (i == gzkmain_form::UnlockText) continue;
     const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
-    const bool frequency = (i >= 3 && i <= 5) || (i >= 7 && i <= 9);
-    if (field == 1 && frequency) {
-      if (i == 3 || i == 7) continue;
+    const bool frequency = (i >= gzkmain_form::FirstTable && i <= gzkmain_form::FirstFraction) ||
+                           (i >= gzkmain_form::SecondTable && i <= gzkmain_form::SecondFraction);
+    if (field == gzkmain_form::Model && frequency) {
+      if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable) continue;
       if (!SameFieldValue(i, newFrequencies ? typed[i] : asWasForm[i], FormValues.Value[i]))
         return refuse("The frequencies do not fit that model.");
       continue;
     }
-    if (i == 3 || i == 7) continue;  // the table number follows the frequency
+    if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable)
+      continue;  // the table number follows the frequency
     const bool same =
-        i == 1 ? UpperCased(typed[1].substr(0, 7)) == UpperCased(FormValues.Value[1].substr(0, 7))
-               : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
+        i == gzkmain_form::Model
+            ? UpperCased(typed[i].substr(0, 7)) == UpperCased(FormValues.Value[i].substr(0, 7))
+            : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
     if (!same) {
       if (inUnit)
         return refuse(std::string("This value cannot be stored: (") +
@@ -491,8 +521,8 @@ bool StoreGzkEdit(int field) {
     }
   }
   MarkImageModified(modified || SnapshotImage(16) != before);
-  if (field == 4 || field == 8) {
-    const int i = field == 4 ? 0 : 1;
+  if (field == gzkmain_form::FirstMhz || field == gzkmain_form::SecondMhz) {
+    const int i = field == gzkmain_form::FirstMhz ? 0 : 1;
     GzkState.MhzStored = i;
     GzkState.FrequencyBefore[0] = before[4 + 2 * i];
     GzkState.FrequencyBefore[1] = before[5 + 2 * i];
@@ -515,18 +545,18 @@ bool SendTuneCommand(const std::string& letter) {
 }
 
 bool GzkTuningStep(int key) {
-  if (!GzkState.TuningAllowed || (key != -65 && key != -66)) return false;
-  const bool up = key == -66;  // F8
+  if (!GzkState.TuningAllowed || (key != Key::F7 && key != Key::F8)) return false;
+  const bool up = key == Key::F8;
   int address = 0, step = 0;
   const char* letter = "";
   switch (FormState.CurrentField) {
-    case 33:
+    case gzkmain_form::PowerTrim:
       address = 2, step = up ? 1 : -1, letter = up ? "O" : "L";
       break;
-    case 34:
+    case gzkmain_form::DeviationTrim:
       address = 3, step = up ? -1 : 1, letter = up ? "U" : "J";
       break;
-    case 35:
+    case gzkmain_form::ReferenceTrim:
       address = 0, step = up ? -1 : 1, letter = up ? "I" : "K";
       break;
     default:
@@ -550,7 +580,7 @@ void ShowGzkScreen() {
   LoadScreenTable(1, row, column, item, section);
   LoadCodeLists("0610", row);
   FormState.FormStart = 0;
-  FormState.CurrentField = 1;
+  FormState.CurrentField = gzkmain_form::Model;
   FormState.LastKey = 0;
   FormState.MouseClicked = 0;
   FormState.FormChanged = 0;
@@ -571,7 +601,7 @@ void GzkEditor() {
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
     const int key = ListOpen == ListOpenCode::Closed ? FormState.LastKey : 0;
-    const bool exitAsked = key == -68 || ClickOnRow25(69, 76);
+    const bool exitAsked = key == Key::F10 || ClickOnRow25(69, 76);
     if (FormState.FormChanged != 0) {
       FormState.FormChanged = 0;
       if (StoreGzkEdit(field)) RequestRedisplay();
@@ -581,13 +611,14 @@ void GzkEditor() {
       if (StoreGzkEdit(GzkState.RefusedField)) RequestRedisplay();
     }
     // The MHz stored last is taken back only by a refusal of the fraction typed right after it.
-    if (GzkState.MhzStored >= 0 && FormState.CurrentField != 5 + 4 * GzkState.MhzStored)
+    if (GzkState.MhzStored >= 0 &&
+        FormState.CurrentField != FrequencyFields[GzkState.MhzStored].Fraction)
       GzkState.MhzStored = -1;
-    if (key != -69) {
-      if (key == -60 || ClickOnRow25(19, 30)) {
+    if (key != Key::NumLock) {
+      if (key == Key::F2 || ClickOnRow25(19, 30)) {
         ShowHelp();
         Ui.CurrentScreenName.clear();
-      } else if (key == -61 || ClickOnRow25(32, 38)) {
+      } else if (key == Key::F3 || ClickOnRow25(32, 38)) {
         // Before any read the received image is empty: the edits are then kept, with a beep.
         if (ImageRangeHoldsBytes(ReceivedImage, 0, 255)) {
           for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
@@ -595,9 +626,9 @@ void GzkEditor() {
           Sound(1000, 2);
         }
         Ui.CurrentScreenName.clear();
-      } else if (key == -63 || ClickOnRow25(40, 47)) {
+      } else if (key == Key::F5 || ClickOnRow25(40, 47)) {
         SendTuneCommand("W");
-      } else if ((key == -65 || key == -66) && GzkState.TuningAllowed) {
+      } else if ((key == Key::F7 || key == Key::F8) && GzkState.TuningAllowed) {
         GzkTuningStep(key);
       } else if (exitAsked && GzkState.RefusedField == 0) {
         return;
