@@ -8,17 +8,20 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "editors/screen_store.h"
 #include "editors/single_screen.h"
+#include "forms/hnw01_form.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 #include "platform/clock_device.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/sound.h"
@@ -33,7 +36,27 @@ HnwStateType HnwState;
 
 namespace {
 
-constexpr int HnwFields = 32;
+constexpr int HnwFields = hnw01_form::SynthesizerStep;  // the last field
+
+// The three fields of squelch-code group g (1 to 4), one group after the other: its mode, its
+// code and its listed flag.
+constexpr int GroupStride = hnw01_form::Group2Mode - hnw01_form::Group1Mode;
+static_assert(hnw01_form::Group4Listed == hnw01_form::Group1Listed + 3 * GroupStride &&
+              hnw01_form::Group1Code == hnw01_form::Group1Mode + 1 &&
+              hnw01_form::Group1Listed == hnw01_form::Group1Mode + 2);
+constexpr int GroupModeField(int g) {
+  return hnw01_form::Group1Mode + GroupStride * (g - 1);
+}
+constexpr int GroupCodeField(int g) {
+  return hnw01_form::Group1Code + GroupStride * (g - 1);
+}
+constexpr int GroupListedField(int g) {
+  return hnw01_form::Group1Listed + GroupStride * (g - 1);
+}
+// Whether a field is one of the groups' fields.
+constexpr bool GroupField(int f) {
+  return f >= hnw01_form::Group1Mode && f <= hnw01_form::Group4Listed;
+}
 const char* const ScreenName = "HNW01";
 constexpr int BitmapBytes = 19;
 constexpr int ToneCodes = 56;  // codes 1..56 are tones, 57..152 digital codes
@@ -83,7 +106,18 @@ int ListPosition(const std::string& text, const char* list) {
   return FindInSection(key, section, prefix);
 }
 
-// A group's or field 17's code text as the lists are searched: upper-cased, blanks removed on
+// Fields named as a screen table row names them: two decimal digits each.
+std::string FieldDigits(std::initializer_list<int> fields) {
+  std::string text;
+  for (int f : fields) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", f);
+    text += digits;
+  }
+  return text;
+}
+
+// A group's or the call's code text as the lists are searched: upper-cased, blanks removed on
 // both sides; an empty text becomes one that matches no item.
 std::string CodeKey(int i) {
   std::string key = UpperCased(FieldValueTrimmed(i));
@@ -167,11 +201,11 @@ bool ListedInFlags(int value) {
 }
 
 void ShowGroups() {
-  FieldValue(5) = ModeItem(2);
-  for (int g = 2; g <= 4; ++g) FieldValue(3 * g + 2) = ModeItem(1);
+  FieldValue(hnw01_form::Group1Mode) = ModeItem(2);
+  for (int g = 2; g <= 4; ++g) FieldValue(GroupModeField(g)) = ModeItem(1);
   for (int g = 1; g <= 4; ++g) {
-    FieldValue(3 * g + 3).clear();
-    FieldValue(3 * g + 4) = "N";
+    FieldValue(GroupCodeField(g)).clear();
+    FieldValue(GroupListedField(g)) = "N";
   }
   const int byte117 = ImageByteValue(117);
   int group = 0;
@@ -183,7 +217,8 @@ void ShowGroups() {
     // Four groups at most; with digital codes two.
     if (group > 4 || (digitalShown && group > 2)) break;
     const bool rxOnly = HnwCodeBit(HnwRxOnlyCodes, c);
-    const int mode = 3 * group + 2, code = 3 * group + 3, flag = 3 * group + 4;
+    const int mode = GroupModeField(group), code = GroupCodeField(group),
+              flag = GroupListedField(group);
     if (c <= ToneCodes) {
       FieldValue(mode) = ModeItem(rxOnly ? 7 : 3);
       FieldValue(code) = QcCodeText(c);
@@ -221,7 +256,7 @@ std::string IdentificationText() {
 }
 
 void StoreIdentification() {
-  const std::string text = UpperCased(FieldValueTrimmed(21));
+  const std::string text = UpperCased(FieldValueTrimmed(hnw01_form::Identification));
   for (int k = 0; k < 9; ++k) {
     int v = 255;
     if (k < static_cast<int>(text.size())) {
@@ -262,9 +297,9 @@ void StoreGroups() {
   std::vector<Stored> kept;
   bool digital = false, tone = false;
   for (int g = 1; g <= 4; ++g) {
-    const int m = ModeOf(3 * g + 2);
+    const int m = ModeOf(GroupModeField(g));
     if (m <= 2) continue;
-    const std::string key = CodeKey(3 * g + 3);
+    const std::string key = CodeKey(GroupCodeField(g));
     int code = 0, value = 0;
     const bool isTone = ToneMode(m);
     if (isTone) {
@@ -286,7 +321,7 @@ void StoreGroups() {
       tone = true;
     else
       digital = true;
-    kept.push_back({code, value, m, UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y"});
+    kept.push_back({code, value, m, UpperCased(FieldValueTrimmed(GroupListedField(g))) == "Y"});
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [](const Stored& a, const Stored& b) { return a.Code < b.Code; });
@@ -333,7 +368,9 @@ void StoreSynthesizer() {
   std::string section = "Hnsynths";
   int prefix = 0;
   int s = FindInSection(key, section, prefix, &FormValues.Value);
-  if (s == 1 && !FieldValue(3).empty() && FieldValue(3)[0] > '2') s = 2;
+  if (s == 1 && !FieldValue(hnw01_form::TransmitMhz).empty() &&
+      FieldValue(hnw01_form::TransmitMhz)[0] > '2')
+    s = 2;
   for (const SynthConstants& k : Synthesizers) {
     if (k.Model != Program.ModelNumber || (k.Choice != 0 && k.Choice != s)) continue;
     SetByte(116, (ImageByteValue(116) & ~0x71) | k.ModelCode << 4 | k.Grid);
@@ -367,7 +404,7 @@ void AllowedKinds(int g, bool& tones, bool& digital) {
   bool otherTone = false, otherDigital = false;
   for (int h = 1; h <= 4; ++h) {
     if (h == g) continue;
-    const int m = ModeOf(3 * h + 2);
+    const int m = ModeOf(GroupModeField(h));
     if (m <= 2) continue;
     (ToneMode(m) ? otherTone : otherDigital) = true;
   }
@@ -377,9 +414,9 @@ void AllowedKinds(int g, bool& tones, bool& digital) {
 
 // The code number (1..152) a group's code field names for its mode, 0 when none.
 int GroupCode(int g) {
-  const int m = ModeOf(3 * g + 2);
+  const int m = ModeOf(GroupModeField(g));
   if (m <= 2) return 0;
-  const std::string key = CodeKey(3 * g + 3);
+  const std::string key = CodeKey(GroupCodeField(g));
   if (ToneMode(m)) {
     const int p = ListPosition(key, "QCCodes");
     return p == 0 || p == 44 || p == 52 ? 0 : p;
@@ -430,11 +467,11 @@ void OfferStorableChoices() {
     std::vector<std::string> modes = {ModeItem(g == 1 ? 2 : 1)};
     for (int m = 3; m <= 9; ++m)
       if (ToneMode(m) ? tones : digital) modes.push_back(ModeItem(m));
-    SetPickList(3 * g + 2, modes);
+    SetPickList(GroupModeField(g), modes);
 
-    const int m = ModeOf(3 * g + 2);
-    SetFieldProtected(3 * g + 3, m <= 2 ? -1 : 0);
-    SetFieldProtected(3 * g + 4, m <= 2 ? -1 : 0);
+    const int m = ModeOf(GroupModeField(g));
+    SetFieldProtected(GroupCodeField(g), m <= 2 ? -1 : 0);
+    SetFieldProtected(GroupListedField(g), m <= 2 ? -1 : 0);
     std::vector<int> taken;
     for (int h = 1; h <= 4; ++h)
       if (h != g) taken.push_back(GroupCode(h));
@@ -449,14 +486,14 @@ void OfferStorableChoices() {
       for (int c = ToneCodes + 1; c <= LastCode; ++c)
         if (free(c)) codes.push_back(codeItem(c - ToneCodes));
     }
-    SetPickList(3 * g + 3, codes);
+    SetPickList(GroupCodeField(g), codes);
   }
   std::vector<std::string> alert;
   for (int c = 1; c <= ToneCodes; ++c)
     if (c != 52) alert.push_back(toneItems[c]);
   for (int p = 1; p < static_cast<int>(codeItems.size()) && p + 127 <= 255; ++p)
     alert.push_back(codeItems[p]);
-  SetPickList(17, alert);
+  SetPickList(hnw01_form::CallCode, alert);
 
   // The synthesizer grid decides how the frequencies show: a choice is offered when it is kept
   // (not turned into the fine grid by a transmit frequency from 300 MHz up) and shows both
@@ -464,7 +501,8 @@ void OfferStorableChoices() {
   std::vector<std::string> synths;
   for (int choice = 1; choice <= 2; ++choice) {
     const bool fine = choice == 2;
-    bool keeps = fine || FieldValue(3).empty() || FieldValue(3)[0] <= '2';
+    bool keeps = fine || FieldValue(hnw01_form::TransmitMhz).empty() ||
+                 FieldValue(hnw01_form::TransmitMhz)[0] <= '2';
     for (int first : {0, 3}) {
       const std::string d = StoredDigits(first);
       if (d.size() == 6 &&
@@ -473,7 +511,7 @@ void OfferStorableChoices() {
     }
     if (keeps || Program.ModelNumber != 27) synths.push_back(SectionItem("Hnsynths", choice));
   }
-  SetPickList(32, synths);
+  SetPickList(hnw01_form::SynthesizerStep, synths);
 }
 
 // The image bits each setting owns, with the fields that show it. The transmit frequency also
@@ -481,27 +519,29 @@ void OfferStorableChoices() {
 std::vector<StoreUnit> HnwUnits() {
   return [] {
     std::vector<StoreUnit> u = {
-        {{1, 2}, {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}}},
-        {{3, 4}, {{3, 0xFF}, {4, 0xFF}, {5, 0xFF}}},
-        {{17}, {{126, 0xFF}}},
-        {{18}, {{18, 0xFF}, {19, 0xFF}, {20, 0xFF}}},
-        {{24}, {{11, 0xFF}, {12, 0xFF}}},
-        {{25}, {{16, 0xFF}}},
-        {{26}, {{17, 0xFF}}},
-        {{21}, {}},
-        {{22}, {{21, 0xFF}, {22, 0xFF}}},
-        {{27}, {{13, 0xFF}, {14, 0xFF}}},
-        {{32}, {{116, 0x71}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}}},
-        {{30}, {}},
-        {{31}, {{72, 0xFF}, {73, 0xFF}, {74, 0xFF}}},
-        {{19}, {{116, 0x08}}},
-        {{23}, {{116, 0x04}}},
-        {{20}, {{115, 0x04}}},
+        {{hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction}, {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}}},
+        {{hnw01_form::TransmitMhz, hnw01_form::TransmitFraction},
+         {{3, 0xFF}, {4, 0xFF}, {5, 0xFF}}},
+        {{hnw01_form::CallCode}, {{126, 0xFF}}},
+        {{hnw01_form::CallTone}, {{18, 0xFF}, {19, 0xFF}, {20, 0xFF}}},
+        {{hnw01_form::TimeOutTimer}, {{11, 0xFF}, {12, 0xFF}}},
+        {{hnw01_form::TransmitAudio}, {{16, 0xFF}}},
+        {{hnw01_form::ReceiveAudio}, {{17, 0xFF}}},
+        {{hnw01_form::Identification}, {}},
+        {{hnw01_form::HangTime}, {{21, 0xFF}, {22, 0xFF}}},
+        {{hnw01_form::Fan}, {{13, 0xFF}, {14, 0xFF}}},
+        {{hnw01_form::SynthesizerStep}, {{116, 0x71}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}}},
+        {{hnw01_form::FreeText}, {}},
+        {{hnw01_form::SerialNumber}, {{72, 0xFF}, {73, 0xFF}, {74, 0xFF}}},
+        {{hnw01_form::BusyLockout}, {{116, 0x08}}},
+        {{hnw01_form::LowPower}, {{116, 0x04}}},
+        {{hnw01_form::Talkaround}, {{115, 0x04}}},
     };
     for (int a = 23; a <= 31; ++a) u[7].Bits.push_back({a, 0xFF});
     for (int a = 75; a <= 84; ++a) u[11].Bits.push_back({a, 0xFF});
     StoreUnit groups;
-    for (int f = 5; f <= 16; ++f) groups.Fields.push_back(f);
+    for (int f = hnw01_form::Group1Mode; f <= hnw01_form::Group4Listed; ++f)
+      groups.Fields.push_back(f);
     for (int a = 32; a <= 35; ++a) groups.Bits.push_back({a, 0xFF});
     for (int a = 0; a < BitmapBytes; ++a) {
       groups.Bits.push_back({HnwEnabledCodes + a, 0xFF});
@@ -524,9 +564,9 @@ struct GroupShown {
 std::vector<GroupShown> UsedGroups() {
   std::vector<GroupShown> groups;
   for (int g = 1; g <= 4; ++g) {
-    const int m = ModeOf(3 * g + 2);
+    const int m = ModeOf(GroupModeField(g));
     if (m <= 2) continue;
-    groups.push_back({m, GroupCode(g), UpperCased(FieldValueTrimmed(3 * g + 4)) == "Y"});
+    groups.push_back({m, GroupCode(g), UpperCased(FieldValueTrimmed(GroupListedField(g))) == "Y"});
   }
   return groups;
 }
@@ -593,41 +633,44 @@ namespace {
 
 void DecodeHnwFields() {
   FieldValue(HnwFields);
-  SetFieldProtected(31, Program.UserLevel == 0 ? -1 : 0);
-  SetFieldProtected(32, Program.ModelNumber == 27 ? 0 : -1);
+  SetFieldProtected(hnw01_form::SerialNumber, Program.UserLevel == 0 ? -1 : 0);
+  SetFieldProtected(hnw01_form::SynthesizerStep, Program.ModelNumber == 27 ? 0 : -1);
   WriteFirmwareLine();
 
-  ShowFrequency(0, 1, 2);
-  ShowFrequency(3, 3, 4);
+  ShowFrequency(0, hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction);
+  ShowFrequency(3, hnw01_form::TransmitMhz, hnw01_form::TransmitFraction);
   ShowGroups();
 
   const int alert = ImageByteValue(126);
-  FieldValue(17) = alert < 128 ? QcCodeText(alert) : SectionItem("DPLS", alert - 127);
+  FieldValue(hnw01_form::CallCode) =
+      alert < 128 ? QcCodeText(alert) : SectionItem("DPLS", alert - 127);
 
   // A count of 0 has no value; it shows as the blank count FFFF does.
   const int count = WordValue(19);
-  FieldValue(18) = Masked(count == 0xFFFF || count == 0 ? 150.0 : 500000.0 / (count * 6.0), 6, 1);
-  FieldValue(21) = IdentificationText();
-  FieldValue(22) = Masked(WordValue(21) / 1920.0, 5, 1);
-  FieldValue(24) = Masked(WordValue(11) / 1920.0, 5, 1);
-  FieldValue(25) = Masked(ImageByteValue(16) / 32.0, 6, 3);
-  FieldValue(26) = Masked(ImageByteValue(17) / 32.0, 6, 3);
-  FieldValue(27) = SectionItem("FANMODE", ImageByte(13) == "FF" && ImageByte(14) == "FF" ? 2 : 1);
-  FieldValue(28) = "* n/a";
-  FieldValue(29) = "* n/a";
+  FieldValue(hnw01_form::CallTone) =
+      Masked(count == 0xFFFF || count == 0 ? 150.0 : 500000.0 / (count * 6.0), 6, 1);
+  FieldValue(hnw01_form::Identification) = IdentificationText();
+  FieldValue(hnw01_form::HangTime) = Masked(WordValue(21) / 1920.0, 5, 1);
+  FieldValue(hnw01_form::TimeOutTimer) = Masked(WordValue(11) / 1920.0, 5, 1);
+  FieldValue(hnw01_form::TransmitAudio) = Masked(ImageByteValue(16) / 32.0, 6, 3);
+  FieldValue(hnw01_form::ReceiveAudio) = Masked(ImageByteValue(17) / 32.0, 6, 3);
+  FieldValue(hnw01_form::Fan) =
+      SectionItem("FANMODE", ImageByte(13) == "FF" && ImageByte(14) == "FF" ? 2 : 1);
+  FieldValue(hnw01_form::NotAvailable1) = "* n/a";
+  FieldValue(hnw01_form::NotAvailable2) = "* n/a";
 
   std::string text;
   for (int a = 75; a <= 84; ++a) {
     const int v = ImageByteValue(a);
     if (v < 128) text += static_cast<char>(v);
   }
-  FieldValue(30) = text;
-  FieldValue(31) = ImageByte(72) + ImageByte(73) + ImageByte(74);
+  FieldValue(hnw01_form::FreeText) = text;
+  FieldValue(hnw01_form::SerialNumber) = ImageByte(72) + ImageByte(73) + ImageByte(74);
 
-  GetFlagField(FieldValue(20), 115, 8 - 2, false);
-  GetFlagField(FieldValue(19), 116, 8 - 3, true);
-  GetFlagField(FieldValue(23), 116, 8 - 2, true);
-  FieldValue(32) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
+  GetFlagField(FieldValue(hnw01_form::Talkaround), 115, 8 - 2, false);
+  GetFlagField(FieldValue(hnw01_form::BusyLockout), 116, 8 - 3, true);
+  GetFlagField(FieldValue(hnw01_form::LowPower), 116, 8 - 2, true);
+  FieldValue(hnw01_form::SynthesizerStep) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
 }
 
 }  // namespace
@@ -637,11 +680,11 @@ void EncodeHnwForm() {
   std::string before[128];
   for (int a = 0; a < 128; ++a) before[a] = ImageByte(a);
 
-  StoreFrequency(0, 1, 2);
-  StoreFrequency(3, 3, 4);
+  StoreFrequency(0, hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction);
+  StoreFrequency(3, hnw01_form::TransmitMhz, hnw01_form::TransmitFraction);
   StoreGroups();
 
-  const std::string key = CodeKey(17);
+  const std::string key = CodeKey(hnw01_form::CallCode);
   int p = ListPosition(key, "QCCodes");
   if (p == 52) p = 44;
   if (p == 0) {
@@ -650,17 +693,18 @@ void EncodeHnwForm() {
   }
   SetByte(126, p);
 
-  // Field 18 divides: it is held to 2 and above, so that the count fits 16 bits, and to what
+  // The call tone divides: it is held to 2 and above, so that the count fits 16 bits, and to what
   // byte 18 can hold.
-  const long long l = std::clamp<long long>(RoundHalfEven(NumericValue(FieldValue(18))), 2, 1360);
+  const long long l =
+      std::clamp<long long>(RoundHalfEven(NumericValue(FieldValue(hnw01_form::CallTone))), 2, 1360);
   SetWord(19, RoundHalfEven(500000.0 / static_cast<double>(l * 6)));
   SetByte(18, RoundHalfEven(static_cast<double>(l * 6) / 32.0));
 
-  SetWord(11, Scaled(24, 1920.0));
-  SetByte(16, Scaled(25, 32.0));
-  SetByte(17, Scaled(26, 32.0));
+  SetWord(11, Scaled(hnw01_form::TimeOutTimer, 1920.0));
+  SetByte(16, Scaled(hnw01_form::TransmitAudio, 32.0));
+  SetByte(17, Scaled(hnw01_form::ReceiveAudio, 32.0));
   StoreIdentification();
-  SetWord(21, Scaled(22, 1920.0));
+  SetWord(21, Scaled(hnw01_form::HangTime, 1920.0));
 
   {
     std::string fanKey;
@@ -671,18 +715,18 @@ void EncodeHnwForm() {
   }
   StoreSynthesizer();
 
-  std::string text = FieldValue(30);
+  std::string text = FieldValue(hnw01_form::FreeText);
   text.resize(10, ' ');
   for (int k = 0; k < 10; ++k) SetByte(75 + k, static_cast<unsigned char>(text[k]));
 
-  std::string id = UpperCased(FieldValue(31));
+  std::string id = UpperCased(FieldValue(hnw01_form::SerialNumber));
   bool hex = id.size() >= 6;
   for (size_t k = 0; hex && k < 6; ++k) hex = std::isxdigit(static_cast<unsigned char>(id[k]));
   for (int k = 0; k < 3; ++k) ImageByte(72 + k) = hex ? id.substr(2 * k, 2) : "00";
 
-  SetFlagField(UpperCased(FieldValueTrimmed(19)), 116, 8 - 3, true);
-  SetFlagField(UpperCased(FieldValueTrimmed(23)), 116, 8 - 2, true);
-  SetFlagField(UpperCased(FieldValueTrimmed(20)), 115, 8 - 2, false);
+  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::BusyLockout)), 116, 8 - 3, true);
+  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::LowPower)), 116, 8 - 2, true);
+  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::Talkaround)), 115, 8 - 2, false);
 
   for (int a = 0; a < 128; ++a)
     if (ImageByte(a) != before[a]) MarkImageModified();
@@ -710,8 +754,9 @@ std::string StoreHnwChange(int field) {
   };
 
   FormValues.Value = typed;
-  if (field >= 1 && field <= 4) {
-    const int mhz = field <= 2 ? 1 : 3;
+  if (field >= hnw01_form::ReceiveMhz && field <= hnw01_form::TransmitFraction) {
+    const int mhz =
+        field <= hnw01_form::ReceiveFraction ? hnw01_form::ReceiveMhz : hnw01_form::TransmitMhz;
     const std::string why = FrequencyRefusal(mhz, mhz + 1);
     if (!why.empty()) return refuse(why);
   }
@@ -727,17 +772,18 @@ std::string StoreHnwChange(int field) {
   DecodeHnwFields();
 
   // The change must read back as typed and leave every other setting as it was shown.
-  const bool groups = field >= 5 && field <= 16;
+  const bool groups = GroupField(field);
   if (groups && !SameGroups(typedGroups, UsedGroups()))
     return refuse("These code groups cannot be stored together: (" +
                   TrimLeft(TrimRight(typed[field])) + ")");
   for (int i = 1; i <= HnwFields; ++i) {
-    if (i >= 5 && i <= 16) {
+    if (GroupField(i)) {
       if (!groups && !SameFieldValue(i, asWasForm[i], FormValues.Value[i]))
         return refuse("This change would alter another setting.");
       continue;
     }
-    if (field == 3 && i == 32) continue;  // from 300 MHz up the finer synthesizer grid
+    if (field == hnw01_form::TransmitMhz && i == hnw01_form::SynthesizerStep)
+      continue;  // from 300 MHz up the finer synthesizer grid
     const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
     if (SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i])) continue;
     if (inUnit)
@@ -830,22 +876,24 @@ void ShowHnwScreen() {
   int row = 0, column = 0, item = 0;
   std::string section = "HnwScr";
   LoadScreenTable(1, row, column, item, section);
-  LoadCodeLists("0609121517", row);
-  // The pick lists of the mode fields 8, 11 and 14: copies of the QCMode row (field 5's).
+  LoadCodeLists(FieldDigits({GroupCodeField(1), GroupCodeField(2), GroupCodeField(3),
+                             GroupCodeField(4), hnw01_form::CallCode}),
+                row);
+  // The pick lists of the mode fields of groups 2 to 4: copies of the QCMode row (group 1's).
   std::string modes = "QCMode";
   int modeIndex = 0, number = 0;
   bool found = false;
   FindSection(modes, modeIndex, number, found);
-  for (const char* f : {"08", "11", "14"}) {
+  for (int g : {2, 3, 4}) {
     if (!found) break;
     ++row;
     column = -1;
     item = modeIndex;
     LoadScreenTable(3, row, column, item, modes);
-    ScreenTable.Set(row, 0, f);
+    ScreenTable.Set(row, 0, FieldDigits({GroupModeField(g)}));
   }
   FormState.FormStart = 0;
-  FormState.CurrentField = 1;
+  FormState.CurrentField = hnw01_form::ReceiveMhz;
   FormState.LastKey = 0;
   FormState.MouseClicked = 0;
   FormState.FormChanged = 0;
@@ -871,23 +919,23 @@ void HnwEditor() {
     // While a pick list is open its keys are the list's (F10 there must not leave the editor
     // under the list).
     const int key = ListOpen == ListOpenCode::Closed ? FormState.LastKey : 0;
-    if (key != -69) {
+    if (key != Key::NumLock) {
       if (key == '=') {
-        if (field == 3 || field == 4) {
+        if (field == hnw01_form::TransmitMhz || field == hnw01_form::TransmitFraction) {
           CopyReceiveToTransmit();
           Ui.CurrentScreenName.clear();
         }
-      } else if (key == -60 || ClickOnRow25(19, 30)) {
+      } else if (key == Key::F2 || ClickOnRow25(19, 30)) {
         ShowHelp();
         Ui.CurrentScreenName.clear();
-      } else if (key == -61 || ClickOnRow25(32, 38)) {
+      } else if (key == Key::F3 || ClickOnRow25(32, 38)) {
         RestoreHnwImage();
         Ui.CurrentScreenName.clear();
-      } else if (key == -67 || ClickOnRow25(59, 67)) {
+      } else if (key == Key::F9 || ClickOnRow25(59, 67)) {
         ShowMessage(25, PrintedText());
         PrintScreen(Program.PrinterPort);
         Ui.CurrentScreenName.clear();
-      } else if (key == -68 || ClickOnRow25(69, 76)) {
+      } else if (key == Key::F10 || ClickOnRow25(69, 76)) {
         // Every accepted change is in the image already; storing the form again would rewrite
         // what it cannot show (a 100 Hz digit off the grid, a code it does not list).
         return;
