@@ -135,7 +135,7 @@ bool IsNormalType(int type) {
   return type == 2 || type == 5 || type == 7;
 }
 
-// The ChanType position a record reads as (as LoadChannelForm fills field 2).
+// The ChanType position a record reads as (as LoadChannelForm fills the type field).
 int RecordType(int a) {
   const std::string byte0 = ImageByte(a);
   if (byte0 == "FF") return 1;
@@ -682,7 +682,8 @@ void EditChannels() {
     }
     if (FormState.CurrentField != 1 &&
         TrimRight(FormValues.Value[channel_form::Channel]) != HexDigit(current)) {
-      // Field 1 names a channel; the channel left is stored only where the user changed it.
+      // The channel field names a channel; the channel left is stored only where the user changed
+      // it.
       if (!FormState.FormChanged || StoreChanges(true))
         GoToTypedChannel();
       else

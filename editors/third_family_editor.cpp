@@ -236,7 +236,7 @@ void ShowGroups() {
   }
 }
 
-// The identification text (field 21) from bytes 23 to 31. Bytes that hold no character (the
+// The identification text from bytes 23 to 31. Bytes that hold no character (the
 // 00 of an empty text, FF, other control codes) show as blanks, so that storing the text again
 // gives the same bytes.
 std::string IdentificationText() {
@@ -286,7 +286,7 @@ bool ToneMode(int m) {
   return m == 3 || m == 7;
 }
 
-// The groups (fields 5-16) into bitmaps A and B, bytes 32-35, 115 and 117. The groups kept are
+// The groups into bitmaps A and B, bytes 32-35, 115 and 117. The groups kept are
 // stored in the order of their codes, the order in which the screen shows them again, so that
 // the flags of a group (listed, tone in group 2 to 4, inverted digital code) stay with its code.
 void StoreGroups() {
@@ -348,7 +348,7 @@ void StoreGroups() {
   SetByte(117, byte117);
 }
 
-// The synthesizer choice (field 32) and the model's constants: byte 116 bits 6-4 and bit 0,
+// The synthesizer choice and the model's constants: byte 116 bits 6-4 and bit 0,
 // bytes 6 to 9.
 struct SynthConstants {
   int Model;
@@ -453,7 +453,7 @@ std::vector<std::string> SectionItems(const std::string& section) {
 
 // The pick lists offer only what the image can hold and show again: the modes a group can take
 // beside the others; the tones of the bitmaps (not 44, "no tone", nor 52, both stored as 53)
-// or their 96 digital codes, less the codes other groups hold; for field 17 every code but
+// or their 96 digital codes, less the codes other groups hold; for the call code every code but
 // tone 52, which it stores as 44. The code and flag of a group without a code are closed.
 void OfferStorableChoices() {
   std::vector<std::string> toneItems = SectionItems("QCCodes"), codeItems = SectionItems("DPLS");
@@ -515,7 +515,8 @@ void OfferStorableChoices() {
 }
 
 // The image bits each setting owns, with the fields that show it. The transmit frequency also
-// chooses the synthesizer (from 300 MHz up), so field 3 may change what field 32 shows.
+// chooses the synthesizer (from 300 MHz up), so the transmit MHz may change the synthesizer step
+// shown.
 std::vector<StoreUnit> HnwUnits() {
   return [] {
     std::vector<StoreUnit> u = {
