@@ -680,7 +680,7 @@ void EditChannels() {
         ChannelChanged();
       }
     }
-    if (FormState.CurrentField != 1 &&
+    if (FormState.CurrentField != channel_form::Channel &&
         TrimRight(FormValues.Value[channel_form::Channel]) != HexDigit(current)) {
       // The channel field names a channel; the channel left is stored only where the user changed
       // it.
