@@ -343,15 +343,13 @@ void StoreStep() {
   WriteSynthSettings(position, Program.ModelNumber);
 }
 
-void StoreParamsForm() {
-  FormState.FormChanged = 0;
-  FieldValue(Params1Fields);
-  const bool level3 = Program.UserLevel >= 3;
-  std::vector<bool> e(Params1Fields + 1, false);
-  bool any = false;
-  for (int i = 1; i <= Params1Fields; ++i) any = (e[i] = Edited(i)) || any;
-  if (!any) return;
+namespace {
 
+// The identification, the serial number, the transmit and receive times and the flags of
+// byte 20 (PARAMS1), those the user changed.
+void StoreIdentityAndTimes(const std::vector<bool>& e) {
+  const bool level3 = Program.UserLevel >= 3;
+  long long value = 0;
   // Identification and its check byte. The bytes always get hex digits: a character that is
   // not one becomes "0", so the image never holds a cell the radio cannot take.
   if (e[params1_form::Identification]) {
@@ -361,7 +359,6 @@ void StoreParamsForm() {
   if (level3 && e[params1_form::MadeDate]) StoreDate(params1_form::MadeDate, 243);
   if (e[params1_form::SerialNumber]) StoreHexText(FieldValue(params1_form::SerialNumber), 249, 5);
 
-  long long value = 0;
   if (e[params1_form::TimeOutTimer]) {
     value = RoundedValue(FieldValue(params1_form::TimeOutTimer));
     SetImageByteValue(23, value > 255 ? 255 : value);
@@ -399,7 +396,12 @@ void StoreParamsForm() {
         ClearBitPosition(20, 4);
     }
   }
+}
 
+// The scan times, the programming stamps, the channel count and the monitor button.
+void StoreScanAndChannels(const std::vector<bool>& e) {
+  const bool level3 = Program.UserLevel >= 3;
+  long long value = 0;
   if (e[params1_form::ScanDwell]) {
     long long steps = RoundHalfEven(NumericValue(FieldValue(params1_form::ScanDwell)) / 0.5);
     if (steps == 0) steps = 1;
@@ -433,7 +435,11 @@ void StoreParamsForm() {
   }
   if (e[params1_form::MonitorButton])
     SetFlagField(FieldValueTrimmed(params1_form::MonitorButton), 2, 3, false);
+}
 
+// The option board, the alert code and tones, the transmitter type and the channel step.
+void StoreOptionsAndTones(const std::vector<bool>& e) {
+  long long value = 0;
   if (e[params1_form::OptionBoard] || e[params1_form::OptionBoardType]) {
     const bool optionBoard = FieldValueTrimmed(params1_form::OptionBoard) == "Y";
     SetFlagField(optionBoard ? "Y" : "N", 2, 8, false);
@@ -478,6 +484,21 @@ void StoreParamsForm() {
     SetFlagField(FieldValueTrimmed(params1_form::TransmitterType) == "T" ? "N" : "Y", 56, 4, false);
   SetFlagField("N", 1, 1, false);
   if (e[params1_form::ChannelStep]) StoreStep();
+}
+
+}  // namespace
+
+void StoreParamsForm() {
+  FormState.FormChanged = 0;
+  FieldValue(Params1Fields);
+  std::vector<bool> e(Params1Fields + 1, false);
+  bool any = false;
+  for (int i = 1; i <= Params1Fields; ++i) any = (e[i] = Edited(i)) || any;
+  if (!any) return;
+
+  StoreIdentityAndTimes(e);
+  StoreScanAndChannels(e);
+  StoreOptionsAndTones(e);
 }
 
 void EditParameters() {

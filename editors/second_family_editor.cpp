@@ -393,6 +393,42 @@ void EncodeGzkForm() {
   MarkImageModified();
 }
 
+namespace {
+
+// Why a stored edit of `field` is refused, "" when it is not: the edit must read back as typed
+// and leave every other setting as it was shown; a model change may also renumber the
+// frequencies (their table numbers) and, when asked, set them.
+std::string ReadBackRefusal(int field, int unit, const std::vector<StoreUnit>& units,
+                            const std::vector<std::string>& typed,
+                            const std::vector<std::string>& asWasForm, bool newFrequencies) {
+  for (int i = 1; i <= GzkFields; ++i) {
+    if (i == gzkmain_form::UnlockText) continue;
+    const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
+    const bool frequency = (i >= gzkmain_form::FirstTable && i <= gzkmain_form::FirstFraction) ||
+                           (i >= gzkmain_form::SecondTable && i <= gzkmain_form::SecondFraction);
+    if (field == gzkmain_form::Model && frequency) {
+      if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable) continue;
+      if (!SameFieldValue(i, newFrequencies ? typed[i] : asWasForm[i], FormValues.Value[i]))
+        return "The frequencies do not fit that model.";
+      continue;
+    }
+    if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable)
+      continue;  // the table number follows the frequency
+    const bool same =
+        i == gzkmain_form::Model
+            ? UpperCased(typed[i].substr(0, 7)) == UpperCased(FormValues.Value[i].substr(0, 7))
+            : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
+    if (!same) {
+      if (inUnit)
+        return std::string("This value cannot be stored: (") + TrimLeft(TrimRight(typed[i])) + ")";
+      return "This change would alter another setting.";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 bool StoreGzkEdit(int field) {
   FieldValue(GzkFields);
   const std::vector<StoreUnit> units = GzkUnits();
@@ -494,32 +530,8 @@ bool StoreGzkEdit(int field) {
   MergeChangedUnits(before, asWas, edited, units, unit);
   DecodeGzkImage();
 
-  // The edit must read back as typed and leave every other setting as it was shown; a model
-  // change may also renumber the frequencies (their table numbers) and, when asked, set them.
-  for (int i = 1; i <= GzkFields; ++i) {
-    if (i == gzkmain_form::UnlockText) continue;
-    const bool inUnit = unit >= 0 && UnitOfField(units, i) == unit;
-    const bool frequency = (i >= gzkmain_form::FirstTable && i <= gzkmain_form::FirstFraction) ||
-                           (i >= gzkmain_form::SecondTable && i <= gzkmain_form::SecondFraction);
-    if (field == gzkmain_form::Model && frequency) {
-      if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable) continue;
-      if (!SameFieldValue(i, newFrequencies ? typed[i] : asWasForm[i], FormValues.Value[i]))
-        return refuse("The frequencies do not fit that model.");
-      continue;
-    }
-    if (i == gzkmain_form::FirstTable || i == gzkmain_form::SecondTable)
-      continue;  // the table number follows the frequency
-    const bool same =
-        i == gzkmain_form::Model
-            ? UpperCased(typed[i].substr(0, 7)) == UpperCased(FormValues.Value[i].substr(0, 7))
-            : SameFieldValue(i, inUnit ? typed[i] : asWasForm[i], FormValues.Value[i]);
-    if (!same) {
-      if (inUnit)
-        return refuse(std::string("This value cannot be stored: (") +
-                      TrimLeft(TrimRight(typed[i])) + ")");
-      return refuse("This change would alter another setting.");
-    }
-  }
+  const std::string why = ReadBackRefusal(field, unit, units, typed, asWasForm, newFrequencies);
+  if (!why.empty()) return refuse(why);
   MarkImageModified(modified || SnapshotImage(16) != before);
   if (field == gzkmain_form::FirstMhz || field == gzkmain_form::SecondMhz) {
     const int i = field == gzkmain_form::FirstMhz ? 0 : 1;
