@@ -10,6 +10,7 @@
 #include "core/default_file.h"
 #include "core/link_hooks.h"
 #include "core/menu_actions.h"
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/default_file_name.h"
 #include "model/image.h"
@@ -295,7 +296,10 @@ void RunOpeningForm() {
   MapFamily();
   LoadDefaultFile(LoadChoice::All);
   if (Program.Family == 1) {
-    for (int address = 0x55; address <= 0xEE; ++address) {
+    // A fresh first-family image holds channels 0 and 1 only: the records from channel 2 on
+    // are blank.
+    for (int address = ChannelRecordAddress(2);
+         address <= FirstFamilyImage::ChannelRecords.LastAddress(); ++address) {
       ImageStore[address][ReceivedImage] = "FF";
       ImageStore[address][WorkingImage] = "FF";
     }

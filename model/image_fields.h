@@ -8,6 +8,7 @@
 // is a constant the compiler folds, so the conversion changes no byte a screen or a file sees.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 enum class FieldEncoding {
@@ -67,33 +68,82 @@ using FE = FieldEncoding;
 
 // The first family: parameters in bytes 0..62 and 239..255, channel records 63..238.
 namespace FirstFamilyImage {
+// Bit position 1 of byte 1, cleared by every store of the parameters form.
+constexpr ImageField StoreMark{"store mark", 1, 1, 0x80, FE::Flag};
+constexpr ImageField MonitorButton{"monitor button", 2, 1, 0x20, FE::Flag};
+constexpr ImageField NightDimming{"night dimming", 2, 1, 0x04, FE::Flag};
+constexpr ImageField OptionBoardFitted{"option board fitted", 2, 1, 0x01, FE::Flag};
 constexpr ImageField SubType{"sub-type", 4, 1, 0xFF, FE::Byte};
+constexpr ImageField OptionBoardType{"option board type", 6, 1, 0x0F, FE::Byte};
+constexpr ImageField OptionBoardSettings{"option board settings", 9, 2, 0xFF, FE::Block};
+constexpr ImageField LowBatteryWarning{"low battery warning", 11, 1, 0xFF, FE::Byte};
+constexpr ImageField LowBatteryShutdown{"low battery shutdown", 12, 1, 0xFF, FE::Byte};
+// Byte 20's settings, by bit.
+constexpr ImageField BatterySaver{"battery saver", 20, 1, 0x80, FE::Flag};
+constexpr ImageField AutoSquelch{"auto squelch", 20, 1, 0x40, FE::Flag};
+constexpr ImageField FastQcDecode{"fast QC decode", 20, 1, 0x20, FE::Flag};
+// The same bit as FullChannelTypes: the parameters form shows it as the priority revert.
+constexpr ImageField PriorityRevert{"priority revert", 20, 1, 0x10, FE::Flag};
+constexpr ImageField CallLight{"call light", 20, 1, 0x08, FE::Flag};
+constexpr ImageField SendIdentification{"send identification", 20, 1, 0x04, FE::Flag};
+constexpr ImageField EmergencyAlert{"emergency alert", 20, 1, 0x02, FE::Flag};
+constexpr ImageField BusyLockout{"busy lockout", 20, 1, 0x01, FE::Flag};
+constexpr ImageField TimeOutTimer{"time-out timer", 23, 1, 0xFF, FE::Byte};
+// Key-up delay in ticks times 2; bit 0 set (shown N) when it is used on coded calls only.
+constexpr ImageField KeyUpDelay{"key-up delay", 24, 1, 0xFE, FE::Byte};
+constexpr ImageField KeyUpOnEveryCall{"key-up delay on every call", 24, 1, 0x01, FE::Flag, true};
+constexpr ImageField SquelchTail{"squelch tail time", 25, 1, 0xFF, FE::Byte};
+// The alert tones' filter settings, set by the tones' distance on system type 2.
+constexpr ImageField AlertToneFilter{"alert tone filter", 28, 2, 0xFF, FE::Block};
+constexpr ImageField ScanHangTime{"scan hang time", 31, 1, 0xFF, FE::Byte};
+constexpr ImageField ScanDwell{"scan dwell", 32, 1, 0xFF, FE::Byte};
+constexpr ImageField ScanResumeDelay{"scan resume delay", 33, 1, 0xFF, FE::Byte};
 constexpr ImageField FeatureFlags{"feature flags", 20, 1, 0xFF, FE::Block};
 // Bit position 4 of the feature flags: the full set of channel types (system type 2).
 constexpr ImageField FullChannelTypes{"full channel types", 20, 1, 0x10, FE::Flag};
 // The bytes the write-all pre-store sets to 81 before the image's own bytes follow.
 constexpr ImageField WriteMarks{"write marks", 34, 6, 0xFF, FE::Block};
 constexpr ImageField VoiceOperated{"voice-operated settings", 37, 3, 0xFF, FE::Block};
+// The same bytes as the parameters form reads them: the signalling rate's divider and its
+// companion byte.
+constexpr ImageField SignallingRateDivider{"signalling rate divider", 37, 2, 0xFF, FE::Word};
+constexpr ImageField SignallingRateByte{"signalling rate byte", 39, 1, 0xFF, FE::Byte};
 constexpr ImageField Tuning{"tuning values", 40, 11, 0xFF, FE::Block};
 constexpr ImageField PriorityChannel{"priority channel", 51, 1, 0xFF, FE::Byte};
+// The same byte as the parameters form shows it: the QC code sent on a call, FF none.
+constexpr ImageField CallCode{"call code", 51, 1, 0xFF, FE::ToneCode};
 constexpr ImageField AlertTones{"alert tones", 52, 2, 0xFF, FE::ToneCode, false, 2, 2};
 constexpr ImageField ChannelStep{"channel step", 56, 1, 0x03, FE::Byte};
 constexpr ImageField DividerCorrection{"divider correction", 56, 1, 0x01, FE::Flag};
+constexpr ImageField ScanPriorityFirst{"scan priority first", 56, 1, 0x80, FE::Flag};
+// Set for transmitter type M, clear for T.
+constexpr ImageField TransmitterTypeM{"transmitter type M", 56, 1, 0x10, FE::Flag};
+constexpr ImageField BusyLockoutTwo{"busy lockout (byte 56)", 56, 1, 0x04, FE::Flag};
 constexpr ImageField Synthesizer{"synthesizer settings", 57, 5, 0xFF, FE::Block};
 // Bytes 57, 58 and 60 joined tell the band (BandOfSynthesizerBytes).
 constexpr ImageField BandMarkHigh{"band mark", 57, 2, 0xFF, FE::Digits};
 constexpr ImageField BandMarkLow{"band mark step", 60, 1, 0xFF, FE::Digits};
 constexpr ImageField ChannelCount{"channel count", 62, 1, 0xFF, FE::Count};
 constexpr ImageField ChannelRecords{"channel records", 63, 11, 0xFF, FE::Block, false, 16, 11};
+// The radio's identification, six hex digits set at the factory, and its check byte (the sum
+// of the three bytes and a constant).
 constexpr ImageField SerialNumber{"serial number", 239, 3, 0xFF, FE::Digits};
+constexpr ImageField RadioIdentification{"radio identification", 239, 3, 0xFF, FE::Digits};
 constexpr ImageField SerialCheck{"serial check", 242, 1, 0xFF, FE::Byte};
 constexpr ImageField ManufactureDate{"manufacture date", 243, 2, 0xFF, FE::Date};
 constexpr ImageField ProgrammerId{"programmer id", 245, 2, 0xFF, FE::Digits};
 constexpr ImageField ProgrammedDate{"programmed date", 247, 2, 0xFF, FE::Date};
 constexpr ImageField Options{"options", 249, 5, 0xFF, FE::Block};
+// The same bytes as the parameters form shows them: the ten hex digits of the serial number.
+constexpr ImageField RadioSerialNumber{"radio serial number", 249, 5, 0xFF, FE::Digits};
 // "CB" or "BC" in a file's byte 254: an image of the older firmware.
 constexpr ImageField FirmwareMark{"firmware mark", 254, 1, 0xFF, FE::Digits};
 constexpr ImageField SystemSettings{"system settings", 255, 1, 0xFF, FE::Block};
+constexpr ImageField EmergencyLights{"emergency lights", 255, 1, 0x40, FE::Flag};
+constexpr ImageField EmergencyHorn{"emergency horn", 255, 1, 0x20, FE::Flag};
+constexpr ImageField Stun{"stun", 255, 1, 0x10, FE::Flag};
+constexpr ImageField ExternalSpeaker{"external speaker", 255, 1, 0x08, FE::Flag};
+constexpr ImageField IgnitionSwitch{"ignition switch", 255, 1, 0x04, FE::Flag};
 
 // One channel record (ChannelRecords). Its first byte tells what it holds: FF a blank record,
 // 81..88 a list (ListMembers), else a channel whose receive frequency's first digits it is.
@@ -130,6 +180,7 @@ constexpr ImageField ReferenceTrim{"reference trim", 3, 1, 0x3F, FE::Byte};
 constexpr ImageField Frequencies{"frequencies", 4, 2, 0xFF, FE::Frequency, false, 2, 2};
 constexpr ImageField Codes{"codes", 8, 1, 0xFF, FE::ToneCode, false, 2, 1};
 constexpr ImageField PowerLevel{"power level", 10, 1, 0xC0, FE::Byte};
+constexpr ImageField SpareSetting{"spare setting", 10, 1, 0x20, FE::Flag};
 constexpr ImageField RogerBeep{"roger beep", 10, 1, 0x10, FE::Flag};
 constexpr ImageField SquelchLevel{"squelch level", 10, 1, 0x0F, FE::Byte};
 constexpr ImageField BatteryAlert{"battery alert", 11, 1, 0xFF, FE::Byte};
@@ -148,6 +199,8 @@ constexpr ImageField LowPower{"low power", 15, 1, 0x40, FE::Flag};
 constexpr ImageField Compander{"compander", 15, 1, 0x10, FE::Flag};
 // The scan flag shares byte 15 bit 3 with model bit B.
 constexpr ImageField Scan{"scan", 15, 1, 0x08, FE::Flag};
+// Bits a load from a file always clears.
+constexpr ImageField LoadClearedBits{"load-cleared bits", 15, 1, 0x03, FE::Block};
 constexpr ImageField BusyLockout{"busy channel lockout", 16, 1, 0x80, FE::Flag};
 constexpr ImageField BatterySaver{"battery saver", 16, 1, 0x40, FE::Flag};
 constexpr ImageField SquelchTailCut{"squelch tail cut", 16, 1, 0x20, FE::Flag, true};
@@ -196,6 +249,13 @@ constexpr ImageField FirmwareByte{"firmware byte", 127, 1, 0xFF, FE::Digits};
 constexpr ImageField FamilyMark{"family mark", 130, 10, 0xFF, FE::Block};
 constexpr int ImageLength = 128;
 }  // namespace ThirdFamilyImage
+
+// The mask of several fields of one byte, joined.
+constexpr int JoinedMask(std::initializer_list<ImageField> fields) {
+  int mask = 0;
+  for (const ImageField& f : fields) mask |= f.Mask;
+  return mask;
+}
 
 // Every field of a family's description, for the checks over them (each inside the image,
 // names unique); empty for a number that is no family.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 ModelRow FirstFamilyRow(int number, const char* name, int band, bool portable, int system,
@@ -185,6 +184,13 @@ bool IsMatchedByAnswer(int model) {
 }
 int ImageLengthOf(int model) {
   return Ask(model, &ModelRow::ImageLength);
+}
+bool IsSubTypeDModel(int model) {
+  const ModelRow* r = FindModelRow(model);
+  if (!r || r->Family != FirstFamily) return false;
+  for (const std::string& code : r->IdentCodes)
+    if (code.size() > 2 && code[2] == 'D') return true;
+  return false;
 }
 ModelBitsRow SecondFamilyModelBits(int model) {
   return Ask(model, &ModelRow::ModelBits);

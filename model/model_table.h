@@ -73,6 +73,8 @@ long FixedRasterStartOf(int model);
 bool HasSynthesizerChoice(int model);
 bool IsMatchedByAnswer(int model);
 int ImageLengthOf(int model);
+// A first-family model recognised by sub-type D (byte 4 holding 0B): the P3D radios.
+bool IsSubTypeDModel(int model);
 // The second family's model bits of a model (all 0 for another).
 ModelBitsRow SecondFamilyModelBits(int model);
 

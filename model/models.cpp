@@ -16,9 +16,9 @@ struct OldImageMark {
   int Model;
 };
 constexpr OldImageMark OldThirdFamilyMarks[] = {
-    {6, "085C", 27},
-    {6, "0358", 27},
-    {8, "0901", 25},
+    {ThirdFamilyImage::SynthesizerHigh.Address, "085C", 27},
+    {ThirdFamilyImage::SynthesizerHigh.Address, "0358", 27},
+    {ThirdFamilyImage::SynthesizerLow.Address, "0901", 25},
 };
 constexpr const char* OldThirdFamilyCode = "000";
 

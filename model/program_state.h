@@ -1,5 +1,5 @@
 // Program-wide state of the radio side: one record, owned by the core, read everywhere.
-// ResetModelState sets it back as at start.
+// ResetModelState (model/model_state) sets it back as at start.
 #pragma once
 
 #include <array>
@@ -73,6 +73,3 @@ extern ProgramState Program;
 // The one writer of Program.ImageModified: true when the working image holds changes of the
 // user, false once it is as read, loaded, saved or programmed.
 void MarkImageModified(bool modified = true);
-
-// The model layer's state as at start: Program, the image store and the choice list.
-void ResetModelState();

@@ -9,6 +9,7 @@
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/image_fields.h"
+#include "model/model_state.h"
 #include "model/model_table.h"
 #include "model/models.h"
 #include "model/program_state.h"
@@ -92,6 +93,32 @@ TEST_F(ModelRecognition, ThirdFamilyModelCodesNameTheirModel) {
       EXPECT_EQ(IdentifyModel(WorkingImage, name), r.Number) << code;
     }
   }
+}
+
+// The questions the rest of the program asks, for the models they single out.
+TEST(ModelTable, AnswersTheQuestionsAboutSingledOutModels) {
+  struct Case {
+    const char* Question;
+    bool (*Ask)(int);
+    std::set<int> Yes;
+  };
+  const Case cases[] = {
+      {"second family", IsSecondFamily, {17, 18, 19, 20, 21}},
+      {"short third family", IsShortThirdFamily, {22, 25, 26, 27, 28, 29}},
+      {"narrow band", IsNarrowBand, {14, 15}},
+      {"divider correction", HasDividerCorrection, {16}},
+      {"synthesizer choice", HasSynthesizerChoice, {27}},
+      {"matched by answer", IsMatchedByAnswer, {29}},
+      {"sub-type D", IsSubTypeDModel, {23, 24}},
+  };
+  for (const Case& c : cases)
+    for (int m = 0; m <= LastModelNumber() + 1; ++m)
+      EXPECT_EQ(c.Ask(m), c.Yes.count(m) == 1) << c.Question << ", model " << m;
+  EXPECT_EQ(FixedRasterStartOf(21), 4625500);
+  EXPECT_EQ(FixedRasterStartOf(20), 0);
+  EXPECT_EQ(ImageLengthOf(17), 17);
+  EXPECT_EQ(ImageLengthOf(25), 128);
+  EXPECT_EQ(ImageLengthOf(1), 256);
 }
 
 TEST(ImageDescriptions, FieldsLieInsideTheImageWithUniqueNames) {
