@@ -10,6 +10,7 @@
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
@@ -562,7 +563,7 @@ void ShowChannelScreen() {
   LoadChannelForm(ChannelEditor.CurrentChannel);
   // Two flags mean something else on these radios: their labels are written over the form's
   // own, and their help follows the label.
-  if (Program.ModelNumber == 14 || Program.ModelNumber == 15) {
+  if (IsNarrowBand(Program.ModelNumber)) {
     MoveCursor(20, 41);
     WriteText("Reciever Noise Blanker");
     FormValues.Help[channel_form::Priority] =

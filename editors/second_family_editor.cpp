@@ -16,6 +16,7 @@
 #include "forms/gzkmain_form.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -83,16 +84,10 @@ constexpr FlagBit FlagBits[] = {
     {gzkmain_form::SquelchTailCut, 16, 5, true},
 };
 
-// Model bits A (byte 14 bit 4), B and C (byte 15 bits 3, 2) and D (byte 16 bit 3) of models
-// 17 to 21.
-struct ModelBits {
-  int A, B, C, D;
-};
-constexpr ModelBits ModelBitsOf[5] = {
-    {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 1}};
-
+// The model bits A (byte 14 bit 4), B and C (byte 15 bits 3, 2) and D (byte 16 bit 3) of a
+// second-family model, as the model table gives them.
 void WriteModelBits(int model) {
-  const ModelBits& m = ModelBitsOf[model - 17];
+  const ModelBitsRow m = SecondFamilyModelBits(model);
   SetBits(14, 0x10, m.A << 4);
   SetBits(15, 0x0C, (m.B << 3) | (m.C << 2));
   SetBits(16, 0x08, m.D << 3);
@@ -125,8 +120,9 @@ void StoreFrequency(int i) {
   const long long x = RoundHalfEven(mhz * 10000.0 + fraction);
   const bool uhf = UhfBand();
   int position = 0;
-  if (uhf && Program.ModelNumber == 21) {
-    const long long n = RoundHalfEven(static_cast<double>(x - 4625500) / 125.0 + 1.0);
+  const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
+  if (uhf && fixedStart != 0) {
+    const long long n = RoundHalfEven(static_cast<double>(x - fixedStart) / 125.0 + 1.0);
     if (n >= 1 && n <= 15) position = static_cast<int>(n);
   } else {
     position = TablePosition(x, uhf ? "UHFTable" : "VHFTable");
@@ -209,9 +205,10 @@ void GzkBandLimits(bool uhf, long long& low, long long& high) {
 // Whether the image can hold frequency x as itself on a radio of the band: a table frequency
 // (stored by its number), or one on the synthesizer raster of the band.
 bool GzkTableFrequency(long long x, bool uhf, int model) {
-  if (uhf && model == 21) {
-    const long long n = (x - 4625500) / 125 + 1;
-    return (x - 4625500) % 125 == 0 && n >= 1 && n <= 15;
+  const long fixedStart = FixedRasterStartOf(model);
+  if (uhf && fixedStart != 0) {
+    const long long n = (x - fixedStart) / 125 + 1;
+    return (x - fixedStart) % 125 == 0 && n >= 1 && n <= 15;
   }
   return TablePosition(x, uhf ? "UHFTable" : "VHFTable") > 0;
 }
@@ -252,7 +249,7 @@ int NamedModel(const std::string& text) {
   std::string section = "radiomodels";
   int prefix = 7;
   const int model = FindInSection(key, section, prefix);
-  return model >= 17 && model <= 21 ? model : 0;
+  return IsSecondFamily(model) ? model : 0;
 }
 
 }  // namespace
@@ -262,9 +259,10 @@ std::string GzkFrequencyText(int i) {
   const bool uhf = UhfBand();
   if (c.size() == 4 && c.compare(0, 2, "00") == 0) {
     const int n = 10 * HexDigitValue(c[2]) + HexDigitValue(c[3]);
-    if (Program.ModelNumber == 21) {
-      const long long x = static_cast<long long>(n - 1) * 125 + 4625500;
-      char text[16];
+    const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
+    if (fixedStart != 0) {
+      const long long x = static_cast<long long>(n - 1) * 125 + fixedStart;
+      char text[48];
       std::snprintf(text, sizeof text, "%3lld.%04lld", x / 10000, x % 10000);
       return text;
     }
@@ -358,7 +356,7 @@ void EncodeGzkForm() {
     std::string section = "radiomodels";
     int prefix = 7;
     const int model = FindInSection(key, section, prefix);
-    if (model >= 17 && model <= 21) WriteModelBits(model);
+    if (IsSecondFamily(model)) WriteModelBits(model);
   }
 
   int level = RoundedValue(FieldValue(gzkmain_form::PowerLevel));
@@ -482,10 +480,10 @@ bool StoreGzkEdit(int field) {
       return refuse(std::string("Not a model of this radio family: (") +
                     TrimRight(typed[gzkmain_form::Model]) + ")");
     newModel = model;
-    const bool uhf = ModelBitsOf[model - 17].C != 0;
+    const bool uhf = SecondFamilyModelBits(model).C != 0;
     long long low = 0, high = 0;
     GzkBandLimits(uhf, low, high);
-    if (uhf && model == 21) low = 4625500;
+    if (uhf && FixedRasterStartOf(model) != 0) low = FixedRasterStartOf(model);
     std::vector<int> misfits;
     long long first = 0;
     for (int i = 0; i < 2; ++i) {

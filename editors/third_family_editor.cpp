@@ -18,6 +18,7 @@
 #include "forms/hnw01_form.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
@@ -396,7 +397,8 @@ namespace third_family {
 void DecodeHnwFields() {
   FieldValue(HnwFields);
   SetFieldProtected(hnw01_form::SerialNumber, Program.UserLevel == 0 ? -1 : 0);
-  SetFieldProtected(hnw01_form::SynthesizerStep, Program.ModelNumber == 27 ? 0 : -1);
+  SetFieldProtected(hnw01_form::SynthesizerStep,
+                    HasSynthesizerChoice(Program.ModelNumber) ? 0 : -1);
   WriteFirmwareLine();
 
   ShowFrequency(0, hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction);

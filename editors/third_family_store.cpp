@@ -12,6 +12,7 @@
 #include "editors/third_family_shared.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
@@ -132,7 +133,8 @@ void OfferStorableChoices() {
           FractionShown(d.substr(3, 3), fine) != FractionShown(d.substr(3, 3), Bit(116, 0)))
         keeps = false;
     }
-    if (keeps || Program.ModelNumber != 27) synths.push_back(SectionItem("Hnsynths", choice));
+    if (keeps || !HasSynthesizerChoice(Program.ModelNumber))
+      synths.push_back(SectionItem("Hnsynths", choice));
   }
   SetPickList(hnw01_form::SynthesizerStep, synths);
 }
