@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "editors/image_flags.h"
 #include "files_reports/reports.h"
 #include "forms/params1_form.h"
 #include "forms/params2_form.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/keys.h"
@@ -29,6 +31,10 @@ ParamsEditorState ParamsEditor;
 
 namespace {
 
+// The first bytes of the identification and of the serial number.
+constexpr int Id = FirstFamilyImage::RadioIdentification.Address;
+constexpr int Serial = FirstFamilyImage::RadioSerialNumber.Address;
+
 constexpr int Params1Fields = params1_form::PriorityRevert;  // the last field of each form
 constexpr int Params2Fields = params2_form::LowBatteryOff;
 // The scale of the two battery voltages of PARAMS2: 1/51 held in single precision.
@@ -38,30 +44,32 @@ constexpr float LevelScale = 1.0f / 51.0f;
 constexpr double LowestRate = 2, HighestRate = 2554;
 constexpr double RateDividend = 83333.333333333333;
 
-// The Y/N settings of PARAMS2: each field's byte and bit position in it.
+// The Y/N settings of PARAMS2: each field and the image bit it shows.
 struct Params2Flag {
-  int Field, Address, Position;
+  int Field;
+  ImageField Flag;
 };
 constexpr Params2Flag Params2Flags[] = {
-    {params2_form::EmergencyAlert, 20, 7},
-    {params2_form::EmergencyHorn, 255, 3},
-    {params2_form::EmergencyLights, 255, 2},
-    {params2_form::CallLight, 20, 5},
-    {params2_form::IdentEveryTransmission, 20, 6},
-    {params2_form::PriorityFirst, 56, 1},
-    {params2_form::AutoSquelch, 20, 2},
-    {params2_form::Stun, 255, 4},
-    {params2_form::NightDimming, 2, 6},
-    {params2_form::ExternalSpeaker, 255, 5},
-    {params2_form::IgnitionSwitch, 255, 6},
-    {params2_form::BusyLockout, 56, 6},
+    {params2_form::EmergencyAlert, FirstFamilyImage::EmergencyAlert},
+    {params2_form::EmergencyHorn, FirstFamilyImage::EmergencyHorn},
+    {params2_form::EmergencyLights, FirstFamilyImage::EmergencyLights},
+    {params2_form::CallLight, FirstFamilyImage::CallLight},
+    {params2_form::IdentEveryTransmission, FirstFamilyImage::SendIdentification},
+    {params2_form::PriorityFirst, FirstFamilyImage::ScanPriorityFirst},
+    {params2_form::AutoSquelch, FirstFamilyImage::AutoSquelch},
+    {params2_form::Stun, FirstFamilyImage::Stun},
+    {params2_form::NightDimming, FirstFamilyImage::NightDimming},
+    {params2_form::ExternalSpeaker, FirstFamilyImage::ExternalSpeaker},
+    {params2_form::IgnitionSwitch, FirstFamilyImage::IgnitionSwitch},
+    {params2_form::BusyLockout, FirstFamilyImage::BusyLockoutTwo},
 };
 // The two battery voltages of PARAMS2 and the byte each is kept in.
 struct Params2Level {
   int Field, Address;
 };
-constexpr Params2Level Params2Levels[] = {{params2_form::LowBatteryWarning, 11},
-                                          {params2_form::LowBatteryOff, 12}};
+constexpr Params2Level Params2Levels[] = {
+    {params2_form::LowBatteryWarning, FirstFamilyImage::LowBatteryWarning.Address},
+    {params2_form::LowBatteryOff, FirstFamilyImage::LowBatteryShutdown.Address}};
 
 // The divider of bytes 37-38 and the byte 39 of a rate; false when either does not fit.
 bool RateBytes(long long rate, long long& divider, long long& byte39) {
@@ -127,7 +135,8 @@ std::string SingleText(float value) {
 
 // The rate bytes 37-38 hold, as the signalling rate field shows it; blank for a divider of 0.
 std::string RateText() {
-  std::string divider = ImageByte(37) + ImageByte(38);
+  std::string divider = ImageByte(FirstFamilyImage::SignallingRateDivider.At()) +
+                        ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1);
   const int code = HexValue(divider);
   if (code == 0) return "";
   return SingleText(500000.0f / (6.0f * static_cast<float>(code)));
@@ -139,19 +148,20 @@ bool TypeOneOrTwo() {
 
 // Sets bit positions 3 and 4 (bits 5 and 4) of byte 20 to the two characters given.
 void SetByte20Pair(char position3, char position4) {
-  std::string bits = HexToBits(ImageByte(20));
+  std::string bits = HexToBits(ImageByte(FirstFamilyImage::FeatureFlags.Address));
   bits[2] = position3;
   bits[3] = position4;
-  SetImageByteValue(20, BitsValue(bits));
+  SetImageByteValue(FirstFamilyImage::FeatureFlags.Address, BitsValue(bits));
 }
 
-void ClearBitPosition(int address, int position) {
-  SetFlagField("N", address, position, false);
+void ClearFlag(const ImageField& flag) {
+  SetFlagField("N", flag.Address, flag.FlagPosition(), false);
 }
 
 // The check byte of the identification bytes 239-241.
 int IdentificationCheck() {
-  return (ImageByteValue(239) + ImageByteValue(240) + ImageByteValue(241) + ParamsCheckAddend) %
+  return (ImageByteValue(Id) + ImageByteValue(Id + 1) + ImageByteValue(Id + 2) +
+          ParamsCheckAddend) %
          256;
 }
 
@@ -242,18 +252,23 @@ void LoadParamsForm() {
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);  // the table holds every field even on a short form
 
-  FieldValue(params1_form::Identification) = ImageByte(239) + ImageByte(240) + ImageByte(241);
-  Program.RadioStatus = IdentificationCheck() == ImageByteValue(242);
-  ShowDateStamp(FieldValue(params1_form::MadeDate), 243);
-  FieldValue(params1_form::SerialNumber) =
-      ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
+  FieldValue(params1_form::Identification) = ImageByte(Id) + ImageByte(Id + 1) + ImageByte(Id + 2);
+  Program.RadioStatus =
+      IdentificationCheck() == ImageByteValue(FirstFamilyImage::SerialCheck.Address);
+  ShowDateStamp(FieldValue(params1_form::MadeDate), FirstFamilyImage::ManufactureDate.Address);
+  FieldValue(params1_form::SerialNumber) = ImageByte(Serial) + ImageByte(Serial + 1) +
+                                           ImageByte(Serial + 2) + ImageByte(Serial + 3) +
+                                           ImageByte(Serial + 4);
   // The field is three columns wide: every byte value 0..255 shows whole.
-  FieldValue(params1_form::TimeOutTimer) = std::to_string(ImageByteValue(23));
-  FieldValue(params1_form::KeyUpDelay) = std::to_string(TicksToMs(ImageByteValue(24) / 2));
-  FieldValue(params1_form::HangTime) = std::to_string(TicksToMs(ImageByteValue(25)));
-  GetFlagField(FieldValue(params1_form::KeyUpDelayAlways), 24, 8, true);
+  FieldValue(params1_form::TimeOutTimer) =
+      std::to_string(ImageByteValue(FirstFamilyImage::TimeOutTimer.Address));
+  FieldValue(params1_form::KeyUpDelay) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::KeyUpDelay.Address) / 2));
+  FieldValue(params1_form::HangTime) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::SquelchTail.Address)));
+  ShowFlag(FieldValue(params1_form::KeyUpDelayAlways), FirstFamilyImage::KeyUpOnEveryCall);
 
-  const int byte32 = ImageByteValue(32);
+  const int byte32 = ImageByteValue(FirstFamilyImage::ScanDwell.Address);
   int steps = byte32;
   if (Program.SystemType != 2) {
     steps = 1;
@@ -264,29 +279,39 @@ void LoadParamsForm() {
       }
   }
   FieldValue(params1_form::ScanDwell) = SingleText(static_cast<float>(steps) * 0.5f);
-  FieldValue(params1_form::ScanHangTime) = std::to_string(TicksToMs(ImageByteValue(31)));
-  FieldValue(params1_form::ScanResumeDelay) =
-      SingleText(static_cast<float>(ImageByteValue(33)) * 0.5f);
-  FieldValue(params1_form::FirmwareLevel) = ImageByte(254);
-  ShowDateStamp(FieldValue(params1_form::ProgrammedDate), 247);
-  FieldValue(params1_form::ProgrammerId) = ImageByte(245) + ImageByte(246);
-  FieldValue(params1_form::ChannelCount) = std::to_string(ImageByteValue(62));
-  GetFlagField(FieldValue(params1_form::MonitorButton), 2, 3, false);
-  FieldValue(params1_form::TransmitterType) = (ImageByteValue(56) & 0x10) ? "M" : "T";
+  FieldValue(params1_form::ScanHangTime) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::ScanHangTime.Address)));
+  FieldValue(params1_form::ScanResumeDelay) = SingleText(
+      static_cast<float>(ImageByteValue(FirstFamilyImage::ScanResumeDelay.Address)) * 0.5f);
+  FieldValue(params1_form::FirmwareLevel) = ImageByte(FirstFamilyImage::FirmwareMark.Address);
+  ShowDateStamp(FieldValue(params1_form::ProgrammedDate), FirstFamilyImage::ProgrammedDate.Address);
+  FieldValue(params1_form::ProgrammerId) = ImageByte(FirstFamilyImage::ProgrammerId.At()) +
+                                           ImageByte(FirstFamilyImage::ProgrammerId.At() + 1);
+  FieldValue(params1_form::ChannelCount) =
+      std::to_string(ImageByteValue(FirstFamilyImage::ChannelCount.Address));
+  ShowFlag(FieldValue(params1_form::MonitorButton), FirstFamilyImage::MonitorButton);
+  FieldValue(params1_form::TransmitterType) =
+      (ImageByteValue(FirstFamilyImage::TransmitterTypeM.Address) &
+       FirstFamilyImage::TransmitterTypeM.Mask)
+          ? "M"
+          : "T";
   FieldValue(params1_form::ChannelStep) = StepText();
-  const int stepBits = ImageByteValue(56) & 3;
+  const int stepBits =
+      ImageByteValue(FirstFamilyImage::ChannelStep.Address) & FirstFamilyImage::ChannelStep.Mask;
   Program.ChannelStepCode = stepBits == 0 ? 0 : (stepBits == 2 ? 2 : 1);
 
   if (TypeOneOrTwo()) {
-    FieldValue(params1_form::QcCode) = ImageByte(51);
-    FieldValue(params1_form::FirstAlertTone) = CodeToTone(52);
-    FieldValue(params1_form::SecondAlertTone) = CodeToTone(54);
-    GetFlagField(FieldValue(params1_form::BusyLockout), 20, 8, false);
-    GetFlagField(FieldValue(params1_form::BatterySaver), 20, 1, false);
-    GetFlagField(FieldValue(params1_form::OptionBoard), 2, 8, false);
-    FieldValue(params1_form::OptionBoardType) = std::to_string(ImageByteValue(6) & 0x0F);
-    GetFlagField(FieldValue(params1_form::FastQcDecode), 20, 3, false);
-    GetFlagField(FieldValue(params1_form::PriorityRevert), 20, 4, false);
+    FieldValue(params1_form::QcCode) = ImageByte(FirstFamilyImage::CallCode.Address);
+    FieldValue(params1_form::FirstAlertTone) = CodeToTone(FirstFamilyImage::AlertTones.At(0));
+    FieldValue(params1_form::SecondAlertTone) = CodeToTone(FirstFamilyImage::AlertTones.At(1));
+    ShowFlag(FieldValue(params1_form::BusyLockout), FirstFamilyImage::BusyLockout);
+    ShowFlag(FieldValue(params1_form::BatterySaver), FirstFamilyImage::BatterySaver);
+    ShowFlag(FieldValue(params1_form::OptionBoard), FirstFamilyImage::OptionBoardFitted);
+    FieldValue(params1_form::OptionBoardType) =
+        std::to_string(ImageByteValue(FirstFamilyImage::OptionBoardType.Address) &
+                       FirstFamilyImage::OptionBoardType.Mask);
+    ShowFlag(FieldValue(params1_form::FastQcDecode), FirstFamilyImage::FastQcDecode);
+    ShowFlag(FieldValue(params1_form::PriorityRevert), FirstFamilyImage::PriorityRevert);
   }
   RememberForm();
 }
@@ -353,47 +378,52 @@ void StoreIdentityAndTimes(const std::vector<bool>& e) {
   // Identification and its check byte. The bytes always get hex digits: a character that is
   // not one becomes "0", so the image never holds a cell the radio cannot take.
   if (e[params1_form::Identification]) {
-    StoreHexText(UpperCased(FieldValue(params1_form::Identification).substr(0, 6)), 239, 3);
-    SetImageByteValue(242, IdentificationCheck());
+    StoreHexText(UpperCased(FieldValue(params1_form::Identification).substr(0, 6)), Id,
+                 FirstFamilyImage::RadioIdentification.Length);
+    SetImageByteValue(FirstFamilyImage::SerialCheck.Address, IdentificationCheck());
   }
-  if (level3 && e[params1_form::MadeDate]) StoreDate(params1_form::MadeDate, 243);
-  if (e[params1_form::SerialNumber]) StoreHexText(FieldValue(params1_form::SerialNumber), 249, 5);
+  if (level3 && e[params1_form::MadeDate])
+    StoreDate(params1_form::MadeDate, FirstFamilyImage::ManufactureDate.Address);
+  if (e[params1_form::SerialNumber])
+    StoreHexText(FieldValue(params1_form::SerialNumber), Serial,
+                 FirstFamilyImage::RadioSerialNumber.Length);
 
   if (e[params1_form::TimeOutTimer]) {
     value = RoundedValue(FieldValue(params1_form::TimeOutTimer));
-    SetImageByteValue(23, value > 255 ? 255 : value);
+    SetImageByteValue(FirstFamilyImage::TimeOutTimer.Address, value > 255 ? 255 : value);
   }
   if (e[params1_form::KeyUpDelay] || e[params1_form::KeyUpDelayAlways]) {
     value = 2 * MsToTicks(RoundedValue(FieldValue(params1_form::KeyUpDelay)));
     if (value > 254) value = 254;
     if (FieldValueTrimmed(params1_form::KeyUpDelayAlways) == "N") value += 1;
-    SetImageByteValue(24, value);
+    SetImageByteValue(FirstFamilyImage::KeyUpDelay.Address, value);
   }
   if (e[params1_form::HangTime]) {
     value = MsToTicks(RoundedValue(FieldValue(params1_form::HangTime)));
-    SetImageByteValue(25, value > 255 ? 255 : value);
+    SetImageByteValue(FirstFamilyImage::SquelchTail.Address, value > 255 ? 255 : value);
   }
 
   if (TypeOneOrTwo()) {
     if (e[params1_form::BusyLockout])
-      SetFlagField(FieldValueTrimmed(params1_form::BusyLockout), 20, 8, false);
+      StoreFlag(FieldValueTrimmed(params1_form::BusyLockout), FirstFamilyImage::BusyLockout);
     if (e[params1_form::BatterySaver])
-      SetFlagField(FieldValueTrimmed(params1_form::BatterySaver), 20, 1, false);
+      StoreFlag(FieldValueTrimmed(params1_form::BatterySaver), FirstFamilyImage::BatterySaver);
     if (Program.SystemType == 2) {
       if (e[params1_form::FastQcDecode])
-        SetFlagField(FieldValueTrimmed(params1_form::FastQcDecode), 20, 3, false);
+        StoreFlag(FieldValueTrimmed(params1_form::FastQcDecode), FirstFamilyImage::FastQcDecode);
       if (e[params1_form::PriorityRevert])
-        SetFlagField(FieldValueTrimmed(params1_form::PriorityRevert), 20, 4, false);
+        StoreFlag(FieldValueTrimmed(params1_form::PriorityRevert),
+                  FirstFamilyImage::PriorityRevert);
     } else if (e[params1_form::FastQcDecode] || e[params1_form::PriorityRevert]) {
       // The two settings exclude each other: the second one set wins.
       if (FieldValueTrimmed(params1_form::FastQcDecode) != "N")
         SetByte20Pair('1', '0');
       else
-        ClearBitPosition(20, 3);
+        ClearFlag(FirstFamilyImage::FastQcDecode);
       if (FieldValueTrimmed(params1_form::PriorityRevert) != "N")
         SetByte20Pair('0', '1');
       else
-        ClearBitPosition(20, 4);
+        ClearFlag(FirstFamilyImage::PriorityRevert);
     }
   }
 }
@@ -406,35 +436,38 @@ void StoreScanAndChannels(const std::vector<bool>& e) {
     long long steps = RoundHalfEven(NumericValue(FieldValue(params1_form::ScanDwell)) / 0.5);
     if (steps == 0) steps = 1;
     if (Program.SystemType == 2) {
-      SetImageByteValue(32, steps);
+      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, steps);
     } else {
       if (steps < 1) steps = 1;
       if (steps > 8) steps = 8;
-      SetImageByteValue(32, 1LL << (steps - 1));
+      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, 1LL << (steps - 1));
     }
   }
   if (e[params1_form::ScanHangTime]) {
     value = MsToTicks(RoundedValue(FieldValue(params1_form::ScanHangTime)));
-    SetImageByteValue(31, value > 255 ? 255 : value);
+    SetImageByteValue(FirstFamilyImage::ScanHangTime.Address, value > 255 ? 255 : value);
   }
   if (e[params1_form::ScanResumeDelay])
-    SetImageByteValue(33,
+    SetImageByteValue(FirstFamilyImage::ScanResumeDelay.Address,
                       RoundHalfEven(NumericValue(FieldValue(params1_form::ScanResumeDelay)) * 2.0));
 
   if (level3) {
-    if (e[params1_form::ProgrammedDate]) StoreDate(params1_form::ProgrammedDate, 247);
+    if (e[params1_form::ProgrammedDate])
+      StoreDate(params1_form::ProgrammedDate, FirstFamilyImage::ProgrammedDate.Address);
     // The field holds a hex number, filled with 0 in front as the programming stamp is.
-    if (e[params1_form::ProgrammerId]) StoreHexText(FieldValue(params1_form::ProgrammerId), 245, 2);
+    if (e[params1_form::ProgrammerId])
+      StoreHexText(FieldValue(params1_form::ProgrammerId), FirstFamilyImage::ProgrammerId.Address,
+                   FirstFamilyImage::ProgrammerId.Length);
   }
 
   if (e[params1_form::ChannelCount]) {
     value = RoundedValue(FieldValue(params1_form::ChannelCount));
     if (value < 1 || value > 16) value = 10;
-    SetImageByteValue(62, value);
+    SetImageByteValue(FirstFamilyImage::ChannelCount.Address, value);
     Program.ChannelCount = static_cast<int>(value);
   }
   if (e[params1_form::MonitorButton])
-    SetFlagField(FieldValueTrimmed(params1_form::MonitorButton), 2, 3, false);
+    StoreFlag(FieldValueTrimmed(params1_form::MonitorButton), FirstFamilyImage::MonitorButton);
 }
 
 // The option board, the alert code and tones, the transmitter type and the channel step.
@@ -442,17 +475,19 @@ void StoreOptionsAndTones(const std::vector<bool>& e) {
   long long value = 0;
   if (e[params1_form::OptionBoard] || e[params1_form::OptionBoardType]) {
     const bool optionBoard = FieldValueTrimmed(params1_form::OptionBoard) == "Y";
-    SetFlagField(optionBoard ? "Y" : "N", 2, 8, false);
+    StoreFlag(optionBoard ? "Y" : "N", FirstFamilyImage::OptionBoardFitted);
     if (optionBoard) {
       const std::string digits =
           HexDigits(RoundedValue(FieldValue(params1_form::OptionBoardType)), 2);
-      std::string byte6 = ImageByte(6);
+      std::string byte6 = ImageByte(FirstFamilyImage::OptionBoardType.Address);
       byte6.resize(2, '0');
       byte6[1] = digits[1];
-      ImageByte(6) = byte6;
-      if (Program.SystemType == 1 && ImageByte(10) == "FF") {
-        ImageStore[9][WorkingImage] = ImageStore[9][FileImage];
-        ImageStore[10][WorkingImage] = ImageStore[10][FileImage];
+      ImageByte(FirstFamilyImage::OptionBoardType.Address) = byte6;
+      if (Program.SystemType == 1 &&
+          ImageByte(FirstFamilyImage::OptionBoardSettings.At() + 1) == "FF") {
+        for (int a = FirstFamilyImage::OptionBoardSettings.At();
+             a <= FirstFamilyImage::OptionBoardSettings.LastAddress(); ++a)
+          ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
       }
     }
   }
@@ -463,26 +498,29 @@ void StoreOptionsAndTones(const std::vector<bool>& e) {
       if (value >= 1 && value <= 51) {
         std::string digits = std::to_string(value);
         if (digits.size() == 1) digits = "0" + digits;
-        ImageByte(51) = digits;
+        ImageByte(FirstFamilyImage::CallCode.Address) = digits;
       } else {
-        ImageByte(51) = "FF";
+        ImageByte(FirstFamilyImage::CallCode.Address) = "FF";
       }
     }
-    if (e[params1_form::FirstAlertTone]) ToneToCode(FieldValue(params1_form::FirstAlertTone), 52);
-    if (e[params1_form::SecondAlertTone]) ToneToCode(FieldValue(params1_form::SecondAlertTone), 54);
+    if (e[params1_form::FirstAlertTone])
+      ToneToCode(FieldValue(params1_form::FirstAlertTone), FirstFamilyImage::AlertTones.At(0));
+    if (e[params1_form::SecondAlertTone])
+      ToneToCode(FieldValue(params1_form::SecondAlertTone), FirstFamilyImage::AlertTones.At(1));
     if (Program.SystemType == 2 &&
         (e[params1_form::FirstAlertTone] || e[params1_form::SecondAlertTone])) {
       const long long tone9 = RoundedValue(FieldValue(params1_form::FirstAlertTone)),
                       tone10 = RoundedValue(FieldValue(params1_form::SecondAlertTone));
       const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
-      ImageByte(28) = close ? "20" : "0F";
-      ImageByte(29) = close ? "7F" : "70";
+      ImageByte(FirstFamilyImage::AlertToneFilter.At()) = close ? "20" : "0F";
+      ImageByte(FirstFamilyImage::AlertToneFilter.At() + 1) = close ? "7F" : "70";
     }
   }
 
   if (e[params1_form::TransmitterType])
-    SetFlagField(FieldValueTrimmed(params1_form::TransmitterType) == "T" ? "N" : "Y", 56, 4, false);
-  SetFlagField("N", 1, 1, false);
+    StoreFlag(FieldValueTrimmed(params1_form::TransmitterType) == "T" ? "N" : "Y",
+              FirstFamilyImage::TransmitterTypeM);
+  StoreFlag("N", FirstFamilyImage::StoreMark);
   if (e[params1_form::ChannelStep]) StoreStep();
 }
 
@@ -559,8 +597,7 @@ void LoadParams2Form() {
 
   FieldValue(params2_form::SignallingRate) = RateText();
 
-  for (const Params2Flag& f : Params2Flags)
-    GetFlagField(FieldValue(f.Field), f.Address, f.Position, false);
+  for (const Params2Flag& f : Params2Flags) ShowFlag(FieldValue(f.Field), f.Flag);
   for (const Params2Level& l : Params2Levels) {
     const float level =
         static_cast<float>(ImageByteValue(l.Address)) * LevelScale * 320.0f / 100.0f;
@@ -586,15 +623,15 @@ bool StoreParams2Form() {
     // unchanged: the divider the image holds stays
   } else if (RateBytes(rate, code, byte39)) {
     const std::string digits = HexDigits(code, 4);
-    ImageByte(37) = digits.substr(0, 2);
-    ImageByte(38) = digits.substr(2, 2);
-    SetImageByteValue(39, byte39);
+    ImageByte(FirstFamilyImage::SignallingRateDivider.At()) = digits.substr(0, 2);
+    ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1) = digits.substr(2, 2);
+    SetImageByteValue(FirstFamilyImage::SignallingRateByte.Address, byte39);
   } else {
     stored = false;
   }
 
   for (const Params2Flag& f : Params2Flags)
-    if (Edited(f.Field)) SetFlagField(FieldValueTrimmed(f.Field), f.Address, f.Position, false);
+    if (Edited(f.Field)) StoreFlag(FieldValueTrimmed(f.Field), f.Flag);
   for (const Params2Level& l : Params2Levels) {
     if (!Edited(l.Field)) continue;
     const float unit = LevelScale * 3.2f;
