@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "editors/image_flags.h"
 #include "editors/screen_store.h"
 #include "editors/single_screen.h"
 #include "forms/gzkmain_form.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
@@ -52,6 +54,11 @@ constexpr int ServiceFields[] = {gzkmain_form::Deviation, gzkmain_form::Transmit
                                  gzkmain_form::ReceiveAudio, gzkmain_form::SquelchLevel,
                                  gzkmain_form::BatteryAlert};
 
+// The bits of a field, as a store unit owns them.
+UnitBits Owned(const ImageField& f) {
+  return {f.Address, f.Mask};
+}
+
 // Replaces the bits of `mask` in a byte.
 void SetBits(int address, int mask, int value) {
   SetImageByteValue(address, (ImageByteValue(address) & ~mask) | (value & mask));
@@ -64,33 +71,44 @@ int FieldNumber(int i, int largest) {
 
 // The band bit (byte 15 bit 2): 1 UHF, 0 VHF.
 bool UhfBand() {
-  return (ImageByteValue(15) & 0x04) != 0;
+  return (ImageByteValue(SecondFamilyImage::UhfBand.Address) & SecondFamilyImage::UhfBand.Mask) !=
+         0;
 }
 
-// Fields shown from one bit each: field, byte, bit (7 the most significant), shown Y when 0.
+// Fields shown from one bit each, with the image bit each shows.
 struct FlagBit {
   int Field;
-  int Address;
-  int Bit;
-  bool Inverted;
+  ImageField Flag;
 };
 constexpr FlagBit FlagBits[] = {
-    {gzkmain_form::PriorityChannel, 14, 7, false}, {gzkmain_form::Scrambler, 14, 6, false},
-    {gzkmain_form::TimeOutTimer, 14, 5, false},    {gzkmain_form::KeyBeep, 14, 3, false},
-    {gzkmain_form::EmergencyKey, 14, 2, false},    {gzkmain_form::AutoTune, 14, 1, false},
-    {gzkmain_form::TalkPermitTone, 14, 0, false},  {gzkmain_form::LowPower, 15, 6, false},
-    {gzkmain_form::Compander, 15, 4, false},       {gzkmain_form::Scan, 15, 3, false},
-    {gzkmain_form::BusyLockout, 16, 7, false},     {gzkmain_form::BatterySaver, 16, 6, false},
-    {gzkmain_form::SquelchTailCut, 16, 5, true},
+    {gzkmain_form::PriorityChannel, SecondFamilyImage::PriorityChannel},
+    {gzkmain_form::Scrambler, SecondFamilyImage::Scrambler},
+    {gzkmain_form::TimeOutTimer, SecondFamilyImage::TimeOutTimer},
+    {gzkmain_form::KeyBeep, SecondFamilyImage::KeyBeep},
+    {gzkmain_form::EmergencyKey, SecondFamilyImage::EmergencyKey},
+    {gzkmain_form::AutoTune, SecondFamilyImage::AutoTune},
+    {gzkmain_form::TalkPermitTone, SecondFamilyImage::TalkPermitTone},
+    {gzkmain_form::LowPower, SecondFamilyImage::LowPower},
+    {gzkmain_form::Compander, SecondFamilyImage::Compander},
+    {gzkmain_form::Scan, SecondFamilyImage::Scan},
+    {gzkmain_form::BusyLockout, SecondFamilyImage::BusyLockout},
+    {gzkmain_form::BatterySaver, SecondFamilyImage::BatterySaver},
+    {gzkmain_form::SquelchTailCut, SecondFamilyImage::SquelchTailCut},
 };
 
 // The model bits A (byte 14 bit 4), B and C (byte 15 bits 3, 2) and D (byte 16 bit 3) of a
 // second-family model, as the model table gives them.
 void WriteModelBits(int model) {
   const ModelBitsRow m = SecondFamilyModelBits(model);
-  SetBits(14, 0x10, m.A << 4);
-  SetBits(15, 0x0C, (m.B << 3) | (m.C << 2));
-  SetBits(16, 0x08, m.D << 3);
+  SetBits(SecondFamilyImage::ModelBitA.Address, SecondFamilyImage::ModelBitA.Mask,
+          m.A << SecondFamilyImage::ModelBitA.Shift());
+  static_assert(SecondFamilyImage::ModelBitB.Address == SecondFamilyImage::ModelBitC.Address);
+  SetBits(SecondFamilyImage::ModelBitB.Address,
+          JoinedMask({SecondFamilyImage::ModelBitB, SecondFamilyImage::ModelBitC}),
+          (m.B << SecondFamilyImage::ModelBitB.Shift()) |
+              (m.C << SecondFamilyImage::ModelBitC.Shift()));
+  SetBits(SecondFamilyImage::ModelBitD.Address, SecondFamilyImage::ModelBitD.Mask,
+          m.D << SecondFamilyImage::ModelBitD.Shift());
 }
 
 std::string OctalCode(int code) {
@@ -137,8 +155,8 @@ void StoreFrequency(int i) {
     if (count < 0) count = 0;
     digits = HexDigits(count & 0xFFFF, 4);
   }
-  ImageByte(4 + 2 * i) = digits.substr(0, 2);
-  ImageByte(5 + 2 * i) = digits.substr(2, 2);
+  ImageByte(SecondFamilyImage::Frequencies.At(i)) = digits.substr(0, 2);
+  ImageByte(SecondFamilyImage::Frequencies.At(i) + 1) = digits.substr(2, 2);
 }
 
 void StoreCode(int i) {
@@ -148,8 +166,9 @@ void StoreCode(int i) {
   if (text[2] != ' ') {
     const int code = (HexDigitValue(text[0]) & 7) << 6 | (HexDigitValue(text[1]) & 7) << 3 |
                      (HexDigitValue(text[2]) & 7);
-    SetImageByteValue(8 + i, code & 0xFF);
-    SetBits(2 + i, 0xC0, 0x80 | ((code >> 8) & 1) << 6);
+    SetImageByteValue(SecondFamilyImage::Codes.At(i), code & 0xFF);
+    SetBits(SecondFamilyImage::CodeKind.At(i), SecondFamilyImage::CodeKind.Mask,
+            0x80 | ((code >> 8) & 1) << 6);
     return;
   }
   // A tone: its code number as two decimal digits. A field without one (left empty) stores
@@ -157,35 +176,45 @@ void StoreCode(int i) {
   std::string number = text.substr(0, 2);
   const bool digits = std::isdigit(static_cast<unsigned char>(number[0])) &&
                       std::isdigit(static_cast<unsigned char>(number[1]));
-  ImageByte(8 + i) = digits ? number : "00";
-  SetBits(2 + i, 0xC0, 0);
+  ImageByte(SecondFamilyImage::Codes.At(i)) = digits ? number : "00";
+  SetBits(SecondFamilyImage::CodeKind.At(i), SecondFamilyImage::CodeKind.Mask, 0);
 }
 
 // The image bits each setting owns, with the fields that show it.
 std::vector<StoreUnit> GzkUnits() {
   std::vector<StoreUnit> units = {
-      {{gzkmain_form::Model}, {{14, 0x10}, {15, 0x0C}, {16, 0x08}}},
-      {{gzkmain_form::ChannelType}, {{16, 0x07}}},
+      {{gzkmain_form::Model},
+       {Owned(SecondFamilyImage::ModelBitA),
+        {SecondFamilyImage::ModelBitB.Address,
+         JoinedMask({SecondFamilyImage::ModelBitB, SecondFamilyImage::ModelBitC})},
+        Owned(SecondFamilyImage::ModelBitD)}},
+      {{gzkmain_form::ChannelType}, {Owned(SecondFamilyImage::ChannelType)}},
       {{gzkmain_form::FirstTable, gzkmain_form::FirstMhz, gzkmain_form::FirstFraction},
-       {{4, 0xFF}, {5, 0xFF}}},
+       {{SecondFamilyImage::Frequencies.At(0), 0xFF},
+        {SecondFamilyImage::Frequencies.At(0) + 1, 0xFF}}},
       {{gzkmain_form::SecondTable, gzkmain_form::SecondMhz, gzkmain_form::SecondFraction},
-       {{6, 0xFF}, {7, 0xFF}}},
-      {{gzkmain_form::FirstCode}, {{8, 0xFF}, {2, 0xC0}}},
-      {{gzkmain_form::SecondCode}, {{9, 0xFF}, {3, 0xC0}}},
-      {{gzkmain_form::MonitorKey}, {{0, 0x40}}},
-      {{gzkmain_form::WideDeviation}, {{0, 0x80}}},
-      {{gzkmain_form::PowerLevel}, {{10, 0xC0}}},
-      {{gzkmain_form::RogerBeep}, {{10, 0x10}}},
-      {{gzkmain_form::Deviation}, {{12, 0xFF}}},
-      {{gzkmain_form::TransmitAudio}, {{13, 0xF0}}},
-      {{gzkmain_form::ReceiveAudio}, {{13, 0x0F}}},
-      {{gzkmain_form::SquelchLevel}, {{10, 0x0F}}},
+       {{SecondFamilyImage::Frequencies.At(1), 0xFF},
+        {SecondFamilyImage::Frequencies.At(1) + 1, 0xFF}}},
+      {{gzkmain_form::FirstCode},
+       {{SecondFamilyImage::Codes.At(0), 0xFF},
+        {SecondFamilyImage::CodeKind.At(0), SecondFamilyImage::CodeKind.Mask}}},
+      {{gzkmain_form::SecondCode},
+       {{SecondFamilyImage::Codes.At(1), 0xFF},
+        {SecondFamilyImage::CodeKind.At(1), SecondFamilyImage::CodeKind.Mask}}},
+      {{gzkmain_form::MonitorKey}, {Owned(SecondFamilyImage::MonitorKey)}},
+      {{gzkmain_form::WideDeviation}, {Owned(SecondFamilyImage::WideDeviation)}},
+      {{gzkmain_form::PowerLevel}, {Owned(SecondFamilyImage::PowerLevel)}},
+      {{gzkmain_form::RogerBeep}, {Owned(SecondFamilyImage::RogerBeep)}},
+      {{gzkmain_form::Deviation}, {Owned(SecondFamilyImage::Deviation)}},
+      {{gzkmain_form::TransmitAudio}, {Owned(SecondFamilyImage::TransmitAudio)}},
+      {{gzkmain_form::ReceiveAudio}, {Owned(SecondFamilyImage::ReceiveAudio)}},
+      {{gzkmain_form::SquelchLevel}, {Owned(SecondFamilyImage::SquelchLevel)}},
       {{gzkmain_form::PowerTrim}, {{2, 0x3F}}},
       {{gzkmain_form::DeviationTrim}, {{3, 0x3F}}},
       {{gzkmain_form::ReferenceTrim}, {{0, 0x3F}}},
-      {{gzkmain_form::BatteryAlert}, {{11, 0xFF}}},
+      {{gzkmain_form::BatteryAlert}, {Owned(SecondFamilyImage::BatteryAlert)}},
   };
-  for (const FlagBit& f : FlagBits) units.push_back({{f.Field}, {{f.Address, 1 << f.Bit}}});
+  for (const FlagBit& f : FlagBits) units.push_back({{f.Field}, {Owned(f.Flag)}});
   return units;
 }
 
@@ -255,7 +284,8 @@ int NamedModel(const std::string& text) {
 }  // namespace
 
 std::string GzkFrequencyText(int i) {
-  const std::string c = ImageByte(4 + 2 * i) + ImageByte(5 + 2 * i);
+  const std::string c = ImageByte(SecondFamilyImage::Frequencies.At(i)) +
+                        ImageByte(SecondFamilyImage::Frequencies.At(i) + 1);
   const bool uhf = UhfBand();
   if (c.size() == 4 && c.compare(0, 2, "00") == 0) {
     const int n = 10 * HexDigitValue(c[2]) + HexDigitValue(c[3]);
@@ -278,39 +308,49 @@ std::string GzkFrequencyText(int i) {
 void DecodeGzkImage() {
   FieldValue(GzkFields);
   for (int i = 0; i < 2; ++i) {
-    const int kind = ImageByteValue(2 + i);
+    const int kind = ImageByteValue(SecondFamilyImage::CodeKind.At(i));
     std::string& field = FieldValue(FrequencyFields[i].Code);
     if ((kind & 0x80) == 0) {
-      int n = ChoiceNumber(ImageByte(8 + i));
+      int n = ChoiceNumber(ImageByte(SecondFamilyImage::Codes.At(i)));
       if (n == 0) n = 44;
       field = QcCodeText(n);
     } else {
-      field = OctalCode(((kind >> 6) & 1) << 8 | ImageByteValue(8 + i));
+      field = OctalCode(((kind >> 6) & 1) << 8 | ImageByteValue(SecondFamilyImage::Codes.At(i)));
     }
   }
-  GetFlagField(FieldValue(gzkmain_form::WideDeviation), 0, 1, false);
-  GetFlagField(FieldValue(gzkmain_form::MonitorKey), 0, 2, false);
+  ShowFlag(FieldValue(gzkmain_form::WideDeviation), SecondFamilyImage::WideDeviation);
+  ShowFlag(FieldValue(gzkmain_form::MonitorKey), SecondFamilyImage::MonitorKey);
   FieldValue(gzkmain_form::ReferenceTrim) = NumberText(ImageByteValue(0) & 0x3F);
   FieldValue(gzkmain_form::PowerTrim) = NumberText(ImageByteValue(2) & 0x3F);
   FieldValue(gzkmain_form::DeviationTrim) = NumberText(ImageByteValue(3) & 0x3F);
 
-  const int byte10 = ImageByteValue(10);
-  const int level = (byte10 >> 6) & 3;
+  const int byte10 = ImageByteValue(SecondFamilyImage::PowerLevel.Address);
+  const int level =
+      (byte10 & SecondFamilyImage::PowerLevel.Mask) >> SecondFamilyImage::PowerLevel.Shift();
   FieldValue(gzkmain_form::PowerLevel) = NumberText(level == 0 ? 1 : level == 2 ? 3 : 2);
-  FieldValue(gzkmain_form::SquelchLevel) = NumberText(byte10 & 0x0F);
-  GetFlagField(FieldValue(gzkmain_form::RogerBeep), 10, 4, false);
+  FieldValue(gzkmain_form::SquelchLevel) =
+      NumberText(byte10 & SecondFamilyImage::SquelchLevel.Mask);
+  ShowFlag(FieldValue(gzkmain_form::RogerBeep), SecondFamilyImage::RogerBeep);
 
-  FieldValue(gzkmain_form::Deviation) = NumberText(ImageByteValue(12));
-  FieldValue(gzkmain_form::TransmitAudio) = NumberText(ImageByteValue(13) >> 4);
-  FieldValue(gzkmain_form::ReceiveAudio) = NumberText(ImageByteValue(13) & 0x0F);
+  FieldValue(gzkmain_form::Deviation) =
+      NumberText(ImageByteValue(SecondFamilyImage::Deviation.Address));
+  FieldValue(gzkmain_form::TransmitAudio) =
+      NumberText(ImageByteValue(SecondFamilyImage::TransmitAudio.Address) >>
+                 SecondFamilyImage::TransmitAudio.Shift());
+  FieldValue(gzkmain_form::ReceiveAudio) =
+      NumberText(ImageByteValue(SecondFamilyImage::ReceiveAudio.Address) &
+                 SecondFamilyImage::ReceiveAudio.Mask);
   char masked[8];
-  std::snprintf(masked, sizeof masked, "%3d", ImageByteValue(11));
+  std::snprintf(masked, sizeof masked, "%3d",
+                ImageByteValue(SecondFamilyImage::BatteryAlert.Address));
   FieldValue(gzkmain_form::BatteryAlert) = masked;
 
-  for (const FlagBit& f : FlagBits)
-    GetFlagField(FieldValue(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+  for (const FlagBit& f : FlagBits) ShowFlag(FieldValue(f.Field), f.Flag);
 
-  FieldValue(gzkmain_form::ChannelType) = SectionItem("gzkchtyp", (ImageByteValue(16) & 0x07) + 1);
+  FieldValue(gzkmain_form::ChannelType) =
+      SectionItem("gzkchtyp", (ImageByteValue(SecondFamilyImage::ChannelType.Address) &
+                               SecondFamilyImage::ChannelType.Mask) +
+                                  1);
   std::string name;
   const int model = IdentifyModel(WorkingImage, name);
   FieldValue(gzkmain_form::Model) = model > 0 ? name : "";
@@ -318,7 +358,9 @@ void DecodeGzkImage() {
   for (int i = 0; i < 2; ++i) {
     const std::string t = GzkFrequencyText(i);
     FieldValue(FrequencyFields[i].Table) =
-        ImageByte(4 + 2 * i) != "00" ? "  " : ImageByte(5 + 2 * i);
+        ImageByte(SecondFamilyImage::Frequencies.At(i)) != "00"
+            ? "  "
+            : ImageByte(SecondFamilyImage::Frequencies.At(i) + 1);
     FieldValue(FrequencyFields[i].Mhz) = t.substr(0, std::min<size_t>(3, t.size()));
     FieldValue(FrequencyFields[i].Fraction) = t.size() >= 4 ? t.substr(t.size() - 4) : "";
   }
@@ -361,23 +403,33 @@ void EncodeGzkForm() {
 
   int level = RoundedValue(FieldValue(gzkmain_form::PowerLevel));
   if (level < 1 || level > 3) level = 1;
-  SetBits(10, 0xC0, (level == 1 ? 0 : level == 2 ? 1 : 2) << 6);
-  SetFlagField(FieldValueTrimmed(gzkmain_form::RogerBeep), 10, 4, false);
-  SetBits(10, 0x0F, FieldNumber(gzkmain_form::SquelchLevel, 15));
+  SetBits(SecondFamilyImage::PowerLevel.Address, SecondFamilyImage::PowerLevel.Mask,
+          (level == 1   ? 0
+           : level == 2 ? 1
+                        : 2)
+              << SecondFamilyImage::PowerLevel.Shift());
+  StoreFlag(FieldValueTrimmed(gzkmain_form::RogerBeep), SecondFamilyImage::RogerBeep);
+  SetBits(SecondFamilyImage::SquelchLevel.Address, SecondFamilyImage::SquelchLevel.Mask,
+          FieldNumber(gzkmain_form::SquelchLevel, 15));
 
-  for (const FlagBit& f : FlagBits)
-    SetFlagField(FieldValueTrimmed(f.Field), f.Address, 8 - f.Bit, f.Inverted);
+  for (const FlagBit& f : FlagBits) StoreFlag(FieldValueTrimmed(f.Field), f.Flag);
 
   SetBits(0, 0x3F, FieldNumber(gzkmain_form::ReferenceTrim, 63));
-  SetFlagField(FieldValueTrimmed(gzkmain_form::MonitorKey), 0, 2, false);
-  SetFlagField(FieldValueTrimmed(gzkmain_form::WideDeviation), 0, 1, false);
+  StoreFlag(FieldValueTrimmed(gzkmain_form::MonitorKey), SecondFamilyImage::MonitorKey);
+  StoreFlag(FieldValueTrimmed(gzkmain_form::WideDeviation), SecondFamilyImage::WideDeviation);
   SetBits(2, 0x3F, FieldNumber(gzkmain_form::PowerTrim, 63));
 
   SetImageByteValue(3, FieldNumber(gzkmain_form::DeviationTrim, 63));
-  SetImageByteValue(12, FieldNumber(gzkmain_form::Deviation, 255));
-  SetImageByteValue(13, FieldNumber(gzkmain_form::TransmitAudio, 15) << 4 |
-                            FieldNumber(gzkmain_form::ReceiveAudio, 15));
-  SetImageByteValue(11, FieldNumber(gzkmain_form::BatteryAlert, 255));
+  SetImageByteValue(SecondFamilyImage::Deviation.Address,
+                    FieldNumber(gzkmain_form::Deviation, 255));
+  static_assert(SecondFamilyImage::TransmitAudio.Address ==
+                SecondFamilyImage::ReceiveAudio.Address);
+  SetImageByteValue(SecondFamilyImage::TransmitAudio.Address,
+                    FieldNumber(gzkmain_form::TransmitAudio, 15)
+                            << SecondFamilyImage::TransmitAudio.Shift() |
+                        FieldNumber(gzkmain_form::ReceiveAudio, 15));
+  SetImageByteValue(SecondFamilyImage::BatteryAlert.Address,
+                    FieldNumber(gzkmain_form::BatteryAlert, 255));
 
   for (int i = 0; i < 2; ++i) StoreFrequency(i);
 
@@ -385,7 +437,8 @@ void EncodeGzkForm() {
   std::string section = "gzkchtyp";
   int prefix = 0;
   const int p = FindInSection(key, section, prefix, &FormValues.Value);
-  SetBits(16, 0x07, p > 0 ? p - 1 : 0);
+  SetBits(SecondFamilyImage::ChannelType.Address, SecondFamilyImage::ChannelType.Mask,
+          p > 0 ? p - 1 : 0);
 
   for (int i = 0; i < 2; ++i) StoreCode(i);
   MarkImageModified();
@@ -431,7 +484,7 @@ bool StoreGzkEdit(int field) {
   FieldValue(GzkFields);
   const std::vector<StoreUnit> units = GzkUnits();
   const bool modified = Program.ImageModified;
-  const ImageSnapshot before = SnapshotImage(16);
+  const ImageSnapshot before = SnapshotImage(SecondFamilyImage::ImageLength - 1);
   std::vector<std::string> typed = FormValues.Value;
 
   const int mhzStored = GzkState.MhzStored;
@@ -449,8 +502,8 @@ bool StoreGzkEdit(int field) {
     RestoreImage(before);
     MarkImageModified(modified);
     if (keep >= 0 && field == FrequencyFields[keep].Fraction && mhzStored == keep) {
-      ImageByte(4 + 2 * keep) = GzkState.FrequencyBefore[0];
-      ImageByte(5 + 2 * keep) = GzkState.FrequencyBefore[1];
+      ImageByte(SecondFamilyImage::Frequencies.At(keep)) = GzkState.FrequencyBefore[0];
+      ImageByte(SecondFamilyImage::Frequencies.At(keep) + 1) = GzkState.FrequencyBefore[1];
       MarkImageModified(GzkState.ModifiedBefore);
     }
     FormValues.Value = asWasForm;
@@ -518,24 +571,24 @@ bool StoreGzkEdit(int field) {
   }
 
   EncodeGzkForm();
-  const ImageSnapshot asWas = SnapshotImage(16);
+  const ImageSnapshot asWas = SnapshotImage(SecondFamilyImage::ImageLength - 1);
   RestoreImage(before);
   FormValues.Value = typed;
   if (newModel != 0 && newModel != Program.ModelNumber) SelectModelWithImage(newModel);
   EncodeGzkForm();
-  const ImageSnapshot edited = SnapshotImage(16);
+  const ImageSnapshot edited = SnapshotImage(SecondFamilyImage::ImageLength - 1);
   const int unit = UnitOfField(units, field);
   MergeChangedUnits(before, asWas, edited, units, unit);
   DecodeGzkImage();
 
   const std::string why = ReadBackRefusal(field, unit, units, typed, asWasForm, newFrequencies);
   if (!why.empty()) return refuse(why);
-  MarkImageModified(modified || SnapshotImage(16) != before);
+  MarkImageModified(modified || SnapshotImage(SecondFamilyImage::ImageLength - 1) != before);
   if (field == gzkmain_form::FirstMhz || field == gzkmain_form::SecondMhz) {
     const int i = field == gzkmain_form::FirstMhz ? 0 : 1;
     GzkState.MhzStored = i;
-    GzkState.FrequencyBefore[0] = before[4 + 2 * i];
-    GzkState.FrequencyBefore[1] = before[5 + 2 * i];
+    GzkState.FrequencyBefore[0] = before[SecondFamilyImage::Frequencies.At(i)];
+    GzkState.FrequencyBefore[1] = before[SecondFamilyImage::Frequencies.At(i) + 1];
     GzkState.ModifiedBefore = modified;
   }
   return true;
