@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "editors/image_flags.h"
 #include "editors/screen_store.h"
 #include "editors/single_screen.h"
 #include "editors/third_family_shared.h"
 #include "forms/hnw01_form.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -137,7 +139,9 @@ std::string StoredDigits(int first) {
 void ShowFrequency(int first, int mhzField, int fractionField) {
   const std::string digits = StoredDigits(first);
   FieldValue(mhzField) = digits.substr(0, 3);
-  FieldValue(fractionField) = FractionShown(digits.substr(3, 3), Bit(116, 0));
+  FieldValue(fractionField) =
+      FractionShown(digits.substr(3, 3),
+                    Bit(ThirdFamilyImage::FineStep.Address, ThirdFamilyImage::FineStep.Shift()));
 }
 
 // The digit characters of a frequency field; anything but a decimal digit counts as 0, so the
@@ -173,7 +177,8 @@ void WriteBitmap(int first, const Bitmap& map) {
 // Whether one of bytes 32 to 35 lists the value.
 bool ListedInFlags(int value) {
   const std::string digits = HexDigits(value, 2);
-  for (int a = 32; a <= 35; ++a)
+  for (int a = ThirdFamilyImage::ListedCodes.Address;
+       a <= ThirdFamilyImage::ListedCodes.LastAddress(); ++a)
     if (ImageByte(a) == digits) return true;
   return false;
 }
@@ -185,7 +190,7 @@ void ShowGroups() {
     FieldValue(GroupCodeField(g)).clear();
     FieldValue(GroupListedField(g)) = "N";
   }
-  const int byte117 = ImageByteValue(117);
+  const int byte117 = ImageByteValue(ThirdFamilyImage::GroupModes.Address);
   int group = 0;
   bool digitalShown = false;
   for (int c = 1; c <= LastCode; ++c) {
@@ -219,7 +224,8 @@ void ShowGroups() {
 // gives the same bytes.
 std::string IdentificationText() {
   std::string text;
-  for (int a = 23; a <= 31; ++a) {
+  for (int a = ThirdFamilyImage::Identification.Address;
+       a <= ThirdFamilyImage::Identification.LastAddress(); ++a) {
     const int v = ImageByteValue(a);
     if (v == 91)
       text += '/';
@@ -248,7 +254,7 @@ void StoreIdentification() {
     } else if (k == 0) {
       v = 0;
     }
-    SetByte(23 + k, v);
+    SetByte(ThirdFamilyImage::Identification.At() + k, v);
   }
 }
 
@@ -305,16 +311,21 @@ void StoreGroups() {
                    [](const Stored& a, const Stored& b) { return a.Code < b.Code; });
 
   Bitmap enabled{}, rxOnly{};
-  int byte117 = ImageByteValue(117) & ~0x0F;
-  int byte115 = ImageByteValue(115) & ~0x78;
-  for (int a = 32; a <= 35; ++a) ImageByte(a) = "FE";
+  int byte117 =
+      ImageByteValue(ThirdFamilyImage::GroupModes.Address) & ~ThirdFamilyImage::GroupModes.Mask;
+  int byte115 =
+      ImageByteValue(ThirdFamilyImage::GroupFlags.Address) & ~ThirdFamilyImage::GroupFlags.Mask;
+  for (int a = ThirdFamilyImage::ListedCodes.Address;
+       a <= ThirdFamilyImage::ListedCodes.LastAddress(); ++a)
+    ImageByte(a) = "FE";
   int listed = 0;
   for (int k = 0; k < static_cast<int>(kept.size()); ++k) {
     const Stored& s = kept[k];
     const int g = k + 1;
     if (ToneMode(s.Mode) && g >= 2) byte115 |= 1 << (2 + g);
     SetCode(enabled, s.Code);
-    if (s.Listed && listed < 4) ImageByte(32 + listed++) = HexDigits(s.Value, 2);
+    if (s.Listed && listed < ThirdFamilyImage::ListedCodes.Length)
+      ImageByte(ThirdFamilyImage::ListedCodes.Address + listed++) = HexDigits(s.Value, 2);
     if (s.Mode == 5) byte117 |= 1 << (2 * g - 1);
     if (s.Mode == 6) byte117 |= 1 << (2 * g - 2);
     if (s.Mode == 9) byte117 |= 3 << (2 * g - 2);
@@ -322,8 +333,8 @@ void StoreGroups() {
   }
   WriteBitmap(HnwEnabledCodes, enabled);
   WriteBitmap(HnwRxOnlyCodes, rxOnly);
-  SetByte(115, byte115);
-  SetByte(117, byte117);
+  SetByte(ThirdFamilyImage::GroupFlags.Address, byte115);
+  SetByte(ThirdFamilyImage::GroupModes.Address, byte117);
 }
 
 // The synthesizer choice and the model's constants: byte 116 bits 6-4 and bit 0,
@@ -351,16 +362,21 @@ void StoreSynthesizer() {
     s = 2;
   for (const SynthConstants& k : Synthesizers) {
     if (k.Model != Program.ModelNumber || (k.Choice != 0 && k.Choice != s)) continue;
-    SetByte(116, (ImageByteValue(116) & ~0x71) | k.ModelCode << 4 | k.Grid);
-    for (int b = 0; b < 4; ++b) SetByte(6 + b, k.Bytes[b]);
+    static_assert(ThirdFamilyImage::ModelCode.Address == ThirdFamilyImage::FineStep.Address);
+    SetByte(ThirdFamilyImage::ModelCode.Address,
+            (ImageByteValue(ThirdFamilyImage::ModelCode.Address) &
+             ~JoinedMask({ThirdFamilyImage::ModelCode, ThirdFamilyImage::FineStep})) |
+                k.ModelCode << ThirdFamilyImage::ModelCode.Shift() | k.Grid);
+    for (int b = 0; b < 4; ++b)
+      SetByte(ThirdFamilyImage::SynthesizerConstants.At() + b, k.Bytes[b]);
     return;
   }
 }
 
 void WriteFirmwareLine() {
   const int row = Video.CursorRow, column = Video.CursorColumn;
-  std::string line =
-      "Firmware Version: " + Program.FirmwareCode + Program.RadioSubCode + ImageByte(127);
+  std::string line = "Firmware Version: " + Program.FirmwareCode + Program.RadioSubCode +
+                     ImageByte(ThirdFamilyImage::FirmwareByte.Address);
   if (line.size() < 76) line.resize(76, ' ');  // the rest of the row cleared up to column 79
   MoveCursor(22, 4);
   WriteText(line);
@@ -401,51 +417,67 @@ void DecodeHnwFields() {
                     HasSynthesizerChoice(Program.ModelNumber) ? 0 : -1);
   WriteFirmwareLine();
 
-  ShowFrequency(0, hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction);
-  ShowFrequency(3, hnw01_form::TransmitMhz, hnw01_form::TransmitFraction);
+  ShowFrequency(ThirdFamilyImage::ReceiveFrequency.Address, hnw01_form::ReceiveMhz,
+                hnw01_form::ReceiveFraction);
+  ShowFrequency(ThirdFamilyImage::TransmitFrequency.Address, hnw01_form::TransmitMhz,
+                hnw01_form::TransmitFraction);
   ShowGroups();
 
-  const int alert = ImageByteValue(126);
+  const int alert = ImageByteValue(ThirdFamilyImage::CallCode.Address);
   FieldValue(hnw01_form::CallCode) =
       alert < 128 ? QcCodeText(alert) : SectionItem("DPLS", alert - 127);
 
   // A count of 0 has no value; it shows as the blank count FFFF does.
-  const int count = WordValue(19);
+  const int count = WordValue(ThirdFamilyImage::CallTone.Address);
   FieldValue(hnw01_form::CallTone) =
       Masked(count == 0xFFFF || count == 0 ? 150.0 : 500000.0 / (count * 6.0), 6, 1);
   FieldValue(hnw01_form::Identification) = IdentificationText();
-  FieldValue(hnw01_form::HangTime) = Masked(WordValue(21) / 1920.0, 5, 1);
-  FieldValue(hnw01_form::TimeOutTimer) = Masked(WordValue(11) / 1920.0, 5, 1);
-  FieldValue(hnw01_form::TransmitAudio) = Masked(ImageByteValue(16) / 32.0, 6, 3);
-  FieldValue(hnw01_form::ReceiveAudio) = Masked(ImageByteValue(17) / 32.0, 6, 3);
+  FieldValue(hnw01_form::HangTime) =
+      Masked(WordValue(ThirdFamilyImage::HangTime.Address) / 1920.0, 5, 1);
+  FieldValue(hnw01_form::TimeOutTimer) =
+      Masked(WordValue(ThirdFamilyImage::TimeOut.Address) / 1920.0, 5, 1);
+  FieldValue(hnw01_form::TransmitAudio) =
+      Masked(ImageByteValue(ThirdFamilyImage::TransmitAudio.Address) / 32.0, 6, 3);
+  FieldValue(hnw01_form::ReceiveAudio) =
+      Masked(ImageByteValue(ThirdFamilyImage::ReceiveAudio.Address) / 32.0, 6, 3);
   FieldValue(hnw01_form::Fan) =
-      SectionItem("FANMODE", ImageByte(13) == "FF" && ImageByte(14) == "FF" ? 2 : 1);
+      SectionItem("FANMODE", ImageByte(ThirdFamilyImage::FanMode.At()) == "FF" &&
+                                     ImageByte(ThirdFamilyImage::FanMode.At() + 1) == "FF"
+                                 ? 2
+                                 : 1);
   FieldValue(hnw01_form::NotAvailable1) = "* n/a";
   FieldValue(hnw01_form::NotAvailable2) = "* n/a";
 
   std::string text;
-  for (int a = 75; a <= 84; ++a) {
+  for (int a = ThirdFamilyImage::FreeText.Address; a <= ThirdFamilyImage::FreeText.LastAddress();
+       ++a) {
     const int v = ImageByteValue(a);
     if (v < 128) text += static_cast<char>(v);
   }
   FieldValue(hnw01_form::FreeText) = text;
-  FieldValue(hnw01_form::SerialNumber) = ImageByte(72) + ImageByte(73) + ImageByte(74);
+  FieldValue(hnw01_form::SerialNumber) = ImageByte(ThirdFamilyImage::SerialNumber.At()) +
+                                         ImageByte(ThirdFamilyImage::SerialNumber.At() + 1) +
+                                         ImageByte(ThirdFamilyImage::SerialNumber.At() + 2);
 
-  GetFlagField(FieldValue(hnw01_form::Talkaround), 115, 8 - 2, false);
-  GetFlagField(FieldValue(hnw01_form::BusyLockout), 116, 8 - 3, true);
-  GetFlagField(FieldValue(hnw01_form::LowPower), 116, 8 - 2, true);
-  FieldValue(hnw01_form::SynthesizerStep) = SectionItem("HNSYNTHS", Bit(116, 0) ? 2 : 1);
+  ShowFlag(FieldValue(hnw01_form::Talkaround), ThirdFamilyImage::Talkaround);
+  ShowFlag(FieldValue(hnw01_form::BusyLockout), ThirdFamilyImage::BusyLockout);
+  ShowFlag(FieldValue(hnw01_form::LowPower), ThirdFamilyImage::LowPower);
+  FieldValue(hnw01_form::SynthesizerStep) = SectionItem(
+      "HNSYNTHS",
+      Bit(ThirdFamilyImage::FineStep.Address, ThirdFamilyImage::FineStep.Shift()) ? 2 : 1);
 }
 
 }  // namespace third_family
 
 void EncodeHnwForm() {
   FieldValue(HnwFields);
-  std::string before[128];
-  for (int a = 0; a < 128; ++a) before[a] = ImageByte(a);
+  std::string before[ThirdFamilyImage::ImageLength];
+  for (int a = 0; a < ThirdFamilyImage::ImageLength; ++a) before[a] = ImageByte(a);
 
-  StoreFrequency(0, hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction);
-  StoreFrequency(3, hnw01_form::TransmitMhz, hnw01_form::TransmitFraction);
+  StoreFrequency(ThirdFamilyImage::ReceiveFrequency.Address, hnw01_form::ReceiveMhz,
+                 hnw01_form::ReceiveFraction);
+  StoreFrequency(ThirdFamilyImage::TransmitFrequency.Address, hnw01_form::TransmitMhz,
+                 hnw01_form::TransmitFraction);
   StoreGroups();
 
   const std::string key = CodeKey(hnw01_form::CallCode);
@@ -455,65 +487,73 @@ void EncodeHnwForm() {
     const int d = ListPosition(key, "DPLS");
     p = d > 0 ? d + 127 : 0;
   }
-  SetByte(126, p);
+  SetByte(ThirdFamilyImage::CallCode.Address, p);
 
   // The call tone divides: it is held to 2 and above, so that the count fits 16 bits, and to what
   // byte 18 can hold.
   const long long l =
       std::clamp<long long>(RoundHalfEven(NumericValue(FieldValue(hnw01_form::CallTone))), 2, 1360);
-  SetWord(19, RoundHalfEven(500000.0 / static_cast<double>(l * 6)));
-  SetByte(18, RoundHalfEven(static_cast<double>(l * 6) / 32.0));
+  SetWord(ThirdFamilyImage::CallTone.Address, RoundHalfEven(500000.0 / static_cast<double>(l * 6)));
+  SetByte(ThirdFamilyImage::CallToneScale.Address,
+          RoundHalfEven(static_cast<double>(l * 6) / 32.0));
 
-  SetWord(11, Scaled(hnw01_form::TimeOutTimer, 1920.0));
-  SetByte(16, Scaled(hnw01_form::TransmitAudio, 32.0));
-  SetByte(17, Scaled(hnw01_form::ReceiveAudio, 32.0));
+  SetWord(ThirdFamilyImage::TimeOut.Address, Scaled(hnw01_form::TimeOutTimer, 1920.0));
+  SetByte(ThirdFamilyImage::TransmitAudio.Address, Scaled(hnw01_form::TransmitAudio, 32.0));
+  SetByte(ThirdFamilyImage::ReceiveAudio.Address, Scaled(hnw01_form::ReceiveAudio, 32.0));
   StoreIdentification();
-  SetWord(21, Scaled(hnw01_form::HangTime, 1920.0));
+  SetWord(ThirdFamilyImage::HangTime.Address, Scaled(hnw01_form::HangTime, 1920.0));
 
   {
     std::string fanKey;
     std::string section = "FANMODE";
     int prefix = 0;
     const bool always = FindInSection(fanKey, section, prefix, &FormValues.Value) == 2;
-    ImageByte(13) = ImageByte(14) = always ? "FF" : "00";
+    ImageByte(ThirdFamilyImage::FanMode.At()) = ImageByte(ThirdFamilyImage::FanMode.At() + 1) =
+        always ? "FF" : "00";
   }
   StoreSynthesizer();
 
   std::string text = FieldValue(hnw01_form::FreeText);
-  text.resize(10, ' ');
-  for (int k = 0; k < 10; ++k) SetByte(75 + k, static_cast<unsigned char>(text[k]));
+  text.resize(ThirdFamilyImage::FreeText.Length, ' ');
+  for (int k = 0; k < ThirdFamilyImage::FreeText.Length; ++k)
+    SetByte(ThirdFamilyImage::FreeText.At() + k, static_cast<unsigned char>(text[k]));
 
   std::string id = UpperCased(FieldValue(hnw01_form::SerialNumber));
   bool hex = id.size() >= 6;
   for (size_t k = 0; hex && k < 6; ++k) hex = std::isxdigit(static_cast<unsigned char>(id[k]));
-  for (int k = 0; k < 3; ++k) ImageByte(72 + k) = hex ? id.substr(2 * k, 2) : "00";
+  for (int k = 0; k < ThirdFamilyImage::SerialNumber.Length; ++k)
+    ImageByte(ThirdFamilyImage::SerialNumber.At() + k) = hex ? id.substr(2 * k, 2) : "00";
 
-  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::BusyLockout)), 116, 8 - 3, true);
-  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::LowPower)), 116, 8 - 2, true);
-  SetFlagField(UpperCased(FieldValueTrimmed(hnw01_form::Talkaround)), 115, 8 - 2, false);
+  StoreFlag(UpperCased(FieldValueTrimmed(hnw01_form::BusyLockout)), ThirdFamilyImage::BusyLockout);
+  StoreFlag(UpperCased(FieldValueTrimmed(hnw01_form::LowPower)), ThirdFamilyImage::LowPower);
+  StoreFlag(UpperCased(FieldValueTrimmed(hnw01_form::Talkaround)), ThirdFamilyImage::Talkaround);
 
-  for (int a = 0; a < 128; ++a)
+  for (int a = 0; a < ThirdFamilyImage::ImageLength; ++a)
     if (ImageByte(a) != before[a]) MarkImageModified();
 }
 
 void CopyReceiveToTransmit() {
-  for (int k = 0; k < 3; ++k) ImageByte(3 + k) = ImageByte(k);
-  const std::string byte1 = ImageByte(1);
+  for (int k = 0; k < ThirdFamilyImage::TransmitFrequency.Length; ++k)
+    ImageByte(ThirdFamilyImage::TransmitFrequency.At() + k) =
+        ImageByte(ThirdFamilyImage::ReceiveFrequency.At() + k);
+  const std::string byte1 = ImageByte(ThirdFamilyImage::ReceiveFrequency.At() + 1);
   const char first = byte1.empty() ? '0' : byte1[0];
   const int digit = std::isdigit(static_cast<unsigned char>(first)) ? first - '0' : 0;
   const std::string second = byte1.size() > 1 ? byte1.substr(1, 1) : "0";
-  ImageByte(4) = std::string(1, static_cast<char>('0' + (digit + 5) % 10)) + second;
+  ImageByte(ThirdFamilyImage::TransmitFrequency.At() + 1) =
+      std::string(1, static_cast<char>('0' + (digit + 5) % 10)) + second;
   MarkImageModified();
 }
 
 void RestoreHnwImage() {
   const int from = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
   // Nothing read or loaded there (F3 before any read): the image stays as it is.
-  if (!ImageRangeHoldsBytes(from, 0, 127)) {
+  if (!ImageRangeHoldsBytes(from, 0, ThirdFamilyImage::ImageLength - 1)) {
     Sound(1000, 2);
     return;
   }
-  for (int a = 0; a < 128; ++a) ImageStore[a][WorkingImage] = ImageStore[a][from];
+  for (int a = 0; a < ThirdFamilyImage::ImageLength; ++a)
+    ImageStore[a][WorkingImage] = ImageStore[a][from];
 }
 
 void ShowHnwScreen() {

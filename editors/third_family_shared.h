@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/hnw01_form.h"
+#include "model/image_fields.h"
 
 namespace third_family {
 
@@ -31,7 +32,7 @@ constexpr int GroupListedField(int g) {
 constexpr bool GroupField(int f) {
   return f >= hnw01_form::Group1Mode && f <= hnw01_form::Group4Listed;
 }
-constexpr int BitmapBytes = 19;
+constexpr int BitmapBytes = ThirdFamilyImage::EnabledCodes.Length;
 constexpr int ToneCodes = 56;  // codes 1..56 are tones, 57..152 digital codes
 constexpr int LastCode = 152;
 

@@ -12,6 +12,7 @@
 #include "editors/third_family_shared.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -21,6 +22,17 @@
 #include "ui/screen_display.h"
 
 namespace third_family {
+
+namespace {
+
+// Every byte of a field, as a store unit owns it.
+std::vector<UnitBits> BytesOf(const ImageField& f) {
+  std::vector<UnitBits> bits;
+  for (int a = f.Address; a <= f.LastAddress(); ++a) bits.push_back({a, 0xFF});
+  return bits;
+}
+
+}  // namespace
 
 // The kinds of code group g may hold beside the other groups: tones unless another group holds
 // a digital code; digital codes in groups 1 and 2 unless another group holds a tone.
@@ -127,10 +139,13 @@ void OfferStorableChoices() {
     const bool fine = choice == 2;
     bool keeps = fine || FieldValue(hnw01_form::TransmitMhz).empty() ||
                  FieldValue(hnw01_form::TransmitMhz)[0] <= '2';
-    for (int first : {0, 3}) {
+    for (int first : {ThirdFamilyImage::ReceiveFrequency.Address,
+                      ThirdFamilyImage::TransmitFrequency.Address}) {
       const std::string d = StoredDigits(first);
       if (d.size() == 6 &&
-          FractionShown(d.substr(3, 3), fine) != FractionShown(d.substr(3, 3), Bit(116, 0)))
+          FractionShown(d.substr(3, 3), fine) !=
+              FractionShown(d.substr(3, 3), Bit(ThirdFamilyImage::FineStep.Address,
+                                                ThirdFamilyImage::FineStep.Shift())))
         keeps = false;
     }
     if (keeps || !HasSynthesizerChoice(Program.ModelNumber))
@@ -145,36 +160,51 @@ void OfferStorableChoices() {
 std::vector<StoreUnit> HnwUnits() {
   return [] {
     std::vector<StoreUnit> u = {
-        {{hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction}, {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}}},
+        {{hnw01_form::ReceiveMhz, hnw01_form::ReceiveFraction},
+         BytesOf(ThirdFamilyImage::ReceiveFrequency)},
         {{hnw01_form::TransmitMhz, hnw01_form::TransmitFraction},
-         {{3, 0xFF}, {4, 0xFF}, {5, 0xFF}}},
-        {{hnw01_form::CallCode}, {{126, 0xFF}}},
-        {{hnw01_form::CallTone}, {{18, 0xFF}, {19, 0xFF}, {20, 0xFF}}},
-        {{hnw01_form::TimeOutTimer}, {{11, 0xFF}, {12, 0xFF}}},
-        {{hnw01_form::TransmitAudio}, {{16, 0xFF}}},
-        {{hnw01_form::ReceiveAudio}, {{17, 0xFF}}},
+         BytesOf(ThirdFamilyImage::TransmitFrequency)},
+        {{hnw01_form::CallCode}, BytesOf(ThirdFamilyImage::CallCode)},
+        {{hnw01_form::CallTone},
+         {{ThirdFamilyImage::CallToneScale.Address, 0xFF},
+          {ThirdFamilyImage::CallTone.At(), 0xFF},
+          {ThirdFamilyImage::CallTone.At() + 1, 0xFF}}},
+        {{hnw01_form::TimeOutTimer}, BytesOf(ThirdFamilyImage::TimeOut)},
+        {{hnw01_form::TransmitAudio}, BytesOf(ThirdFamilyImage::TransmitAudio)},
+        {{hnw01_form::ReceiveAudio}, BytesOf(ThirdFamilyImage::ReceiveAudio)},
         {{hnw01_form::Identification}, {}},
-        {{hnw01_form::HangTime}, {{21, 0xFF}, {22, 0xFF}}},
-        {{hnw01_form::Fan}, {{13, 0xFF}, {14, 0xFF}}},
-        {{hnw01_form::SynthesizerStep}, {{116, 0x71}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}}},
+        {{hnw01_form::HangTime}, BytesOf(ThirdFamilyImage::HangTime)},
+        {{hnw01_form::Fan}, BytesOf(ThirdFamilyImage::FanMode)},
+        {{hnw01_form::SynthesizerStep},
+         {{ThirdFamilyImage::ModelCode.Address,
+           JoinedMask({ThirdFamilyImage::ModelCode, ThirdFamilyImage::FineStep})},
+          {ThirdFamilyImage::SynthesizerConstants.At(), 0xFF},
+          {ThirdFamilyImage::SynthesizerConstants.At() + 1, 0xFF},
+          {ThirdFamilyImage::SynthesizerConstants.At() + 2, 0xFF},
+          {ThirdFamilyImage::SynthesizerConstants.At() + 3, 0xFF}}},
         {{hnw01_form::FreeText}, {}},
-        {{hnw01_form::SerialNumber}, {{72, 0xFF}, {73, 0xFF}, {74, 0xFF}}},
-        {{hnw01_form::BusyLockout}, {{116, 0x08}}},
-        {{hnw01_form::LowPower}, {{116, 0x04}}},
-        {{hnw01_form::Talkaround}, {{115, 0x04}}},
+        {{hnw01_form::SerialNumber}, BytesOf(ThirdFamilyImage::SerialNumber)},
+        {{hnw01_form::BusyLockout},
+         {{ThirdFamilyImage::BusyLockout.Address, ThirdFamilyImage::BusyLockout.Mask}}},
+        {{hnw01_form::LowPower},
+         {{ThirdFamilyImage::LowPower.Address, ThirdFamilyImage::LowPower.Mask}}},
+        {{hnw01_form::Talkaround},
+         {{ThirdFamilyImage::Talkaround.Address, ThirdFamilyImage::Talkaround.Mask}}},
     };
-    for (int a = 23; a <= 31; ++a) u[7].Bits.push_back({a, 0xFF});
-    for (int a = 75; a <= 84; ++a) u[11].Bits.push_back({a, 0xFF});
+    u[7].Bits = BytesOf(ThirdFamilyImage::Identification);
+    u[11].Bits = BytesOf(ThirdFamilyImage::FreeText);
     StoreUnit groups;
     for (int f = hnw01_form::Group1Mode; f <= hnw01_form::Group4Listed; ++f)
       groups.Fields.push_back(f);
-    for (int a = 32; a <= 35; ++a) groups.Bits.push_back({a, 0xFF});
+    groups.Bits = BytesOf(ThirdFamilyImage::ListedCodes);
     for (int a = 0; a < BitmapBytes; ++a) {
       groups.Bits.push_back({HnwEnabledCodes + a, 0xFF});
       groups.Bits.push_back({HnwRxOnlyCodes + a, 0xFF});
     }
-    groups.Bits.push_back({115, 0x78});
-    groups.Bits.push_back({117, 0x0F});
+    groups.Bits.push_back(
+        {ThirdFamilyImage::GroupFlags.Address, ThirdFamilyImage::GroupFlags.Mask});
+    groups.Bits.push_back(
+        {ThirdFamilyImage::GroupModes.Address, ThirdFamilyImage::GroupModes.Mask});
     u.push_back(groups);
     return u;
   }();
@@ -225,7 +255,8 @@ std::string FrequencyRefusal(int mhzField, int fractionField) {
   if (!PlainDigits(mhz) || !PlainDigits(fraction))
     return "Digits only: (" + TrimRight(mhz) + "." + TrimRight(fraction) + ")";
   const long long f = static_cast<long long>(NumericValue(fraction));
-  const long long step = Bit(116, 0) ? 125 : 50;
+  const long long step =
+      Bit(ThirdFamilyImage::FineStep.Address, ThirdFamilyImage::FineStep.Shift()) ? 125 : 50;
   if (f % step == 0) return "";
   char text[96];
   const long long m = static_cast<long long>(NumericValue(mhz));
@@ -246,7 +277,7 @@ std::string StoreHnwChange(int field) {
   FieldValue(HnwFields);
   const std::vector<StoreUnit> units = HnwUnits();
   const bool modified = Program.ImageModified;
-  const ImageSnapshot before = SnapshotImage(127);
+  const ImageSnapshot before = SnapshotImage(ThirdFamilyImage::ImageLength - 1);
   const std::vector<std::string> typed = FormValues.Value;
   const std::vector<GroupShown> typedGroups = UsedGroups();
 
@@ -269,11 +300,11 @@ std::string StoreHnwChange(int field) {
   }
   FormValues.Value = asWasForm;
   EncodeHnwForm();
-  const ImageSnapshot asWas = SnapshotImage(127);
+  const ImageSnapshot asWas = SnapshotImage(ThirdFamilyImage::ImageLength - 1);
   RestoreImage(before);
   FormValues.Value = typed;
   EncodeHnwForm();
-  const ImageSnapshot edited = SnapshotImage(127);
+  const ImageSnapshot edited = SnapshotImage(ThirdFamilyImage::ImageLength - 1);
   const int unit = UnitOfField(units, field);
   MergeChangedUnits(before, asWas, edited, units, unit);
   DecodeHnwFields();
@@ -297,7 +328,7 @@ std::string StoreHnwChange(int field) {
       return refuse("This value cannot be stored: (" + TrimLeft(TrimRight(typed[i])) + ")");
     return refuse("This change would alter another setting.");
   }
-  MarkImageModified(modified || SnapshotImage(127) != before);
+  MarkImageModified(modified || SnapshotImage(ThirdFamilyImage::ImageLength - 1) != before);
   return "";
 }
 
@@ -307,7 +338,7 @@ std::string NearestAccepted(int field, const std::string& typed) {
   if (field < 1 || field >= static_cast<int>(FieldDefs.size())) return "";
   const FieldDef& def = FieldDefs[field];
   if (def.Type != FieldType::Single || def.Decimals < 0) return "";
-  const ImageSnapshot image = SnapshotImage(127);
+  const ImageSnapshot image = SnapshotImage(ThirdFamilyImage::ImageLength - 1);
   const std::vector<std::string> form = FormValues.Value;
   const bool modified = Program.ImageModified;
   double step = 1;
