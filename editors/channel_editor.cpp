@@ -10,6 +10,7 @@
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -34,14 +35,12 @@ constexpr int QcDecodeEncodeMode = 12;  // the SigMode position of two QC codes
 constexpr int PqcLabelCell = 63;        // cell of PQC code 443
 constexpr int ShortTypeLength = 13;
 
-// The flag fields, BusyLockout to Talkaround: bit position of record byte 10, and whether "Y" is
-// stored as 0.
-struct FlagBit {
-  int Position;
-  bool Inverted;
-};
-constexpr std::array<FlagBit, 8> FlagBits{
-    {{5, true}, {7, true}, {3, false}, {4, true}, {2, true}, {6, false}, {1, true}, {8, false}}};
+// The record's flags the flag fields show, BusyLockout to Talkaround in the form's order.
+constexpr std::array<RecordField, 8> FlagBits{
+    {FirstFamilyImage::Record::BusyLockout, FirstFamilyImage::Record::TimeOutTimerOff,
+     FirstFamilyImage::Record::Compander, FirstFamilyImage::Record::Scan,
+     FirstFamilyImage::Record::LowPower, FirstFamilyImage::Record::Monitor,
+     FirstFamilyImage::Record::Priority, FirstFamilyImage::Record::TalkaroundEnabled}};
 
 // List-record markers of ChanType positions 1..9 ("" for the other kinds).
 constexpr std::array<const char*, 10> ListMarkers{"", "", "", "82", "81", "", "83", "", "87", "88"};
@@ -138,15 +137,17 @@ bool IsNormalType(int type) {
 
 // The ChanType position a record reads as (as LoadChannelForm fills the type field).
 int RecordType(int a) {
-  const std::string byte0 = ImageByte(a);
+  const std::string byte0 = ImageByte(a + FirstFamilyImage::Record::Kind.Offset);
   if (byte0 == "FF") return 1;
   if (byte0 == "81") return 4;
   if (byte0 == "82" || byte0 == "86") return 3;
   if (byte0 == "83") return 6;
   if (byte0 == "87") return 8;
   if (byte0 == "88") return 9;
-  if (ImageByte(a + 3) == "11") return 5;
-  return HexToBits(ImageByte(a + 9)).substr(0, 2) == "10" ? 7 : 2;
+  if (ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset) == "11") return 5;
+  return HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset)).substr(0, 2) == "10"
+             ? 7
+             : 2;
 }
 
 const std::string Arrow = {static_cast<char>(196), static_cast<char>(196), static_cast<char>(196),
@@ -265,7 +266,8 @@ bool BuildRecord(int a, int type, const std::array<bool, LastChannelField + 1>& 
     if (fresh)
       for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
     // A marker the list has kept (86 reads as 82) stays while the type is not changed.
-    if (fresh || edited[channel_form::ChannelType]) ImageByte(a) = ListMarkers[type];
+    if (fresh || edited[channel_form::ChannelType])
+      ImageByte(a + FirstFamilyImage::Record::Kind.Offset) = ListMarkers[type];
     if (fresh || edited[channel_form::ListMembers]) {
       // Any character that is no hex digit ends the list as an F does; nothing after the end
       // is kept, so the record reads back as the members it names.
@@ -292,7 +294,8 @@ bool BuildRecord(int a, int type, const std::array<bool, LastChannelField + 1>& 
   }
   if (type == 5) {
     if (fresh || edited[channel_form::ChannelType])
-      for (int i = 3; i <= 5; ++i) ImageByte(a + i) = "11";
+      for (int i = 0; i < FirstFamilyImage::Record::TransmitFrequency.Length; ++i)
+        ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset + i) = "11";
   } else if (fresh || old == 5 || edited[channel_form::TransmitMhz] ||
              edited[channel_form::TransmitFraction]) {
     // A channel that had no transmit frequency takes the receive one.
@@ -300,7 +303,7 @@ bool BuildRecord(int a, int type, const std::array<bool, LastChannelField + 1>& 
     if (!StoreFrequency(a, FrequencyKind::Transmit, channel_form::TransmitMhz, simplex))
       return false;
   }
-  std::string bits = HexToBits(ImageByte(a + 9));
+  std::string bits = HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset));
   if (fresh || edited[channel_form::ChannelType]) bits.replace(0, 2, type == 7 ? "10" : "11");
   if (fresh || edited[channel_form::ChannelDigit]) {
     int v = RoundedValue(FormValues.Value[channel_form::ChannelDigit]);
@@ -311,17 +314,18 @@ bool BuildRecord(int a, int type, const std::array<bool, LastChannelField + 1>& 
     const int release = ListPosition("PttRel");
     bits.replace(2, 2, release == 2 ? "10" : release == 3 ? "01" : "11");
   }
-  ImageByte(a + 9) = HexDigits(BitsValue(bits), 2);
+  ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset) = HexDigits(BitsValue(bits), 2);
   if (fresh || edited[SigModeField] || edited[CodeField] || edited[SecondQcField] ||
       edited[PqcField]) {
-    for (int i = 6; i <= 8; ++i) ImageByte(a + i) = "FF";
+    for (int i = 0; i < FirstFamilyImage::Record::SquelchCode.Length; ++i)
+      ImageByte(a + FirstFamilyImage::Record::SquelchCode.Offset + i) = "FF";
     if (!WriteSignalling(a, ListPosition("SigMode")))
       return Refuse(SigModeField, "This radio cannot hold that signalling.");
   }
   for (int i = 0; i < 8; ++i)
     if (fresh || edited[channel_form::BusyLockout + i])
-      SetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + 10, FlagBits[i].Position,
-                   FlagBits[i].Inverted);
+      SetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + FlagBits[i].Offset,
+                   FlagBits[i].FlagPosition(), FlagBits[i].Inverted);
   if (RecordType(a) != type)
     return Refuse(channel_form::ChannelType, "This channel cannot hold that type.");
   return true;
@@ -393,8 +397,10 @@ void SetUpChannelLists() {
     LoadScreenTable(3, row, column, item, qc);
     if (ScreenTable.Set(row, 0, "10")) ChannelEditor.SecondQcRow = row;
   }
-  if (ImageByte(52) != "FF")
-    ScreenTable.Set(PqcRow, PqcLabelCell, "443 --- " + CodeToTone(52) + " " + CodeToTone(54));
+  if (ImageByte(FirstFamilyImage::AlertTones.At(0)) != "FF")
+    ScreenTable.Set(PqcRow, PqcLabelCell,
+                    "443 --- " + CodeToTone(FirstFamilyImage::AlertTones.At(0)) + " " +
+                        CodeToTone(FirstFamilyImage::AlertTones.At(1)));
   // The QC lists end with the highest code a channel of this radio holds and reads back.
   const int end = HighestQcCode(Program.SystemType) + 1;
   for (int cell = end; !ScreenTable.At(CodeRow, cell).empty(); ++cell)
@@ -426,7 +432,7 @@ void FillChannelForm(int channel) {
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
   EditAction = EditActionCode::StartAfresh;
-  const std::string byte0 = ImageByte(a);
+  const std::string byte0 = ImageByte(a + FirstFamilyImage::Record::Kind.Offset);
   if (byte0 == "FF") {
     FormValues.Value[channel_form::ChannelType] = ChanTypeItem(1);
     ClearFields(channel_form::ListMembers, LastChannelField, 1);
@@ -448,7 +454,7 @@ void FillChannelForm(int channel) {
     return;
   }
   // A normal channel.
-  const std::string bits9 = HexToBits(ImageByte(a + 9));
+  const std::string bits9 = HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset));
   FormValues.Value[channel_form::ChannelType] = ChanTypeItem(bits9.substr(0, 2) == "10" ? 7 : 2);
   for (int f = channel_form::ReceiveMhz; f <= LastChannelField; ++f) FieldDefs[f].Protected = 0;
   if (Program.SystemType == 0) FieldDefs[SecondQcField].Protected = -1;
@@ -459,7 +465,7 @@ void FillChannelForm(int channel) {
   ReadChannelFrequency(a, FrequencyKind::Transmit, mhz, fraction);
   FormValues.Value[channel_form::TransmitMhz] = mhz;
   FormValues.Value[channel_form::TransmitFraction] = fraction;
-  if (ImageByte(a + 3) == "11") {
+  if (ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset) == "11") {
     FormValues.Value[channel_form::ChannelType] = ChanTypeItem(5);
     ClearFields(channel_form::TransmitMhz, channel_form::TransmitFraction, -1);
   } else {
@@ -482,8 +488,8 @@ void FillChannelForm(int channel) {
   // With a paging code QC 44 would read back as a paging-only code: it is not offered.
   if (mode == 9 || mode == 10) DropQcCode(CodeRow, 44);
   for (int i = 0; i < 8; ++i)
-    GetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + 10, FlagBits[i].Position,
-                 FlagBits[i].Inverted);
+    GetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + FlagBits[i].Offset,
+                 FlagBits[i].FlagPosition(), FlagBits[i].Inverted);
 }
 
 }  // namespace
