@@ -6,9 +6,12 @@
 
 #include "editors/channel_signalling.h"
 #include "files_reports/reports.h"
+#include "forms/channel_form.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
@@ -25,20 +28,19 @@
 ChannelEditorState ChannelEditor;
 
 namespace {
-constexpr int LastChannelField = 21;
+constexpr int LastChannelField = channel_form::Talkaround;
 constexpr int ChannelTypeRow = 0, CodeRow = 2, PqcRow = 3;
 constexpr int SigModeRow = 1;
 constexpr int QcDecodeEncodeMode = 12;  // the SigMode position of two QC codes
 constexpr int PqcLabelCell = 63;        // cell of PQC code 443
 constexpr int ShortTypeLength = 13;
 
-// Fields 14 to 21: bit position of record byte 10, and whether "Y" is stored as 0.
-struct FlagBit {
-  int Position;
-  bool Inverted;
-};
-constexpr std::array<FlagBit, 8> FlagBits{
-    {{5, true}, {7, true}, {3, false}, {4, true}, {2, true}, {6, false}, {1, true}, {8, false}}};
+// The record's flags the flag fields show, BusyLockout to Talkaround in the form's order.
+constexpr std::array<RecordField, 8> FlagBits{
+    {FirstFamilyImage::Record::BusyLockout, FirstFamilyImage::Record::TimeOutTimerOff,
+     FirstFamilyImage::Record::Compander, FirstFamilyImage::Record::Scan,
+     FirstFamilyImage::Record::LowPower, FirstFamilyImage::Record::Monitor,
+     FirstFamilyImage::Record::Priority, FirstFamilyImage::Record::TalkaroundEnabled}};
 
 // List-record markers of ChanType positions 1..9 ("" for the other kinds).
 constexpr std::array<const char*, 10> ListMarkers{"", "", "", "82", "81", "", "83", "", "87", "88"};
@@ -56,7 +58,7 @@ void ClearFields(int from, int to, int protectedWord) {
   for (int f = from; f <= to; ++f) SetField(f, "", protectedWord);
 }
 
-// Makes the form tables hold fields 0..21 even before a form was loaded.
+// Makes the form tables hold fields 0..LastChannelField even before a form was loaded.
 void EnsureFormSize() {
   if (static_cast<int>(FormValues.Value.size()) <= LastChannelField) {
     FormValues.Value.resize(LastChannelField + 1);
@@ -133,17 +135,19 @@ bool IsNormalType(int type) {
   return type == 2 || type == 5 || type == 7;
 }
 
-// The ChanType position a record reads as (as LoadChannelForm fills field 2).
+// The ChanType position a record reads as (as LoadChannelForm fills the type field).
 int RecordType(int a) {
-  const std::string byte0 = ImageByte(a);
+  const std::string byte0 = ImageByte(a + FirstFamilyImage::Record::Kind.Offset);
   if (byte0 == "FF") return 1;
   if (byte0 == "81") return 4;
   if (byte0 == "82" || byte0 == "86") return 3;
   if (byte0 == "83") return 6;
   if (byte0 == "87") return 8;
   if (byte0 == "88") return 9;
-  if (ImageByte(a + 3) == "11") return 5;
-  return HexToBits(ImageByte(a + 9)).substr(0, 2) == "10" ? 7 : 2;
+  if (ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset) == "11") return 5;
+  return HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset)).substr(0, 2) == "10"
+             ? 7
+             : 2;
 }
 
 const std::string Arrow = {static_cast<char>(196), static_cast<char>(196), static_cast<char>(196),
@@ -251,7 +255,7 @@ long RecordReceiveUnits(int a) {
 }
 
 // The changed fields of a channel written into its record (see StoreChannelForm).
-bool BuildRecord(int a, int type, const std::array<bool, 22>& edited) {
+bool BuildRecord(int a, int type, const std::array<bool, LastChannelField + 1>& edited) {
   const int old = RecordType(a);
   if (type == 1) {
     for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
@@ -262,11 +266,12 @@ bool BuildRecord(int a, int type, const std::array<bool, 22>& edited) {
     if (fresh)
       for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
     // A marker the list has kept (86 reads as 82) stays while the type is not changed.
-    if (fresh || edited[2]) ImageByte(a) = ListMarkers[type];
-    if (fresh || edited[3]) {
+    if (fresh || edited[channel_form::ChannelType])
+      ImageByte(a + FirstFamilyImage::Record::Kind.Offset) = ListMarkers[type];
+    if (fresh || edited[channel_form::ListMembers]) {
       // Any character that is no hex digit ends the list as an F does; nothing after the end
       // is kept, so the record reads back as the members it names.
-      std::string& members = FormValues.Value[3];
+      std::string& members = FormValues.Value[channel_form::ListMembers];
       for (char& c : members)
         if (std::string("0123456789ABCDEF").find(c) == std::string::npos) c = 'F';
       StoreListMemberDigits(a, members);
@@ -278,42 +283,51 @@ bool BuildRecord(int a, int type, const std::array<bool, 22>& edited) {
   const bool fresh = !IsNormalType(old);
   if (fresh)
     for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = "FF";
-  if (fresh || FieldEdited(4) || FieldEdited(5)) {
-    if (fresh && TrimRight(FormValues.Value[4]).empty()) {
+  if (fresh || FieldEdited(channel_form::ReceiveMhz) ||
+      FieldEdited(channel_form::ReceiveFraction)) {
+    if (fresh && TrimRight(FormValues.Value[channel_form::ReceiveMhz]).empty()) {
       ChannelEditor.NeedsFrequency = true;
-      return Refuse(4, "A normal channel needs a frequency: type it in MHz.");
+      return Refuse(channel_form::ReceiveMhz,
+                    "A normal channel needs a frequency: type it in MHz.");
     }
-    if (!StoreFrequency(a, FrequencyKind::Receive, 4, -1)) return false;
+    if (!StoreFrequency(a, FrequencyKind::Receive, channel_form::ReceiveMhz, -1)) return false;
   }
   if (type == 5) {
-    if (fresh || edited[2])
-      for (int i = 3; i <= 5; ++i) ImageByte(a + i) = "11";
-  } else if (fresh || old == 5 || edited[6] || edited[7]) {
+    if (fresh || edited[channel_form::ChannelType])
+      for (int i = 0; i < FirstFamilyImage::Record::TransmitFrequency.Length; ++i)
+        ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset + i) = "11";
+  } else if (fresh || old == 5 || edited[channel_form::TransmitMhz] ||
+             edited[channel_form::TransmitFraction]) {
     // A channel that had no transmit frequency takes the receive one.
     const long simplex = fresh || old == 5 ? RecordReceiveUnits(a) : -1;
-    if (!StoreFrequency(a, FrequencyKind::Transmit, 6, simplex)) return false;
+    if (!StoreFrequency(a, FrequencyKind::Transmit, channel_form::TransmitMhz, simplex))
+      return false;
   }
-  std::string bits = HexToBits(ImageByte(a + 9));
-  if (fresh || edited[2]) bits.replace(0, 2, type == 7 ? "10" : "11");
-  if (fresh || edited[12]) {
-    int v = RoundedValue(FormValues.Value[12]);
+  std::string bits = HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset));
+  if (fresh || edited[channel_form::ChannelType]) bits.replace(0, 2, type == 7 ? "10" : "11");
+  if (fresh || edited[channel_form::ChannelDigit]) {
+    int v = RoundedValue(FormValues.Value[channel_form::ChannelDigit]);
     if (v <= 0 || v > 15) v = 15;
     bits.replace(4, 4, HexToBits(HexDigits(v, 2)).substr(4, 4));
   }
-  if (fresh || edited[13]) {
+  if (fresh || edited[channel_form::TransmitRelease]) {
     const int release = ListPosition("PttRel");
     bits.replace(2, 2, release == 2 ? "10" : release == 3 ? "01" : "11");
   }
-  ImageByte(a + 9) = HexDigits(BitsValue(bits), 2);
-  if (fresh || edited[8] || edited[9] || edited[10] || edited[11]) {
-    for (int i = 6; i <= 8; ++i) ImageByte(a + i) = "FF";
+  ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset) = HexDigits(BitsValue(bits), 2);
+  if (fresh || edited[SigModeField] || edited[CodeField] || edited[SecondQcField] ||
+      edited[PqcField]) {
+    for (int i = 0; i < FirstFamilyImage::Record::SquelchCode.Length; ++i)
+      ImageByte(a + FirstFamilyImage::Record::SquelchCode.Offset + i) = "FF";
     if (!WriteSignalling(a, ListPosition("SigMode")))
-      return Refuse(8, "This radio cannot hold that signalling.");
+      return Refuse(SigModeField, "This radio cannot hold that signalling.");
   }
   for (int i = 0; i < 8; ++i)
-    if (fresh || edited[14 + i])
-      SetFlagField(FormValues.Value[14 + i], a + 10, FlagBits[i].Position, FlagBits[i].Inverted);
-  if (RecordType(a) != type) return Refuse(2, "This channel cannot hold that type.");
+    if (fresh || edited[channel_form::BusyLockout + i])
+      SetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + FlagBits[i].Offset,
+                   FlagBits[i].FlagPosition(), FlagBits[i].Inverted);
+  if (RecordType(a) != type)
+    return Refuse(channel_form::ChannelType, "This channel cannot hold that type.");
   return true;
 }
 
@@ -333,13 +347,13 @@ void RestoreChannel(int channel) {
 
 void ChannelChanged() {
   LoadChannelForm(ChannelEditor.CurrentChannel);
-  FormState.CurrentField = 1;
-  FormValues.Value[1] = HexDigit(ChannelEditor.CurrentChannel);
+  FormState.CurrentField = channel_form::Channel;
+  FormValues.Value[channel_form::Channel] = HexDigit(ChannelEditor.CurrentChannel);
 }
 
-// Field 1 typed: moves to that channel when it is in use, else beeps and stays.
+// The channel field typed: moves to that channel when it is in use, else beeps and stays.
 void GoToTypedChannel() {
-  std::string typed = TrimRight(TrimLeft(FormValues.Value[1]));
+  std::string typed = TrimRight(TrimLeft(FormValues.Value[channel_form::Channel]));
   if (typed.empty()) {
     NextChannel();
   } else {
@@ -383,8 +397,10 @@ void SetUpChannelLists() {
     LoadScreenTable(3, row, column, item, qc);
     if (ScreenTable.Set(row, 0, "10")) ChannelEditor.SecondQcRow = row;
   }
-  if (ImageByte(52) != "FF")
-    ScreenTable.Set(PqcRow, PqcLabelCell, "443 --- " + CodeToTone(52) + " " + CodeToTone(54));
+  if (ImageByte(FirstFamilyImage::AlertTones.At(0)) != "FF")
+    ScreenTable.Set(PqcRow, PqcLabelCell,
+                    "443 --- " + CodeToTone(FirstFamilyImage::AlertTones.At(0)) + " " +
+                        CodeToTone(FirstFamilyImage::AlertTones.At(1)));
   // The QC lists end with the highest code a channel of this radio holds and reads back.
   const int end = HighestQcCode(Program.SystemType) + 1;
   for (int cell = end; !ScreenTable.At(CodeRow, cell).empty(); ++cell)
@@ -403,23 +419,23 @@ void SetUpChannelLists() {
 }
 
 void LoadListMembers(int recordAddress) {
-  FieldDefs[3].Protected = 0;
-  FormValues.Value[3] = ListMemberDigits(recordAddress);
-  ClearFields(4, LastChannelField, -1);
+  FieldDefs[channel_form::ListMembers].Protected = 0;
+  FormValues.Value[channel_form::ListMembers] = ListMemberDigits(recordAddress);
+  ClearFields(channel_form::ReceiveMhz, LastChannelField, -1);
 }
 
 namespace {
 void FillChannelForm(int channel) {
-  FormValues.Value[1] = HexDigit(channel);
+  FormValues.Value[channel_form::Channel] = HexDigit(channel);
   const int a = ChannelRecordAddress(channel);
-  SetField(3, std::string(10, ' '), 1);
+  SetField(channel_form::ListMembers, std::string(10, ' '), 1);
   FormState.FormChanged = 0;
   FormState.MouseClicked = 0;
   EditAction = EditActionCode::StartAfresh;
-  const std::string byte0 = ImageByte(a);
+  const std::string byte0 = ImageByte(a + FirstFamilyImage::Record::Kind.Offset);
   if (byte0 == "FF") {
-    FormValues.Value[2] = ChanTypeItem(1);
-    ClearFields(3, LastChannelField, 1);
+    FormValues.Value[channel_form::ChannelType] = ChanTypeItem(1);
+    ClearFields(channel_form::ListMembers, LastChannelField, 1);
     return;
   }
   int listType = 0;
@@ -432,46 +448,48 @@ void FillChannelForm(int channel) {
     std::string text = ChanTypeItem(listType);
     if ((listType == 3 || listType == 4) && !FullChannelTypes())
       text = text.substr(0, ShortTypeLength + 1);
-    FormValues.Value[2] = text;
+    FormValues.Value[channel_form::ChannelType] = text;
     LoadListMembers(a);
-    ClearFields(4, LastChannelField, 1);
+    ClearFields(channel_form::ReceiveMhz, LastChannelField, 1);
     return;
   }
   // A normal channel.
-  const std::string bits9 = HexToBits(ImageByte(a + 9));
-  FormValues.Value[2] = ChanTypeItem(bits9.substr(0, 2) == "10" ? 7 : 2);
-  for (int f = 4; f <= LastChannelField; ++f) FieldDefs[f].Protected = 0;
+  const std::string bits9 = HexToBits(ImageByte(a + FirstFamilyImage::Record::CodeFlags.Offset));
+  FormValues.Value[channel_form::ChannelType] = ChanTypeItem(bits9.substr(0, 2) == "10" ? 7 : 2);
+  for (int f = channel_form::ReceiveMhz; f <= LastChannelField; ++f) FieldDefs[f].Protected = 0;
   if (Program.SystemType == 0) FieldDefs[SecondQcField].Protected = -1;
   std::string mhz, fraction;
   ReadChannelFrequency(a, FrequencyKind::Receive, mhz, fraction);
-  FormValues.Value[4] = mhz;
-  FormValues.Value[5] = fraction;
+  FormValues.Value[channel_form::ReceiveMhz] = mhz;
+  FormValues.Value[channel_form::ReceiveFraction] = fraction;
   ReadChannelFrequency(a, FrequencyKind::Transmit, mhz, fraction);
-  FormValues.Value[6] = mhz;
-  FormValues.Value[7] = fraction;
-  if (ImageByte(a + 3) == "11") {
-    FormValues.Value[2] = ChanTypeItem(5);
-    ClearFields(6, 7, -1);
+  FormValues.Value[channel_form::TransmitMhz] = mhz;
+  FormValues.Value[channel_form::TransmitFraction] = fraction;
+  if (ImageByte(a + FirstFamilyImage::Record::TransmitFrequency.Offset) == "11") {
+    FormValues.Value[channel_form::ChannelType] = ChanTypeItem(5);
+    ClearFields(channel_form::TransmitMhz, channel_form::TransmitFraction, -1);
   } else {
-    FieldDefs[6].Protected = FieldDefs[7].Protected = 0;
+    FieldDefs[channel_form::TransmitMhz].Protected =
+        FieldDefs[channel_form::TransmitFraction].Protected = 0;
   }
   if (Program.SystemType == 0) {
-    SetField(13, SectionItem("PttRel", 1), -1);
+    SetField(channel_form::TransmitRelease, SectionItem("PttRel", 1), -1);
   } else {
     const std::string release = bits9.substr(2, 2);
     const int position = release == "10" ? 2 : release == "01" ? 3 : 1;
-    SetField(13, SectionItem("PttRel", position), 0);
+    SetField(channel_form::TransmitRelease, SectionItem("PttRel", position), 0);
   }
   // The channel digit is shown as the decimal value the field takes, 15 (F) as 0.
   const int digit = static_cast<int>(BitsValue(bits9.substr(4, 4)));
-  FormValues.Value[12] = std::to_string(digit == 15 ? 0 : digit);
+  FormValues.Value[channel_form::ChannelDigit] = std::to_string(digit == 15 ? 0 : digit);
   SetUpChannelLists();
   ClearFields(CodeField, PqcField, -1);
   const int mode = ReadSignalling(a);
   // With a paging code QC 44 would read back as a paging-only code: it is not offered.
   if (mode == 9 || mode == 10) DropQcCode(CodeRow, 44);
   for (int i = 0; i < 8; ++i)
-    GetFlagField(FormValues.Value[14 + i], a + 10, FlagBits[i].Position, FlagBits[i].Inverted);
+    GetFlagField(FormValues.Value[channel_form::BusyLockout + i], a + FlagBits[i].Offset,
+                 FlagBits[i].FlagPosition(), FlagBits[i].Inverted);
 }
 
 }  // namespace
@@ -492,9 +510,10 @@ bool StoreChannelForm(int channel) {
   // Channel 16 of a 16-channel portable radio has no record: its bytes are parameters.
   if (channel < 0 || channel > LastRecordChannel) return true;
   EnsureFormSize();
-  std::array<bool, 22> edited{};
+  std::array<bool, LastChannelField + 1> edited{};
   bool any = false;
-  for (int f = 2; f <= LastChannelField; ++f) any = (edited[f] = FieldEdited(f)) || any;
+  for (int f = channel_form::ChannelType; f <= LastChannelField; ++f)
+    any = (edited[f] = FieldEdited(f)) || any;
   if (!any) return true;
   const int a = ChannelRecordAddress(channel);
   std::array<std::string, ChannelRecordLength> before;
@@ -502,8 +521,9 @@ bool StoreChannelForm(int channel) {
   SetUpChannelLists();
   std::string key, section = "ChanType";
   int prefix = FullChannelTypes() ? 0 : ShortTypeLength;
-  const int type =
-      edited[2] ? FindInSection(key, section, prefix, &FormValues.Value) : RecordType(a);
+  const int type = edited[channel_form::ChannelType]
+                       ? FindInSection(key, section, prefix, &FormValues.Value)
+                       : RecordType(a);
   if (type < 1 || type > 9) StopBadChannelType();
   if (BuildRecord(a, type, edited)) return true;
   for (int i = 0; i < ChannelRecordLength; ++i) ImageByte(a + i) = before[i];
@@ -542,23 +562,23 @@ void ShowChannelScreen() {
   FormState.MouseClicked = 0;
   ListOpen = ListOpenCode::Closed;
   // The digit 0 is stored as F, so F (15) cannot be told from it: the field takes 0 to 14.
-  if (static_cast<int>(FieldDefs.size()) > 12) {
-    FieldDefs[12].Minimum = 0;
-    FieldDefs[12].Maximum = 14;
+  if (static_cast<int>(FieldDefs.size()) > channel_form::ChannelDigit) {
+    FieldDefs[channel_form::ChannelDigit].Minimum = 0;
+    FieldDefs[channel_form::ChannelDigit].Maximum = 14;
   }
   LoadChannelForm(ChannelEditor.CurrentChannel);
   // Two flags mean something else on these radios: their labels are written over the form's
   // own, and their help follows the label.
-  if (Program.ModelNumber == 14 || Program.ModelNumber == 15) {
+  if (IsNarrowBand(Program.ModelNumber)) {
     MoveCursor(20, 41);
     WriteText("Reciever Noise Blanker");
-    FormValues.Help[20] =
+    FormValues.Help[channel_form::Priority] =
         "Y: the receiver's noise blanker is on for this channel. Space toggles Y and N.";
   }
   if (Program.SystemType == 2) {
     MoveCursor(21, 38);
     WriteText("PQC Squelch When Selected");
-    FormValues.Help[21] =
+    FormValues.Help[channel_form::Talkaround] =
         "Y: while this channel is selected, the squelch opens only on the channel's PQC code "
         "(the paging code above). Space toggles Y and N.";
   }
@@ -571,12 +591,15 @@ namespace {
 // A refused frequency stays on the screen as typed (both fields of its pair), so the user
 // corrects it where it is; the record keeps what it held, and leaving the field tries again.
 void ShowRefusal() {
-  const int field = ChannelEditor.RefusedField > 0 ? ChannelEditor.RefusedField : 2;
+  const int field =
+      ChannelEditor.RefusedField > 0 ? ChannelEditor.RefusedField : channel_form::ChannelType;
   const std::string message = ChannelEditor.Refusal;
   const std::vector<std::string> typed = FormValues.Value;
   LoadChannelForm(ChannelEditor.CurrentChannel);
-  if (field >= 4 && field <= 7 && FieldDefs[field].Protected == 0) {
-    const int mhzField = field <= 5 ? 4 : 6;
+  if (field >= channel_form::ReceiveMhz && field <= channel_form::TransmitFraction &&
+      FieldDefs[field].Protected == 0) {
+    const int mhzField = field <= channel_form::ReceiveFraction ? channel_form::ReceiveMhz
+                                                                : channel_form::TransmitMhz;
     FormValues.Value[mhzField] = typed[mhzField];
     FormValues.Value[mhzField + 1] = typed[mhzField + 1];
     ChannelEditor.RefusalPending = true;
@@ -601,8 +624,8 @@ bool AskFrequency() {
   const std::string fraction = dot == std::string::npos ? "" : answer.substr(dot + 1);
   bool stored = false;
   if (!answer.empty()) {
-    FormValues.Value[4] = mhz;
-    FormValues.Value[5] = fraction;
+    FormValues.Value[channel_form::ReceiveMhz] = mhz;
+    FormValues.Value[channel_form::ReceiveFraction] = fraction;
     stored = StoreChannelForm(current);
   }
   const std::string refusal = ChannelEditor.Refusal;
@@ -644,7 +667,7 @@ void EditChannels() {
   const int n = ChannelCountInUse();
   if (current < 0 || current > n || (current == 0 && Program.PortableAdaptor)) current = 1;
   if (current < FirstChannelInUse() || current > LastChannelInUse()) current = FirstChannelInUse();
-  FormState.CurrentField = 1;
+  FormState.CurrentField = channel_form::Channel;
   ShowChannelScreen();
   for (;;) {
     EditForm();
@@ -664,12 +687,14 @@ void EditChannels() {
         ChannelChanged();
       }
     }
-    if (FormState.CurrentField != 1 && TrimRight(FormValues.Value[1]) != HexDigit(current)) {
-      // Field 1 names a channel; the channel left is stored only where the user changed it.
+    if (FormState.CurrentField != channel_form::Channel &&
+        TrimRight(FormValues.Value[channel_form::Channel]) != HexDigit(current)) {
+      // The channel field names a channel; the channel left is stored only where the user changed
+      // it.
       if (!FormState.FormChanged || StoreChanges(true))
         GoToTypedChannel();
       else
-        FormValues.Value[1] = HexDigit(current);
+        FormValues.Value[channel_form::Channel] = HexDigit(current);
     }
     if (key == Key::PgDn || Clicked(24, 41, 61)) {
       if (!FormState.FormChanged || StoreChanges(true)) {
@@ -690,7 +715,7 @@ void EditChannels() {
     }
     if (key == Key::F4) {
       if (StoreChanges(false)) {
-        FormState.CurrentField = 1;
+        FormState.CurrentField = channel_form::Channel;
         EditAction = EditActionCode::StartAfresh;
       }
     }
@@ -703,14 +728,17 @@ void EditChannels() {
     }
     if (exitAsked && !ChannelEditor.RefusalPending) return;
     if (key == Key::Home) ShowChannelScreen();
-    if (key == '=' && (FormState.CurrentField == 6 || FormState.CurrentField == 7)) {
-      FormValues.Value[6] = FormValues.Value[4];
-      FormValues.Value[7] = FormValues.Value[5];
+    if (key == '=' && (FormState.CurrentField == channel_form::TransmitMhz ||
+                       FormState.CurrentField == channel_form::TransmitFraction)) {
+      FormValues.Value[channel_form::TransmitMhz] = FormValues.Value[channel_form::ReceiveMhz];
+      FormValues.Value[channel_form::TransmitFraction] =
+          FormValues.Value[channel_form::ReceiveFraction];
       if (StoreChanges(true)) LoadChannelForm(current);
     }
-    // The form editor has already gone back one field on Shift+Tab; it stops at field 1.
-    if (key == Key::ShiftTab && FormState.CurrentField < 1) FormState.CurrentField = 1;
+    // The form editor has already gone back one field on Shift+Tab; it stops at the first.
+    if (key == Key::ShiftTab && FormState.CurrentField < channel_form::Channel)
+      FormState.CurrentField = channel_form::Channel;
     if (Ui.CurrentScreenName != "CHANNEL") ShowChannelScreen();
-    if (FormState.CurrentField > LastChannelField) FormState.CurrentField = 1;
+    if (FormState.CurrentField > LastChannelField) FormState.CurrentField = channel_form::Channel;
   }
 }

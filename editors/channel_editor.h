@@ -10,8 +10,8 @@
 
 struct ChannelEditorState {
   int CurrentChannel = 0;  // kept between visits to the editor
-  int SecondQcRow = -1;    // the screen-table row added for field 10's QC list
-  // Fields 0..21 as the last load filled them: a store writes only the fields that differ.
+  int SecondQcRow = -1;    // the screen-table row added for the second tone's QC list
+  // The fields as the last load filled them: a store writes only the fields that differ.
   std::vector<std::string> Loaded;
   // Why the last store was refused (the text of the box), and the field to go back to.
   std::string Refusal;
@@ -30,7 +30,7 @@ void EditChannels();
 void ShowChannelScreen();
 // Loads the channel form's pick lists from "ChanScr" and adjusts them to the radio.
 void SetUpChannelLists();
-// Fills fields 1 to 21 and their protected words from channel n's record.
+// Fills every field and its protected word from channel n's record.
 void LoadChannelForm(int channel);
 // Writes into channel n's record the fields that differ from what the last load filled in;
 // bytes of fields the user did not change stay as they were, so a record the form cannot show
@@ -39,7 +39,7 @@ void LoadChannelForm(int channel);
 // model's band or off the channel raster, one the record cannot hold, a normal channel without
 // a frequency (NeedsFrequency when the channel has none yet).
 bool StoreChannelForm(int channel);
-// Fills field 3 from the list record at recordAddress.
+// Fills the list members field from the list record at recordAddress.
 void LoadListMembers(int recordAddress);
 // Steps the current channel forward and back over the channels in use.
 void NextChannel();

@@ -4,6 +4,7 @@
 
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 #include "platform/program_end.h"
@@ -53,7 +54,8 @@ int ReadSignalling(int recordAddress) {
   const SignallingCodes codes = ReadSignallingCodes(recordAddress, Program.SystemType);
   const int mode = codes.Mode;
   std::string digits;
-  for (int i = 6; i <= 8; ++i) digits += ImageByte(recordAddress + i);
+  for (int i = 0; i < FirstFamilyImage::Record::SquelchCode.Length; ++i)
+    digits += ImageByte(recordAddress + FirstFamilyImage::Record::SquelchCode.Offset + i);
   // Mode 11 holds no QC code (its field is skipped).
   if (codes.Qc1 != 0)
     SetField(CodeField, mode == 11 ? QcCodeText(codes.Qc1) : QcText(codes.Qc1, digits.substr(0, 2)),

@@ -1,9 +1,9 @@
 #include "editors/editors_state.h"
 
 #include "editors/channel_editor.h"
-#include "editors/gzk_editor.h"
-#include "editors/hnw_screen.h"
 #include "editors/params_editor.h"
+#include "editors/second_family_editor.h"
+#include "editors/third_family_editor.h"
 
 void ResetEditorsState() {
   ChannelEditor = ChannelEditorState{};

@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "editors/image_flags.h"
 #include "files_reports/reports.h"
+#include "forms/params1_form.h"
+#include "forms/params2_form.h"
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "platform/keys.h"
@@ -27,14 +31,45 @@ ParamsEditorState ParamsEditor;
 
 namespace {
 
-constexpr int Params1Fields = 26;
-constexpr int Params2Fields = 15;
-// The scale of PARAMS2 fields 14 and 15: 1/51 held in single precision.
+// The first bytes of the identification and of the serial number.
+constexpr int Id = FirstFamilyImage::RadioIdentification.Address;
+constexpr int Serial = FirstFamilyImage::RadioSerialNumber.Address;
+
+constexpr int Params1Fields = params1_form::PriorityRevert;  // the last field of each form
+constexpr int Params2Fields = params2_form::LowBatteryOff;
+// The scale of the two battery voltages of PARAMS2: 1/51 held in single precision.
 constexpr float LevelScale = 1.0f / 51.0f;
-// PARAMS2 field 1: the rates whose divider 83333.3 / rate fits bytes 37-38 and whose
+// The signalling rate of PARAMS2: the rates whose divider 83333.3 / rate fits bytes 37-38 and whose
 // rate × 6 / 60 fits byte 39, so that what is stored shows back as the rate typed.
 constexpr double LowestRate = 2, HighestRate = 2554;
 constexpr double RateDividend = 83333.333333333333;
+
+// The Y/N settings of PARAMS2: each field and the image bit it shows.
+struct Params2Flag {
+  int Field;
+  ImageField Flag;
+};
+constexpr Params2Flag Params2Flags[] = {
+    {params2_form::EmergencyAlert, FirstFamilyImage::EmergencyAlert},
+    {params2_form::EmergencyHorn, FirstFamilyImage::EmergencyHorn},
+    {params2_form::EmergencyLights, FirstFamilyImage::EmergencyLights},
+    {params2_form::CallLight, FirstFamilyImage::CallLight},
+    {params2_form::IdentEveryTransmission, FirstFamilyImage::SendIdentification},
+    {params2_form::PriorityFirst, FirstFamilyImage::ScanPriorityFirst},
+    {params2_form::AutoSquelch, FirstFamilyImage::AutoSquelch},
+    {params2_form::Stun, FirstFamilyImage::Stun},
+    {params2_form::NightDimming, FirstFamilyImage::NightDimming},
+    {params2_form::ExternalSpeaker, FirstFamilyImage::ExternalSpeaker},
+    {params2_form::IgnitionSwitch, FirstFamilyImage::IgnitionSwitch},
+    {params2_form::BusyLockout, FirstFamilyImage::BusyLockoutTwo},
+};
+// The two battery voltages of PARAMS2 and the byte each is kept in.
+struct Params2Level {
+  int Field, Address;
+};
+constexpr Params2Level Params2Levels[] = {
+    {params2_form::LowBatteryWarning, FirstFamilyImage::LowBatteryWarning.Address},
+    {params2_form::LowBatteryOff, FirstFamilyImage::LowBatteryShutdown.Address}};
 
 // The divider of bytes 37-38 and the byte 39 of a rate; false when either does not fit.
 bool RateBytes(long long rate, long long& divider, long long& byte39) {
@@ -98,9 +133,10 @@ std::string SingleText(float value) {
   return buffer;
 }
 
-// The rate bytes 37-38 hold, as PARAMS2 field 1 shows it; blank for a divider of 0.
+// The rate bytes 37-38 hold, as the signalling rate field shows it; blank for a divider of 0.
 std::string RateText() {
-  std::string divider = ImageByte(37) + ImageByte(38);
+  std::string divider = ImageByte(FirstFamilyImage::SignallingRateDivider.At()) +
+                        ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1);
   const int code = HexValue(divider);
   if (code == 0) return "";
   return SingleText(500000.0f / (6.0f * static_cast<float>(code)));
@@ -112,19 +148,20 @@ bool TypeOneOrTwo() {
 
 // Sets bit positions 3 and 4 (bits 5 and 4) of byte 20 to the two characters given.
 void SetByte20Pair(char position3, char position4) {
-  std::string bits = HexToBits(ImageByte(20));
+  std::string bits = HexToBits(ImageByte(FirstFamilyImage::FeatureFlags.Address));
   bits[2] = position3;
   bits[3] = position4;
-  SetImageByteValue(20, BitsValue(bits));
+  SetImageByteValue(FirstFamilyImage::FeatureFlags.Address, BitsValue(bits));
 }
 
-void ClearBitPosition(int address, int position) {
-  SetFlagField("N", address, position, false);
+void ClearFlag(const ImageField& flag) {
+  SetFlagField("N", flag.Address, flag.FlagPosition(), false);
 }
 
 // The check byte of the identification bytes 239-241.
 int IdentificationCheck() {
-  return (ImageByteValue(239) + ImageByteValue(240) + ImageByteValue(241) + ParamsCheckAddend) %
+  return (ImageByteValue(Id) + ImageByteValue(Id + 1) + ImageByteValue(Id + 2) +
+          ParamsCheckAddend) %
          256;
 }
 
@@ -142,8 +179,8 @@ void StoreDate(int i, int address) {
   StoreDateStamp(date, address);
 }
 
-// The step list of field 22 offers only the steps a store gives back: the synthesizer table
-// holds 5 kHz and 12.5 kHz settings, so "25.0" would come back as "12.5".
+// The step list of the channel step field offers only the steps a store gives back: the synthesizer
+// table holds 5 kHz and 12.5 kHz settings, so "25.0" would come back as "12.5".
 void OfferStoredSteps() {
   for (int row = 0; row < ScreenTable.Rows(); ++row) {
     const std::string& head = ScreenTable.At(row, 0);
@@ -186,10 +223,11 @@ void ReportChoice() {
 
 void ShowParams2Screen() {
   StartForm("PARAMS2", 1);
-  // Field 1 takes only the rates its bytes hold: any other is refused with the range message.
-  if (FieldDefs.size() > 1) {
-    FieldDefs[1].Minimum = LowestRate;
-    FieldDefs[1].Maximum = HighestRate;
+  // The rate field takes only the rates its bytes hold: any other is refused with the range
+  // message.
+  if (FieldDefs.size() > params2_form::SignallingRate) {
+    FieldDefs[params2_form::SignallingRate].Minimum = LowestRate;
+    FieldDefs[params2_form::SignallingRate].Maximum = HighestRate;
   }
   LoadParams2Form();
 }
@@ -214,18 +252,23 @@ void LoadParamsForm() {
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);  // the table holds every field even on a short form
 
-  FieldValue(1) = ImageByte(239) + ImageByte(240) + ImageByte(241);
-  Program.RadioStatus = IdentificationCheck() == ImageByteValue(242);
-  ShowDateStamp(FieldValue(2), 243);
-  FieldValue(3) =
-      ImageByte(249) + ImageByte(250) + ImageByte(251) + ImageByte(252) + ImageByte(253);
+  FieldValue(params1_form::Identification) = ImageByte(Id) + ImageByte(Id + 1) + ImageByte(Id + 2);
+  Program.RadioStatus =
+      IdentificationCheck() == ImageByteValue(FirstFamilyImage::SerialCheck.Address);
+  ShowDateStamp(FieldValue(params1_form::MadeDate), FirstFamilyImage::ManufactureDate.Address);
+  FieldValue(params1_form::SerialNumber) = ImageByte(Serial) + ImageByte(Serial + 1) +
+                                           ImageByte(Serial + 2) + ImageByte(Serial + 3) +
+                                           ImageByte(Serial + 4);
   // The field is three columns wide: every byte value 0..255 shows whole.
-  FieldValue(4) = std::to_string(ImageByteValue(23));
-  FieldValue(5) = std::to_string(TicksToMs(ImageByteValue(24) / 2));
-  FieldValue(6) = std::to_string(TicksToMs(ImageByteValue(25)));
-  GetFlagField(FieldValue(7), 24, 8, true);
+  FieldValue(params1_form::TimeOutTimer) =
+      std::to_string(ImageByteValue(FirstFamilyImage::TimeOutTimer.Address));
+  FieldValue(params1_form::KeyUpDelay) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::KeyUpDelay.Address) / 2));
+  FieldValue(params1_form::HangTime) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::SquelchTail.Address)));
+  ShowFlag(FieldValue(params1_form::KeyUpDelayAlways), FirstFamilyImage::KeyUpOnEveryCall);
 
-  const int byte32 = ImageByteValue(32);
+  const int byte32 = ImageByteValue(FirstFamilyImage::ScanDwell.Address);
   int steps = byte32;
   if (Program.SystemType != 2) {
     steps = 1;
@@ -235,29 +278,40 @@ void LoadParamsForm() {
         break;
       }
   }
-  FieldValue(12) = SingleText(static_cast<float>(steps) * 0.5f);
-  FieldValue(13) = std::to_string(TicksToMs(ImageByteValue(31)));
-  FieldValue(14) = SingleText(static_cast<float>(ImageByteValue(33)) * 0.5f);
-  FieldValue(16) = ImageByte(254);
-  ShowDateStamp(FieldValue(17), 247);
-  FieldValue(18) = ImageByte(245) + ImageByte(246);
-  FieldValue(19) = std::to_string(ImageByteValue(62));
-  GetFlagField(FieldValue(20), 2, 3, false);
-  FieldValue(21) = (ImageByteValue(56) & 0x10) ? "M" : "T";
-  FieldValue(22) = StepText();
-  const int stepBits = ImageByteValue(56) & 3;
+  FieldValue(params1_form::ScanDwell) = SingleText(static_cast<float>(steps) * 0.5f);
+  FieldValue(params1_form::ScanHangTime) =
+      std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::ScanHangTime.Address)));
+  FieldValue(params1_form::ScanResumeDelay) = SingleText(
+      static_cast<float>(ImageByteValue(FirstFamilyImage::ScanResumeDelay.Address)) * 0.5f);
+  FieldValue(params1_form::FirmwareLevel) = ImageByte(FirstFamilyImage::FirmwareMark.Address);
+  ShowDateStamp(FieldValue(params1_form::ProgrammedDate), FirstFamilyImage::ProgrammedDate.Address);
+  FieldValue(params1_form::ProgrammerId) = ImageByte(FirstFamilyImage::ProgrammerId.At()) +
+                                           ImageByte(FirstFamilyImage::ProgrammerId.At() + 1);
+  FieldValue(params1_form::ChannelCount) =
+      std::to_string(ImageByteValue(FirstFamilyImage::ChannelCount.Address));
+  ShowFlag(FieldValue(params1_form::MonitorButton), FirstFamilyImage::MonitorButton);
+  FieldValue(params1_form::TransmitterType) =
+      (ImageByteValue(FirstFamilyImage::TransmitterTypeM.Address) &
+       FirstFamilyImage::TransmitterTypeM.Mask)
+          ? "M"
+          : "T";
+  FieldValue(params1_form::ChannelStep) = StepText();
+  const int stepBits =
+      ImageByteValue(FirstFamilyImage::ChannelStep.Address) & FirstFamilyImage::ChannelStep.Mask;
   Program.ChannelStepCode = stepBits == 0 ? 0 : (stepBits == 2 ? 2 : 1);
 
   if (TypeOneOrTwo()) {
-    FieldValue(8) = ImageByte(51);
-    FieldValue(9) = CodeToTone(52);
-    FieldValue(10) = CodeToTone(54);
-    GetFlagField(FieldValue(11), 20, 8, false);
-    GetFlagField(FieldValue(15), 20, 1, false);
-    GetFlagField(FieldValue(23), 2, 8, false);
-    FieldValue(24) = std::to_string(ImageByteValue(6) & 0x0F);
-    GetFlagField(FieldValue(25), 20, 3, false);
-    GetFlagField(FieldValue(26), 20, 4, false);
+    FieldValue(params1_form::QcCode) = ImageByte(FirstFamilyImage::CallCode.Address);
+    FieldValue(params1_form::FirstAlertTone) = CodeToTone(FirstFamilyImage::AlertTones.At(0));
+    FieldValue(params1_form::SecondAlertTone) = CodeToTone(FirstFamilyImage::AlertTones.At(1));
+    ShowFlag(FieldValue(params1_form::BusyLockout), FirstFamilyImage::BusyLockout);
+    ShowFlag(FieldValue(params1_form::BatterySaver), FirstFamilyImage::BatterySaver);
+    ShowFlag(FieldValue(params1_form::OptionBoard), FirstFamilyImage::OptionBoardFitted);
+    FieldValue(params1_form::OptionBoardType) =
+        std::to_string(ImageByteValue(FirstFamilyImage::OptionBoardType.Address) &
+                       FirstFamilyImage::OptionBoardType.Mask);
+    ShowFlag(FieldValue(params1_form::FastQcDecode), FirstFamilyImage::FastQcDecode);
+    ShowFlag(FieldValue(params1_form::PriorityRevert), FirstFamilyImage::PriorityRevert);
   }
   RememberForm();
 }
@@ -265,24 +319,34 @@ void LoadParamsForm() {
 void ApplyParamsAvailability() {
   const int level = Program.UserLevel;
   const int type = Program.SystemType;
-  if (TypeOneOrTwo()) SetFieldProtected(24, FieldValueTrimmed(23) == "Y" ? 0 : -1);
-  SetFieldProtected(19, level >= 1 ? 0 : -1);
+  if (TypeOneOrTwo())
+    SetFieldProtected(params1_form::OptionBoardType,
+                      FieldValueTrimmed(params1_form::OptionBoard) == "Y" ? 0 : -1);
+  SetFieldProtected(params1_form::ChannelCount, level >= 1 ? 0 : -1);
   const std::string name = Program.ModelName.size() >= 7 ? Program.ModelName.substr(4, 3) : "";
-  SetFieldProtected(22, (level >= 1 || name == "150" || name == "050") ? 0 : -1);
+  SetFieldProtected(params1_form::ChannelStep,
+                    (level >= 1 || name == "150" || name == "050") ? 0 : -1);
   if (type == 0)
-    for (int i : {8, 9, 10, 11, 15, 25, 26}) CloseField(i);
+    for (int i : {params1_form::QcCode, params1_form::FirstAlertTone, params1_form::SecondAlertTone,
+                  params1_form::BusyLockout, params1_form::BatterySaver, params1_form::FastQcDecode,
+                  params1_form::PriorityRevert})
+      CloseField(i);
   if ((level < 3 && !Program.PortableAdaptor) || type == 0) {
-    CloseField(23);
-    CloseField(24);
+    CloseField(params1_form::OptionBoard);
+    CloseField(params1_form::OptionBoardType);
   }
-  for (int i : {1, 2, 17, 18}) SetFieldProtected(i, level < 3 ? -1 : 0);
-  if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor) CloseField(15);
-  SetFieldProtected(16, -1);
-  // Half-second counts the bytes hold: field 12 as one of eight bits, or the count itself on
-  // system type 2, and field 14 as the count; a larger number would not show back as typed.
-  if (FieldDefs.size() > 14) {
-    FieldDefs[12].Maximum = type == 2 ? 127.5 : 4.0;
-    FieldDefs[14].Maximum = 127.5;
+  for (int i : {params1_form::Identification, params1_form::MadeDate, params1_form::ProgrammedDate,
+                params1_form::ProgrammerId})
+    SetFieldProtected(i, level < 3 ? -1 : 0);
+  if ((type == 0 || type == 1) && level < 3 && Program.PortableAdaptor)
+    CloseField(params1_form::BatterySaver);
+  SetFieldProtected(params1_form::FirmwareLevel, -1);
+  // Half-second counts the bytes hold: the scan dwell as one of eight bits, or the count itself
+  // on system type 2, and the resume delay as the count; a larger number would not show back as
+  // typed.
+  if (FieldDefs.size() > params1_form::ScanResumeDelay) {
+    FieldDefs[params1_form::ScanDwell].Maximum = type == 2 ? 127.5 : 4.0;
+    FieldDefs[params1_form::ScanResumeDelay].Maximum = 127.5;
   }
   RememberForm();
 }
@@ -297,137 +361,182 @@ void ShowParamsScreen() {
 }
 
 void StoreStep() {
-  std::string key = UpperCased(FieldValueTrimmed(22));
+  std::string key = UpperCased(FieldValueTrimmed(params1_form::ChannelStep));
   std::string section = "SynthStep";
   int prefix = 0;
   const int position = FindInSection(key, section, prefix);
   WriteSynthSettings(position, Program.ModelNumber);
 }
 
+namespace {
+
+// The identification, the serial number, the transmit and receive times and the flags of
+// byte 20 (PARAMS1), those the user changed.
+void StoreIdentityAndTimes(const std::vector<bool>& e) {
+  const bool level3 = Program.UserLevel >= 3;
+  long long value = 0;
+  // Identification and its check byte. The bytes always get hex digits: a character that is
+  // not one becomes "0", so the image never holds a cell the radio cannot take.
+  if (e[params1_form::Identification]) {
+    StoreHexText(UpperCased(FieldValue(params1_form::Identification).substr(0, 6)), Id,
+                 FirstFamilyImage::RadioIdentification.Length);
+    SetImageByteValue(FirstFamilyImage::SerialCheck.Address, IdentificationCheck());
+  }
+  if (level3 && e[params1_form::MadeDate])
+    StoreDate(params1_form::MadeDate, FirstFamilyImage::ManufactureDate.Address);
+  if (e[params1_form::SerialNumber])
+    StoreHexText(FieldValue(params1_form::SerialNumber), Serial,
+                 FirstFamilyImage::RadioSerialNumber.Length);
+
+  if (e[params1_form::TimeOutTimer]) {
+    value = RoundedValue(FieldValue(params1_form::TimeOutTimer));
+    SetImageByteValue(FirstFamilyImage::TimeOutTimer.Address, value > 255 ? 255 : value);
+  }
+  if (e[params1_form::KeyUpDelay] || e[params1_form::KeyUpDelayAlways]) {
+    value = 2 * MsToTicks(RoundedValue(FieldValue(params1_form::KeyUpDelay)));
+    if (value > 254) value = 254;
+    if (FieldValueTrimmed(params1_form::KeyUpDelayAlways) == "N") value += 1;
+    SetImageByteValue(FirstFamilyImage::KeyUpDelay.Address, value);
+  }
+  if (e[params1_form::HangTime]) {
+    value = MsToTicks(RoundedValue(FieldValue(params1_form::HangTime)));
+    SetImageByteValue(FirstFamilyImage::SquelchTail.Address, value > 255 ? 255 : value);
+  }
+
+  if (TypeOneOrTwo()) {
+    if (e[params1_form::BusyLockout])
+      StoreFlag(FieldValueTrimmed(params1_form::BusyLockout), FirstFamilyImage::BusyLockout);
+    if (e[params1_form::BatterySaver])
+      StoreFlag(FieldValueTrimmed(params1_form::BatterySaver), FirstFamilyImage::BatterySaver);
+    if (Program.SystemType == 2) {
+      if (e[params1_form::FastQcDecode])
+        StoreFlag(FieldValueTrimmed(params1_form::FastQcDecode), FirstFamilyImage::FastQcDecode);
+      if (e[params1_form::PriorityRevert])
+        StoreFlag(FieldValueTrimmed(params1_form::PriorityRevert),
+                  FirstFamilyImage::PriorityRevert);
+    } else if (e[params1_form::FastQcDecode] || e[params1_form::PriorityRevert]) {
+      // The two settings exclude each other: the second one set wins.
+      if (FieldValueTrimmed(params1_form::FastQcDecode) != "N")
+        SetByte20Pair('1', '0');
+      else
+        ClearFlag(FirstFamilyImage::FastQcDecode);
+      if (FieldValueTrimmed(params1_form::PriorityRevert) != "N")
+        SetByte20Pair('0', '1');
+      else
+        ClearFlag(FirstFamilyImage::PriorityRevert);
+    }
+  }
+}
+
+// The scan times, the programming stamps, the channel count and the monitor button.
+void StoreScanAndChannels(const std::vector<bool>& e) {
+  const bool level3 = Program.UserLevel >= 3;
+  long long value = 0;
+  if (e[params1_form::ScanDwell]) {
+    long long steps = RoundHalfEven(NumericValue(FieldValue(params1_form::ScanDwell)) / 0.5);
+    if (steps == 0) steps = 1;
+    if (Program.SystemType == 2) {
+      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, steps);
+    } else {
+      if (steps < 1) steps = 1;
+      if (steps > 8) steps = 8;
+      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, 1LL << (steps - 1));
+    }
+  }
+  if (e[params1_form::ScanHangTime]) {
+    value = MsToTicks(RoundedValue(FieldValue(params1_form::ScanHangTime)));
+    SetImageByteValue(FirstFamilyImage::ScanHangTime.Address, value > 255 ? 255 : value);
+  }
+  if (e[params1_form::ScanResumeDelay])
+    SetImageByteValue(FirstFamilyImage::ScanResumeDelay.Address,
+                      RoundHalfEven(NumericValue(FieldValue(params1_form::ScanResumeDelay)) * 2.0));
+
+  if (level3) {
+    if (e[params1_form::ProgrammedDate])
+      StoreDate(params1_form::ProgrammedDate, FirstFamilyImage::ProgrammedDate.Address);
+    // The field holds a hex number, filled with 0 in front as the programming stamp is.
+    if (e[params1_form::ProgrammerId])
+      StoreHexText(FieldValue(params1_form::ProgrammerId), FirstFamilyImage::ProgrammerId.Address,
+                   FirstFamilyImage::ProgrammerId.Length);
+  }
+
+  if (e[params1_form::ChannelCount]) {
+    value = RoundedValue(FieldValue(params1_form::ChannelCount));
+    if (value < 1 || value > 16) value = 10;
+    SetImageByteValue(FirstFamilyImage::ChannelCount.Address, value);
+    Program.ChannelCount = static_cast<int>(value);
+  }
+  if (e[params1_form::MonitorButton])
+    StoreFlag(FieldValueTrimmed(params1_form::MonitorButton), FirstFamilyImage::MonitorButton);
+}
+
+// The option board, the alert code and tones, the transmitter type and the channel step.
+void StoreOptionsAndTones(const std::vector<bool>& e) {
+  long long value = 0;
+  if (e[params1_form::OptionBoard] || e[params1_form::OptionBoardType]) {
+    const bool optionBoard = FieldValueTrimmed(params1_form::OptionBoard) == "Y";
+    StoreFlag(optionBoard ? "Y" : "N", FirstFamilyImage::OptionBoardFitted);
+    if (optionBoard) {
+      const std::string digits =
+          HexDigits(RoundedValue(FieldValue(params1_form::OptionBoardType)), 2);
+      std::string byte6 = ImageByte(FirstFamilyImage::OptionBoardType.Address);
+      byte6.resize(2, '0');
+      byte6[1] = digits[1];
+      ImageByte(FirstFamilyImage::OptionBoardType.Address) = byte6;
+      if (Program.SystemType == 1 &&
+          ImageByte(FirstFamilyImage::OptionBoardSettings.At() + 1) == "FF") {
+        for (int a = FirstFamilyImage::OptionBoardSettings.At();
+             a <= FirstFamilyImage::OptionBoardSettings.LastAddress(); ++a)
+          ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
+      }
+    }
+  }
+
+  if (TypeOneOrTwo()) {
+    if (e[params1_form::QcCode]) {
+      value = RoundedValue(FieldValue(params1_form::QcCode));
+      if (value >= 1 && value <= 51) {
+        std::string digits = std::to_string(value);
+        if (digits.size() == 1) digits = "0" + digits;
+        ImageByte(FirstFamilyImage::CallCode.Address) = digits;
+      } else {
+        ImageByte(FirstFamilyImage::CallCode.Address) = "FF";
+      }
+    }
+    if (e[params1_form::FirstAlertTone])
+      ToneToCode(FieldValue(params1_form::FirstAlertTone), FirstFamilyImage::AlertTones.At(0));
+    if (e[params1_form::SecondAlertTone])
+      ToneToCode(FieldValue(params1_form::SecondAlertTone), FirstFamilyImage::AlertTones.At(1));
+    if (Program.SystemType == 2 &&
+        (e[params1_form::FirstAlertTone] || e[params1_form::SecondAlertTone])) {
+      const long long tone9 = RoundedValue(FieldValue(params1_form::FirstAlertTone)),
+                      tone10 = RoundedValue(FieldValue(params1_form::SecondAlertTone));
+      const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
+      ImageByte(FirstFamilyImage::AlertToneFilter.At()) = close ? "20" : "0F";
+      ImageByte(FirstFamilyImage::AlertToneFilter.At() + 1) = close ? "7F" : "70";
+    }
+  }
+
+  if (e[params1_form::TransmitterType])
+    StoreFlag(FieldValueTrimmed(params1_form::TransmitterType) == "T" ? "N" : "Y",
+              FirstFamilyImage::TransmitterTypeM);
+  StoreFlag("N", FirstFamilyImage::StoreMark);
+  if (e[params1_form::ChannelStep]) StoreStep();
+}
+
+}  // namespace
+
 void StoreParamsForm() {
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);
-  const bool level3 = Program.UserLevel >= 3;
   std::vector<bool> e(Params1Fields + 1, false);
   bool any = false;
   for (int i = 1; i <= Params1Fields; ++i) any = (e[i] = Edited(i)) || any;
   if (!any) return;
 
-  // Identification and its check byte. The bytes always get hex digits: a character that is
-  // not one becomes "0", so the image never holds a cell the radio cannot take.
-  if (e[1]) {
-    StoreHexText(UpperCased(FieldValue(1).substr(0, 6)), 239, 3);
-    SetImageByteValue(242, IdentificationCheck());
-  }
-  if (level3 && e[2]) StoreDate(2, 243);
-  if (e[3]) StoreHexText(FieldValue(3), 249, 5);
-
-  long long value = 0;
-  if (e[4]) {
-    value = RoundedValue(FieldValue(4));
-    SetImageByteValue(23, value > 255 ? 255 : value);
-  }
-  if (e[5] || e[7]) {
-    value = 2 * MsToTicks(RoundedValue(FieldValue(5)));
-    if (value > 254) value = 254;
-    if (FieldValueTrimmed(7) == "N") value += 1;
-    SetImageByteValue(24, value);
-  }
-  if (e[6]) {
-    value = MsToTicks(RoundedValue(FieldValue(6)));
-    SetImageByteValue(25, value > 255 ? 255 : value);
-  }
-
-  if (TypeOneOrTwo()) {
-    if (e[11]) SetFlagField(FieldValueTrimmed(11), 20, 8, false);
-    if (e[15]) SetFlagField(FieldValueTrimmed(15), 20, 1, false);
-    if (Program.SystemType == 2) {
-      if (e[25]) SetFlagField(FieldValueTrimmed(25), 20, 3, false);
-      if (e[26]) SetFlagField(FieldValueTrimmed(26), 20, 4, false);
-    } else if (e[25] || e[26]) {
-      // The two settings exclude each other: the second one set wins.
-      if (FieldValueTrimmed(25) != "N")
-        SetByte20Pair('1', '0');
-      else
-        ClearBitPosition(20, 3);
-      if (FieldValueTrimmed(26) != "N")
-        SetByte20Pair('0', '1');
-      else
-        ClearBitPosition(20, 4);
-    }
-  }
-
-  if (e[12]) {
-    long long steps = RoundHalfEven(NumericValue(FieldValue(12)) / 0.5);
-    if (steps == 0) steps = 1;
-    if (Program.SystemType == 2) {
-      SetImageByteValue(32, steps);
-    } else {
-      if (steps < 1) steps = 1;
-      if (steps > 8) steps = 8;
-      SetImageByteValue(32, 1LL << (steps - 1));
-    }
-  }
-  if (e[13]) {
-    value = MsToTicks(RoundedValue(FieldValue(13)));
-    SetImageByteValue(31, value > 255 ? 255 : value);
-  }
-  if (e[14]) SetImageByteValue(33, RoundHalfEven(NumericValue(FieldValue(14)) * 2.0));
-
-  if (level3) {
-    if (e[17]) StoreDate(17, 247);
-    // The field holds a hex number, filled with 0 in front as the programming stamp is.
-    if (e[18]) StoreHexText(FieldValue(18), 245, 2);
-  }
-
-  if (e[19]) {
-    value = RoundedValue(FieldValue(19));
-    if (value < 1 || value > 16) value = 10;
-    SetImageByteValue(62, value);
-    Program.ChannelCount = static_cast<int>(value);
-  }
-  if (e[20]) SetFlagField(FieldValueTrimmed(20), 2, 3, false);
-
-  if (e[23] || e[24]) {
-    const bool option23 = FieldValueTrimmed(23) == "Y";
-    SetFlagField(option23 ? "Y" : "N", 2, 8, false);
-    if (option23) {
-      const std::string digits = HexDigits(RoundedValue(FieldValue(24)), 2);
-      std::string byte6 = ImageByte(6);
-      byte6.resize(2, '0');
-      byte6[1] = digits[1];
-      ImageByte(6) = byte6;
-      if (Program.SystemType == 1 && ImageByte(10) == "FF") {
-        ImageStore[9][WorkingImage] = ImageStore[9][FileImage];
-        ImageStore[10][WorkingImage] = ImageStore[10][FileImage];
-      }
-    }
-  }
-
-  if (TypeOneOrTwo()) {
-    if (e[8]) {
-      value = RoundedValue(FieldValue(8));
-      if (value >= 1 && value <= 51) {
-        std::string digits = std::to_string(value);
-        if (digits.size() == 1) digits = "0" + digits;
-        ImageByte(51) = digits;
-      } else {
-        ImageByte(51) = "FF";
-      }
-    }
-    if (e[9]) ToneToCode(FieldValue(9), 52);
-    if (e[10]) ToneToCode(FieldValue(10), 54);
-    if (Program.SystemType == 2 && (e[9] || e[10])) {
-      const long long tone9 = RoundedValue(FieldValue(9)), tone10 = RoundedValue(FieldValue(10));
-      const bool close = std::llabs(tone9 - tone10) < 105 && tone9 > 1000 && tone10 > 1000;
-      ImageByte(28) = close ? "20" : "0F";
-      ImageByte(29) = close ? "7F" : "70";
-    }
-  }
-
-  if (e[21]) SetFlagField(FieldValueTrimmed(21) == "T" ? "N" : "Y", 56, 4, false);
-  SetFlagField("N", 1, 1, false);
-  if (e[22]) StoreStep();
+  StoreIdentityAndTimes(e);
+  StoreScanAndChannels(e);
+  StoreOptionsAndTones(e);
 }
 
 void EditParameters() {
@@ -444,9 +553,11 @@ void EditParameters() {
     }
     // While a pick list is open its keys (Home, PgDn, ...) move in the list only.
     const int key = ListOpen == ListOpenCode::Closed ? s.LastKey : 0;
-    if (key != 0 && s.CurrentField > 24 && FieldDefs.size() > 26 && FieldDefs[26].Protected == -1)
-      s.CurrentField = 1;
-    if (key != 0 && s.CurrentField > Params1Fields) s.CurrentField = 1;
+    if (key != 0 && s.CurrentField > params1_form::OptionBoardType &&
+        FieldDefs.size() > params1_form::PriorityRevert &&
+        FieldDefs[params1_form::PriorityRevert].Protected == -1)
+      s.CurrentField = params1_form::Identification;
+    if (key != 0 && s.CurrentField > Params1Fields) s.CurrentField = params1_form::Identification;
 
     if (key == Key::F9 || ClickOnRow23(41, 53)) {
       ReportChoice();
@@ -459,7 +570,7 @@ void EditParameters() {
       ShowParamsScreen();
     } else if (key == Key::F4) {
       StoreParamsForm();
-      s.CurrentField = 1;
+      s.CurrentField = params1_form::Identification;
       EditAction = EditActionCode::StartAfresh;
     } else if ((key == Key::PgDn || ClickOnRow23(64, 77)) && Program.SystemType == 2) {
       s.LastKey = 0;
@@ -473,7 +584,7 @@ void EditParameters() {
       ShowParamsScreen();
       s.CurrentField = field;
     }
-    if (s.CurrentField > Params1Fields) s.CurrentField = 1;
+    if (s.CurrentField > Params1Fields) s.CurrentField = params1_form::Identification;
   }
 }
 
@@ -484,23 +595,13 @@ void LoadParams2Form() {
   FormState.FormChanged = 0;
   FieldValue(Params2Fields);
 
-  FieldValue(1) = RateText();
+  FieldValue(params2_form::SignallingRate) = RateText();
 
-  GetFlagField(FieldValue(2), 20, 7, false);
-  GetFlagField(FieldValue(3), 255, 3, false);
-  GetFlagField(FieldValue(4), 255, 2, false);
-  GetFlagField(FieldValue(5), 20, 5, false);
-  GetFlagField(FieldValue(6), 20, 6, false);
-  GetFlagField(FieldValue(7), 56, 1, false);
-  GetFlagField(FieldValue(8), 20, 2, false);
-  GetFlagField(FieldValue(9), 255, 4, false);
-  GetFlagField(FieldValue(10), 2, 6, false);
-  GetFlagField(FieldValue(11), 255, 5, false);
-  GetFlagField(FieldValue(12), 255, 6, false);
-  GetFlagField(FieldValue(13), 56, 6, false);
-  for (int i : {14, 15}) {
-    const float level = static_cast<float>(ImageByteValue(i - 3)) * LevelScale * 320.0f / 100.0f;
-    FieldValue(i) = SingleText(level);
+  for (const Params2Flag& f : Params2Flags) ShowFlag(FieldValue(f.Field), f.Flag);
+  for (const Params2Level& l : Params2Levels) {
+    const float level =
+        static_cast<float>(ImageByteValue(l.Address)) * LevelScale * 320.0f / 100.0f;
+    FieldValue(l.Field) = SingleText(level);
   }
   RememberForm();
 }
@@ -510,39 +611,32 @@ bool StoreParams2Form() {
   FieldValue(Params2Fields);
 
   bool stored = true;
-  const long long rate = FieldValueTrimmed(1).empty() ? 0 : RoundedValue(FieldValue(1));
+  const long long rate = FieldValueTrimmed(params2_form::SignallingRate).empty()
+                             ? 0
+                             : RoundedValue(FieldValue(params2_form::SignallingRate));
   long long code = 0, byte39 = 0;
   // A rate whose divider or byte 39 does not fit (a divider of 0 shows no rate and divides by
   // zero in the radio; one above FFFF would wrap) is refused: the bytes stay as they were.
   // The divider the image holds already stays when the field still shows it.
-  if (!Edited(1) || FieldValueTrimmed(1) == RateText()) {
+  if (!Edited(params2_form::SignallingRate) ||
+      FieldValueTrimmed(params2_form::SignallingRate) == RateText()) {
     // unchanged: the divider the image holds stays
   } else if (RateBytes(rate, code, byte39)) {
     const std::string digits = HexDigits(code, 4);
-    ImageByte(37) = digits.substr(0, 2);
-    ImageByte(38) = digits.substr(2, 2);
-    SetImageByteValue(39, byte39);
+    ImageByte(FirstFamilyImage::SignallingRateDivider.At()) = digits.substr(0, 2);
+    ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1) = digits.substr(2, 2);
+    SetImageByteValue(FirstFamilyImage::SignallingRateByte.Address, byte39);
   } else {
     stored = false;
   }
 
-  if (Edited(2)) SetFlagField(FieldValueTrimmed(2), 20, 7, false);
-  if (Edited(3)) SetFlagField(FieldValueTrimmed(3), 255, 3, false);
-  if (Edited(4)) SetFlagField(FieldValueTrimmed(4), 255, 2, false);
-  if (Edited(5)) SetFlagField(FieldValueTrimmed(5), 20, 5, false);
-  if (Edited(6)) SetFlagField(FieldValueTrimmed(6), 20, 6, false);
-  if (Edited(7)) SetFlagField(FieldValueTrimmed(7), 56, 1, false);
-  if (Edited(8)) SetFlagField(FieldValueTrimmed(8), 20, 2, false);
-  if (Edited(9)) SetFlagField(FieldValueTrimmed(9), 255, 4, false);
-  if (Edited(10)) SetFlagField(FieldValueTrimmed(10), 2, 6, false);
-  if (Edited(11)) SetFlagField(FieldValueTrimmed(11), 255, 5, false);
-  if (Edited(12)) SetFlagField(FieldValueTrimmed(12), 255, 6, false);
-  if (Edited(13)) SetFlagField(FieldValueTrimmed(13), 56, 6, false);
-  for (int i : {14, 15}) {
-    if (!Edited(i)) continue;
+  for (const Params2Flag& f : Params2Flags)
+    if (Edited(f.Field)) StoreFlag(FieldValueTrimmed(f.Field), f.Flag);
+  for (const Params2Level& l : Params2Levels) {
+    if (!Edited(l.Field)) continue;
     const float unit = LevelScale * 3.2f;
-    const float level = static_cast<float>(NumericValue(FieldValue(i)));
-    SetImageByteValue(i - 3, RoundHalfEven(static_cast<double>(level / unit)));
+    const float level = static_cast<float>(NumericValue(FieldValue(l.Field)));
+    SetImageByteValue(l.Address, RoundHalfEven(static_cast<double>(level / unit)));
   }
   return stored;
 }

@@ -29,12 +29,12 @@ void StoreParamsForm();
 // Protected words and "*" texts of the PARAMS1 fields from the system type, the adaptor, the
 // user level and the model name.
 void ApplyParamsAvailability();
-// Writes the synthesizer step of PARAMS1 field 22 (its position in the SynthStep list).
+// Writes the channel step of PARAMS1 (its position in the SynthStep list).
 void StoreStep();
 // The PARAMS2 loop; returns to PARAMS1 on PgUp or F10.
 void EditParams2();
 // Fills the PARAMS2 fields from the working image.
 void LoadParams2Form();
-// Writes the PARAMS2 fields into the working image. False when field 1 holds no usable rate
+// Writes the PARAMS2 fields into the working image. False when the rate field holds no usable rate
 // (blank, below 1, or too large for bytes 37-38): those bytes are then left as they were.
 bool StoreParams2Form();

@@ -10,6 +10,7 @@ constexpr int F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -
               F9 = -67, F10 = -68, F11 = -133, F12 = -134;
 constexpr int Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
               PgDn = -81, Ins = -82, Del = -83, ShiftTab = -15;
+constexpr int NumLock = -69;  // the PC's Num Lock scan code; no terminal sends it
 constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117, CtrlPgDn = -118, CtrlHome = -119,
               CtrlPgUp = -132;
 constexpr int AltF1 = -104;  // Alt+F1..F10 are -104..-113, Alt+F11/F12 -139/-140

@@ -71,6 +71,25 @@ void SetTextRows(int rows) {
   ClearScreen(0x07);
 }
 
+void ScrollRows(int top, int bottom, int count, Cell fill) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, Video.Rows);
+  if (top > bottom || count == 0) return;
+  const int height = bottom - top + 1;
+  const int shift = std::clamp(count, -height, height);
+  // Copied in the order that reads every row before it is overwritten.
+  if (shift > 0) {
+    for (int r = top; r + shift <= bottom; ++r)
+      std::copy_n(Video.Cells[r + shift - 1], ScreenColumns, Video.Cells[r - 1]);
+  } else {
+    for (int r = bottom; r + shift >= top; --r)
+      std::copy_n(Video.Cells[r + shift - 1], ScreenColumns, Video.Cells[r - 1]);
+  }
+  const int freeFirst = shift > 0 ? bottom - shift + 1 : top;
+  const int freeLast = shift > 0 ? bottom : top - shift - 1;
+  for (int r = freeFirst; r <= freeLast; ++r) std::fill_n(Video.Cells[r - 1], ScreenColumns, fill);
+}
+
 std::string ScreenRowText(int row) {
   std::string text;
   text.reserve(ScreenColumns);

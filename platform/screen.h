@@ -40,5 +40,9 @@ void WriteTextAttr(int row, int column, const std::string& text, uint8_t attr);
 void MoveCursor(int row, int column);
 void ClearScreen(uint8_t attr = 0x07);
 void SetTextRows(int rows);  // 25, 43 or 50
+// Moves the rows top..bottom up by `count` rows (down for a negative count); the rows left
+// free at the other end take `fill` in every column. The region is cut to the screen's rows;
+// a count as large as the region fills all of it. The cursor does not move.
+void ScrollRows(int top, int bottom, int count, Cell fill);
 // The text of a screen row (characters only, CP437 bytes), for tests and end-of-program output.
 std::string ScreenRowText(int row);

@@ -82,9 +82,7 @@ void ShowTerminalByte(unsigned char byte) {
     }
   }
   if (row > TerminalLastRow) {
-    for (int r = 1; r < TerminalLastRow; ++r)
-      for (int c = 1; c <= ScreenColumns; ++c) PutCell(r, c, GetCell(r + 1, c));
-    for (int c = 1; c <= ScreenColumns; ++c) PutCell(TerminalLastRow, c, Cell{' ', 0x07});
+    ScrollRows(1, TerminalLastRow, 1, Cell{' ', 0x07});
     row = TerminalLastRow;
   }
   MoveCursor(row, column);

@@ -29,56 +29,13 @@
 #include "ui/console.h"
 #include "ui/form_calc.h"
 #include "ui/form_editor.h"
+#include "ui/form_editor_internal.h"
 #include "ui/text_editor.h"
 #include "ui/ui_state.h"
 #include "ui/vertical_menu.h"
 
-namespace {
+namespace form_editing {
 
-// Editing classes: which keys a field accepts.
-namespace EditClass {
-constexpr int Text = 0, Upper = 1, Integer = 2, Real = 3, Money = 4, List = 5, Capital = 6,
-              Toggle = 14;
-}  // namespace EditClass
-
-// What the editor keeps between steps; one form is edited at a time.
-struct FormEditorState {
-  int EnteredField = 0;  // the field entered last, 0 for none
-  int FirstColumn = 1;
-  int Position = 1;  // cursor position inside the field, from 1
-  int PreviousPosition = 1;
-  bool FirstKey = true;
-  int Class = EditClass::Text;
-  std::string Mask;  // one letter a position: E entry, F fixed; empty for none
-  char ChoiceA = ' ', ChoiceB = ' ';
-  bool FieldChanged = false;
-  // A date's day (or the year's first digit) was just typed: the cursor goes on to the year's
-  // first position instead of jumping past the century, and the year is typed afresh, as two
-  // digits or four.
-  bool YearByTyping = false;
-  // Tab, Enter or a filled field asked for the next field: past the last enterable field of
-  // the last chained form that goes round to the first, where Down and PgDn stay on the last.
-  bool GoRound = false;
-  int LowestRow = 60, HighestRow = 0;
-  // The pick list.
-  std::vector<std::string> ListEntries;
-  int ListSelection = 1;
-  int ListCount = 0;
-  bool ListToPlace = false;
-  // Whether the list offers the field's value (the highlight starts on it), and whether the
-  // highlight has moved since the list opened: Enter on the first entry of a list that lacks
-  // the value, the highlight not moved, is no choice and keeps the value.
-  bool ListValueOffered = true;
-  int ListOpenedOn = 1;
-  bool ListMoved = false;
-  bool MenuShown = false;
-  int MenuAction = MenuAction::Open;
-  // The text box.
-  std::vector<std::string> BoxLines;
-  TextEditorBlock Box;
-  bool BoxOn = false;
-  uint8_t BoxAttribute = 0x07;
-};
 FormEditorState Editor;
 
 const std::string NoHelpText = "No help for this field.";
@@ -505,224 +462,6 @@ int FieldOnNearestRow(int field, int direction) {
   return best != 0 ? best : first;
 }
 
-// Deletes the character at the position, closing up the stretch up to the next fixed position.
-void DeleteAt(std::string& value, int position) {
-  const int length = static_cast<int>(value.size());
-  if (position < 1 || position > length || IsFixed(position)) return;
-  const int end = StretchEnd(position, length);  // one past the stretch
-  for (int p = position; p < end - 1; ++p) value[p - 1] = value[p];
-  value[end - 2] = ' ';
-}
-
-void InsertAt(std::string& value, int position, char ch) {
-  const int length = static_cast<int>(value.size());
-  if (position < 1 || position > length) return;
-  const int end = StretchEnd(position, length);
-  for (int p = end - 1; p > position; --p) value[p - 1] = value[p - 2];
-  value[position - 1] = ch;
-}
-
-enum class KeyResult { Handled, Refused, Exit };
-
-// Printable characters (32-254) typed into a plain field.
-KeyResult TypeCharacter(int key) {
-  FormStateType& s = FormState;
-  const int field = s.CurrentField;
-  const FieldDef& def = FieldDefs[field];
-  const FieldType type = EffectiveType(def);
-  std::string& value = FormValues.Value[field];
-  char ch = static_cast<char>(key);
-  auto upper = [](char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  };
-  switch (Editor.Class) {
-    case EditClass::Text:
-      break;
-    case EditClass::Capital:
-      if (Editor.Position == 1 ||
-          (Editor.Position >= 2 && Editor.Position - 2 < static_cast<int>(value.size()) &&
-           value[Editor.Position - 2] == ' '))
-        ch = upper(ch);
-      break;
-    case EditClass::Upper:
-      ch = upper(ch);
-      // A field holding a hex number takes only hex digits: any other key is refused alone
-      // with the range message, so "Y12" typed into it leaves "12".
-      if (HoldsHexNumber(def) && !std::isxdigit(static_cast<unsigned char>(ch))) {
-        ShowOutOfRange(field, std::string(1, ch));
-        return KeyResult::Refused;
-      }
-      break;
-    case EditClass::Integer:
-    case EditClass::Real:
-    case EditClass::Money:
-      if (!Accepted(Editor.Class, key)) return KeyResult::Refused;
-      break;
-    case EditClass::Toggle:
-      ch = upper(ch);
-      if (ch == ' ') {
-        const char current = value.empty() ? ' ' : upper(value[0]);
-        const char other = current == Editor.ChoiceA ? Editor.ChoiceB : Editor.ChoiceA;
-        if (!value.empty()) value[0] = other;
-        Redisplay(field);
-        Editor.FieldChanged = true;
-        CalcFields(FormState, field, FormValues, FieldDefs);
-        return KeyResult::Handled;
-      }
-      if (ch != Editor.ChoiceA && ch != Editor.ChoiceB) return KeyResult::Refused;
-      break;
-    case EditClass::List:
-      // The list takes the key as its first one.
-      if (OpenList()) PushKey(key);
-      s.LastKey = 0;
-      return KeyResult::Refused;
-    default:
-      return KeyResult::Refused;
-  }
-  // The first key typed into a number field (a hex number too) starts it afresh, so "12" typed
-  // over "0000" is 12, not 1200.
-  if (Editor.FirstKey &&
-      (type == FieldType::Integer || type == FieldType::LongInteger || type == FieldType::Single ||
-       type == FieldType::Double || type == FieldType::Money || HoldsHexNumber(def))) {
-    value.assign(value.size(), ' ');
-    Editor.Position = 1;
-  }
-  // A year typed right after the day starts afresh at its first position.
-  const bool year = (type == FieldType::DateMonthFirst || type == FieldType::DateDayFirst) &&
-                    Editor.YearByTyping && value.size() >= 10;
-  if (year && Editor.Position == 7) value.replace(6, 4, 4, ' ');
-  if (s.InsertMode != 0)
-    InsertAt(value, Editor.Position, ch);
-  else if (Editor.Position >= 1 && Editor.Position <= static_cast<int>(value.size()))
-    value[Editor.Position - 1] = ch;
-  if (type != FieldType::List) ++Editor.Position;
-  Editor.YearByTyping = false;
-  if (type == FieldType::DateMonthFirst || type == FieldType::DateDayFirst) {
-    if (Editor.Position == 6 && value.size() >= 10) {
-      Editor.YearByTyping = true;  // the day is typed: the year comes next, at position 7
-    } else if (year && Editor.Position == 8) {
-      Editor.YearByTyping = true;
-    } else if (year && Editor.Position == 9) {
-      // Two digits other than a century are a year of the 1900s, as the date is read: the
-      // date is complete and the cursor goes on past it.
-      const std::string two = value.substr(6, 2);
-      const bool digits = std::isdigit(static_cast<unsigned char>(two[0])) &&
-                          std::isdigit(static_cast<unsigned char>(two[1]));
-      if (digits && two != "19" && two != "20") {
-        value.replace(6, 4, "19" + two);
-        Editor.Position = static_cast<int>(value.size()) + 1;
-      }
-    }
-  }
-  Redisplay(field);
-  Editor.FieldChanged = true;
-  if (Editor.Class == EditClass::Toggle) CalcFields(FormState, field, FormValues, FieldDefs);
-  return KeyResult::Handled;
-}
-
-// The keys of a plain field (and the keys that left a text box).
-KeyResult HandleKey(int key) {
-  FormStateType& s = FormState;
-  const int field = s.CurrentField;
-  const int first = s.FormStart + 1;
-  const int last = CurrentLast();
-  const FieldDef& def = FieldDefs[field];
-  std::string& value = FormValues.Value[field];
-  Editor.GoRound = false;
-  if (key >= 32 && key <= 254) return TypeCharacter(key);
-  Editor.YearByTyping = false;
-  switch (key) {
-    case Key::Backspace:
-      --Editor.Position;
-      if (Editor.Position >= 1 && Editor.Position <= static_cast<int>(value.size()) &&
-          !IsFixed(Editor.Position)) {
-        if (s.InsertMode != 0)
-          DeleteAt(value, Editor.Position);
-        else
-          value[Editor.Position - 1] = ' ';
-        Redisplay(field);
-      }
-      Editor.FieldChanged = true;
-      break;
-    case Key::Left:
-      --Editor.Position;
-      break;
-    case Key::Right:
-      ++Editor.Position;
-      break;
-    case Key::Home:
-      Editor.Position = 1;
-      break;
-    case Key::End:
-      Editor.Position =
-          std::min(static_cast<int>(TrimRight(value).size()) + 1, static_cast<int>(value.size()));
-      break;
-    case Key::Ins:
-      s.InsertMode = s.InsertMode != 0 ? 0 : -1;
-      SetCursorShape();
-      break;
-    case Key::Del:
-      DeleteAt(value, Editor.Position);
-      Redisplay(field);
-      Editor.FieldChanged = true;
-      break;
-    case Key::Up:
-      if (field == first) {
-        s.CurrentField = s.FormStart;  // pages back
-      } else {
-        const int above = FieldOnNearestRow(field, -1);
-        s.CurrentField = above != 0 ? above : first;
-      }
-      break;
-    case Key::Down:
-      if (field == last) {
-        s.CurrentField = last + 1;  // pages forward
-      } else {
-        const int below = FieldOnNearestRow(field, 1);
-        s.CurrentField = below != 0 ? below : last;
-      }
-      break;
-    case Key::Enter:
-      if (EffectiveType(def) == FieldType::List && OpenList()) {
-        s.LastKey = 0;
-      } else {
-        s.CurrentField = field + 1;
-        Editor.GoRound = true;
-      }
-      break;
-    case Key::Tab:
-      s.CurrentField = field + 1;
-      Editor.GoRound = true;
-      break;
-    case Key::ShiftTab:
-      s.CurrentField = field - 1;
-      break;
-    case Key::CtrlHome:
-      s.CurrentField = first;
-      break;
-    case Key::CtrlEnd:
-      s.CurrentField = last;
-      break;
-    case Key::PgUp:
-      s.CurrentField = s.FormStart;
-      break;
-    case Key::PgDn:
-      s.CurrentField = last + 1;
-      break;
-    case Key::F1:
-      if (!HelpBoxShown()) {
-        const std::string& help = FormValues.Help.size() > static_cast<size_t>(field)
-                                      ? FormValues.Help[field]
-                                      : NoHelpText;
-        ShowHelpBox(help.empty() ? NoHelpText : help);
-      }
-      break;
-    default:
-      return KeyResult::Exit;
-  }
-  return KeyResult::Handled;
-}
-
 // Leaves the field entered last: checks and stores its value. False when the value is out of
 // range (the cursor stays on the field and the step ends).
 bool LeaveField() {
@@ -800,7 +539,9 @@ void SettlePosition() {
   Editor.PreviousPosition = Editor.Position;
 }
 
-}  // namespace
+}  // namespace form_editing
+
+using namespace form_editing;
 
 void ResetFormEditor() {
   Editor = FormEditorState{};
@@ -815,6 +556,127 @@ void ShowFormNow() {
   StartAfresh();
   EditAction = EditActionCode::Shown;
 }
+
+namespace form_editing {
+
+// What one step read: the key, and whether it leaves the field or the text box.
+struct StepInput {
+  int Key = 0;
+  bool Exit = false;
+  bool BoxLeft = false;  // a key that leaves the text box
+};
+
+// Reads the input of this step: from the open pick list, the text box or the field. False when
+// no field can be entered: the key read then goes back to the caller alone.
+bool ReadStepInput(const FieldDef& def, StepInput& in) {
+  FormStateType& s = FormState;
+  if (ListOpen == ListOpenCode::Open) {
+    s.MouseClicked = 0;
+    in.Key = ListStep();
+  } else if (Editor.BoxOn) {
+    const int key = in.Key = ReadKey();
+    in.BoxLeft =
+        key == Key::Tab || key == Key::ShiftTab || key == Key::CtrlEnd || key == Key::CtrlHome ||
+        (key == Key::Up && Editor.Box.Line == 1) ||
+        (key == Key::Down && Editor.Box.Line >= static_cast<int>(Editor.BoxLines.size()) - 1);
+    if (in.BoxLeft) {
+      // The text box would move its cursor or insert blanks: the key goes to the form.
+      Editor.Box.MousePresses = 0;
+    } else {
+      EditTextKey(Editor.BoxLines, in.Key, Editor.Box);
+      if (in.Key != Key::F1 && Editor.Box.Unhandled == -1) in.Exit = true;
+    }
+    s.MouseClicked = Editor.Box.MousePresses;
+    s.MouseRow = Editor.Box.MouseRow;
+    s.MouseColumn = Editor.Box.MouseColumn;
+  } else if (def.Protected != 0) {
+    // No field of the form can be entered: keys only go back to the caller.
+    s.LastKey = ReadKey();
+    return false;
+  } else {
+    MoveCursor(def.Row, Editor.FirstColumn + Editor.Position - 1);
+    Video.CursorVisible = true;
+    in.Key = ReadKey();
+    int row = 0, column = 0;
+    s.MouseClicked = MousePresses(row, column);
+    if (s.MouseClicked != 0) {
+      s.MouseRow = row;
+      s.MouseColumn = column;
+    }
+  }
+  return true;
+}
+
+// A click of this step: on the field itself it stands for the field's key (Enter opens a list,
+// Space toggles) or places the cursor; elsewhere it moves to the field clicked or leaves the
+// field. True when it moved away.
+bool TakeClick(int field, const FieldDef& def, StepInput& in) {
+  FormStateType& s = FormState;
+  if (s.MouseClicked == 0) return false;
+  const int clicked = FieldAt(s.MouseRow, s.MouseColumn);
+  if (clicked == field) {
+    const FieldType type = EffectiveType(def);
+    if (type == FieldType::List) {
+      in.Key = Key::Enter;
+    } else if (type == FieldType::Toggle) {
+      in.Key = ' ';
+    } else if (def.Type != FieldType::TextBox) {
+      Editor.Position = s.MouseColumn - Editor.FirstColumn + 1;
+      Editor.FirstKey = false;
+      Editor.YearByTyping = false;
+    }
+    return false;
+  }
+  if (clicked != 0) {
+    s.CurrentField = clicked;
+    Editor.BoxOn = false;
+  } else {
+    in.Exit = true;
+  }
+  return true;
+}
+
+// A key of the open pick list: Enter takes the entry highlighted, Escape closes the list.
+void TakeListKey(int field, const FieldDef& def, int key) {
+  FormStateType& s = FormState;
+  if (Editor.ListSelection != Editor.ListOpenedOn ||
+      (key != 0 && key != Key::Enter && key != Key::Escape))
+    Editor.ListMoved = true;
+  if (key != Key::Enter && key != Key::Escape) return;
+  CloseList();
+  if (key != Key::Enter) {
+    s.LastKey = 0;
+    return;
+  }
+  std::string entry = Editor.ListEntries[Editor.ListSelection];
+  entry.resize(static_cast<size_t>(FieldWidth(def)), ' ');
+  // The entry the field shows already, or no choice made, leaves the value as it is.
+  const bool chosen = Editor.ListValueOffered || Editor.ListMoved;
+  if (chosen && TrimRight(entry) != TrimRight(FormValues.Value[field])) {
+    FormValues.Value[field] = entry;
+    Editor.FieldChanged = true;
+  }
+  Editor.Class = EditClass::Text;
+  Redisplay(field);
+  s.CurrentField = field + 1;
+  Editor.GoRound = true;
+}
+
+// A key while the text box is on: F1 shows the field's help; a key that left the box goes to
+// the form.
+void TakeBoxKey(int field, const StepInput& in) {
+  if (in.Key != 0 && HelpBoxShown()) ShowHelpBox("");
+  if (in.BoxLeft) Editor.BoxOn = false;
+  if (in.Key == Key::F1 && !HelpBoxShown() && field < static_cast<int>(FormValues.Help.size()) &&
+      !FormValues.Help[field].empty())
+    ShowHelpBox(FormValues.Help[field]);
+  if (!Editor.BoxOn) {
+    HandleKey(in.Key);
+    Editor.FirstKey = false;
+  }
+}
+
+}  // namespace form_editing
 
 void EditForm() {
   FormStateType& s = FormState;
@@ -836,103 +698,16 @@ void EditForm() {
   const int field = s.CurrentField;
   const FieldDef& def = FieldDefs[field];
 
-  // Read the input of this step.
-  int key = 0;
-  bool exit = false;
-  bool boxLeft = false;  // a key that leaves the text box
-  if (ListOpen == ListOpenCode::Open) {
-    s.MouseClicked = 0;
-    key = ListStep();
-  } else if (Editor.BoxOn) {
-    key = ReadKey();
-    boxLeft = key == Key::Tab || key == Key::ShiftTab || key == Key::CtrlEnd ||
-              key == Key::CtrlHome || (key == Key::Up && Editor.Box.Line == 1) ||
-              (key == Key::Down && Editor.Box.Line >= static_cast<int>(Editor.BoxLines.size()) - 1);
-    if (boxLeft) {
-      // The text box would move its cursor or insert blanks: the key goes to the form.
-      Editor.Box.MousePresses = 0;
-    } else {
-      EditTextKey(Editor.BoxLines, key, Editor.Box);
-      if (key != Key::F1 && Editor.Box.Unhandled == -1) exit = true;
-    }
-    s.MouseClicked = Editor.Box.MousePresses;
-    s.MouseRow = Editor.Box.MouseRow;
-    s.MouseColumn = Editor.Box.MouseColumn;
-  } else if (def.Protected != 0) {
-    // No field of the form can be entered: keys only go back to the caller.
-    s.LastKey = ReadKey();
-    return;
-  } else {
-    MoveCursor(def.Row, Editor.FirstColumn + Editor.Position - 1);
-    Video.CursorVisible = true;
-    key = ReadKey();
-    int row = 0, column = 0;
-    s.MouseClicked = MousePresses(row, column);
-    if (s.MouseClicked != 0) {
-      s.MouseRow = row;
-      s.MouseColumn = column;
-    }
-  }
-
-  // The mouse.
-  bool clickMoved = false;
-  if (s.MouseClicked != 0) {
-    const int clicked = FieldAt(s.MouseRow, s.MouseColumn);
-    if (clicked == field) {
-      const FieldType type = EffectiveType(def);
-      if (type == FieldType::List) {
-        key = Key::Enter;
-      } else if (type == FieldType::Toggle) {
-        key = ' ';
-      } else if (def.Type != FieldType::TextBox) {
-        Editor.Position = s.MouseColumn - Editor.FirstColumn + 1;
-        Editor.FirstKey = false;
-        Editor.YearByTyping = false;
-      }
-    } else if (clicked != 0) {
-      s.CurrentField = clicked;
-      Editor.BoxOn = false;
-      clickMoved = true;
-    } else {
-      exit = true;
-      clickMoved = true;
-    }
-  }
+  StepInput in;
+  if (!ReadStepInput(def, in)) return;
+  const bool clickMoved = TakeClick(field, def, in);
+  const int key = in.Key;
   s.LastKey = key;
 
   if (ListOpen == ListOpenCode::Open) {
-    if (Editor.ListSelection != Editor.ListOpenedOn ||
-        (key != 0 && key != Key::Enter && key != Key::Escape))
-      Editor.ListMoved = true;
-    if (key == Key::Enter || key == Key::Escape) {
-      CloseList();
-      if (key == Key::Enter) {
-        std::string entry = Editor.ListEntries[Editor.ListSelection];
-        entry.resize(static_cast<size_t>(FieldWidth(def)), ' ');
-        // The entry the field shows already, or no choice made, leaves the value as it is.
-        const bool chosen = Editor.ListValueOffered || Editor.ListMoved;
-        if (chosen && TrimRight(entry) != TrimRight(FormValues.Value[field])) {
-          FormValues.Value[field] = entry;
-          Editor.FieldChanged = true;
-        }
-        Editor.Class = EditClass::Text;
-        Redisplay(field);
-        s.CurrentField = field + 1;
-        Editor.GoRound = true;
-      } else {
-        s.LastKey = 0;
-      }
-    }
+    TakeListKey(field, def, key);
   } else if (Editor.BoxOn && !clickMoved) {
-    if (key != 0 && HelpBoxShown()) ShowHelpBox("");
-    if (boxLeft) Editor.BoxOn = false;
-    if (key == Key::F1 && !HelpBoxShown() && field < static_cast<int>(FormValues.Help.size()) &&
-        !FormValues.Help[field].empty())
-      ShowHelpBox(FormValues.Help[field]);
-    if (!Editor.BoxOn) {
-      HandleKey(key);
-      Editor.FirstKey = false;
-    }
+    TakeBoxKey(field, in);
   } else if (key != 0 && !clickMoved && !Editor.BoxOn) {
     // A box (the range message, help) goes with the next key.
     if (HelpBoxShown()) ShowHelpBox("");
@@ -941,7 +716,7 @@ void EditForm() {
         Editor.FirstKey = false;
         break;
       case KeyResult::Exit:
-        exit = true;
+        in.Exit = true;
         Editor.FirstKey = false;
         break;
       case KeyResult::Refused:
@@ -950,7 +725,7 @@ void EditForm() {
   }
 
   SettlePosition();
-  if (s.CurrentField != Editor.EnteredField || exit) {
+  if (s.CurrentField != Editor.EnteredField || in.Exit) {
     if (!LeaveField()) return;
   }
   if (s.CurrentField > CurrentLast() || s.CurrentField <= s.FormStart) Page();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forms/vxphello_form.h"
 #include "model/choices.h"
 #include "model/models.h"
 #include "model/numbers.h"
@@ -267,7 +268,8 @@ void ShowOpeningScreen() {
   WriteText(Program.VersionText);
   NameModel(ScreenTable.At(Program.ModelNumber, 0));
   const int fields = static_cast<int>(FormValues.Value.size()) - 1;
-  if (fields >= 1) FormValues.Value[1] = Program.CommPort;
-  if (fields >= 2) FormValues.Value[2] = Choice(18);
-  if (fields >= 3) FormValues.Value[3] = "";
+  if (fields >= vxphello_form::SerialPort)
+    FormValues.Value[vxphello_form::SerialPort] = Program.CommPort;
+  if (fields >= vxphello_form::Model) FormValues.Value[vxphello_form::Model] = Choice(18);
+  if (fields >= vxphello_form::Confirm) FormValues.Value[vxphello_form::Confirm] = "";
 }

@@ -3,7 +3,6 @@
 #include "ui/text_viewer.h"
 
 #include <cctype>
-#include <cstring>
 #include <vector>
 
 #include "model/choices.h"
@@ -21,18 +20,10 @@ namespace {
 
 const char* const SpacebarText = " Press spacebar to continue";
 
-// Moves every row of the screen up by one and blanks the bottom row.
-void ScrollUp() {
-  const int rows = Video.Rows;
-  for (int r = 1; r < rows; ++r)
-    std::memcpy(Video.Cells[r - 1], Video.Cells[r], sizeof(Video.Cells[r]));
-  for (int c = 0; c < ScreenColumns; ++c) Video.Cells[rows - 1][c] = Cell{};
-}
-
 // Moves the cursor to the start of the next row; past the bottom row the screen moves up.
 void NewLine() {
   if (Video.CursorRow >= Video.Rows) {
-    ScrollUp();
+    ScrollRows(1, Video.Rows, 1, Cell{});
     MoveCursor(Video.Rows, 1);
   } else {
     MoveCursor(Video.CursorRow + 1, 1);

@@ -16,7 +16,3 @@ struct UiState {
 };
 
 extern UiState Ui;
-
-// The screen side's state as at start: Ui, the screen table and library, the form and its
-// editor, the text editor, the help box and the pick menu.
-void ResetUiState();

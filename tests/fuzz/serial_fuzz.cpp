@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 #include "fuzz_support.h"
 #include "model/choices.h"
 #include "model/image.h"

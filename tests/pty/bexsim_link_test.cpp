@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 #include "model/image.h"
 #include "model/program_state.h"
 #include "platform/clock_device.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"

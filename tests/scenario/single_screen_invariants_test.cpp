@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "editors/gzk_editor.h"
-#include "editors/hnw_screen.h"
 #include "editors/screen_store.h"
+#include "editors/second_family_editor.h"
+#include "editors/third_family_editor.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"

@@ -66,6 +66,59 @@ TEST_F(PlatformIo, WriteTextAttrLeavesTheCursor) {
   EXPECT_EQ(Video.CursorColumn, 5);
 }
 
+// Scrolling a region: every row carries its letter at both ends, so a row moved whole shows
+// its letter at column 1 and column 80; '.' marks the fill.
+struct ScrollCase {
+  int Top, Bottom, Count;
+  const char* Rows;  // column 1 of rows 1..25 after the scroll
+};
+
+class PlatformScroll : public PlatformIo, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(PlatformScroll, MovesTheRegionWholeAndFillsWhatIsLeftFree) {
+  const ScrollCase& c = GetParam();
+  for (int r = 1; r <= 25; ++r) {
+    const auto letter = static_cast<uint8_t>('A' + r - 1);
+    PutCell(r, 1, Cell{letter, 0x07});
+    PutCell(r, 80, Cell{letter, static_cast<uint8_t>(r)});
+  }
+  MoveCursor(7, 9);
+  ScrollRows(c.Top, c.Bottom, c.Count, Cell{'.', 0x4E});
+  std::string firsts, lasts;
+  for (int r = 1; r <= 25; ++r) {
+    firsts += static_cast<char>(GetCell(r, 1).Ch);
+    lasts += static_cast<char>(GetCell(r, 80).Ch);
+    if (GetCell(r, 1).Ch == '.') {
+      EXPECT_EQ(GetCell(r, 40), (Cell{'.', 0x4E})) << "row " << r;
+    } else {
+      EXPECT_EQ(GetCell(r, 80).Attr, GetCell(r, 1).Ch - 'A' + 1) << "row " << r;
+    }
+  }
+  EXPECT_EQ(firsts, c.Rows);
+  EXPECT_EQ(lasts, c.Rows);
+  EXPECT_EQ(Video.CursorRow, 7);
+  EXPECT_EQ(Video.CursorColumn, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, PlatformScroll,
+                         ::testing::Values(ScrollCase{1, 25, 1, "BCDEFGHIJKLMNOPQRSTUVWXY."},
+                                           ScrollCase{1, 23, 1, "BCDEFGHIJKLMNOPQRSTUVW.XY"},
+                                           ScrollCase{3, 6, 2, "ABEF..GHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{3, 6, -1, "AB.CDEGHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{3, 6, -3, "AB...CGHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{3, 6, 10, "AB....GHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{3, 6, -10, "AB....GHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{20, 40, 1, "ABCDEFGHIJKLMNOPQRSUVWXY."},
+                                           ScrollCase{-5, 2, -1, ".ACDEFGHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{3, 6, 0, "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+                                           ScrollCase{6, 3, 1, "ABCDEFGHIJKLMNOPQRSTUVWXY"}));
+
+TEST_F(PlatformIo, ScrollingStopsAtTheBottomOfTheTextMode) {
+  Video.Cells[25][0] = Cell{'Z', 0x07};  // below the 25 rows shown: not part of the screen
+  ScrollRows(1, 50, -1, Cell{});
+  EXPECT_EQ(Video.Cells[25][0], (Cell{'Z', 0x07}));
+}
+
 TEST_F(PlatformIo, FinalScreenTextDropsTrailingBlanksAndRows) {
   ClearScreen();
   WriteTextAttr(2, 1, "Program ended", 0x07);

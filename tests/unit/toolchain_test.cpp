@@ -2,9 +2,12 @@
 // bytes, the dump back to source, and the errors a bad source reports.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,6 +299,17 @@ TEST(ToolchainErrors, BadSourcesNameFileAndLine) {
            std::string(50, 'b') + "\n",
        "bad.src:4: help text is 201 characters"},
       {"HelpWithoutField", true, "form F\nhelp hello\n", "bad.src:2: \"help\" must follow"},
+      {"NameWithoutField", true, "form F\nname Hello\n", "bad.src:2: \"name\" must follow"},
+      {"NameNotACodeName", true, "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\nname rx-mhz\n",
+       "bad.src:3: a field name is a capital letter"},
+      {"NameWithABlank", true, "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\nname Rx Mhz\n",
+       "bad.src:3: a field name is a capital letter"},
+      {"TwoNamesForAField", true, "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\nname A\nname B\n",
+       "bad.src:4: a field has one name"},
+      {"NameTakenTwice", true,
+       "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\nname Rx\nfield 2 1 3 3 1 1 0 0 0 0 - 0 -\n"
+       "name Rx\n",
+       "bad.src:5: the name Rx is taken by the field at line 2"},
       {"BadEscape", true, "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\nhelp a\\qb\n",
        "bad.src:3: unknown escape \\q"},
       {"EmptyPage", true, "form F\nfield 1 1 1 1 1 1 0 0 0 0 - 0 -\npage\n",
@@ -396,6 +410,34 @@ TEST(ToolchainRoundTrip, FormsCompileDumpCompileToTheSameBytes) {
     const std::string dump = FormToSource(back);
     ASSERT_TRUE(ParseForm("dump", dump, again, error)) << error << "\n" << dump;
     EXPECT_EQ(BuildForm(again), first) << dump;
+  }
+}
+
+// Every field of a shipped form has a name, and the header the build writes from the source
+// gives each name the number the form compiler gives its field.
+TEST(ToolchainFieldNames, TheBuiltHeadersNumberEveryShippedFieldAsTheCompilerDoes) {
+  for (const auto& path : SourcesIn("forms", ".form")) {
+    SCOPED_TRACE(path.string());
+    Form form;
+    std::string error;
+    ASSERT_TRUE(ParseForm(path.string(), ReadText(path), form, error)) << error;
+    std::map<std::string, int> expected;
+    for (size_t k = 0; k < form.Records.size(); ++k) {
+      if (form.Records[k].Header) continue;
+      EXPECT_FALSE(form.Records[k].Name.empty()) << "field " << k + 1 << " has no name";
+      expected[form.Records[k].Name] = static_cast<int>(k) + 1;
+    }
+    std::string lower = form.Name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string header =
+        ReadText(std::string(BEX_BINARY_DIR) + "/generated/forms/" + lower + "_form.h");
+    EXPECT_NE(header.find("namespace " + lower + "_form {"), std::string::npos);
+    std::map<std::string, int> written;
+    const std::regex constant("inline constexpr int ([A-Za-z0-9]+) = ([0-9]+);");
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant);
+         it != std::sregex_iterator(); ++it)
+      written[(*it)[1]] = std::stoi((*it)[2]);
+    EXPECT_EQ(written, expected);
   }
 }
 

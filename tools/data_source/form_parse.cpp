@@ -1,6 +1,7 @@
 #include "tools/data_source/form_source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -329,6 +330,29 @@ bool FormulaLine(FormParse& p, const std::string& rest) {
   return WithinTextLimit(p, "formula", formula);
 }
 
+// A field name is a C++ name the code can use: a capital letter, then letters and digits.
+bool ValidFieldName(const std::string& name) {
+  if (name.empty() || name.size() > 40 || !std::isupper(static_cast<unsigned char>(name[0])))
+    return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "name NAME": the field's name in the code, one per field, each used once in the form.
+bool NameLine(FormParse& p, const std::string& rest) {
+  if (p.Last == nullptr) return Fail(p, p.LineNo, "\"name\" must follow its field line");
+  if (!ValidFieldName(rest))
+    return Fail(p, p.LineNo,
+                "a field name is a capital letter, then letters and digits (at most 40)");
+  if (!p.Last->Name.empty()) return Fail(p, p.LineNo, "a field has one name");
+  for (const FormRecord& r : p.Result.Records)
+    if (r.Name == rest)
+      return Fail(p, p.LineNo,
+                  "the name " + rest + " is taken by the field at line " + std::to_string(r.Line));
+  p.Last->Name = rest;
+  return true;
+}
+
 bool KeywordLine(FormParse& p, const std::string& word, const std::string& rest) {
   if (word != "help") p.HelpContinues = false;
   if (p.Result.Name.empty() && word != "form")
@@ -338,6 +362,7 @@ bool KeywordLine(FormParse& p, const std::string& word, const std::string& rest)
   if (word == "field") return FieldLine(p, rest);
   if (word == "help") return HelpLine(p, rest);
   if (word == "formula") return FormulaLine(p, rest);
+  if (word == "name") return NameLine(p, rest);
   return Fail(p, p.LineNo, "unknown keyword \"" + word + "\"");
 }
 

@@ -18,6 +18,9 @@ struct FormRecord {
   bool Header = false;  // a header record starting a chained page
   std::string Help;     // CP437
   std::string Formula;  // CP437
+  // The field's name in the program's code ("name NAME"): the build makes it a constant
+  // holding the field's number. Only in the source; the form file does not keep it.
+  std::string Name;
   int Line = 0;
 };
 

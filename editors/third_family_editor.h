@@ -8,6 +8,8 @@
 // bitmaps of 19 bytes, code c at bit (c - 1) mod 8 (bit 0 the lowest) of byte (c - 1) div 8.
 #pragma once
 
+#include "model/image_fields.h"
+
 // What the editor keeps between steps; ResetEditorsState sets it back as at start.
 struct HnwStateType {
   // Set by an accepted change.
@@ -16,8 +18,10 @@ struct HnwStateType {
 extern HnwStateType HnwState;
 
 // Image addresses of the two code bitmaps.
-constexpr int HnwEnabledCodes = 96;  // bitmap A: the codes of the groups
-constexpr int HnwRxOnlyCodes = 48;   // bitmap B: codes of the "Rx only" modes 7 and 8
+constexpr int HnwEnabledCodes =
+    ThirdFamilyImage::EnabledCodes.Address;  // bitmap A: the groups' codes
+// Bitmap B: codes of the "Rx only" modes 7 and 8.
+constexpr int HnwRxOnlyCodes = ThirdFamilyImage::ReceiveOnlyCodes.Address;
 
 // The editor loop; returns on F10 (or a click on its button).
 void HnwEditor();

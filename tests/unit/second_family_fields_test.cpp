@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/models.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int Fields = 36;
 
-class GzkFields : public HeadlessSession {
+class SecondFamilyFields : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
@@ -59,9 +59,10 @@ struct DecodeCase {
   std::map<int, std::string> Expected;  // field -> value
 };
 
-class GzkDecode : public GzkFields, public ::testing::WithParamInterface<DecodeCase> {};
+class SecondFamilyDecode : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<DecodeCase> {};
 
-TEST_P(GzkDecode, ShowsTheFields) {
+TEST_P(SecondFamilyDecode, ShowsTheFields) {
   const DecodeCase& c = GetParam();
   UseModel(c.Model);
   Bytes(c.Bytes);
@@ -70,7 +71,7 @@ TEST_P(GzkDecode, ShowsTheFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkDecode,
+    Cases, SecondFamilyDecode,
     ::testing::Values(
         DecodeCase{"ToneByteZeroIsTheNoToneItem", 17, {{8, "00"}}, {{6, "44 No tone"}}},
         DecodeCase{"ToneByteIsTheToneNumber",
@@ -112,9 +113,10 @@ struct FlagCase {
   bool Inverted;
 };
 
-class GzkFlags : public GzkFields, public ::testing::WithParamInterface<FlagCase> {};
+class SecondFamilyFlags : public SecondFamilyFields,
+                          public ::testing::WithParamInterface<FlagCase> {};
 
-TEST_P(GzkFlags, OneBitEachWay) {
+TEST_P(SecondFamilyFlags, OneBitEachWay) {
   const FlagCase& c = GetParam();
   const char* on = c.Inverted ? "N" : "Y";
   const char* off = c.Inverted ? "Y" : "N";
@@ -137,7 +139,7 @@ TEST_P(GzkFlags, OneBitEachWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkFlags,
+    Cases, SecondFamilyFlags,
     ::testing::Values(FlagCase{"F18", 18, 0, "80", false}, FlagCase{"F17", 17, 0, "40", false},
                       FlagCase{"F26", 26, 10, "10", false}, FlagCase{"F13", 13, 14, "80", false},
                       FlagCase{"F25", 25, 14, "40", false}, FlagCase{"F14", 14, 14, "20", false},
@@ -161,9 +163,10 @@ struct EncodeCase {
   const char* Expected;  // bytes from Address on
 };
 
-class GzkEncode : public GzkFields, public ::testing::WithParamInterface<EncodeCase> {};
+class SecondFamilyEncode : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<EncodeCase> {};
 
-TEST_P(GzkEncode, WritesTheBytes) {
+TEST_P(SecondFamilyEncode, WritesTheBytes) {
   const EncodeCase& c = GetParam();
   UseModel(c.Model);
   Program.UserLevel = c.UserLevel;
@@ -177,7 +180,7 @@ TEST_P(GzkEncode, WritesTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkEncode,
+    Cases, SecondFamilyEncode,
     ::testing::Values(
         EncodeCase{"DigitalCode754", 17, 0, {}, {{6, "754     "}}, 8, "EC"},
         EncodeCase{"DigitalCode754SetsBothTopBits", 17, 0, {{2, "05"}}, {{6, "754"}}, 2, "C5"},
@@ -221,9 +224,10 @@ struct RoundTripCase {
   const char* Bytes;  // image bytes 0-16, blanks between them
 };
 
-class GzkRoundTrip : public GzkFields, public ::testing::WithParamInterface<RoundTripCase> {};
+class SecondFamilyRoundTrip : public SecondFamilyFields,
+                              public ::testing::WithParamInterface<RoundTripCase> {};
 
-TEST_P(GzkRoundTrip, ImageBytesSurvive) {
+TEST_P(SecondFamilyRoundTrip, ImageBytesSurvive) {
   const RoundTripCase& c = GetParam();
   UseModel(c.Model);
   std::string bytes;
@@ -237,7 +241,7 @@ TEST_P(GzkRoundTrip, ImageBytesSurvive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkRoundTrip,
+    Cases, SecondFamilyRoundTrip,
     ::testing::Values(
         // VHF table entries, tones, everything off.
         RoundTripCase{"VhfTablesAndTones", 17,
@@ -267,9 +271,10 @@ struct FrequencyCase {
   const char* ShownFraction;
 };
 
-class GzkFrequency : public GzkFields, public ::testing::WithParamInterface<FrequencyCase> {};
+class SecondFamilyFrequency : public SecondFamilyFields,
+                              public ::testing::WithParamInterface<FrequencyCase> {};
 
-TEST_P(GzkFrequency, StoredAndShownAgain) {
+TEST_P(SecondFamilyFrequency, StoredAndShownAgain) {
   const FrequencyCase& c = GetParam();
   UseModel(c.Model);
   ImageByte(15) = c.Uhf ? "04" : "00";
@@ -285,7 +290,7 @@ TEST_P(GzkFrequency, StoredAndShownAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkFrequency,
+    Cases, SecondFamilyFrequency,
     ::testing::Values(
         FrequencyCase{"VhfNotInTheTableIsACount", 17, false, "150", "5000", "7594", "  ", "150",
                       "5000"},
@@ -308,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "5500"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(GzkFields, SecondFrequencyUsesBytesSixAndSeven) {
+TEST_F(SecondFamilyFields, SecondFrequencyUsesBytesSixAndSeven) {
   DecodeGzkImage();
   F(8) = "151";
   F(9) = "5125";
@@ -317,7 +322,7 @@ TEST_F(GzkFields, SecondFrequencyUsesBytesSixAndSeven) {
   EXPECT_EQ(GzkFrequencyText(1), "1515125");
 }
 
-TEST_F(GzkFields, FrequencyTextForms) {
+TEST_F(SecondFamilyFields, FrequencyTextForms) {
   struct Row {
     const char* Name;
     int Model;
@@ -357,9 +362,10 @@ struct AccessCase {
   int Model;    // protected word of field 1
 };
 
-class GzkAccess : public GzkFields, public ::testing::WithParamInterface<AccessCase> {};
+class SecondFamilyAccess : public SecondFamilyFields,
+                           public ::testing::WithParamInterface<AccessCase> {};
 
-TEST_P(GzkAccess, ProtectionAndTuning) {
+TEST_P(SecondFamilyAccess, ProtectionAndTuning) {
   const AccessCase& c = GetParam();
   Program.UserLevel = c.UserLevel;
   F(27) = c.Unlock;
@@ -373,7 +379,7 @@ TEST_P(GzkAccess, ProtectionAndTuning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkAccess,
+    Cases, SecondFamilyAccess,
     ::testing::Values(AccessCase{"LevelZeroNothingTyped", 0, "        ", false, -1, -1, -1},
                       AccessCase{"UnlockCode", 0, "KRAW    ", true, -1, 0, -1},
                       AccessCase{"UnlockCodeInLowerCase", 0, "kraw", true, -1, 0, -1},
@@ -386,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessCase{"LevelThree", 3, "", true, 0, 0, 0}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(GzkFields, WithoutSiteSettingsOnlyTheLevelUnlocks) {
+TEST_F(SecondFamilyFields, WithoutSiteSettingsOnlyTheLevelUnlocks) {
   Program.Site.TuneUnlockCode.clear();
   Program.Site.TuneMarker.clear();
   for (const char* text : {"", "        ", "KRAW*"}) {
@@ -405,7 +411,7 @@ TEST_F(GzkFields, WithoutSiteSettingsOnlyTheLevelUnlocks) {
 // ---------------------------------------------------------------------------------------------
 // Pick lists.
 
-TEST_F(GzkFields, CodeListsFollowTheTableRows) {
+TEST_F(SecondFamilyFields, CodeListsFollowTheTableRows) {
   int row = 0, column = 0, item = 0;
   std::string section = "GzkScr";
   LoadScreenTable(1, row, column, item, section);
@@ -427,11 +433,11 @@ TEST_F(GzkFields, CodeListsFollowTheTableRows) {
 // ---------------------------------------------------------------------------------------------
 // Live tuning against the in-process radio.
 
-class GzkTuning : public GzkFields {
+class SecondFamilyTuning : public SecondFamilyFields {
  protected:
   SimSerialDevice* Port = nullptr;
   void SetUp() override {
-    GzkFields::SetUp();
+    SecondFamilyFields::SetUp();
     Port = &InstallTestRadio(17);
     std::string error;
     ASSERT_TRUE(Port->Open("/dev/sim", error)) << error;
@@ -440,7 +446,7 @@ class GzkTuning : public GzkFields {
   }
 };
 
-TEST_F(GzkTuning, StepsByFieldAndKey) {
+TEST_F(SecondFamilyTuning, StepsByFieldAndKey) {
   struct Row {
     const char* Name;
     int Field;
@@ -475,7 +481,7 @@ TEST_F(GzkTuning, StepsByFieldAndKey) {
   }
 }
 
-TEST_F(GzkTuning, OtherFieldsSendNothing) {
+TEST_F(SecondFamilyTuning, OtherFieldsSendNothing) {
   DecodeGzkImage();
   FormState.CurrentField = 28;
   const long received = Port->Radio.ReceivedCount;
@@ -484,7 +490,7 @@ TEST_F(GzkTuning, OtherFieldsSendNothing) {
   EXPECT_EQ(GzkState.LastCommand, "");
 }
 
-TEST_F(GzkTuning, NotAllowedSendsNothing) {
+TEST_F(SecondFamilyTuning, NotAllowedSendsNothing) {
   Program.UserLevel = 0;
   DecodeGzkImage();
   ASSERT_FALSE(GzkState.TuningAllowed);
@@ -494,7 +500,7 @@ TEST_F(GzkTuning, NotAllowedSendsNothing) {
   EXPECT_EQ(Port->Radio.ReceivedCount, received);
 }
 
-TEST_F(GzkTuning, RefusedLetterLeavesTheImageWithTheWarning) {
+TEST_F(SecondFamilyTuning, RefusedLetterLeavesTheImageWithTheWarning) {
   Port->Radio.RefuseTuning = true;
   ImageByte(2) = "C5";
   Port->Radio.Memory[2] = 0xC5;
@@ -507,7 +513,7 @@ TEST_F(GzkTuning, RefusedLetterLeavesTheImageWithTheWarning) {
   EXPECT_EQ(Tones(), (std::vector<int>{800, 600, 800}));
 }
 
-TEST_F(GzkTuning, TuneCommandNeedsExactlyTwoEchoes) {
+TEST_F(SecondFamilyTuning, TuneCommandNeedsExactlyTwoEchoes) {
   EXPECT_TRUE(SendTuneCommand("W"));
   // Noise ahead of the echo makes three characters.
   Port->Radio.Faults.push_back({SimFault::Noise, Port->Radio.ReceivedCount + 1, 1});

@@ -41,6 +41,6 @@ bool StoreGzkEdit(int field);
 // Sends one command letter and checks that it comes back exactly twice (the adaptor's echo and
 // the radio's); on failure sounds the three-tone warning and returns false.
 bool SendTuneCommand(const std::string& letter);
-// One tuning step on the current field for F7 (-65) or F8 (-66); nothing outside fields 33-35
-// or while tuning is not allowed. True when the image changed.
+// One tuning step on the current field for F7 or F8; nothing outside the three trims or while
+// tuning is not allowed. True when the image changed.
 bool GzkTuningStep(int key);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/hnw_screen.h"
+#include "editors/third_family_editor.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int Fields = 32;
 
-class HnwFields : public HeadlessSession {
+class ThirdFamilyFields : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
@@ -74,9 +74,10 @@ struct FrequencyCase {
   const char* Fraction;
 };
 
-class HnwFrequencyShown : public HnwFields, public ::testing::WithParamInterface<FrequencyCase> {};
+class ThirdFamilyFrequencyShown : public ThirdFamilyFields,
+                                  public ::testing::WithParamInterface<FrequencyCase> {};
 
-TEST_P(HnwFrequencyShown, FromTheSixDigits) {
+TEST_P(ThirdFamilyFrequencyShown, FromTheSixDigits) {
   const FrequencyCase& c = GetParam();
   const std::string b = c.Bytes;
   Bytes({{0, b.substr(0, 2)},
@@ -89,7 +90,7 @@ TEST_P(HnwFrequencyShown, FromTheSixDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HnwFrequencyShown,
+    Cases, ThirdFamilyFrequencyShown,
     ::testing::Values(FrequencyCase{"FineQuarterStep", "450125", true, "450", "1250"},
                       FrequencyCase{"FineEighthStep", "450137", true, "450", "1375"},
                       FrequencyCase{"FineZero", "450100", true, "450", "1000"},
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{"CoarseFiveKilohertz", "151005", false, "151", "0050"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(HnwFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
+TEST_F(ThirdFamilyFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
   Bytes({{116, "01"}});
   Store({{1, "450"}, {2, "1250"}, {3, "455"}, {4, "9875"}});
   EXPECT_EQ(WorkingBytesFromTo(0, 5), "450125455987");
@@ -109,7 +110,7 @@ TEST_F(HnwFields, FrequenciesStoredAsDigitsWithoutTheLastFractionDigit) {
   EXPECT_EQ(F(4), "9875");
 }
 
-TEST_F(HnwFields, FrequencyCharactersThatAreNotDigitsStoreZero) {
+TEST_F(ThirdFamilyFields, FrequencyCharactersThatAreNotDigitsStoreZero) {
   Store({{1, "4 5"}, {2, "-12"}});
   EXPECT_EQ(WorkingBytesFromTo(0, 2), "405012");
 }
@@ -120,9 +121,10 @@ struct EqualsCase {
   const char* Transmit;
 };
 
-class HnwEquals : public HnwFields, public ::testing::WithParamInterface<EqualsCase> {};
+class ThirdFamilyEquals : public ThirdFamilyFields,
+                          public ::testing::WithParamInterface<EqualsCase> {};
 
-TEST_P(HnwEquals, TransmitIsReceiveFiveMegahertzUpWithoutCarry) {
+TEST_P(ThirdFamilyEquals, TransmitIsReceiveFiveMegahertzUpWithoutCarry) {
   const std::string r = GetParam().Receive;
   Bytes({{0, r.substr(0, 2)}, {1, r.substr(2, 2)}, {2, r.substr(4, 2)}, {3, "11"}, {4, "11"}});
   CopyReceiveToTransmit();
@@ -130,7 +132,7 @@ TEST_P(HnwEquals, TransmitIsReceiveFiveMegahertzUpWithoutCarry) {
   EXPECT_EQ(WorkingBytesFromTo(0, 2), r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HnwEquals,
+INSTANTIATE_TEST_SUITE_P(Cases, ThirdFamilyEquals,
                          ::testing::Values(EqualsCase{"UnitsAboveFive", "458125", "453125"},
                                            EqualsCase{"UnitsBelowFive", "451025", "456025"},
                                            EqualsCase{"HexDigitCountsAsZero", "45A125", "455125"}),
@@ -149,9 +151,10 @@ struct GroupCase {
   int Byte117;
 };
 
-class HnwGroupStored : public HnwFields, public ::testing::WithParamInterface<GroupCase> {};
+class ThirdFamilyGroupStored : public ThirdFamilyFields,
+                               public ::testing::WithParamInterface<GroupCase> {};
 
-TEST_P(HnwGroupStored, IntoBitmapsAndFlags) {
+TEST_P(ThirdFamilyGroupStored, IntoBitmapsAndFlags) {
   const GroupCase& c = GetParam();
   DecodeHnwImage();
   for (int g = 1; g <= 4; ++g) {
@@ -171,7 +174,7 @@ TEST_P(HnwGroupStored, IntoBitmapsAndFlags) {
 
 // Tone code c is QCCodes item c; digital code 56 + k is DPLS item k, stored value k + 127.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HnwGroupStored,
+    Cases, ThirdFamilyGroupStored,
     ::testing::Values(
         GroupCase{
             "OneToneListed", {{5, "Tone"}, {6, "01  67.0"}, {7, "Y"}}, {1}, {}, "01FEFEFE", 0, 0},
@@ -288,14 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
                   0x08}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(HnwFields, GroupStoreKeepsTheOtherBitsOfBytes115And117) {
+TEST_F(ThirdFamilyFields, GroupStoreKeepsTheOtherBitsOfBytes115And117) {
   Bytes({{115, "FF"}, {117, "FF"}});
   Store({{5, "Not Used"}});
   EXPECT_EQ(ImageByte(115), "87");
   EXPECT_EQ(ImageByte(117), "F0");
 }
 
-TEST_F(HnwFields, GroupsShownFromTheBitmaps) {
+TEST_F(ThirdFamilyFields, GroupsShownFromTheBitmaps) {
   // Tones 2 and 9, tone 9 receive-only and listed.
   Bytes({{96, "02"}, {97, "01"}, {49, "01"}, {32, "09"}});
   DecodeHnwImage();
@@ -310,7 +313,7 @@ TEST_F(HnwFields, GroupsShownFromTheBitmaps) {
   EXPECT_EQ(F(13), "N");
 }
 
-TEST_F(HnwFields, EmptyBitmapShowsTheDefaults) {
+TEST_F(ThirdFamilyFields, EmptyBitmapShowsTheDefaults) {
   DecodeHnwImage();
   EXPECT_EQ(F(5), Mode(2));
   for (int g = 2; g <= 4; ++g) EXPECT_EQ(F(3 * g + 2), Mode(1)) << g;
@@ -320,7 +323,7 @@ TEST_F(HnwFields, EmptyBitmapShowsTheDefaults) {
   }
 }
 
-TEST_F(HnwFields, DigitalCodesShownWithTheirModeFlags) {
+TEST_F(ThirdFamilyFields, DigitalCodesShownWithTheirModeFlags) {
   // Codes 57 (item 1) and 152 (item 96); byte 117: group 1 lower bit, group 2 both bits.
   Bytes({{103, "01"}, {114, "80"}, {117, "0D"}, {33, "DF"}});
   DecodeHnwImage();
@@ -331,7 +334,7 @@ TEST_F(HnwFields, DigitalCodesShownWithTheirModeFlags) {
   EXPECT_EQ(F(10), "Y");  // 96 + 127 = DF
 }
 
-TEST_F(HnwFields, DigitalCodesAfterATonesAreNotShownButTakeTheirGroup) {
+TEST_F(ThirdFamilyFields, DigitalCodesAfterATonesAreNotShownButTakeTheirGroup) {
   Bytes({{96, "01"}, {103, "01"}, {32, "80"}});
   DecodeHnwImage();
   EXPECT_EQ(F(5), Mode(3));
@@ -340,13 +343,13 @@ TEST_F(HnwFields, DigitalCodesAfterATonesAreNotShownButTakeTheirGroup) {
   EXPECT_EQ(F(10), "Y");
 }
 
-TEST_F(HnwFields, MoreThanFourCodesFillFourGroups) {
+TEST_F(ThirdFamilyFields, MoreThanFourCodesFillFourGroups) {
   Bytes({{96, "3F"}});
   DecodeHnwImage();
   EXPECT_EQ(F(15), Tone(4));
 }
 
-TEST_F(HnwFields, GroupsRoundTripThroughTheImage) {
+TEST_F(ThirdFamilyFields, GroupsRoundTripThroughTheImage) {
   Store({{5, "Tone Rx Only"},
          {6, Tone(7)},
          {7, "Y"},
@@ -388,14 +391,15 @@ struct AlertCase {
   const char* Byte126;
 };
 
-class HnwAlertCode : public HnwFields, public ::testing::WithParamInterface<AlertCase> {};
+class ThirdFamilyAlertCode : public ThirdFamilyFields,
+                             public ::testing::WithParamInterface<AlertCase> {};
 
-TEST_P(HnwAlertCode, Stored) {
+TEST_P(ThirdFamilyAlertCode, Stored) {
   Store({{17, GetParam().Text}});
   EXPECT_EQ(ImageByte(126), GetParam().Byte126);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HnwAlertCode,
+INSTANTIATE_TEST_SUITE_P(Cases, ThirdFamilyAlertCode,
                          ::testing::Values(AlertCase{"Tone", "05  77.0", "05"},
                                            AlertCase{"NoTone", "44 No tone", "2C"},
                                            AlertCase{"NonStandard52IsNoTone", "52 150.0 NS", "2C"},
@@ -405,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HnwAlertCode,
                                            AlertCase{"Empty", "", "00"}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(HnwFields, AlertCodeShown) {
+TEST_F(ThirdFamilyFields, AlertCodeShown) {
   Bytes({{126, "05"}});
   DecodeHnwImage();
   EXPECT_EQ(F(17), Tone(5));
@@ -421,10 +425,10 @@ struct IdentificationCase {
   const char* Shown;
 };
 
-class HnwIdentification : public HnwFields,
-                          public ::testing::WithParamInterface<IdentificationCase> {};
+class ThirdFamilyIdentification : public ThirdFamilyFields,
+                                  public ::testing::WithParamInterface<IdentificationCase> {};
 
-TEST_P(HnwIdentification, StoredAndShownAgain) {
+TEST_P(ThirdFamilyIdentification, StoredAndShownAgain) {
   const IdentificationCase& c = GetParam();
   Store({{21, c.Text}});
   EXPECT_EQ(WorkingBytesFromTo(23, 31), c.Bytes);
@@ -435,7 +439,7 @@ TEST_P(HnwIdentification, StoredAndShownAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HnwIdentification,
+    Cases, ThirdFamilyIdentification,
     ::testing::Values(
         IdentificationCase{"LettersDigitsDash", "AB-1", "41425C31FFFFFFFFFF", "AB-1     "},
         IdentificationCase{"Slash", "K9/XYZ", "4B395B58595AFFFFFF", "K9/XYZ   "},
@@ -455,9 +459,10 @@ struct NumberCase {
   const char* Shown;
 };
 
-class HnwNumber : public HnwFields, public ::testing::WithParamInterface<NumberCase> {};
+class ThirdFamilyNumber : public ThirdFamilyFields,
+                          public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(HnwNumber, ScaledAndShownAgain) {
+TEST_P(ThirdFamilyNumber, ScaledAndShownAgain) {
   const NumberCase& c = GetParam();
   Store({{c.Field, c.Text}});
   const std::string expected = c.Bytes;
@@ -468,7 +473,7 @@ TEST_P(HnwNumber, ScaledAndShownAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HnwNumber,
+    Cases, ThirdFamilyNumber,
     ::testing::Values(
         // 500000 / 900 = 555.6 -> 022C; 900 / 32 = 28.1 -> 1C; 500000 / 3336 = 149.88.
         NumberCase{"CallToneBytes19And20", 18, "150.0", 19, "022C", " 149.9"},
@@ -485,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"ReceiveLevelClampedToAByte", 26, "9.0", 17, "FF", " 7.969"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(HnwFields, CallToneWithoutACountShows150) {
+TEST_F(ThirdFamilyFields, CallToneWithoutACountShows150) {
   for (const char* count : {"FFFF", "0000"}) {
     Bytes({{19, std::string(count).substr(0, 2)}, {20, std::string(count).substr(2, 2)}});
     DecodeHnwImage();
@@ -493,7 +498,7 @@ TEST_F(HnwFields, CallToneWithoutACountShows150) {
   }
 }
 
-TEST_F(HnwFields, FanModeTextAndSerial) {
+TEST_F(ThirdFamilyFields, FanModeTextAndSerial) {
   Store({{27, SectionItem("FANMODE", 2)}, {30, "Hello"}, {31, "12ab9F"}});
   EXPECT_EQ(WorkingBytesFromTo(13, 14), "FFFF");
   EXPECT_EQ(WorkingBytesFromTo(75, 84), "48656C6C6F2020202020");
@@ -510,7 +515,7 @@ TEST_F(HnwFields, FanModeTextAndSerial) {
   EXPECT_EQ(F(27), SectionItem("FANMODE", 1));
 }
 
-TEST_F(HnwFields, SecondTextSkipsCodesFrom128) {
+TEST_F(ThirdFamilyFields, SecondTextSkipsCodesFrom128) {
   Bytes({{75, "41"}, {76, "C8"}, {77, "42"}, {78, "80"}, {79, "43"}});
   DecodeHnwImage();
   EXPECT_EQ(F(30).substr(0, 3), "ABC");
@@ -524,9 +529,9 @@ struct FlagCase {
   bool SetWhenY;
 };
 
-class HnwFlag : public HnwFields, public ::testing::WithParamInterface<FlagCase> {};
+class ThirdFamilyFlag : public ThirdFamilyFields, public ::testing::WithParamInterface<FlagCase> {};
 
-TEST_P(HnwFlag, OneBitEachWay) {
+TEST_P(ThirdFamilyFlag, OneBitEachWay) {
   const FlagCase& c = GetParam();
   Bytes({{c.Address, "00"}});
   Store({{c.Field, "Y"}});
@@ -541,7 +546,7 @@ TEST_P(HnwFlag, OneBitEachWay) {
   EXPECT_EQ(F(c.Field), "N");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HnwFlag,
+INSTANTIATE_TEST_SUITE_P(Cases, ThirdFamilyFlag,
                          ::testing::Values(FlagCase{"Field19", 19, 116, 0x08, false},
                                            FlagCase{"Field20", 20, 115, 0x04, true},
                                            FlagCase{"Field23", 23, 116, 0x04, false}),
@@ -559,9 +564,10 @@ struct SynthCase {
   const char* Constants;  // bytes 6-9, from 00 00 00 00
 };
 
-class HnwSynthesizer : public HnwFields, public ::testing::WithParamInterface<SynthCase> {};
+class ThirdFamilySynthesizer : public ThirdFamilyFields,
+                               public ::testing::WithParamInterface<SynthCase> {};
 
-TEST_P(HnwSynthesizer, ModelConstants) {
+TEST_P(ThirdFamilySynthesizer, ModelConstants) {
   const SynthCase& c = GetParam();
   UseModel(c.Model);
   Store({{32, SectionItem("Hnsynths", c.Choice)}, {3, c.Transmit}, {19, "N"}, {23, "N"}});
@@ -572,7 +578,7 @@ TEST_P(HnwSynthesizer, ModelConstants) {
 
 // Fields 19 and 23 "N" set bits 3 and 2 of byte 116 (0C).
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HnwSynthesizer,
+    Cases, ThirdFamilySynthesizer,
     ::testing::Values(SynthCase{"Model27Coarse", 27, 1, "151", 0x3C, "085C1901"},
                       SynthCase{"Model27Fine", 27, 2, "151", 0x3D, "03580A01"},
                       SynthCase{"Model27CoarseAbove300MHzTurnsFine", 27, 1, "451", 0x3D,
@@ -585,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthCase{"Model27UnknownChoiceUntouched", 27, 0, "151", 0x0C, "00000000"}),
     [](const auto& test) { return std::string(test.param.Name); });
 
-TEST_F(HnwFields, SynthesizerShownFromTheGridBit) {
+TEST_F(ThirdFamilyFields, SynthesizerShownFromTheGridBit) {
   Bytes({{116, "30"}});
   DecodeHnwImage();
   EXPECT_EQ(F(32), SectionItem("Hnsynths", 1));
@@ -597,7 +603,7 @@ TEST_F(HnwFields, SynthesizerShownFromTheGridBit) {
 // ---------------------------------------------------------------------------------------------
 // Protection, the firmware line, and whole images.
 
-TEST_F(HnwFields, ProtectionByUserLevelAndModel) {
+TEST_F(ThirdFamilyFields, ProtectionByUserLevelAndModel) {
   struct Row {
     int Model, Level, Serial, Synth;
   };
@@ -611,7 +617,7 @@ TEST_F(HnwFields, ProtectionByUserLevelAndModel) {
   }
 }
 
-TEST_F(HnwFields, FirmwareLineOnRow22) {
+TEST_F(ThirdFamilyFields, FirmwareLineOnRow22) {
   Program.FirmwareCode = "H3";
   Program.RadioSubCode = "7";
   Bytes({{127, "1A"}});
@@ -620,7 +626,7 @@ TEST_F(HnwFields, FirmwareLineOnRow22) {
   EXPECT_EQ(RowText(22), "xxxFirmware Version: H371A" + std::string(53, ' ') + "x");
 }
 
-TEST_F(HnwFields, NoChangeLeavesTheImageUnmodified) {
+TEST_F(ThirdFamilyFields, NoChangeLeavesTheImageUnmodified) {
   MarkImageModified(false);
   Store({});
   const std::string image = WorkingBytesFromTo(0, 127);
@@ -632,13 +638,13 @@ TEST_F(HnwFields, NoChangeLeavesTheImageUnmodified) {
   EXPECT_TRUE(Program.ImageModified);
 }
 
-TEST_F(HnwFields, BytesAbove127AreNotTouched) {
+TEST_F(ThirdFamilyFields, BytesAbove127AreNotTouched) {
   for (int a = 128; a < 256; ++a) ImageByte(a) = "5A";
   Store({{5, "Tone"}, {6, Tone(3)}, {21, "AB"}, {30, "TEXT"}});
   for (int a = 128; a < 256; ++a) EXPECT_EQ(ImageByte(a), "5A") << a;
 }
 
-TEST_F(HnwFields, SuppliedImagesRoundTrip) {
+TEST_F(ThirdFamilyFields, SuppliedImagesRoundTrip) {
   for (int model : {22, 25, 26, 27, 28, 29}) {
     UseModel(model);
     ASSERT_TRUE(LoadSuppliedDefault(model)) << "model " << model;
@@ -648,7 +654,7 @@ TEST_F(HnwFields, SuppliedImagesRoundTrip) {
   }
 }
 
-TEST_F(HnwFields, RestoreTakesTheFileImageAfterALoad) {
+TEST_F(ThirdFamilyFields, RestoreTakesTheFileImageAfterALoad) {
   for (int a = 0; a < 256; ++a) {
     ImageStore[a][ReceivedImage] = "11";
     ImageStore[a][FileImage] = "22";

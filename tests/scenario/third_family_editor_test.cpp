@@ -10,7 +10,7 @@
 
 #include "core/menu_actions.h"
 #include "core_session.h"
-#include "editors/hnw_screen.h"
+#include "editors/third_family_editor.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-class HnwScreen : public core_session::Session {
+class ThirdFamilyScreen : public core_session::Session {
  protected:
   void SetUp() override {
     Session::SetUp();
@@ -81,7 +81,7 @@ class HnwScreen : public core_session::Session {
   }
 };
 
-TEST_F(HnwScreen, LoadedFileGroupCodeChangedFromItsPickList) {
+TEST_F(ThirdFamilyScreen, LoadedFileGroupCodeChangedFromItsPickList) {
   // Group 1 holds tone 1 (bitmap A bit 0); the load dialog picks the only file, parameters.
   WriteSiteFile("SITE3", {{96, "01"}});
   Program.ImageOrigin = 2;
@@ -104,7 +104,7 @@ TEST_F(HnwScreen, LoadedFileGroupCodeChangedFromItsPickList) {
   EXPECT_TRUE(Program.ImageModified);
 }
 
-TEST_F(HnwScreen, ModeChangedToDigitalThenAToneInGroupTwoIsDropped) {
+TEST_F(ThirdFamilyScreen, ModeChangedToDigitalThenAToneInGroupTwoIsDropped) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   Tabs(4);  // field 5: group 1 mode, "Carrier"
@@ -126,7 +126,7 @@ TEST_F(HnwScreen, ModeChangedToDigitalThenAToneInGroupTwoIsDropped) {
   EXPECT_EQ(ImageByte(115), "00");
 }
 
-TEST_F(HnwScreen, EqualsOnTheTransmitFieldSetsItFromTheReceiveFrequency) {
+TEST_F(ThirdFamilyScreen, EqualsOnTheTransmitFieldSetsItFromTheReceiveFrequency) {
   WriteSiteFile("SITE3", {{0, "45"}, {1, "81"}, {2, "25"}, {3, "00"}, {4, "00"}, {5, "00"}});
   Load("SITE3");
   Tabs(2);
@@ -136,7 +136,7 @@ TEST_F(HnwScreen, EqualsOnTheTransmitFieldSetsItFromTheReceiveFrequency) {
   EXPECT_EQ(ImageByte(3) + ImageByte(4) + ImageByte(5), "453125");
 }
 
-TEST_F(HnwScreen, EqualsElsewhereDoesNothing) {
+TEST_F(ThirdFamilyScreen, EqualsElsewhereDoesNothing) {
   WriteSiteFile("SITE3", {{3, "00"}, {4, "00"}, {5, "00"}});
   Load("SITE3");
   Tabs(20);  // field 21, the identification
@@ -146,7 +146,7 @@ TEST_F(HnwScreen, EqualsElsewhereDoesNothing) {
   EXPECT_EQ(ImageByte(3) + ImageByte(4) + ImageByte(5), "000000");
 }
 
-TEST_F(HnwScreen, F3RestoresTheLoadedImage) {
+TEST_F(ThirdFamilyScreen, F3RestoresTheLoadedImage) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   ImageByte(0) = "46";
@@ -160,7 +160,7 @@ TEST_F(HnwScreen, F3RestoresTheLoadedImage) {
 
 // F3 on an image that came neither from a read nor from a file (the default file at start-up
 // is origin 0): the received image is empty, so the image stays as it is.
-TEST_F(HnwScreen, F3BeforeAnyReadKeepsTheImage) {
+TEST_F(ThirdFamilyScreen, F3BeforeAnyReadKeepsTheImage) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   Program.ImageOrigin = 0;
@@ -173,7 +173,7 @@ TEST_F(HnwScreen, F3BeforeAnyReadKeepsTheImage) {
   for (int a = 0; a < 128; ++a) EXPECT_EQ(ImageByte(a).size(), 2u) << a;
 }
 
-TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
+TEST_F(ThirdFamilyScreen, F9PrintsTheScreenWithItsStamp) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   Program.PrinterPort = 2;
@@ -187,7 +187,7 @@ TEST_F(HnwScreen, F9PrintsTheScreenWithItsStamp) {
   EXPECT_NE(printed.find("Firmware Version: "), std::string::npos);
 }
 
-TEST_F(HnwScreen, LeavingWithoutAnEditKeepsEveryByte) {
+TEST_F(ThirdFamilyScreen, LeavingWithoutAnEditKeepsEveryByte) {
   // 111.111 MHz on the 5 kHz grid shows as 111.1100, the model constants are missing and the
   // alert code is one the screen cannot list: none of it is rewritten by moving and leaving.
   WriteSiteFile("SITE3", {{0, "11"},
@@ -213,7 +213,7 @@ TEST_F(HnwScreen, LeavingWithoutAnEditKeepsEveryByte) {
   EXPECT_EQ(after, image);
 }
 
-TEST_F(HnwScreen, AnEditStoresOnlyItsOwnSetting) {
+TEST_F(ThirdFamilyScreen, AnEditStoresOnlyItsOwnSetting) {
   WriteSiteFile("SITE3", {{0, "11"}, {1, "11"}, {2, "11"}, {116, "10"}});
   Load("SITE3");
   Click(15, 29);  // field 30, the free text
@@ -225,7 +225,7 @@ TEST_F(HnwScreen, AnEditStoresOnlyItsOwnSetting) {
   EXPECT_EQ(ImageByte(75), "58");
 }
 
-TEST_F(HnwScreen, AnOffGridFractionIsRefusedWithItsNeighbours) {
+TEST_F(ThirdFamilyScreen, AnOffGridFractionIsRefusedWithItsNeighbours) {
   WriteSiteFile("SITE3", {{116, "11"}});  // 12.5 kHz steps shown
   Load("SITE3");
   Key(Key::Tab);  // field 2
@@ -236,7 +236,7 @@ TEST_F(HnwScreen, AnOffGridFractionIsRefusedWithItsNeighbours) {
   EXPECT_EQ(ImageByte(0) + ImageByte(1) + ImageByte(2), "451025");
 }
 
-TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
+TEST_F(ThirdFamilyScreen, EveryListFieldHasItsPickList) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   ShowHnwScreen();
@@ -262,7 +262,7 @@ TEST_F(HnwScreen, EveryListFieldHasItsPickList) {
   EXPECT_EQ(ScreenTable.At(0, 2), SectionItem("QCMODE", 3));
 }
 
-TEST_F(HnwScreen, DigitalGroupsOfferOnlyTheCodesTheBitmapsHold) {
+TEST_F(ThirdFamilyScreen, DigitalGroupsOfferOnlyTheCodesTheBitmapsHold) {
   // Group 1 holds digital code 57 (DPLS item 1): its list is the 96 codes of the bitmaps, not
   // the 104 of the list; field 17, a byte of its own, takes all of them.
   WriteSiteFile("SITE3", {{103, "01"}});
@@ -285,7 +285,7 @@ TEST_F(HnwScreen, DigitalGroupsOfferOnlyTheCodesTheBitmapsHold) {
   EXPECT_EQ(entries(17).size(), 55u + 104u);
 }
 
-TEST_F(HnwScreen, ACodeTheBitmapsCannotHoldIsRefusedAndTheGroupKept) {
+TEST_F(ThirdFamilyScreen, ACodeTheBitmapsCannotHoldIsRefusedAndTheGroupKept) {
   // Tone 1 listed in group 1. A code past the 96 of the bitmaps (placed in the field as if the
   // list offered it) would have made the group "Carrier" and dropped its flag.
   WriteSiteFile("SITE3", {{96, "01"}, {32, "01"}});
@@ -300,7 +300,7 @@ TEST_F(HnwScreen, ACodeTheBitmapsCannotHoldIsRefusedAndTheGroupKept) {
   EXPECT_EQ(FieldValueTrimmed(7), "Y");
 }
 
-TEST_F(HnwScreen, ACallToneTheTimerCannotHoldNamesTheNearestItCan) {
+TEST_F(ThirdFamilyScreen, ACallToneTheTimerCannotHoldNamesTheNearestItCan) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   Click(14, 66);  // field 18
@@ -312,7 +312,7 @@ TEST_F(HnwScreen, ACallToneTheTimerCannotHoldNamesTheNearestItCan) {
   EXPECT_EQ(ImageByte(19) + ImageByte(20), "022C");
 }
 
-TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
+TEST_F(ThirdFamilyScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   for (void (*entry)() : {MenuEditChannels, MenuEditParameters, MenuFamilyView}) {
@@ -331,7 +331,7 @@ TEST_F(HnwScreen, MainMenuEntriesOpenTheScreenForTheThirdFamily) {
 
 namespace {
 
-TEST_F(HnwScreen, ShownOnlyFieldsKeepTheirText) {
+TEST_F(ThirdFamilyScreen, ShownOnlyFieldsKeepTheirText) {
   WriteSiteFile("SITE3", {});
   Load("SITE3");
   Key(Key::F10);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/menu_actions.h"
-#include "editors/gzk_editor.h"
+#include "editors/second_family_editor.h"
 #include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int F3 = -61, F7 = -65, F8 = -66, F10 = -68;
 
-class GzkEditorSession : public HeadlessSession {
+class SecondFamilyEditorSession : public HeadlessSession {
  protected:
   SimSerialDevice* Port = nullptr;
   int64_t Next = 0;  // virtual time of the next scripted user action
@@ -91,7 +91,7 @@ class GzkEditorSession : public HeadlessSession {
   }
 };
 
-TEST_F(GzkEditorSession, ReadThenTuneField33UpAndDown) {
+TEST_F(SecondFamilyEditorSession, ReadThenTuneField33UpAndDown) {
   Program.UserLevel = 1;
   ThenClick(19, 71);  // field 33
   Then(F8);
@@ -107,7 +107,7 @@ TEST_F(GzkEditorSession, ReadThenTuneField33UpAndDown) {
   EXPECT_EQ(std::count(Tones().begin(), Tones().end(), 600), 0);  // no tuning warning
 }
 
-TEST_F(GzkEditorSession, RefusedTuningLeavesTheImage) {
+TEST_F(SecondFamilyEditorSession, RefusedTuningLeavesTheImage) {
   Program.UserLevel = 1;
   Sim().RefuseTuning = true;
   ThenClick(19, 71);
@@ -123,7 +123,7 @@ TEST_F(GzkEditorSession, RefusedTuningLeavesTheImage) {
   EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
 }
 
-TEST_F(GzkEditorSession, LockedAtLevelZeroTuningDoesNothing) {
+TEST_F(SecondFamilyEditorSession, LockedAtLevelZeroTuningDoesNothing) {
   ThenClick(19, 71);  // a protected field: the click does not reach it
   Then(F8);
   Then(F7);
@@ -134,7 +134,7 @@ TEST_F(GzkEditorSession, LockedAtLevelZeroTuningDoesNothing) {
   EXPECT_EQ(GzkState.LastCommand, "");
 }
 
-TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
+TEST_F(SecondFamilyEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
   ThenClick(17, 18);  // field 27
   for (char c : std::string("KRAW")) Then(static_cast<unsigned char>(c));
   Then(13);
@@ -151,7 +151,7 @@ TEST_F(GzkEditorSession, UnlockTextOpensTuningAndF3UndoesEdits) {
 
 // Undo before any read: the received image is still empty, so the working image (the default
 // file) stays as it was instead of being wiped, and a beep says nothing was undone.
-TEST_F(GzkEditorSession, UndoButtonBeforeAnyReadKeepsTheImage) {
+TEST_F(SecondFamilyEditorSession, UndoButtonBeforeAnyReadKeepsTheImage) {
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = HexDigits(Sim().Memory[a], 2);
   for (int a = 0; a < 256; ++a) ImageStore[a][ReceivedImage].clear();
   ThenClick(25, 35);
@@ -165,7 +165,7 @@ TEST_F(GzkEditorSession, UndoButtonBeforeAnyReadKeepsTheImage) {
   EXPECT_NE(std::find(Tones().begin(), Tones().end(), 1000), Tones().end());
 }
 
-TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
+TEST_F(SecondFamilyEditorSession, F5ButtonSendsTheStoreLetter) {
   Sim().RefuseTuning = true;  // not echoed by the radio: the warning sounds
   ThenClick(25, 42);
   Then(F10);
@@ -175,7 +175,7 @@ TEST_F(GzkEditorSession, F5ButtonSendsTheStoreLetter) {
   EXPECT_EQ(std::vector<int>(Tones().end() - 3, Tones().end()), (std::vector<int>{800, 600, 800}));
 }
 
-TEST_F(GzkEditorSession, F10ButtonLeaves) {
+TEST_F(SecondFamilyEditorSession, F10ButtonLeaves) {
   ThenClick(25, 70);
   EXPECT_TRUE(ReadAndEdit());
   EXPECT_EQ(Ui.CurrentScreenName, "GZKMAIN");
@@ -184,7 +184,7 @@ TEST_F(GzkEditorSession, F10ButtonLeaves) {
   EXPECT_TRUE(level == " 1" || level == " 2" || level == " 3") << '"' << level << '"';
 }
 
-TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
+TEST_F(SecondFamilyEditorSession, CodeFieldsShowTheWholeCodeText) {
   Sim().Memory[2] = 0x05;  // field 6: a tone code, byte 8 "00" shows the no-tone item
   Sim().Memory[8] = 0x00;
   Sim().Memory[3] = 0xE0;  // field 10: digital code 754
@@ -200,7 +200,7 @@ TEST_F(GzkEditorSession, CodeFieldsShowTheWholeCodeText) {
 namespace {
 
 // The editor on a model's default image, without a radio.
-class GzkFrequencyEntry : public HeadlessSession {
+class SecondFamilyFrequencyEntry : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
@@ -231,10 +231,10 @@ struct FrequencyEntryCase {
   const char* Shown;  // on the screen afterwards
 };
 
-class GzkFrequencyTyped : public GzkFrequencyEntry,
-                          public ::testing::WithParamInterface<FrequencyEntryCase> {};
+class SecondFamilyFrequencyTyped : public SecondFamilyFrequencyEntry,
+                                   public ::testing::WithParamInterface<FrequencyEntryCase> {};
 
-TEST_P(GzkFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
+TEST_P(SecondFamilyFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
   const FrequencyEntryCase& c = GetParam();
   UseModel(c.Model);
   Click(5, c.Column);
@@ -245,7 +245,7 @@ TEST_P(GzkFrequencyTyped, StoredAsTypedOrRefusedWithTheImageKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkFrequencyTyped,
+    Cases, SecondFamilyFrequencyTyped,
     ::testing::Values(
         // 999 MHz would wrap past FFFF as 38 30 and show as 179.8000.
         FrequencyEntryCase{"OutsideTheBandRefused", 21, 28, "999", "00010002", "(999.5500)"},
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the image keeps the frequency it held before the MHz was typed, the screen keeps both fields
 // as typed with the cursor on the fraction, and F10 does not leave with them; the fraction
 // typed again on the raster stores the frequency typed.
-TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
+TEST_F(SecondFamilyFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
   struct Case {
     const char* Name;
     const char* Keys;   // from the first frequency's MHz on
@@ -311,7 +311,7 @@ TEST_F(GzkFrequencyEntry, ARefusedFractionTakesBackTheMhzTypedBeforeIt) {
 
 // Picking the code the field shows already changes no byte, though "44 No tone" stands for the
 // stored code 00.
-TEST_F(GzkFrequencyEntry, PickingTheCodeShownChangesNoByte) {
+TEST_F(SecondFamilyFrequencyEntry, PickingTheCodeShownChangesNoByte) {
   UseModel(17);
   ImageByte(2) = "05";
   ImageByte(8) = "00";
@@ -342,10 +342,10 @@ struct ModelChangeCase {
   int Model;           // decoded from the image afterwards
 };
 
-class GzkModelChange : public GzkFrequencyEntry,
-                       public ::testing::WithParamInterface<ModelChangeCase> {};
+class SecondFamilyModelChange : public SecondFamilyFrequencyEntry,
+                                public ::testing::WithParamInterface<ModelChangeCase> {};
 
-TEST_P(GzkModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
+TEST_P(SecondFamilyModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
   const ModelChangeCase& c = GetParam();
   UseModel(c.From);
   Program.UserLevel = 3;
@@ -362,7 +362,7 @@ TEST_P(GzkModelChange, AFrequencyTheNewBandCannotHoldIsNotReencoded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GzkModelChange,
+    Cases, SecondFamilyModelChange,
     ::testing::Values(
         // 462.5500 and 462.5625 fit no VHF model: asked, refused, the image stays.
         ModelChangeCase{"UhfToVhfRefused", 21, 17, "N", "00010002", 21},
