@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/core_state.h"
-#include "core/program_main.h"
+#include "core/discard_question.h"
 #include "editors/channel_editor.h"
 #include "editors/gzk_editor.h"
 #include "editors/hnw_screen.h"

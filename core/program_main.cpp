@@ -351,28 +351,6 @@ void ShowMainMenu() {
   throw ProgramEnd{0};
 }
 
-bool DiscardAllowed() {
-  if (!UnsavedChanges()) return true;
-  // Whatever screen is up comes back as it was when the changes are kept.
-  const TextScreen screen = Video;
-  const std::string pick = Program.Pick;
-  const int lastRow = Ui.LastMessageRow;
-  Sound(400, 2);
-  ShowMessage(24, "");
-  std::string answer;
-  // Seen even where the window is too small for the screen, before a second Ctrl+C ends all.
-  struct QuestionShown {
-    QuestionShown() { SetPendingQuestion(DiscardQuestion); }
-    ~QuestionShown() { SetPendingQuestion(""); }
-  } shown;
-  Prompt(23, DiscardQuestion, 0, answer);
-  if (answer == "Y" || answer == "y") return true;
-  Video = screen;
-  Program.Pick = pick;
-  Ui.LastMessageRow = lastRow;
-  return false;
-}
-
 bool InterruptMayEnd() {
   return DiscardAllowed();
 }
