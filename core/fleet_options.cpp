@@ -1,12 +1,18 @@
 // The options of a fleet run.
 #include "core/fleet_options.h"
 
+#include "core/command_table.h"
+
 namespace {
 
+// An option the fleet keeps for itself ("--port P", "--log=L" ...): true, with whether its value
+// is the next argument.
 bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
-  takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
-  return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
-         a.rfind("--log=", 0) == 0 || a.rfind("--id-from=", 0) == 0 || a.rfind("--except=", 0) == 0;
+  const size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+  const OptionSpec* spec = FindOption(a.substr(0, equals));
+  if (spec == nullptr || !spec->FleetOnly) return false;
+  takesValue = equals == std::string::npos && spec->Value != ValueKind::None;
+  return true;
 }
 
 }  // namespace
