@@ -124,7 +124,7 @@ int FullScreen(const CommandLine& line) {
   const int simulatedModel =
       line.Simulate ? (line.SimulateModel != 0 ? line.SimulateModel : ConfiguredModel()) : 0;
 
-  const bool monochrome = Program.CommandTail.find("/B") != std::string::npos;
+  const bool monochrome = TailDrawsWithoutColours(Program.CommandTail);
   std::string error;
   if (!InstallRealPlatform(monochrome, error)) {
     std::fprintf(stderr, "bexprog: %s\n", error.c_str());

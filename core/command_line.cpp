@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "model/numbers.h"
 #include "platform/input_decoder.h"
 
 namespace {
@@ -166,6 +167,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     TakeProgramOption(r.Given, line);
   }
   return true;
+}
+
+bool TailDrawsWithoutColours(const std::string& tail) {
+  return tail.find("/B") != std::string::npos;
+}
+
+bool TailEndsWithCode(const std::string& tail, const std::string& code) {
+  const std::string text = UpperCased(TrimLeft(tail));
+  const std::string wanted = UpperCased(code);
+  return !wanted.empty() && text.size() >= wanted.size() &&
+         text.compare(text.size() - wanted.size(), wanted.size(), wanted) == 0;
 }
 
 std::string EscapedName(const std::string& name) {

@@ -45,6 +45,10 @@ struct CommandLine {
 // "--name=value" works as "--name value"; "--" before a command word ends the options of the
 // full-screen program.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
+// What the command tail asks for: "/B" anywhere draws without colours; a site access code at
+// its end (any case, blanks in front passed over) raises the user level for the run.
+bool TailDrawsWithoutColours(const std::string& tail);
+bool TailEndsWithCode(const std::string& tail, const std::string& code);
 // A name (a file, a port) as the results on standard output show it: control characters, tab
 // and line feed among them, DEL, the C1 controls and bytes that are no UTF-8 become \xHH, so a
 // name can neither send an escape sequence to the terminal nor break a result line in two.

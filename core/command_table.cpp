@@ -7,7 +7,7 @@ namespace {
 
 constexpr unsigned Batch = BatchCommands;
 constexpr unsigned Radio = RadioCommands;
-constexpr unsigned Program = ForProgram;
+constexpr unsigned ProgramOnly = ForProgram;
 
 const std::vector<CommandSpec> Commands = {
     {ForFullScreen, "", "[options] [command tail]", "the full-screen program"},
@@ -37,14 +37,14 @@ const std::vector<OptionSpec> Options = {
      OptionGroup::Command, false, "the model where the file or the radio does not say it"},
     {"-o", "--output", ValueKind::EepFile, "FILE", "a value", Batch, ForRead | ForImport,
      OptionGroup::Command, false, "the radio data file that read or import writes"},
-    {"--what", "", ValueKind::WhatLetter, "LETTER", "a value", Batch, Program | ForVerify,
+    {"--what", "", ValueKind::WhatLetter, "LETTER", "a value", Batch, ProgramOnly | ForVerify,
      OptionGroup::Command, false, "what program writes and verify compares (as menu entry 2)"},
-    {"--tuning", "", ValueKind::YesNo, "yes|no", "a value", Batch, Program, OptionGroup::Command,
-     false,
+    {"--tuning", "", ValueKind::YesNo, "yes|no", "a value", Batch, ProgramOnly,
+     OptionGroup::Command, false,
      "with --what A behind a portable adaptor: write the\n"
      "tuning addresses 40..50 too (default no)"},
-    {"--programmer-id", "", ValueKind::HexId, "ID", "a value", Batch, Program, OptionGroup::Command,
-     false, "the identification program stamps (up to 4 hex digits)"},
+    {"--programmer-id", "", ValueKind::HexId, "ID", "a value", Batch, ProgramOnly,
+     OptionGroup::Command, false, "the identification program stamps (up to 4 hex digits)"},
     {"--csv", "", ValueKind::None, "", "", Batch, ForExport, OptionGroup::Command, false,
      "export writes CSV (the only form it has)"},
     {"--strict", "", ValueKind::None, "", "", Batch, ForImport, OptionGroup::Command, false,
@@ -56,8 +56,8 @@ const std::vector<OptionSpec> Options = {
      "every port that --list-ports shows"},
     {"--except", "", ValueKind::Port, "PATH", "a value", Batch, Radio, OptionGroup::Fleet, true,
      "leave this port out of --ports-from-list (repeatable)"},
-    {"--id-from", "", ValueKind::Count, "N", "a value", Batch, Program, OptionGroup::Fleet, true,
-     "program: identification N on the first port, N+1 ..."},
+    {"--id-from", "", ValueKind::Count, "N", "a value", Batch, ProgramOnly, OptionGroup::Fleet,
+     true, "program: identification N on the first port, N+1 ..."},
     {"--log", "", ValueKind::CsvFile, "LOG.csv", "a value", Batch, Radio, OptionGroup::Fleet, true,
      "add a line per radio to LOG.csv"},
     // The fleet's way of hearing from the command it runs on each port.
@@ -65,27 +65,27 @@ const std::vector<OptionSpec> Options = {
      false, ""},
     // The program's own, before or after the command word.
     {"--simulate", "", ValueKind::OptionalModel, "[MODEL]", "a value", ForFullScreen, ForFullScreen,
-     OptionGroup::Program, false, "a simulated radio of model MODEL (1-29), on COM1 and COM2"},
+     OptionGroup::ProgramsOwn, false, "a simulated radio of model MODEL (1-29), on COM1 and COM2"},
     {"--com1", "", ValueKind::Port, "PATH", "a value", ForFullScreen | Radio, ForFullScreen | Radio,
-     OptionGroup::Program, false,
+     OptionGroup::ProgramsOwn, false,
      "serial device of COM1 (default from bexprog.ini); the\n"
      "port of read, program and verify without --port"},
     {"--com2", "", ValueKind::Port, "PATH", "a value", ForFullScreen, ForFullScreen,
-     OptionGroup::Program, false, "serial device of COM2 (default from bexprog.ini)"},
-    {"--list-ports", "", ValueKind::None, "", "", EveryCommand, ForFullScreen, OptionGroup::Program,
-     false, "list the serial ports of this machine and exit"},
-    {"--no-bell", "", ValueKind::None, "", "", EveryCommand, ForFullScreen, OptionGroup::Program,
-     false, "never ring the terminal bell (the commands ring none)"},
-    {"--no-verify", "", ValueKind::None, "", "", ForFullScreen | Batch, ForFullScreen | Program,
-     OptionGroup::Program, false, "do not read the radio back after a write (this run)"},
+     OptionGroup::ProgramsOwn, false, "serial device of COM2 (default from bexprog.ini)"},
+    {"--list-ports", "", ValueKind::None, "", "", EveryCommand, ForFullScreen,
+     OptionGroup::ProgramsOwn, false, "list the serial ports of this machine and exit"},
+    {"--no-bell", "", ValueKind::None, "", "", EveryCommand, ForFullScreen,
+     OptionGroup::ProgramsOwn, false, "never ring the terminal bell (the commands ring none)"},
+    {"--no-verify", "", ValueKind::None, "", "", ForFullScreen | Batch, ForFullScreen | ProgramOnly,
+     OptionGroup::ProgramsOwn, false, "do not read the radio back after a write (this run)"},
     {"--share", "", ValueKind::Folder, "DIR", "a value", EveryCommand, EveryCommand,
-     OptionGroup::Program, false, "folder of the supplied files"},
+     OptionGroup::ProgramsOwn, false, "folder of the supplied files"},
     {"--trace", "", ValueKind::AnyFile, "FILE", "a file name", EveryCommand, ForFullScreen | Batch,
-     OptionGroup::Program, false, "log every byte sent and received, with milliseconds"},
-    {"--help", "-h", ValueKind::None, "", "", EveryCommand, ForFullScreen, OptionGroup::Program,
+     OptionGroup::ProgramsOwn, false, "log every byte sent and received, with milliseconds"},
+    {"--help", "-h", ValueKind::None, "", "", EveryCommand, ForFullScreen, OptionGroup::ProgramsOwn,
      false, "show this text and exit"},
-    {"--version", "-V", ValueKind::None, "", "", EveryCommand, ForFullScreen, OptionGroup::Program,
-     false, "show the version and exit"},
+    {"--version", "-V", ValueKind::None, "", "", EveryCommand, ForFullScreen,
+     OptionGroup::ProgramsOwn, false, "show the version and exit"},
 };
 
 bool AllOf(const std::string& text, const char* allowed) {
@@ -230,7 +230,7 @@ std::string UsageText() {
       "\n"
       "Options (before or after the command word, with every command they mean\n"
       "something to; --help, --version and --list-ports answer and exit):\n";
-  text += GroupLines(OptionGroup::Program);
+  text += GroupLines(OptionGroup::ProgramsOwn);
   text +=
       "\n"
       "Command tail: /B draws without colours; an access code at the end raises the\n"

@@ -48,7 +48,7 @@ enum class ValueKind {
   Descriptor,     // a file descriptor number
 };
 
-enum class OptionGroup { Command, Fleet, Program, Hidden };
+enum class OptionGroup { Command, Fleet, ProgramsOwn, Hidden };
 
 struct OptionSpec {
   const char* Name;   // "--port", "-o"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/challenge.h"
+#include "core/command_line.h"
 #include "core/config.h"
 #include "core/core_state.h"
 #include "core/default_file.h"
@@ -185,7 +186,7 @@ void DispatchMenuPick() {
 }  // namespace
 
 void SetUpDisplay() {
-  const bool blackAndWhite = Program.CommandTail.find("/B") != std::string::npos;
+  const bool blackAndWhite = TailDrawsWithoutColours(Program.CommandTail);
   Ui.MonitorType = 7;
   const int m = Ui.MonitorType;
   const bool colour =
