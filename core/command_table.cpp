@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "model/model_table.h"
+
 namespace {
 
 constexpr unsigned Batch = BatchCommands;
@@ -65,7 +67,8 @@ const std::vector<OptionSpec> Options = {
      false, ""},
     // The program's own, before or after the command word.
     {"--simulate", "", ValueKind::OptionalModel, "[MODEL]", "a value", ForFullScreen, ForFullScreen,
-     OptionGroup::ProgramsOwn, false, "a simulated radio of model MODEL (1-29), on COM1 and COM2"},
+     OptionGroup::ProgramsOwn, false,
+     "a simulated radio of model MODEL ({models}), on COM1 and COM2"},
     {"--com1", "", ValueKind::Port, "PATH", "a value", ForFullScreen | Radio, ForFullScreen | Radio,
      OptionGroup::ProgramsOwn, false,
      "serial device of COM1 (default from bexprog.ini); the\n"
@@ -92,6 +95,13 @@ bool AllOf(const std::string& text, const char* allowed) {
   return text.find_first_not_of(allowed) == std::string::npos;
 }
 
+// The model numbers, "1 to 29" (or "1-29"), as the model table has them.
+std::string ModelRange(const std::string& joint) {
+  const std::string first = std::to_string(ModelTable().front().Number);
+  const std::string last = std::to_string(LastModelNumber());
+  return joint == "-" ? first + "-" + last : first + " " + joint + " " + last;
+}
+
 // "  --port PATH         help", the help from column 23, a long name on a line of its own.
 std::string OptionLines(const OptionSpec& o) {
   const std::string alias = o.Alias;
@@ -101,8 +111,10 @@ std::string OptionLines(const OptionSpec& o) {
   if (*o.ValueName != '\0') names += std::string(" ") + o.ValueName;
   std::string text = "  " + names;
   text += names.size() < 19 ? std::string(20 - names.size(), ' ') : "\n" + std::string(22, ' ');
-  for (const char* c = o.Help; *c != '\0'; ++c)
-    text += *c == '\n' ? "\n" + std::string(22, ' ') : std::string(1, *c);
+  std::string help = o.Help;
+  const size_t models = help.find("{models}");
+  if (models != std::string::npos) help.replace(models, 8, ModelRange("-"));
+  for (char c : help) text += c == '\n' ? "\n" + std::string(22, ' ') : std::string(1, c);
   return text + "\n";
 }
 
@@ -156,7 +168,8 @@ std::string OfferedValues(ValueKind kind) {
     case ValueKind::Model:
     case ValueKind::OptionalModel: {
       std::string text;
-      for (int m = 1; m <= 29; ++m) text += (m == 1 ? "" : " ") + std::to_string(m);
+      for (const ModelRow& row : ModelTable())
+        text += (text.empty() ? "" : " ") + std::to_string(row.Number);
       return text;
     }
     default:
@@ -166,8 +179,7 @@ std::string OfferedValues(ValueKind kind) {
 
 bool IsModelNumberText(const std::string& text) {
   if (text.empty() || text.size() > 2 || !AllOf(text, "0123456789")) return false;
-  const int model = std::stoi(text);
-  return model >= 1 && model <= 29;
+  return IsKnownModel(std::stoi(text));
 }
 
 bool CheckOptionValue(const OptionSpec& option, const std::string& value, std::string& error) {
@@ -175,11 +187,11 @@ bool CheckOptionValue(const OptionSpec& option, const std::string& value, std::s
   switch (option.Value) {
     case ValueKind::Model:
       if (IsModelNumberText(value)) return true;
-      error = "model number '" + value + "' is not 1 to 29";
+      error = "model number '" + value + "' is not " + ModelRange("to");
       return false;
     case ValueKind::OptionalModel:
       if (IsModelNumberText(value)) return true;
-      error = name + " takes a model number from 1 to 29";
+      error = name + " takes a model number from " + ModelRange("to");
       return false;
     case ValueKind::YesNo:
       if (value == "yes" || value == "no") return true;

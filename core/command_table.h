@@ -39,7 +39,7 @@ enum class ValueKind {
   EepFile,        // a radio data file (a read's -o: or a folder, for a fleet)
   CsvFile,        // a CSV file
   AnyFile,        // a file of any name
-  Model,          // a model number, 1 to 29
+  Model,          // a model number of the model table
   OptionalModel,  // a model number when the next word is one, else nothing
   WhatLetter,     // one of the letters of program menu entry 2, upper-cased
   YesNo,          // yes or no
@@ -60,7 +60,7 @@ struct OptionSpec {
   unsigned OfferedFor;     // the commands --help, the manual page and the completion show it for
   OptionGroup Group;
   bool FleetOnly;    // the fleet takes it out of each port's own command line
-  const char* Help;  // --help's text; a "\n" starts a continuation line
+  const char* Help;  // --help's text; a "\n" starts a continuation line, {models} the range
 };
 
 const std::vector<CommandSpec>& CommandTable();
@@ -74,9 +74,9 @@ const OptionSpec* FindOption(const std::string& name);
 // "the full-screen program" for the line without a command.
 std::string CommandNames(unsigned commands);
 // The values a completion offers for an option, "" when it offers none of its own ("C P B T A",
-// "yes no", "1 2 ... 29").
+// "yes no", the model numbers).
 std::string OfferedValues(ValueKind kind);
-// True when the text is a model number, 1 to 29, given as up to two digits.
+// True when the text is a model number of the model table, given as up to two digits.
 bool IsModelNumberText(const std::string& text);
 // Checks a value the option was given; false with the reason.
 bool CheckOptionValue(const OptionSpec& option, const std::string& value, std::string& error);

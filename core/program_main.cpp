@@ -11,6 +11,7 @@
 #include "core/default_file.h"
 #include "core/link_hooks.h"
 #include "core/menu_actions.h"
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/default_file_name.h"
 #include "model/image.h"
@@ -284,12 +285,7 @@ void RunOpeningForm() {
   Program.CommPort = Trim(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
   if (LocaleUpperCased(model.substr(0, 4)) != "DETE") {
-    // The list lookup compares whole items, case ignored: the key goes in trimmed and in
-    // upper case.
-    std::string key = LocaleUpperCased(Trim(model));
-    std::string section = "RadioModels";
-    int prefix = 0;
-    Program.ModelNumber = FindInSection(key, section, prefix);
+    Program.ModelNumber = ModelNamed(model);
     MapFamily();
     NameModel(Trim(model));
   }
@@ -301,7 +297,10 @@ void RunOpeningForm() {
   MapFamily();
   LoadDefaultFile(LoadChoice::All);
   if (Program.Family == 1) {
-    for (int address = 0x55; address <= 0xEE; ++address) {
+    // A fresh first-family image holds channels 0 and 1 only: the records from channel 2 on
+    // are blank.
+    for (int address = ChannelRecordAddress(2);
+         address <= FirstFamilyImage::ChannelRecords.LastAddress(); ++address) {
       ImageStore[address][ReceivedImage] = "FF";
       ImageStore[address][WorkingImage] = "FF";
     }

@@ -12,6 +12,7 @@
 #include "model/choices.h"
 #include "model/default_file_name.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -30,7 +31,6 @@ const std::string PressSpace = " Press spacebar to continue";
 bool EndsWithEep(const std::string& name) {
   return name.size() >= 4 && LocaleUpperCased(name.substr(name.size() - 4)) == ".EEP";
 }
-
 
 // Waits for one key; ReadKey sleeps in poll() while nothing is waiting.
 int WaitKey() {
@@ -51,15 +51,30 @@ void MergeFamilyTwo(LoadChoice choice) {
     return HexValue(cell) & 0xFF;
   };
   auto store = [](int address, int v) { ImageStore[address][WorkingImage] = HexDigits(v, 2); };
-  for (int a : {0, 2, 3}) store(a, MergeBits(value(a, WorkingImage), value(a, FileImage), 0xC0));
-  for (int a = 4; a <= 9; ++a) ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
-  store(15, value(15, WorkingImage) & ~0x03);
-  store(16, MergeBits(value(16, WorkingImage), value(16, FileImage), 0x87));
+  // The file's bits of `mask` in byte `address`, the rest the working image's.
+  auto merge = [&](int address, int mask) {
+    return MergeBits(value(address, WorkingImage), value(address, FileImage), mask);
+  };
+  namespace F = SecondFamilyImage;
+  // The radio's own trims stay; the settings that share their bytes come from the file.
+  for (const ImageField& trim : {F::PowerTrim, F::DeviationTrim, F::ReferenceTrim})
+    store(trim.Address, merge(trim.Address, ~trim.Mask & 0xFF));
+  const int codesEnd = F::Codes.LastAddress();
+  for (int a = F::Frequencies.Address; a <= codesEnd; ++a)
+    ImageStore[a][WorkingImage] = ImageStore[a][FileImage];
+  const ImageField& cleared = F::LoadClearedBits;
+  store(cleared.Address, value(cleared.Address, WorkingImage) & ~cleared.Mask);
+  store(F::ChannelType.Address,
+        merge(F::ChannelType.Address, JoinedMask({F::BusyLockout, F::ChannelType})));
   if (choice != LoadChoice::Parameters) return;
-  store(10, MergeBits(value(10, WorkingImage), value(10, FileImage), 0xF0));
-  store(14, MergeBits(value(14, WorkingImage), value(14, FileImage), 0xEF));
-  store(15, MergeBits(value(15, WorkingImage), value(15, FileImage), 0x58) & ~0x03);
-  store(16, MergeBits(value(16, WorkingImage), value(16, FileImage), 0xE7));
+  store(F::PowerLevel.Address,
+        merge(F::PowerLevel.Address, JoinedMask({F::PowerLevel, F::SpareSetting, F::RogerBeep})));
+  store(F::ModelBitA.Address, merge(F::ModelBitA.Address, ~F::ModelBitA.Mask & 0xFF));
+  store(cleared.Address,
+        merge(cleared.Address, JoinedMask({F::LowPower, F::Compander, F::Scan})) & ~cleared.Mask);
+  store(F::ChannelType.Address,
+        merge(F::ChannelType.Address,
+              JoinedMask({F::BusyLockout, F::BatterySaver, F::SquelchTailCut, F::ChannelType})));
 }
 
 // Copies the bytes a load choice reaches from the file image into the working image.
@@ -73,23 +88,32 @@ void CopyLoadedBytes(int family, LoadChoice choice) {
     return;
   }
   switch (family) {
-    case 1:
-      if (choice == LoadChoice::Channels) copy(63, 238);
+    case FirstFamily: {
+      namespace F = FirstFamilyImage;
+      const int recordsEnd = F::ChannelRecords.LastAddress();
+      if (choice == LoadChoice::Channels) copy(F::ChannelRecords.Address, recordsEnd);
       if (choice == LoadChoice::Parameters) {
-        copy(1, 238);
-        if (Program.SystemType != 0) copy(255, 255);
+        copy(1, recordsEnd);  // every byte but the radio's byte 0, up to the last record
+        if (Program.SystemType != 0) copy(F::SystemSettings.Address, F::SystemSettings.Address);
       }
       break;
-    case 2:
+    }
+    case SecondFamily:
       MergeFamilyTwo(choice);
       break;
-    case 3:
-      if (choice == LoadChoice::Channels) copy(0, 5);
+    case ThirdFamily: {
+      namespace F = ThirdFamilyImage;
+      if (choice == LoadChoice::Channels)
+        copy(F::ReceiveFrequency.Address,
+             F::TransmitFrequency.Address + F::TransmitFrequency.Length - 1);
       if (choice == LoadChoice::Parameters) {
-        copy(0, 72);
-        copy(74, 255);
+        // The serial number's middle byte stays the working image's.
+        const int kept = F::SerialNumber.Address + 1;
+        copy(0, kept - 1);
+        copy(kept + 1, 255);
       }
       break;
+    }
     default:
       break;
   }
@@ -362,7 +386,8 @@ void LoadFileDialog() {
   LoadImageFile(path, choice, fileModel, modelLine);
   std::string answer;
   if (Program.RadioStatus && choice == LoadChoice::Parameters && Program.SystemType == 2 &&
-      (ImageStore[254][FileImage] == "CB" || ImageStore[254][FileImage] == "BC")) {
+      (ImageStore[FirstFamilyImage::FirmwareMark.Address][FileImage] == "CB" ||
+       ImageStore[FirstFamilyImage::FirmwareMark.Address][FileImage] == "BC")) {
     ShowMessage(24, Choice(68));
     Sound(2000, 10);
     Sound(1000, 10);
@@ -468,9 +493,9 @@ void SaveFileDialog() {
 
 void RefreshImageSettings() {
   if (FamilyOf(Program.ModelNumber) != 1) return;
-  std::string count = ImageStore[62][WorkingImage];
-  Program.ChannelCount = std::min(HexValue(count), 16);
-  std::string step = ImageStore[56][WorkingImage];
-  Program.ChannelStepCode = HexValue(step) & 0x03;
+  std::string count = ImageStore[FirstFamilyImage::ChannelCount.Address][WorkingImage];
+  Program.ChannelCount = std::min(HexValue(count), FirstFamilyImage::ChannelRecords.Count);
+  std::string step = ImageStore[FirstFamilyImage::ChannelStep.Address][WorkingImage];
+  Program.ChannelStepCode = HexValue(step) & FirstFamilyImage::ChannelStep.Mask;
   MapSystemType();
 }

@@ -10,6 +10,7 @@
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -70,7 +71,7 @@ bool IsNormalChannel(const std::string& kind) {
 void WriteChannelLine(int channel, bool full) {
   const int record = ChannelRecordAddress(channel);
   ReportWrite(std::string(1, ChannelDigits[channel]) + " ");
-  const std::string kind = ImageByte(record);
+  const std::string kind = ImageByte(record + FirstFamilyImage::Record::Kind.Offset);
   if (kind == "FF") {
     ReportWrite("  Blank");
   } else if (const char* list = ListName(kind)) {
@@ -78,22 +79,23 @@ void WriteChannelLine(int channel, bool full) {
     ReportTab(23);
     ReportWrite(list);
   } else if (IsNormalChannel(kind)) {
-    const std::string bits9 = HexToBits(ImageByte(record + 9));
+    namespace R = FirstFamilyImage::Record;
+    const std::string bits9 = HexToBits(ImageByte(record + R::CodeFlags.Offset));
     ReportWrite(bits9[0] == '1' && bits9[1] == '0' ? "* " : "  ");
     ReportWrite(ChannelFrequencyText(channel, false) + "  " + ChannelFrequencyText(channel, true) +
                 "  ");
     std::string label, text;
-    ChannelCodeText(ImageByte(record + 6) + ImageByte(record + 7) + ImageByte(record + 8), label,
-                    text);
+    const int code = record + R::SquelchCode.Offset;
+    ChannelCodeText(ImageByte(code) + ImageByte(code + 1) + ImageByte(code + 2), label, text);
     if (!text.empty()) ReportWrite(label + " " + text + " ");
     if (full) {
-      const std::string& b9 = ImageByte(record + 9);
+      const std::string& b9 = ImageByte(record + R::CodeFlags.Offset);
       char low = b9.size() == 2 ? b9[1] : '0';
       if (low == 'F') low = '0';
       ReportTab(43);
       ReportWrite(std::string(1, low));
       ReportTab(47);
-      ReportWrite(ChannelFlagsText(ImageByte(record + 10)));
+      ReportWrite(ChannelFlagsText(ImageByte(record + R::Flags.Offset)));
     }
   }
   ReportEndLine();
@@ -411,7 +413,7 @@ void WriteChannelReport(bool shortList, const std::string& title, const std::str
     ReportEndLine();
     ReportEndLine();
     ReportEndLine();
-    const bool narrowBand = Program.ModelNumber == 14 || Program.ModelNumber == 15;
+    const bool narrowBand = IsNarrowBand(Program.ModelNumber);
     ReportWrite(Choice(61) + Choice(62) + (Program.SystemType > 1 ? "PME " : "RDO ") +
                 (narrowBand ? "NB " : "SPC"));
     ReportEndLine();
@@ -484,8 +486,9 @@ int ReportRadioFile(const std::string& file, int model, bool shortList, std::str
     return 1;
   }
   // The file's own model line says which radio it is; --model is for a file without one.
-  if (fileModel != 0 && (fileModel < 1 || fileModel > 29)) {
-    error = file + " has a model line that is not a model 1 to 29";
+  if (fileModel != 0 && !IsKnownModel(fileModel)) {
+    error =
+        file + " has a model line that is not a model 1 to " + std::to_string(LastModelNumber());
     return 1;
   }
   if (fileModel != 0 && model != 0 && model != fileModel) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/program_state.h"
 
 int ChannelRecordAddress(int channel) {
@@ -11,8 +12,8 @@ int ChannelRecordAddress(int channel) {
 }
 
 int ChannelCountInUse() {
-  std::string count = ImageByte(62);
-  return std::clamp(HexValue(count), 1, 16);
+  std::string count = ImageByte(FirstFamilyImage::ChannelCount.Address);
+  return std::clamp(HexValue(count), 1, FirstFamilyImage::ChannelRecords.Count);
 }
 
 int FirstChannelInUse() {
@@ -26,7 +27,8 @@ int LastChannelInUse() {
 }
 
 bool FullChannelTypes() {
-  return Program.SystemType == 2 && HexToBits(ImageByte(20))[3] == '1';
+  const ImageField& f = FirstFamilyImage::FullChannelTypes;
+  return Program.SystemType == 2 && HexToBits(ImageByte(f.Address))[f.FlagPosition() - 1] == '1';
 }
 
 namespace {
@@ -37,7 +39,8 @@ constexpr size_t MostMembers = 15;
 
 std::string ListMemberDigits(int address) {
   std::string digits;
-  for (int k = 1; k <= 8; ++k) digits += ImageByte(address + k);
+  const RecordField& f = FirstFamilyImage::Record::ListMembers;
+  for (int k = 0; k < f.Length; ++k) digits += ImageByte(address + f.Offset + k);
   digits = digits.substr(0, std::min(digits.find('F'), MostMembers));
   return digits;
 }
@@ -45,6 +48,7 @@ std::string ListMemberDigits(int address) {
 void StoreListMemberDigits(int address, const std::string& digits) {
   std::string cells = digits.substr(0, std::min(digits.find('F'), MostMembers));
   cells.resize(ListDigits, 'F');
-  for (int k = 1; k <= 8; ++k)
-    ImageByte(address + k) = cells.substr(static_cast<size_t>(2 * k - 2), 2);
+  const RecordField& f = FirstFamilyImage::Record::ListMembers;
+  for (int k = 0; k < f.Length; ++k)
+    ImageByte(address + f.Offset + k) = cells.substr(static_cast<size_t>(2 * k), 2);
 }

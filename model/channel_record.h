@@ -5,10 +5,14 @@
 
 #include <string>
 
-constexpr int FirstRecordAddress = 63;
-constexpr int ChannelRecordLength = 11;
+#include "model/image_fields.h"
+
+// The records as the first family's image description lays them out (ChannelRecords, with the
+// fields of one record in FirstFamilyImage::Record).
+constexpr int FirstRecordAddress = FirstFamilyImage::ChannelRecords.Address;
+constexpr int ChannelRecordLength = FirstFamilyImage::ChannelRecords.Stride;
 // Channel 15 is the last one with a record: a 17th record would lie on the parameters.
-constexpr int LastRecordChannel = 15;
+constexpr int LastRecordChannel = FirstFamilyImage::ChannelRecords.Count - 1;
 
 // Image address of channel n's record.
 int ChannelRecordAddress(int channel);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -12,8 +13,9 @@ constexpr long long StepUnits = 125;              // 12.5 kHz in units of 100 Hz
 constexpr long long ReceiveOffsetUnits = 107000;  // 10.7 MHz in units of 100 Hz
 
 bool DividerCorrection() {
-  if (Program.ModelNumber != 16) return false;
-  return HexToBits(ImageByte(56))[7] == '1';
+  if (!HasDividerCorrection(Program.ModelNumber)) return false;
+  const ImageField& f = FirstFamilyImage::DividerCorrection;
+  return HexToBits(ImageByte(f.Address))[f.FlagPosition() - 1] == '1';
 }
 
 // Regroups the divide number N = x / 125: reading splits it by 64 and joins by 32, writing
@@ -84,19 +86,23 @@ void WriteSynthSettings(int stepPosition, int model) {
   int band = BandOf(model);
   if (band == 0) band = 2;
   const bool fine = stepPosition == 1;
-  std::string byte56 = ImageByte(56);
-  int v = HexValue(byte56) & 0xFC;
-  ImageByte(56) = HexDigits(v | (fine ? 0 : 1), 2);
+  namespace F = FirstFamilyImage;
+  const int step = F::ChannelStep.Address;
+  std::string byte56 = ImageByte(step);
+  int v = HexValue(byte56) & ~F::ChannelStep.Mask & 0xFF;
+  ImageByte(step) = HexDigits(v | (fine ? 0 : 1), 2);
   const SynthRow& row = SynthRows[band - 1][fine ? 0 : 1];
-  if (row.B57) ImageByte(57) = row.B57;
-  if (row.B58) ImageByte(58) = row.B58;
-  ImageByte(59) = "00";
-  ImageByte(60) = row.B60;
-  ImageByte(61) = row.B61;
+  const int synth = F::Synthesizer.Address;
+  if (row.B57) ImageByte(synth) = row.B57;
+  if (row.B58) ImageByte(synth + 1) = row.B58;
+  ImageByte(synth + 2) = "00";
+  ImageByte(synth + 3) = row.B60;
+  ImageByte(synth + 4) = row.B61;
 }
 
 std::string StepText() {
-  switch (HexValue(ImageByte(56)) & 3) {
+  const ImageField& f = FirstFamilyImage::ChannelStep;
+  switch (HexValue(ImageByte(f.Address)) & f.Mask) {
     case 0:
       return "5.0";
     case 2:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/image_fields.h"
 #include "model/program_state.h"
 #include "platform/clock_device.h"
 #include "platform/services.h"
@@ -167,8 +168,9 @@ void StoreProgrammerId() {
   bool ok = false;
   CheckHex(id, ok);
   while (id.size() < 4) id = "0" + id;
-  ImageByte(245) = id.substr(0, 2);
-  ImageByte(246) = id.substr(2, 2);
+  const int at = FirstFamilyImage::ProgrammerId.Address;
+  ImageByte(at) = id.substr(0, 2);
+  ImageByte(at + 1) = id.substr(2, 2);
 }
 
 int DateToDayNumber(const std::string& text) {

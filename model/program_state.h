@@ -1,10 +1,13 @@
 // Program-wide state of the radio side: one record, owned by the core, read everywhere.
-// ResetModelState sets it back as at start.
+// ResetModelState (model/model_state) sets it back as at start.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
+
+// Kept for the callers of ResetModelState that know it from here.
+#include "model/model_state.h"
 
 // The configuration file the core reads and writes; the file layer names it in its messages.
 constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
@@ -73,6 +76,3 @@ extern ProgramState Program;
 // The one writer of Program.ImageModified: true when the working image holds changes of the
 // user, false once it is as read, loaded, saved or programmed.
 void MarkImageModified(bool modified = true);
-
-// The model layer's state as at start: Program, the image store and the choice list.
-void ResetModelState();

@@ -3,6 +3,7 @@
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/numbers.h"
 
 namespace {
@@ -206,6 +207,8 @@ std::string DplsCodeText(const std::string& code) {
 std::string PqcCodeText(const std::string& code) {
   int position = PqcPosition(code);
   if (position == 0) position = 1;
-  if (position == PqcLabelPosition) return "443 --- " + CodeToTone(52) + " " + CodeToTone(54);
+  if (position == PqcLabelPosition)
+    return "443 --- " + CodeToTone(FirstFamilyImage::AlertTones.At(0)) + " " +
+           CodeToTone(FirstFamilyImage::AlertTones.At(1));
   return SectionItem("PQCS", position);
 }

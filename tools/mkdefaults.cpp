@@ -13,6 +13,7 @@
 
 #include "files_reports/radio_files.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/program_state.h"
 
 namespace {
@@ -128,7 +129,9 @@ int main(int argc, char** argv) {
   for (const std::string& block : d.Order) {
     if (block.rfind("model ", 0) != 0) continue;
     int model = std::atoi(block.c_str() + 6);
-    if (model < 1 || model > 29) Fail(d.File, 0, "model number must be 1..29: " + block);
+    if (!IsKnownModel(model))
+      Fail(d.File, 0,
+           "model number must be 1.." + std::to_string(LastModelNumber()) + ": " + block);
     ResetImageStore();
     for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = "00";
     Apply(d, block, 0);

@@ -12,6 +12,7 @@
 #include "core/program_main.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_state.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"

@@ -20,6 +20,7 @@
 #include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_state.h"
 #include "model/program_state.h"
 #include "platform/files.h"
 #include "platform/input.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/image.h"
+#include "model/model_state.h"
 #include "model/program_state.h"
 
 namespace {
