@@ -13,18 +13,17 @@ bool LooksLikeOption(const std::string& arg) {
   return (arg.size() > 2 && arg.compare(0, 2, "--") == 0) || FindOption(arg) != nullptr;
 }
 
-// One option read from the line; Unknown when no option has its name.
+// One option read from the line; its Spec is nullptr when no option has its name.
 struct ReadOption {
   GivenOption Given;
-  std::string Name;             // as given, without "=value"
-  std::string Error;            // a wrong or missing value
-  size_t First = 0, Count = 1;  // the arguments it took
+  std::string Name;   // as given, without "=value"
+  std::string Error;  // a wrong or missing value
+  size_t Count = 1;   // the arguments it took
 };
 
 // Reads the option at args[i] (its value from "=" or the next argument).
 ReadOption TakeOption(const std::vector<std::string>& args, size_t i) {
   ReadOption r;
-  r.First = i;
   std::string arg = args[i];
   bool joined = false;
   std::string value;
