@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool parsed = ParseCommandLine(args, line, error);
   if (!parsed && error.empty()) __builtin_trap();
-  const std::string word = line.Command != nullptr ? line.Command->Word : "";
-  if (IsBatchCommand(word)) {
+  const std::string named = line.Command != nullptr ? line.Command->Word : "";
+  if (IsBatchCommand(named)) {
     if (!CheckBatchCommandLine(line.CommandArgs, error) && error.empty()) __builtin_trap();
     return 0;
   }
-  if (word == "report") {
+  if (named == "report") {
     Fuzz.Begin();
     std::string image;
     if (!ReadWholeFile(BEX_SHARE_DIR "/DEFLT07.EEP", image)) __builtin_trap();
