@@ -6,6 +6,7 @@
 #include "core/command_line.h"
 #include "core/config.h"
 #include "core/program_main.h"
+#include "core/report_command.h"
 #include "core/site_settings.h"
 #include "files_reports/reports.h"
 #include "model/model_table.h"
@@ -64,18 +65,23 @@ void WarnAboutSiteSettings() {
 
 // `bexprog read|program|verify|diff|export|import ...`: batch work without the full screen;
 // results on standard output, progress and messages on standard error (a progress bar when
-// that is a terminal).
-int BatchWork(const std::vector<std::string>& args, const std::string& traceFile) {
+// that is a terminal). A wrong line is the command's to tell, in its words.
+int BatchWork(const CommandLine& line) {
+  if (!line.ShareDirectory.empty()) SetShareDirectory(line.ShareDirectory);
   LoadSiteSettings();
   WarnAboutSiteSettings();
-  return RunBatchCommand(args, traceFile, DescriptorIsTerminal(2));
+  // COM1's device is the port of a radio command without --port.
+  if (!line.Com1Path.empty()) Program.Site.ComDevice[1] = line.Com1Path;
+  return RunBatchCommand(line.CommandArgs, line.TraceFile, DescriptorIsTerminal(2));
 }
 
 // `bexprog report FILE.EEP [--model N] [--list]`: the channel report of a radio data file on
 // standard output, without the terminal; the reason for a failure on standard error.
-int FileReport(const std::vector<std::string>& args) {
+int FileReport(const CommandLine& line) {
+  if (!line.ShareDirectory.empty()) SetShareDirectory(line.ShareDirectory);
   Platform.Clock = &TheRealClock;
   std::string report, reason;
+  const std::vector<std::string>& args = line.CommandArgs;
   const int status =
       RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), report, reason);
   std::fwrite(report.data(), 1, report.size(), stdout);
@@ -104,7 +110,7 @@ bool AnswerQuestion(const CommandLine& line) {
 // The full-screen program on the real terminal (with a simulated radio when asked). The end of
 // the program unwinds to here; the terminal and the port are restored in every case, and the
 // last screen (the closing lines, a fatal stop) stays in the terminal.
-int FullScreen(const CommandLine& line, const std::string& traceFile) {
+int FullScreen(const CommandLine& line) {
   if (!line.ShareDirectory.empty()) SetShareDirectory(line.ShareDirectory);
   Program.CommandTail = line.CommandTail;
   LoadSiteSettings();
@@ -119,7 +125,7 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   const int simulatedModel =
       line.Simulate ? (line.SimulateModel != 0 ? line.SimulateModel : ConfiguredModel()) : 0;
 
-  const bool monochrome = Program.CommandTail.find("/B") != std::string::npos;
+  const bool monochrome = TailDrawsWithoutColours(Program.CommandTail);
   std::string error;
   if (!InstallRealPlatform(monochrome, error)) {
     std::fprintf(stderr, "bexprog: %s\n", error.c_str());
@@ -127,9 +133,9 @@ int FullScreen(const CommandLine& line, const std::string& traceFile) {
   }
   SetPrinterDestinations(Program.Site.PrinterDestination[1], Program.Site.PrinterDestination[2]);
   if (line.Simulate) InstallSimulatedRadio(simulatedModel);
-  if (!traceFile.empty() && !StartLinkTrace(traceFile, error)) {
+  if (!line.TraceFile.empty() && !StartLinkTrace(line.TraceFile, error)) {
     RemoveRealPlatform(false);
-    std::fprintf(stderr, "bexprog: cannot write the trace %s: %s\n", traceFile.c_str(),
+    std::fprintf(stderr, "bexprog: cannot write the trace %s: %s\n", line.TraceFile.c_str(),
                  error.c_str());
     return 1;
   }
@@ -165,23 +171,17 @@ int RunCommandLine(std::vector<std::string> args) {
   // A save past a file-size limit fails into the "not saved" path instead of ending the
   // program, in the full-screen program and the batch commands alike.
   IgnoreFileSizeSignal();
-  // `--trace FILE` (anywhere on the line, for the full-screen program and the batch commands):
-  // the protocol log of every byte sent and received. Taken out before the other options, so
-  // that a command word after it is still found.
-  std::string traceFile, error;
-  if (!TakeTraceOption(args, traceFile, error)) {
-    std::fprintf(stderr, "bexprog: %s\n", error.c_str());
-    return 2;
-  }
-  if (!args.empty() && IsBatchCommand(args[0])) return BatchWork(args, traceFile);
-  if (!args.empty() && args[0] == "report") return FileReport(args);
-
   CommandLine line;
-  if (!ParseCommandLine(args, line, error)) {
+  std::string error;
+  const bool parsed = ParseCommandLine(args, line, error);
+  if (parsed && AnswerQuestion(line)) return 0;
+  const unsigned command = line.Command != nullptr ? line.Command->Bit : ForFullScreen;
+  if ((command & BatchCommands) != 0) return BatchWork(line);
+  if (command == ForReport) return FileReport(line);
+  if (!parsed) {
     std::fprintf(stderr, "bexprog: %s\nTry 'bexprog --help' for more information.\n",
-                 error.c_str());
+                 TerminalSafeText(error).c_str());
     return 2;
   }
-  if (AnswerQuestion(line)) return 0;
-  return FullScreen(line, traceFile);
+  return FullScreen(line);
 }

@@ -1,191 +1,182 @@
 // The command line of bexprog.
 #include "core/command_line.h"
 
-#include <cctype>
 #include <cstdio>
 
-#include "model/model_table.h"
+#include "model/numbers.h"
 #include "platform/input_decoder.h"
 
 namespace {
 
-bool IsModelNumber(const std::string& text, int& model) {
-  if (text.empty() || text.size() > 2) return false;
-  for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  model = std::stoi(text);
-  return IsKnownModel(model);
+// An argument that names an option: "--name", "--name=value", or a short name of the table.
+bool LooksLikeOption(const std::string& arg) {
+  return (arg.size() > 2 && arg.compare(0, 2, "--") == 0) || FindOption(arg) != nullptr;
+}
+
+// One option read from the line; its Spec is nullptr when no option has its name.
+struct ReadOption {
+  GivenOption Given;
+  std::string Name;   // as given, without "=value"
+  std::string Error;  // a wrong or missing value
+  size_t Count = 1;   // the arguments it took
+};
+
+// Reads the option at args[i] (its value from "=" or the next argument).
+ReadOption TakeOption(const std::vector<std::string>& args, size_t i) {
+  ReadOption r;
+  std::string arg = args[i];
+  bool joined = false;
+  std::string value;
+  const size_t equals = arg.find('=');
+  if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+    arg = arg.substr(0, equals);
+    joined = true;
+  }
+  r.Name = arg;
+  r.Given.Spec = FindOption(arg);
+  const OptionSpec* spec = r.Given.Spec;
+  if (spec == nullptr) return r;
+  const std::string needs = "option " + arg + " needs " + spec->ValueWords;
+  if (spec->Value == ValueKind::None) {
+    if (joined) r.Error = "option " + arg + " takes no value";
+    return r;
+  }
+  if (spec->Value == ValueKind::OptionalModel && !joined) {
+    // The next word is its model only when it is a model number.
+    if (i + 1 < args.size() && IsModelNumberText(args[i + 1])) {
+      r.Given.Value = args[i + 1];
+      r.Count = 2;
+    }
+    return r;
+  }
+  if (!joined) {
+    if (i + 1 >= args.size()) {
+      r.Error = needs;
+      return r;
+    }
+    value = args[i + 1];
+    r.Count = 2;
+    // "--port --what B": the value was left out and the next option would be taken for it.
+    if (value.compare(0, 2, "--") == 0) {
+      r.Error = needs + ", not the option '" + value + "'";
+      return r;
+    }
+  }
+  // An empty value ("--port ''", "-o=''", an unset variable in a script) is no value: taken as
+  // the option left out, --port would open COM1's device.
+  if (value.empty()) {
+    r.Error = needs + ", not an empty one";
+    return r;
+  }
+  CheckOptionValue(*spec, value, r.Error);
+  r.Given.Value = value;
+  return r;
+}
+
+// The first problem of the options, for the command the line turned out to have.
+std::string OptionProblem(const ReadOption& r, unsigned command) {
+  if (!r.Error.empty()) return r.Error;
+  const OptionSpec* spec = r.Given.Spec;
+  if (spec == nullptr || ((spec->TakenBy & command) == 0 && spec->OfferedFor == 0))
+    return command == ForFullScreen ? "unknown option " + r.Name
+                                    : "unknown option '" + r.Name + "'";
+  if ((spec->TakenBy & command) == 0)
+    return "option " + r.Name + " is for " + CommandNames(spec->OfferedFor);
+  return "";
+}
+
+// What the program's own options set in the line.
+void TakeProgramOption(const GivenOption& given, CommandLine& line) {
+  const std::string name = given.Spec->Name;
+  if (name == "--help") line.Help = true;
+  if (name == "--version") line.Version = true;
+  if (name == "--list-ports") line.ListPorts = true;
+  if (name == "--no-bell") line.NoBell = true;
+  if (name == "--no-verify") line.NoVerify = true;
+  if (name == "--com1") line.Com1Path = given.Value;
+  if (name == "--com2") line.Com2Path = given.Value;
+  if (name == "--share") line.ShareDirectory = given.Value;
+  if (name == "--trace") line.TraceFile = given.Value;
+  if (name == "--simulate") {
+    line.Simulate = true;
+    line.SimulateModel = given.Value.empty() ? 0 : std::stoi(given.Value);
+  }
+}
+
+std::string TailOf(const std::vector<std::string>& words) {
+  std::string joined;
+  for (size_t k = 0; k < words.size(); ++k) joined += (k ? " " : "") + words[k];
+  const size_t first = joined.find_first_not_of(' ');
+  joined = first == std::string::npos ? "" : joined.substr(first);
+  for (char& c : joined)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return joined;
 }
 
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
-  std::vector<std::string> tail;
+  std::vector<ReadOption> options;
+  std::vector<bool> traceArgument(args.size(), false);
+  size_t commandAt = args.size();
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    // The short forms of the two options that only show a text.
-    if (!optionsEnded && (arg == "-h" || arg == "-V")) arg = arg == "-h" ? "--help" : "--version";
-    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      tail.push_back(arg);
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      // Only the full-screen program has words that may look like options; a command has none.
+      if (line.Command == nullptr) {
+        optionsEnded = true;
+      } else {
+        ReadOption unknown;
+        unknown.Name = arg;
+        options.push_back(unknown);
+      }
       continue;
     }
-    if (arg == "--") {
-      optionsEnded = true;
+    if (optionsEnded || !LooksLikeOption(arg)) {
+      if (!optionsEnded && line.Command == nullptr && line.Words.empty() &&
+          FindCommand(arg) != nullptr) {
+        line.Command = FindCommand(arg);
+        commandAt = i;
+      } else {
+        line.Words.push_back(arg);
+      }
       continue;
     }
-    std::string value;
-    bool hasValue = false;
-    const size_t equals = arg.find('=');
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-      arg = arg.substr(0, equals);
-      hasValue = true;
-    }
-    // The value of an option that needs one: after "=", or the next argument.
-    auto takeValue = [&](std::string& out) {
-      if (!hasValue) {
-        if (i + 1 >= args.size()) {
-          error = "option " + arg + " needs a value";
-          return false;
-        }
-        value = args[++i];
-      }
-      if (value.empty()) {
-        error = "option " + arg + " needs a value";
-        return false;
-      }
-      out = value;
-      return true;
-    };
-    auto noValue = [&] {
-      if (hasValue) error = "option " + arg + " takes no value";
-      return !hasValue;
-    };
-    if (arg == "--help") {
-      if (!noValue()) return false;
-      line.Help = true;
-    } else if (arg == "--version") {
-      if (!noValue()) return false;
-      line.Version = true;
-    } else if (arg == "--list-ports") {
-      if (!noValue()) return false;
-      line.ListPorts = true;
-    } else if (arg == "--no-bell") {
-      if (!noValue()) return false;
-      line.NoBell = true;
-    } else if (arg == "--no-verify") {
-      if (!noValue()) return false;
-      line.NoVerify = true;
-    } else if (arg == "--simulate") {
-      line.Simulate = true;
-      int model = 0;
-      if (hasValue) {
-        if (!IsModelNumber(value, model)) {
-          error = "--simulate takes a model number from 1 to 29";
-          return false;
-        }
-        line.SimulateModel = model;
-      } else if (i + 1 < args.size() && IsModelNumber(args[i + 1], model)) {
-        line.SimulateModel = model;
-        ++i;
-      }
-    } else if (arg == "--com1") {
-      if (!takeValue(line.Com1Path)) return false;
-    } else if (arg == "--com2") {
-      if (!takeValue(line.Com2Path)) return false;
-    } else if (arg == "--share") {
-      if (!takeValue(line.ShareDirectory)) return false;
-    } else {
-      error = "unknown option " + arg;
-      return false;
-    }
+    options.push_back(TakeOption(args, i));
+    const ReadOption& r = options.back();
+    // The trace goes to the command as TraceFile; a wrong one stays for the command to tell.
+    if (r.Given.Spec != nullptr && std::string(r.Given.Spec->Name) == "--trace" && r.Error.empty())
+      for (size_t k = 0; k < r.Count && i + k < args.size(); ++k) traceArgument[i + k] = true;
+    i += r.Count - 1;
   }
-  std::string joined;
-  for (size_t k = 0; k < tail.size(); ++k) joined += (k ? " " : "") + tail[k];
-  const size_t first = joined.find_first_not_of(' ');
-  joined = first == std::string::npos ? "" : joined.substr(first);
-  for (char& c : joined)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  line.CommandTail = joined;
-  return true;
-}
-
-bool TakeTraceOption(std::vector<std::string>& args, std::string& traceFile, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") break;
-    if (args[i] != "--trace" && args[i].rfind("--trace=", 0) != 0) continue;
-    const bool joined = args[i] != "--trace";
-    if (!joined && i + 1 >= args.size()) {
-      error = "option --trace needs a file name";
-      return false;
-    }
-    traceFile = joined ? args[i].substr(8) : args[i + 1];
-    // An empty name (an unset variable in a script) would quietly leave the trace out.
-    if (traceFile.empty()) {
-      error = "option --trace needs a file name, not an empty one";
-      return false;
-    }
-    args.erase(args.begin() + static_cast<long>(i),
-               args.begin() + static_cast<long>(i) + (joined ? 1 : 2));
-    --i;
+  // The command's own line is there even when the options are wrong: the command tells it.
+  if (line.Command != nullptr) {
+    line.CommandArgs.push_back(line.Command->Word);
+    for (size_t i = 0; i < args.size(); ++i)
+      if (i != commandAt && !traceArgument[i]) line.CommandArgs.push_back(args[i]);
+  }
+  line.CommandTail = TailOf(line.Words);
+  const unsigned command = line.Command != nullptr ? line.Command->Bit : ForFullScreen;
+  for (const ReadOption& r : options) {
+    error = OptionProblem(r, command);
+    if (!error.empty()) return false;
+    line.Options.push_back(r.Given);
+    TakeProgramOption(r.Given, line);
   }
   return true;
 }
 
-std::string UsageText() {
-  return "Usage: bexprog [options] [command tail]\n"
-         "       bexprog COMMAND [arguments] [--trace FILE] [command tail]\n"
-         "Programs Bexlan two-way radios through a programming adaptor on a serial port.\n"
-         "\n"
-         "Commands (no full screen; results on standard output, messages on standard\n"
-         "error; exit status 0 on success, 1 on a failure, 2 for a usage error):\n"
-         "  bexprog read [--port PATH] [--model N] -o FILE.EEP\n"
-         "                      read the radio into a radio data file\n"
-         "  bexprog program FILE.EEP [--port PATH] --what C|P|B|T|A [--no-verify]\n"
-         "                      [--tuning yes|no] [--programmer-id ID]\n"
-         "                      write the radio, then read it back and compare\n"
-         "  bexprog verify FILE.EEP [--port PATH] [--what C|P|B|T|A]\n"
-         "                      compare the radio with the file\n"
-         "  bexprog diff A.EEP B.EEP\n"
-         "                      the bytes and channel-report lines that differ\n"
-         "  bexprog export FILE.EEP [--csv]\n"
-         "                      the first-family channels as CSV\n"
-         "  bexprog import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]\n"
-         "                      the channels of a CSV file into a copy of FILE.EEP\n"
-         "  bexprog report FILE.EEP [--model N] [--list]\n"
-         "                      the channel report of a radio data file\n"
-         "  --port PATH         serial device (default: COM1's device)\n"
-         "  --model N           the model where the file or the radio does not say it\n"
-         "  --what LETTER       what program writes and verify compares (as menu entry 2)\n"
-         "  --tuning yes|no     with --what A behind a portable adaptor: write the\n"
-         "                      tuning addresses 40..50 too (default no)\n"
-         "  --programmer-id ID  the identification program stamps (up to 4 hex digits)\n"
-         "  --strict            import refuses a value it would drop or change\n"
-         "\n"
-         "Several radios at once (read, program, verify), one on each port; a summary\n"
-         "table on standard output, exit status 0 only when every radio passed:\n"
-         "  --port P1 --port P2 ...  the ports, each given once\n"
-         "  --ports-from-list   every port that --list-ports shows\n"
-         "  --except PATH       leave this port out of --ports-from-list (repeatable)\n"
-         "  --id-from N         program: identification N on the first port, N+1 ...\n"
-         "  --log LOG.csv       add a line per radio to LOG.csv\n"
-         "  -o DIR/             read: each radio into DIR/<port name>.EEP\n"
-         "\n"
-         "Options:\n"
-         "  --simulate [MODEL]  a simulated radio of model MODEL (1-29), on COM1 and COM2\n"
-         "  --com1 PATH         serial device of COM1 (default from bexprog.ini)\n"
-         "  --com2 PATH         serial device of COM2 (default from bexprog.ini)\n"
-         "  --list-ports        list the serial ports of this machine and exit\n"
-         "  --no-bell           never ring the terminal bell\n"
-         "  --no-verify         do not read the radio back after a write (this run)\n"
-         "  --share DIR         folder of the supplied files\n"
-         "  --trace FILE        log every byte sent and received, with milliseconds\n"
-         "  -h, --help          show this text and exit\n"
-         "  -V, --version       show the version and exit\n"
-         "\n"
-         "Command tail: /B draws without colours; an access code at the end raises the\n"
-         "user level for this run.\n";
+bool TailDrawsWithoutColours(const std::string& tail) {
+  return tail.find("/B") != std::string::npos;
+}
+
+bool TailEndsWithCode(const std::string& tail, const std::string& code) {
+  const std::string text = UpperCased(TrimLeft(tail));
+  const std::string wanted = UpperCased(code);
+  return !wanted.empty() && text.size() >= wanted.size() &&
+         text.compare(text.size() - wanted.size(), wanted.size(), wanted) == 0;
 }
 
 std::string EscapedName(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <vector>
+#include "core/command_line.h"
 
 #include "core/core_state.h"
 #include "core/site_settings.h"
@@ -270,13 +271,8 @@ bool SaveConfiguration() {
 }
 
 void ApplyAccessCodes() {
-  const std::string tail = UpperCased(TrimLeft(Program.CommandTail));
-  auto endsWith = [&](const std::string& code) {
-    return !code.empty() && tail.size() >= code.size() &&
-           tail.compare(tail.size() - code.size(), code.size(), code) == 0;
-  };
-  if (endsWith(UpperCased(Program.Site.LevelOneCode))) Program.UserLevel = 1;
-  if (endsWith(UpperCased(Program.Site.LevelThreeCode))) Program.UserLevel = 3;
+  if (TailEndsWithCode(Program.CommandTail, Program.Site.LevelOneCode)) Program.UserLevel = 1;
+  if (TailEndsWithCode(Program.CommandTail, Program.Site.LevelThreeCode)) Program.UserLevel = 3;
 }
 
 void ChangeUserLevel() {

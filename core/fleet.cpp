@@ -171,12 +171,6 @@ std::string MayHold(const FleetRadio& r, const std::string& command) {
          std::to_string(r.StoresTotal) + " stores confirmed" + (writing ? " so far)" : ")");
 }
 
-bool IsFleetOnlyOption(const std::string& a, bool& takesValue) {
-  takesValue = a == "--port" || a == "--log" || a == "--id-from" || a == "--except";
-  return takesValue || a == "--ports-from-list" || a.rfind("--port=", 0) == 0 ||
-         a.rfind("--log=", 0) == 0 || a.rfind("--id-from=", 0) == 0 || a.rfind("--except=", 0) == 0;
-}
-
 std::string Today() {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   TheRealClock.Today(year, month, day, hour, minute, second);
@@ -301,24 +295,8 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
                                       : "--id-from: the identifications run past 9999");
 
   // The single-port command line each child runs: the fleet's own options taken out.
-  std::vector<std::string> base{OwnProgramPath(), command};
   std::string outputDir;
-  for (size_t i = 1; i < args.size(); ++i) {
-    bool takesValue = false;
-    if (IsFleetOnlyOption(args[i], takesValue)) {
-      if (takesValue) ++i;
-      continue;
-    }
-    if (command == "read" && (args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
-      outputDir = args[++i];
-      continue;
-    }
-    if (command == "read" && args[i].rfind("--output=", 0) == 0) {
-      outputDir = args[i].substr(9);
-      continue;
-    }
-    base.push_back(args[i]);
-  }
+  const std::vector<std::string> base = SinglePortArguments(args, OwnProgramPath(), outputDir);
   if (base[0].empty()) return usage("cannot find the program's own path to start it per port");
   // A read of one port may name its file; otherwise each radio's file is named after its port
   // in the folder given. Those names are the program's: an existing file is never replaced.

@@ -8,12 +8,7 @@
 #include <string>
 #include <vector>
 
-struct FleetOptions {
-  std::string LogFile;              // --log LOG.csv
-  int IdFrom = -1;                  // --id-from N: programmer identification N, N+1, ...
-  std::vector<std::string> Except;  // --except PORT, with --ports-from-list
-  bool PortsFromList = false;       // every port --list-ports shows
-};
+#include "core/fleet_options.h"
 
 // Runs args (the command line of the batch command, args[0] the command) on every port. With
 // progressOnTerminal (standard error is a terminal) a line per port is redrawn in place while

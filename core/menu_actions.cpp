@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/core_state.h"
-#include "core/program_main.h"
+#include "core/discard_question.h"
 #include "editors/channel_editor.h"
 #include "editors/params_editor.h"
 #include "editors/second_family_editor.h"

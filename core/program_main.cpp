@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/challenge.h"
+#include "core/command_line.h"
 #include "core/config.h"
 #include "core/core_state.h"
 #include "core/default_file.h"
@@ -186,7 +187,7 @@ void DispatchMenuPick() {
 }  // namespace
 
 void SetUpDisplay() {
-  const bool blackAndWhite = Program.CommandTail.find("/B") != std::string::npos;
+  const bool blackAndWhite = TailDrawsWithoutColours(Program.CommandTail);
   Ui.MonitorType = 7;
   const int m = Ui.MonitorType;
   const bool colour =
@@ -348,28 +349,6 @@ void ShowMainMenu() {
   WriteTextAttr(12, 1, "Thanks for using Bexlan products.", 0x07);
   MoveCursor(20, 1);
   throw ProgramEnd{0};
-}
-
-bool DiscardAllowed() {
-  if (!UnsavedChanges()) return true;
-  // Whatever screen is up comes back as it was when the changes are kept.
-  const TextScreen screen = Video;
-  const std::string pick = Program.Pick;
-  const int lastRow = Ui.LastMessageRow;
-  Sound(400, 2);
-  ShowMessage(24, "");
-  std::string answer;
-  // Seen even where the window is too small for the screen, before a second Ctrl+C ends all.
-  struct QuestionShown {
-    QuestionShown() { SetPendingQuestion(DiscardQuestion); }
-    ~QuestionShown() { SetPendingQuestion(""); }
-  } shown;
-  Prompt(23, DiscardQuestion, 0, answer);
-  if (answer == "Y" || answer == "y") return true;
-  Video = screen;
-  Program.Pick = pick;
-  Ui.LastMessageRow = lastRow;
-  return false;
 }
 
 bool InterruptMayEnd() {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/discard_question.h"
+
 // The program entry: the start-up sequence, the opening form, then the main menu. Ends only by
 // throwing ProgramEnd.
 [[noreturn]] void ProgramMain();
@@ -20,12 +22,6 @@ void ShowMainMenu();
 [[noreturn]] void RunMainMenu();
 // Clears the screen, shows the closing lines and ends the program.
 [[noreturn]] void QuitProgram();
-// The question over unsaved changes; with its ": " it fits the message row between the frames
-// (columns 3 to 79).
-inline constexpr char DiscardQuestion[] = "Unsaved changes in the radio data. Discard them (Y/N)?";
-// Over unsaved changes asks DiscardQuestion on row 23 (default N, the screen put back as it
-// was when they are kept); true when they may go (nothing to lose, or Y).
-bool DiscardAllowed();
 // What to say on standard error once the terminal is given back: after an end inside a write
 // (an end request), what became of the radio ("interrupted after 2 of 5 stores: the radio is
 // partly written"); "" otherwise.

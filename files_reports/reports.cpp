@@ -466,51 +466,10 @@ void ShowChannelReport() {
 // ---------------------------------------------------------------------------------------------
 // The command line.
 
-int RunReportCommand(const std::vector<std::string>& args, std::string& out, std::string& error) {
+int ReportRadioFile(const std::string& file, int model, bool shortList, std::string& out,
+                    std::string& error) {
   out.clear();
   error.clear();
-  std::string file;
-  int model = 0;
-  bool shortList = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string value;
-    if (a == "--list") {
-      shortList = true;
-      continue;
-    }
-    if (a == "--model" || a.rfind("--model=", 0) == 0) {
-      if (a == "--model") {
-        if (i + 1 >= args.size()) {
-          error = "option --model needs a model number";
-          return 2;
-        }
-        value = args[++i];
-      } else {
-        value = a.substr(8);
-      }
-      if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-          value.size() > 2 || !IsKnownModel(std::stoi(value))) {
-        error = "model number '" + value + "' is not 1 to " + std::to_string(LastModelNumber());
-        return 2;
-      }
-      model = std::stoi(value);
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option '" + a + "'";
-      return 2;
-    }
-    if (!file.empty()) {
-      error = "only one radio data file can be reported";
-      return 2;
-    }
-    file = a;
-  }
-  if (file.empty()) {
-    error = "no radio data file given (bexprog report FILE.EEP [--model N] [--list])";
-    return 2;
-  }
   std::string bytes;
   if (!ReadWholeFile(file, bytes)) {
     error = file + " cannot be read";

@@ -67,9 +67,10 @@ void WriteChannelReport(bool shortList, const std::string& title, const std::str
 // "MM-DD-YYYY  HH:MM:SS" from the platform clock.
 std::string ReportStampText();
 
-// `bexprog report FILE.EEP [--model N] [--list]`: the report of a radio data file, exactly the
-// text a report to a file holds, into out. --model is for a file without a model line; one that
-// disagrees with the file's model line is refused. Needs the choice list's files and the clock;
-// returns the exit status (0 done, 1 a file that does not load or a model without a channel report,
-// 2 a wrong command line), with the reason in error.
-int RunReportCommand(const std::vector<std::string>& args, std::string& out, std::string& error);
+// The report of a radio data file, exactly the text a report to a file holds, into out (the list
+// when shortList). model (0 none) is for a file without a model line; one that disagrees with
+// the file's model line is refused. Needs the choice list's files and the clock; returns the
+// exit status of `bexprog report` (0 done, 1 a file that does not load or a model without a
+// channel report, 2 a model that disagrees), with the reason in error.
+int ReportRadioFile(const std::string& file, int model, bool shortList, std::string& out,
+                    std::string& error);

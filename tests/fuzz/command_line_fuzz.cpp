@@ -1,7 +1,7 @@
-// The command line of every bexprog command, from arbitrary bytes: the trace option taken out
-// first, then the batch commands' options, the report command (over a radio data file in the
-// working folder) or the full-screen program's options, read as the dispatcher reads them but
-// with nothing run. A refused line always says why.
+// The command line of every bexprog command, from arbitrary bytes: the line as the dispatcher
+// reads it, then the batch commands' options or the report command (over a radio data file in
+// the working folder), read as they read them but with nothing run. A refused line always says
+// why.
 //
 // Input: byte 0 picks the command word put first (none, read, program, verify, diff, export,
 // import, report); the rest are the words that follow, each ended by a 0x00 byte. A line with a
@@ -11,7 +11,7 @@
 
 #include "core/batch_commands.h"
 #include "core/command_line.h"
-#include "files_reports/reports.h"
+#include "core/report_command.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 
@@ -37,27 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!word.empty()) args.push_back(word);
 
-  std::string traceFile, error;
-  if (!TakeTraceOption(args, traceFile, error)) {
-    if (error.empty()) __builtin_trap();
+  // The line as the dispatcher reads it; then the command's own reading of its arguments.
+  CommandLine line;
+  std::string error;
+  const bool parsed = ParseCommandLine(args, line, error);
+  if (!parsed && error.empty()) __builtin_trap();
+  const std::string named = line.Command != nullptr ? line.Command->Word : "";
+  if (IsBatchCommand(named)) {
+    if (!CheckBatchCommandLine(line.CommandArgs, error) && error.empty()) __builtin_trap();
     return 0;
   }
-  if (!args.empty() && IsBatchCommand(args[0])) {
-    if (!CheckBatchCommandLine(args, error) && error.empty()) __builtin_trap();
-    return 0;
-  }
-  if (!args.empty() && args[0] == "report") {
+  if (named == "report") {
     Fuzz.Begin();
     std::string image;
     if (!ReadWholeFile(BEX_SHARE_DIR "/DEFLT07.EEP", image)) __builtin_trap();
     WriteScratchFile("R.EEP", image);
     std::string out;
-    if (RunReportCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, error) != 0 &&
+    const std::vector<std::string>& own = line.CommandArgs;
+    if (RunReportCommand(std::vector<std::string>(own.begin() + 1, own.end()), out, error) != 0 &&
         error.empty())
       __builtin_trap();
-    return 0;
   }
-  CommandLine line;
-  if (!ParseCommandLine(args, line, error) && error.empty()) __builtin_trap();
   return 0;
 }

@@ -93,6 +93,39 @@ check "--cooked --count" _bexsim bexsim --model 3 --co
 check "--version" _bexsim bexsim --ver
 check "" _bexsim bexsim --count ""
 
+# The program's own options before the command word: the command is still found, and its
+# options and files are offered.
+check "--port --ports-from-list" _bexprog bexprog --share /opt/b read --po
+check "--port --ports-from-list" _bexprog bexprog --share=/opt/b --no-bell program A.EEP --po
+check "A.EEP b.eep radios" _bexprog bexprog --trace t.log diff A.EEP ""
+check "diff export import program read report verify" _bexprog bexprog --no-bell ""
+check "--strict" _bexprog bexprog --share /opt/b import channels.csv A.EEP --st
+# Options of the full-screen program alone leave no room for a command.
+check "" _bexprog bexprog --com2 /dev/ttyS0 ""
+
+# The grammar's table, as the program's parser and --help read it: each command is offered
+# exactly the options the table offers for it, and each option with values of its own exactly
+# those values.
+grammar=$("$build/bexgrammar")
+[ -n "$grammar" ] || { echo "FAIL: bexgrammar printed no table"; failed=1; }
+for command in $(printf '%s\n' "$grammar" | sed -n 's/^command //p'); do
+  expected=$(printf '%s\n' "$grammar" | awk -v c="$command" '$1 == "option" && $2 == c { print $3 }' |
+    sort | tr '\n' ' ' | sed 's/ $//')
+  if [ "$command" = - ]; then
+    check "$expected" _bexprog bexprog -
+  else
+    check "$expected" _bexprog bexprog "$command" -
+  fi
+done
+while read -r _ option values; do
+  expected=$(printf '%s\n' $values | sort | tr '\n' ' ' | sed 's/ $//')
+  case $option in
+    --simulate) check "$expected" _bexprog bexprog --simulate "" ;;
+    --model) check "$expected" _bexprog bexprog report A.EEP --model "" ;;
+    *) check "$expected" _bexprog bexprog program A.EEP "$option" "" ;;
+  esac
+done < <(printf '%s\n' "$grammar" | grep '^values ')
+
 # The real program: --com1 offers exactly the paths that start the lines of its --list-ports.
 listed=$("$build/bexprog" --list-ports | grep '^/' | sed 's/ .*//')
 expected=$(printf '%s\n' "$listed" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')
@@ -100,14 +133,15 @@ check "$expected" _bexprog "$build/bexprog" --com1 ""
 
 # Every option the completion offers is in the manual page, and the program takes it with the
 # command it is offered for: a run on files and a port that do not exist may fail, but never
-# as an unknown option. --ports-from-list runs with every listed port excepted, so that no
+# as an unknown option or one for another command. --ports-from-list runs with every listed port excepted, so that no
 # real port is touched.
 page=$(groff -man -Tascii -P-cbou "$build/docs/bexprog.1" 2>/dev/null)
 missing="$scratch/missing"
 nowhere=/nonexistent/tty
 sample() {
   case $1 in
-    --port | --except) echo "$nowhere" ;;
+    --port | --except | --com1) echo "$nowhere" ;;
+    --share) echo "$scratch/run" ;;
     --model) echo 3 ;;
     -o | --output) echo "$missing/OUT.EEP" ;;
     --what) echo B ;;
@@ -141,7 +175,7 @@ for command in "" read program verify diff export import report; do
       for port in $listed; do run+=(--except "$port"); done
     fi
     said=$(cd "$scratch/run" && "$build/bexprog" "${run[@]}" 2>&1 </dev/null)
-    if printf '%s\n' "$said" | grep -qi "unknown option"; then
+    if printf '%s\n' "$said" | grep -qiE "unknown option|option [^ ]+ is for"; then
       echo "FAIL: bexprog $command does not take $option, which the completion offers: $said"
       failed=1
     fi

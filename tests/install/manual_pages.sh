@@ -54,6 +54,19 @@ for needle in "THE MAIN MENU" dialout /etc/bexprog/bexprog.ini VXPCONFG.DAT KVQV
   "Quit at once" F2 F3 F9 129; do
   printf '%s\n' "$text" | grep -qF -- "$needle" || fail "bexprog.1 does not mention $needle"
 done
+# The grammar's table, as the program's parser and --help read it: the page has a synopsis of
+# every command and names every option each is offered.
+grammar=$("$build/bexgrammar")
+[ -n "$grammar" ] || fail "bexgrammar printed no table"
+for command in $(printf '%s\n' "$grammar" | sed -n 's/^command //p'); do
+  [ "$command" = - ] && continue
+  printf '%s\n' "$text" | grep -qE -- "^ *bexprog $command( |\$)" ||
+    fail "bexprog.1 has no synopsis of the command $command"
+done
+for option in $(printf '%s\n' "$grammar" | awk '$1 == "option" { print $3 }' | sort -u); do
+  printf '%s\n' "$text" | grep -qE -- "(^|[^A-Za-z0-9-])$option([^A-Za-z0-9-]|\$)" ||
+    fail "bexprog.1 does not name $option, which the command table offers"
+done
 version=$("$build/bexprog" --version | sed -n 's/^bexprog \([^ ]*\).*/\1/p')
 printf '%s\n' "$text" | grep -qF "bexprog $version" || fail "bexprog.1 is not of version $version"
 for option in --version -V; do

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/default_file.h"
+#include "core/report_command.h"
 #include "files_reports/csv_channels.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"

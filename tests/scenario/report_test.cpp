@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/report_command.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
 #include "model/choices.h"
