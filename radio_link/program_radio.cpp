@@ -47,12 +47,14 @@ std::string TwoHex(int value) {
 
 void CheckReadFailed() {
   if (RadioLink.Abandoned) {
+    NoteFailure(LinkResult::Stopped, "stopped by Escape");
     ShowMessage(23, "Programming stopped by Escape. Nothing was written.");
     std::string answer;
     Prompt(24, SpacebarText, 0, answer);
     return;
   }
   if (RadioLink.LostShown) return;
+  NoteFailure(LinkResult::NoAnswer, "the radio did not answer the check read");
   Sound(400, 10);
   ShowMessage(23, Choice(66));
   std::string answer;
@@ -148,6 +150,8 @@ bool RadioIsOfCurrentModel(const std::string& a) {
     CheckReadFailed();
     return false;
   }
+  RadioLink.Outcome.RadioModel = detected;
+  RadioLink.Outcome.RadioModelName = name;
   if (MatchesCurrentModel(detected)) {
     Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
@@ -159,6 +163,7 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   } else {
     ShowMessage(23, WrongRadioText(name));
   }
+  NoteFailure(LinkResult::WrongModel, "the radio is of another model");
   WrongModelTones();
   std::string answer;
   Prompt(24, Choice(42) + SpacebarText, 0, answer);
@@ -174,11 +179,11 @@ void CheckAndWrite(const std::string& a) {
   if (!RadioIsOfCurrentModel(a)) return;
   const bool modifiedBefore = Program.ImageModified;
   RadioLink.StoresPlanned = PlannedStores(a);
-  if (!WriteSelection(a)) return;
+  if (WriteSelection(a).Kind == LinkResult::NoLayout) return;
   RadioLink.StoresAllSent = true;
   // Nothing is reported programmed before the radio was read back and holds what was stored.
   const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
-  if (verify && !CheckWhatRadioHolds()) {
+  if (verify && !CheckWhatRadioHolds().Ok()) {
     RadioLink.WriteUnderWay = false;
     MarkImageModified(modifiedBefore);
     return;
@@ -204,6 +209,7 @@ void CheckAndWrite(const std::string& a) {
   } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
     // A write that ended without a report of its own (a fixed command's echo was wrong) is
     // still reported as failed.
+    NoteFailure(LinkResult::EchoWrong, "the radio did not answer every command");
     Sound(400, 10);
     ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
     Prompt(24, SpacebarText, 0, answer);
@@ -323,6 +329,8 @@ void ProgramRadio() {
     // The working image came from a radio or a file of another model: written, it would make
     // the radio another model or corrupt it. The radio is not touched.
     Program.RadioStatus = false;
+    BeginRadioOperation();
+    NoteFailure(LinkResult::ImageOfAnother, "the working image is of another model");
     Sound(400, 8);
     Sound(400, 16);
     const std::string name = TrimRight(ModelNameOf(Program.ImageModel));
@@ -348,13 +356,15 @@ int RadioModelOfReceived(std::string& name) {
   return model;
 }
 
-void ProgramRadioWith(const std::string& a) {
+LinkOutcome ProgramRadioWith(const std::string& a) {
   BeginRadioOperation();
   RadioLink.WriteUnderWay = true;
   CheckAndWrite(a);
   // A program ended inside the write (an end request) leaves the record set: what became of
   // the radio is told once the terminal is given back.
   RadioLink.WriteUnderWay = false;
+  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the write did not work");
+  return OperationOutcome();
 }
 
 int PlannedStores(const std::string& a) {
@@ -378,7 +388,7 @@ int PlannedStores(const std::string& a) {
   return 4 + (Program.SystemType == 1 || Program.SystemType == 2 ? 1 : 0) + (level <= 2 ? 1 : 0);
 }
 
-bool WriteSelection(const std::string& a) {
+LinkOutcome WriteSelection(const std::string& a) {
   const int model = Program.ModelNumber;
   if (a == "C") {
     if (Program.Family == 1) {
@@ -391,10 +401,11 @@ bool WriteSelection(const std::string& a) {
     } else {
       // A model without a known layout has nothing to write; do not claim it was programmed.
       Program.RadioStatus = false;
+      NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
       ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
       std::string answer;
       Prompt(24, SpacebarText, 0, answer);
-      return false;
+      return OperationOutcome();
     }
   } else if (a == "P") {
     WriteParameters();
@@ -408,5 +419,5 @@ bool WriteSelection(const std::string& a) {
   } else if (a == "T" && Program.UserLevel >= 1) {
     Store(40, 11);
   }
-  return true;
+  return OperationOutcome();
 }

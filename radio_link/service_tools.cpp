@@ -317,7 +317,19 @@ bool RestoreSetup(std::vector<SetupRange>& ranges) {
 
 }  // namespace
 
-void CalibrateChannelPot() {
+namespace {
+void RunPotCalibration();
+}  // namespace
+
+LinkOutcome CalibrateChannelPot() {
+  RadioLink.Outcome = LinkOutcome{};
+  RunPotCalibration();
+  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the calibration did not work");
+  return OperationOutcome();
+}
+
+namespace {
+void RunPotCalibration() {
   ClearScreen();
   MoveCursor(1, 1);
   PrintLine(Choice(73));
@@ -475,6 +487,7 @@ void CalibrateChannelPot() {
   answer.clear();
   Prompt(8, SpacebarText, 0, answer);
 }
+}  // namespace
 
 namespace {
 
