@@ -44,6 +44,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -69,19 +70,13 @@ struct BatchRunState {
   int ProgressFd = -1;         // progress lines for the fleet, -1 none
   size_t ExpectedTraffic = 0;  // bytes the operation is expected to send and receive
   int LastPercent = -1;
-  std::string LastMessage;
-  std::string LastRow22;  // a reason too long for one row starts on row 22
   int64_t GiveUpAt = 0;
-  std::string TuningAnswer = " ";  // the answer to the tuning question of a write of all
   StoreWatchState Stores;
   int ExpectedStores = 0;   // store commands the write sends when every one passes
   bool Writing = false;     // the write's stores are being sent
   bool EscapeSent = false;  // an end request asked the write to stop after its store
   int EndSignal = 0;
   bool Rehearsing = false;  // the write runs on an echoing line to learn its stores
-  bool SawWrongModel = false;
-  bool SawNoAnswer = false;
-  bool SawStoreGaveUp = false;
   std::string Phase;
 };
 BatchRunState Batch;
@@ -227,114 +222,6 @@ class BatchSpeaker : public SpeakerDevice {
 };
 BatchSpeaker TheBatchSpeaker;
 
-std::string MessageRow(int row) {
-  return Trim(Cp437ToUtf8(ScreenRowText(row)));
-}
-
-bool PromptWaiting();
-
-void EraseAll(std::string& text, const std::string& part) {
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
-    text.erase(at, part.size());
-}
-
-// A message of the full screen in the words of a batch run: "" when it is not true there
-// (the keys to press, the menu's F3) or when the batch command says it itself at its end.
-std::string BatchWords(std::string text) {
-  for (const char* part :
-       {"Press spacebar to continue", "Press any key to end", "Press any key", "Press a key"})
-    EraseAll(text, part);
-  // Sentences that send the user to a key of the full screen.
-  for (;;) {
-    const size_t f3 = text.find("F3");
-    if (f3 == std::string::npos) break;
-    size_t begin = text.rfind(". ", f3);
-    begin = begin == std::string::npos ? 0 : begin + 2;
-    size_t end = text.find('.', f3);
-    end = end == std::string::npos ? text.size() : end + 1;
-    text.erase(begin, end - begin);
-  }
-  while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
-  text = Trim(text);
-  if (text.empty()) return "";
-  auto starts = [&](const std::string& head) {
-    return !head.empty() && text.compare(0, head.size(), head) == 0;
-  };
-  auto choiceIs = [&](int item) { return text == Trim(Choice(item)); };
-  // What the exchange reports as it goes, and the failures the command tells at its end.
-  if (choiceIs(66) || choiceIs(67)) {
-    Batch.SawNoAnswer = true;
-    return "";
-  }
-  // The refusal of a radio of another model, plain or naming the radio's model.
-  const bool namedRadio =
-      starts("The radio is ") && text.find(", not the current model!") != std::string::npos;
-  if (choiceIs(41) || namedRadio || starts(Trim(Choice(74))) || starts("Nothing written.")) {
-    Batch.SawWrongModel = true;
-    return "";
-  }
-  if (starts("Store at address")) {
-    Batch.SawStoreGaveUp = true;
-    return "";
-  }
-  for (int item : {27, 28, 29, 30, 40, 44, 45, 53})
-    if (choiceIs(item)) return "";
-  for (const char* own :
-       {"Radio programmed OK.", "Working..", "Stopped by Escape.", "Programming stopped by Escape.",
-        "Program the radio again", "Nothing more was sent", "The radio port stopped answering",
-        "Programming FAILED.", "Read stopped by Escape", "COM1 (", "COM1:", "COM2 (", "COM2:"})
-    if (starts(own)) return "";
-  return text;
-}
-
-void SayInBatchWords(const std::string& text) {
-  const std::string words = BatchWords(text);
-  if (!words.empty()) Say(words);
-}
-
-void ReportMessages() {
-  // A reason broken over rows 22 and 23 is one line on standard error; a full row 22 was broken
-  // inside a word, a shorter one at a blank.
-  const std::string row22 = MessageRow(22);
-  if (row22 != Batch.LastRow22) {
-    Batch.LastRow22 = row22;
-    if (!row22.empty()) {
-      const std::string row23 = MessageRow(23);
-      const std::string gap = row22.size() >= 78 ? "" : " ";
-      SayInBatchWords(row23.empty() ? row22 : row22 + gap + row23);
-      if (!row23.empty()) Batch.LastMessage = row23;
-    }
-  }
-  for (int row : {23, 24}) {
-    // Row 24 carries the line's progress marks; it is a message only under a prompt.
-    if (row == 24 && !PromptWaiting()) continue;
-    const std::string text = MessageRow(row);
-    if (text.empty() || text == Batch.LastMessage) continue;
-    Batch.LastMessage = text;
-    SayInBatchWords(text);
-  }
-}
-
-// True when the cursor stands just after a prompt's ": ".
-bool PromptWaiting() {
-  int row = Video.CursorRow, column = Video.CursorColumn;
-  std::string before;
-  for (int k = 0; k < 2; ++k) {
-    --column;
-    if (column < 1) {
-      --row;
-      column = ScreenColumns;
-    }
-    before.insert(before.begin(), static_cast<char>(GetCell(row, column).Ch));
-  }
-  return before == ": ";
-}
-
-// The prompt's text on the cursor's row.
-std::string PromptText() {
-  return MessageRow(Video.CursorRow);
-}
-
 void ShowProgress() {
   if (Batch.ExpectedTraffic == 0) return;
   const size_t done = SentBytes.Bytes.size() + SentBytes.ReceivedCount;
@@ -372,30 +259,34 @@ void NoticeEndRequest(std::deque<InputEvent>* events) {
   throw ProgramEnd{128 + sig};
 }
 
-// What the headless terminal of a batch run does with a screen shown: the message rows go to
-// standard error in batch words, and an end request is noticed.
+// What the headless terminal of a batch run does with a screen shown: an end request is
+// noticed. The screen itself is nobody's: what happened comes from the operations' records.
 void BatchScreenShown() {
-  ReportMessages();
   NoticeEndRequest(nullptr);
 }
 
-// What it does before it waits: the same, the give-up time, and the answer to a waiting prompt
-// (the spacebar; the tuning question as --tuning says), which ends the wait.
+// What it does before it waits: the same, and the give-up time.
 bool BatchPoll(std::deque<InputEvent>& events) {
-  ReportMessages();
   NoticeEndRequest(&events);
   if (NowMicros() > Batch.GiveUpAt) {
     Say("gave up: the operation waited too long for an answer");
     throw ProgramEnd{1};
   }
-  if (!PromptWaiting()) return false;
-  InputEvent e;
-  const std::string tuning = Trim(Choice(30));
-  e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
-               ? static_cast<unsigned char>(Batch.TuningAnswer[0])
-               : ' ';
-  events.push_back(e);
+  return false;
+}
+
+// A question of the full screen is answered as a user who presses on would: the spacebar. A
+// key already waiting (the Escape of an end request) is taken first.
+bool BatchAnswer(std::string& answer) {
+  NoticeEndRequest(nullptr);
+  if (!PlatformInput.Keys.empty()) return false;
+  answer = " ";
   return true;
+}
+
+// A damaged configuration file is said on standard error, in one line.
+void SayDamagedConfiguration(const std::string& text) {
+  Say(text);
 }
 
 BatchTerminal TheBatchTerminal;
@@ -599,8 +490,7 @@ bool OpenBatchPort(const BatchOptions& o, std::string& error) {
   if (!o.Port.empty()) Program.Site.ComDevice[1] = o.Port;
   TheWatchedLine.Line = &TheSerialPort;
   Platform.Serial = &TheWatchedLine;
-  OpenRadioPort();
-  if (!Program.RadioStatus) {
+  if (!OpenRadioPort().Ok()) {
     const std::string why = TheSerialPort.LastError();
     error = "cannot open the radio port " + Program.Site.ComDevice[1] +
             (why.empty() ? std::string() : ": " + why);
@@ -617,9 +507,11 @@ bool ReadBack(std::string& error) {
   SentBytes.Traffic = ShowProgress;
   Batch.ExpectedTraffic = 600;
   Batch.LastPercent = -1;
-  if (!FetchRadioImage()) {
-    error = RadioLink.LostShown ? "the radio port went away (unplugged?)"
-                                : "the radio did not answer the read";
+  const LinkOutcome fetched = FetchRadioImage();
+  if (!fetched.Ok()) {
+    error = fetched.Kind == LinkResult::PortLost || fetched.Kind == LinkResult::PortNotOpen
+                ? "the radio port went away (unplugged?)"
+                : "the radio did not answer the read";
     return false;
   }
   return true;
@@ -646,13 +538,12 @@ void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int
   SentBytes = SentBytesState{};
   SentBytes.On = true;
   RadioLink = RadioLinkState{};
+  RadioLink.TuningAnswer = savedLink.TuningAnswer;
   Program.RadioStatus = true;
   Batch.GiveUpAt = INT64_MAX;
   Batch.ProgressBar = false;
   Batch.ProgressFd = -1;
-  Batch.LastMessage = "";
   Batch.Rehearsing = true;
-  // Its messages are not the user's: keep them off standard error.
   WriteSelection(letter);
   StoresInSentBytes(SentBytes.Bytes, expected);
   int count = 0;
@@ -826,18 +717,19 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   return status;
 }
 
-// The reason a write failed, in batch words, from what the exchange reported.
-std::string WriteFailure() {
+// The reason a write failed, in batch words, from the write's record.
+std::string WriteFailure(const LinkOutcome& written) {
   const std::string so = WrittenSoFar();
-  if (RadioLink.LostShown) return "the radio port went away (unplugged?) " + so;
-  if (Batch.SawStoreGaveUp || RadioLink.StoreGaveUp)
+  if (written.Kind == LinkResult::PortLost || written.Kind == LinkResult::PortNotOpen)
+    return "the radio port went away (unplugged?) " + so;
+  if (written.Kind == LinkResult::StoreGaveUp)
     return "a store failed " + std::to_string(MaxStoreTries) + " times (its echo was wrong) " + so;
   const std::string current =
       "model " + std::to_string(Program.ModelNumber) + " (" + Program.ModelName + ")";
-  if (Batch.Stores.Tried == 0 && Batch.SawWrongModel) {
+  if (Batch.Stores.Tried == 0 && written.Kind == LinkResult::WrongModel) {
     // The radio named by its own identification bytes, its sub-type byte included.
-    std::string name;
-    const int found = RadioModelOfReceived(name);
+    const int found = written.RadioModel;
+    const std::string& name = written.RadioModelName;
     TellRadio(ReceivedImage);
     if (found == Program.ModelNumber)
       return "the file's sub-type byte (4) is not that of " + current +
@@ -846,7 +738,7 @@ std::string WriteFailure() {
                        : std::string("the radio is not ")) +
            current + ": nothing written";
   }
-  if (Batch.Stores.Tried == 0 && Batch.SawNoAnswer)
+  if (Batch.Stores.Tried == 0 && written.Kind == LinkResult::NoAnswer)
     return "the radio did not answer (check the cable, the adaptor and the power): nothing "
            "written";
   if (Batch.Stores.Tried == 0)
@@ -881,7 +773,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
                                                     : "C";
   }
   if (!CheckLetter(what, error)) return 2;
-  Batch.TuningAnswer = o.Tuning == "yes" ? "Y" : " ";
+  RadioLink.TuningAnswer = o.Tuning == "yes" ? "Y" : " ";
   if (!OpenBatchPort(o, error)) return 1;
 
   std::string expected[256];
@@ -915,7 +807,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     // The command reads back and lists the differences itself, after the write.
     RadioLink.VerifyWrites = false;
     Batch.Writing = true;
-    ProgramRadioWith(what);
+    const LinkOutcome written = ProgramRadioWith(what);
     Batch.Writing = false;
     RadioLink.VerifyWrites = true;
     ClearProgressLine();
@@ -927,8 +819,8 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
       error = "interrupted " + WrittenSoFar();
       return 128 + Batch.EndSignal;
     }
-    if (!Program.RadioStatus || ConfirmedStores() < Batch.ExpectedStores) {
-      error = WriteFailure();
+    if (!written.Ok() || ConfirmedStores() < Batch.ExpectedStores) {
+      error = WriteFailure(written);
       return 1;
     }
     StoresInSentBytes(SentBytes.Bytes, expected);
@@ -1140,6 +1032,8 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   TheBatchClock.SkipNextWait = false;
   TheBatchTerminal.OnPresent = BatchScreenShown;
   TheBatchTerminal.OnPoll = BatchPoll;
+  Console.Answer = BatchAnswer;
+  SayConfigurationDamage = SayDamagedConfiguration;
   Platform.Clock = &TheBatchClock;
   Platform.Terminal = &TheBatchTerminal;
   Platform.Speaker = &TheBatchSpeaker;
@@ -1204,6 +1098,9 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   ClearProgressLine();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   ReleaseEndSignals();
+  Console.Answer = nullptr;
+  SayConfigurationDamage = nullptr;
+  RadioLink.TuningAnswer.clear();
   Platform = PlatformServices{};
   std::fflush(stdout);
   // The reason may quote a cell of an imported file: no byte of it may reach the terminal raw.

@@ -271,8 +271,8 @@ void WriteAll() {
       return;
     }
     const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
-    std::string answer;
-    Prompt(row, Choice(30), 0, answer);
+    std::string answer = RadioLink.TuningAnswer;
+    if (answer.empty()) Prompt(row, Choice(30), 0, answer);
     if (answer == std::string(1, static_cast<char>(Key::Escape))) {
       RadioLink.Abandoned = true;
       Program.RadioStatus = false;

@@ -125,21 +125,36 @@ LinkOutcome OperationOutcome() {
 
 const char* LinkResultName(LinkResult kind) {
   switch (kind) {
-    case LinkResult::Done: return "done";
-    case LinkResult::PortNotOpen: return "port not open";
-    case LinkResult::PortLost: return "port lost";
-    case LinkResult::NoAnswer: return "no answer";
-    case LinkResult::Stopped: return "stopped";
-    case LinkResult::WrongModel: return "wrong model";
-    case LinkResult::ImageOfAnother: return "image of another model";
-    case LinkResult::NoLayout: return "no layout";
-    case LinkResult::EchoWrong: return "echo wrong";
-    case LinkResult::StoreGaveUp: return "store gave up";
-    case LinkResult::StoreRefused: return "store refused";
-    case LinkResult::ReadBackFailed: return "read-back failed";
-    case LinkResult::ReadBackDiffers: return "read-back differs";
-    case LinkResult::Refused: return "refused";
-    case LinkResult::Failed: return "failed";
+    case LinkResult::Done:
+      return "done";
+    case LinkResult::PortNotOpen:
+      return "port not open";
+    case LinkResult::PortLost:
+      return "port lost";
+    case LinkResult::NoAnswer:
+      return "no answer";
+    case LinkResult::Stopped:
+      return "stopped";
+    case LinkResult::WrongModel:
+      return "wrong model";
+    case LinkResult::ImageOfAnother:
+      return "image of another model";
+    case LinkResult::NoLayout:
+      return "no layout";
+    case LinkResult::EchoWrong:
+      return "echo wrong";
+    case LinkResult::StoreGaveUp:
+      return "store gave up";
+    case LinkResult::StoreRefused:
+      return "store refused";
+    case LinkResult::ReadBackFailed:
+      return "read-back failed";
+    case LinkResult::ReadBackDiffers:
+      return "read-back differs";
+    case LinkResult::Refused:
+      return "refused";
+    case LinkResult::Failed:
+      return "failed";
   }
   return "failed";
 }

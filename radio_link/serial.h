@@ -63,6 +63,9 @@ struct RadioLinkState {
   // What the current operation did so far: its first failure, the model the radio named, the
   // read-back's first difference. BeginRadioOperation starts it afresh.
   LinkOutcome Outcome;
+  // The answer a write of all memory takes for its tuning question without asking ("Y" writes
+  // the tuning range); "" asks the user. The batch commands give it from --tuning.
+  std::string TuningAnswer;
 };
 extern RadioLinkState RadioLink;
 // The radio link's state as at start: the line, the protocol trace and the sent-bytes count.

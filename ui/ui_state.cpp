@@ -10,6 +10,7 @@ UiState Ui;
 
 void ResetUiState() {
   Ui = UiState{};
+  Console = ConsoleSeams{};
   ScreenTable = ScreenTableType{};
   ScreenLibrary.clear();
   LoadedLibraryName.clear();
