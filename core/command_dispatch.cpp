@@ -8,6 +8,7 @@
 #include "core/program_main.h"
 #include "core/site_settings.h"
 #include "files_reports/reports.h"
+#include "model/model_table.h"
 #include "model/program_state.h"
 #include "platform/child_process.h"
 #include "platform/cp437.h"
@@ -32,7 +33,7 @@ int ConfiguredModel() {
   ParseConfiguration(bytes);
   const int model = Program.ModelNumber;
   Program = saved;
-  return model >= 1 && model <= 29 ? model : 1;
+  return IsKnownModel(model) ? model : 1;
 }
 
 // Says on standard error which keys the working folder's settings may not set, and that a

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "model/model_table.h"
 #include "platform/input_decoder.h"
 
 namespace {
@@ -13,7 +14,7 @@ bool IsModelNumber(const std::string& text, int& model) {
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   model = std::stoi(text);
-  return model >= 1 && model <= 29;
+  return IsKnownModel(model);
 }
 
 }  // namespace

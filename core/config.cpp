@@ -5,6 +5,7 @@
 
 #include "core/core_state.h"
 #include "core/site_settings.h"
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
 #include "model/terminal_macros.h"
@@ -141,7 +142,8 @@ void ParseConfiguration(const std::string& bytes) {
   if (has(1)) Program.CommPort = scrambled(1);
   if (has(2)) {
     long long model = RoundHalfEven(NumericValue(scrambled(2)));
-    if (model < 1 || model > 29) model = 1;  // 0 (and a damaged value) gives 1
+    if (model < 0 || model > LastModelNumber() || !IsKnownModel(static_cast<int>(model)))
+      model = 1;  // 0 (and a damaged value) gives 1
     Program.ModelNumber = static_cast<int>(model);
   }
   if (has(3)) Program.ProgrammerId = scrambled(3);

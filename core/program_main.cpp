@@ -283,12 +283,7 @@ void RunOpeningForm() {
   Program.CommPort = Trim(FieldValue(PortField));
   const std::string model = FieldValue(ModelField);
   if (LocaleUpperCased(model.substr(0, 4)) != "DETE") {
-    // The list lookup compares whole items, case ignored: the key goes in trimmed and in
-    // upper case.
-    std::string key = LocaleUpperCased(Trim(model));
-    std::string section = "RadioModels";
-    int prefix = 0;
-    Program.ModelNumber = FindInSection(key, section, prefix);
+    Program.ModelNumber = ModelNamed(model);
     MapFamily();
     NameModel(Trim(model));
   }

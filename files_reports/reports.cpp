@@ -411,7 +411,7 @@ void WriteChannelReport(bool shortList, const std::string& title, const std::str
     ReportEndLine();
     ReportEndLine();
     ReportEndLine();
-    const bool narrowBand = Program.ModelNumber == 14 || Program.ModelNumber == 15;
+    const bool narrowBand = IsNarrowBand(Program.ModelNumber);
     ReportWrite(Choice(61) + Choice(62) + (Program.SystemType > 1 ? "PME " : "RDO ") +
                 (narrowBand ? "NB " : "SPC"));
     ReportEndLine();
@@ -525,7 +525,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::string& out, std
     return 1;
   }
   // The file's own model line says which radio it is; --model is for a file without one.
-  if (fileModel != 0 && (fileModel < 1 || fileModel > 29)) {
+  if (fileModel != 0 && !IsKnownModel(fileModel)) {
     error = file + " has a model line that is not a model 1 to 29";
     return 1;
   }

@@ -1,5 +1,6 @@
 #include "model/choices.h"
 
+#include "model/model_table.h"
 #include "model/numbers.h"
 #include "platform/files.h"
 
@@ -154,8 +155,8 @@ bool CheckChoiceList(std::string& problem) {
       return false;
     }
   }
-  for (int model = 1; model <= 29; ++model) {
-    if (SectionItem("RadioModels", model).empty()) {
+  for (const ModelRow& row : ModelTable()) {
+    if (row.ListedInChoices && SectionItem("RadioModels", row.Number).empty()) {
       problem = "the model list RadioModels holds fewer than 29 models";
       return false;
     }

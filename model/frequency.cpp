@@ -12,7 +12,7 @@ constexpr long long StepUnits = 125;              // 12.5 kHz in units of 100 Hz
 constexpr long long ReceiveOffsetUnits = 107000;  // 10.7 MHz in units of 100 Hz
 
 bool DividerCorrection() {
-  if (Program.ModelNumber != 16) return false;
+  if (!HasDividerCorrection(Program.ModelNumber)) return false;
   return HexToBits(ImageByte(56))[7] == '1';
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/model_table.h"
+
 int FamilyOf(int model);
 int BandOf(int model);  // family 1: 1, 2 or 3; 0 otherwise
 // Apply the mappings to Program.ModelNumber.
@@ -12,6 +14,9 @@ void MapAdaptor();  // ends by calling MapSystemType
 void MapSystemType();
 // The model recognised in image buffer b (0 when none), and its name.
 int IdentifyModel(int buffer, std::string& name);
+// The model `name` names (trimmed, case ignored): its position in the choice list's RadioModels
+// (whole items compared), else a model the list does not name by its row's name; 0 when none.
+int ModelNamed(const std::string& name);
 // The first 13 characters of RadioModels item `model`.
 std::string ModelNameOf(int model);
 // Makes `model` the program's model: its number, its family, its name from the model table and,
