@@ -19,6 +19,7 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/write_ranges.h"
 #include "platform/batch_clock.h"
 #include "platform/batch_terminal.h"
 #include "platform/child_process.h"
@@ -26,7 +27,6 @@
 #include "platform/clock_device.h"
 #include "platform/cp437.h"
 #include "platform/directory.h"
-#include "platform/echo_line.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -76,7 +76,6 @@ struct BatchRunState {
   bool Writing = false;     // the write's stores are being sent
   bool EscapeSent = false;  // an end request asked the write to stop after its store
   int EndSignal = 0;
-  bool Rehearsing = false;  // the write runs on an echoing line to learn its stores
   std::string Phase;
 };
 BatchRunState Batch;
@@ -241,7 +240,7 @@ void ShowProgress() {
 // Escape key asks it), so the radio never gets half a command.
 void NoticeEndRequest(std::deque<InputEvent>* events) {
   const int sig = PendingEndSignal();
-  if (sig == 0 || Batch.Rehearsing) return;
+  if (sig == 0) return;
   Batch.EndSignal = sig;
   if (Batch.Writing && Batch.Stores.Tried > 0) {
     if (!Batch.EscapeSent) {
@@ -517,46 +516,39 @@ bool ReadBack(std::string& error) {
   return true;
 }
 
-// Runs the stores of `letter` on an echoing line to learn what they would write and how many
-// store commands that takes; nothing of the program's state is changed.
+// What a write of `letter` stores and how many store commands that takes, from the
+// write-range table for the current model, system type, adaptor and user level: the bytes of the
+// working image, the fixed command's own, the stamps as the write makes them, the tuning range
+// when --tuning yes answers its question.
 void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int& stores) {
-  const ProgramState savedProgram = Program;
-  const RadioLinkState savedLink = RadioLink;
-  const PlatformServices savedPlatform = Platform;
-  const SentBytesState savedSent = SentBytes;
-  const LinkTraceState savedTrace = LinkTrace;
-  const TextScreen savedVideo = Video;
-  const BatchRunState savedBatch = Batch;
-  std::string savedImage[256];
-  for (int a = 0; a < 256; ++a) savedImage[a] = ImageStore[a][WorkingImage];
-  JumpClock clock;
-  EchoLine line;
-  line.Echoes = Program.PortableAdaptor ? 2 : 1;
-  Platform.Clock = &clock;
-  Platform.Serial = &line;
-  LinkTrace.On = false;
-  SentBytes = SentBytesState{};
-  SentBytes.On = true;
-  RadioLink = RadioLinkState{};
-  RadioLink.TuningAnswer = savedLink.TuningAnswer;
-  Program.RadioStatus = true;
-  Batch.GiveUpAt = INT64_MAX;
-  Batch.ProgressBar = false;
-  Batch.ProgressFd = -1;
-  Batch.Rehearsing = true;
-  WriteSelection(letter);
-  StoresInSentBytes(SentBytes.Bytes, expected);
-  int count = 0;
-  for (char c : SentBytes.Bytes) count += c == 'S' ? 1 : 0;
-  Batch = savedBatch;
-  stores = count;
-  for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = savedImage[a];
-  Video = savedVideo;
-  LinkTrace = savedTrace;
-  SentBytes = savedSent;
-  Platform = savedPlatform;
-  RadioLink = savedLink;
-  Program = savedProgram;
+  for (std::string& e : expected) e.clear();
+  stores = 0;
+  if (letter.size() != 1) return;
+  const bool tuning = RadioLink.TuningAnswer == "Y";
+  const WriteCase write = CurrentWriteCase(letter[0]);
+  stores = PlannedStoreCount(write, tuning);
+  for (const WriteStep& step : WriteStepsFor(write)) {
+    if (step.Kind == WriteStepKind::AskedStore && !tuning) continue;
+    if (step.Kind == WriteStepKind::FixedCommand) {
+      std::string fixed[256];
+      StoresInSentBytes(step.Text + "\r", fixed);
+      for (int a = 0; a < 256; ++a)
+        if (!fixed[a].empty()) expected[a] = fixed[a];
+      continue;
+    }
+    // The stamps are made in the working image as the write makes them, and taken back.
+    std::string kept[256];
+    if (step.Kind == WriteStepKind::StampedStore) {
+      for (int a = 0; a < 256; ++a) kept[a] = ImageStore[a][WorkingImage];
+      std::string today = TodayText();
+      StoreDateStamp(today, DateStampAddress);
+      StoreProgrammerId();
+    }
+    for (int k = 0; k < step.Count && step.Address + k < 256; ++k)
+      expected[step.Address + k] = ImageStore[step.Address + k][WorkingImage];
+    if (step.Kind == WriteStepKind::StampedStore)
+      for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = kept[a];
+  }
 }
 
 std::string TwoHexDigits(int value) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/write_ranges.h"
 #include "radio_link/outcome.h"
 
 // The main-menu entry: asks what to write, refuses a working image of another model, checks
@@ -14,6 +15,9 @@ void ProgramRadio();
 // Program.RadioStatus. The record tells how it ended, how far the stores got, the model the
 // radio named in the check read.
 LinkOutcome ProgramRadioWith(const std::string& a);
+// The write-range table's case of letter a for the current model, system type, adaptor and
+// user level.
+WriteCase CurrentWriteCase(char letter);
 // The store commands letter a sends when every one passes, for the current model, system type,
 // adaptor and user level (the tuning range of a write of all memory not counted: it is asked).
 int PlannedStores(const std::string& a);
