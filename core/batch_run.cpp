@@ -25,6 +25,8 @@
 
 namespace BatchRun {
 
+RunDevices Devices;
+
 // A batch command that runs this long without ending has met a question nobody answers.
 constexpr int64_t BatchGiveUpMicros = 600LL * 1000000;
 
@@ -246,7 +248,7 @@ void StartBatchRun(bool progressBar, BatchTerminal& terminal) {
   terminal.OnPoll = BatchPoll;
   Console.Answer = BatchAnswer;
   SayConfigurationDamage = SayDamagedConfiguration;
-  Platform.Clock = &TheBatchClock;
+  Platform.Clock = Devices.Clock != nullptr ? Devices.Clock : &TheBatchClock;
   Platform.Terminal = &terminal;
   Platform.Speaker = &TheBatchSpeaker;
   SoundEnabled = true;
@@ -260,7 +262,7 @@ void EndBatchRun() {
 }
 
 void WatchSerialPort() {
-  TheWatchedLine.Line = &TheSerialPort;
+  TheWatchedLine.Line = Devices.Line != nullptr ? Devices.Line : &TheSerialPort;
   Platform.Serial = &TheWatchedLine;
 }
 

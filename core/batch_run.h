@@ -11,7 +11,18 @@
 
 #include "platform/batch_terminal.h"
 
+class ClockDevice;
+class SerialDevice;
+
 namespace BatchRun {
+
+// The devices a batch run talks through: the real serial port and the batch clock unless a
+// test gives others (the simulated radio on the virtual clock).
+struct RunDevices {
+  SerialDevice* Line = nullptr;
+  ClockDevice* Clock = nullptr;
+};
+extern RunDevices Devices;
 
 // The store commands a write sent, as the serial line saw them: a store is confirmed when
 // every character before its CR came back as its echo (the last of the adaptor's echoes), as
