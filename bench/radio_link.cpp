@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
     ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
   }
   Program.Site.ComDevice[1] = path;
+  // The version bounds the models the check read recognises.
+  Program.VersionNumber = 29;
   SelectModel(11);
   Program.UserLevel = letter == "A" ? 1 : 0;
   if (!OpenRadioPort().Ok()) {
@@ -162,10 +164,12 @@ int main(int argc, char** argv) {
   BeginRadioOperation();
   auto start = std::chrono::steady_clock::now();
   ProbeAdaptor();
-  Report("adaptor probe", Since(start), 0, "", true);
+  const double probeSeconds = Since(start);
+  Report("adaptor probe", probeSeconds, 0, "", true);
   start = std::chrono::steady_clock::now();
   const bool identified = IdentifyRadio();
-  Report(identified ? "identification" : "identification (none)", Since(start), 0, "", true);
+  const double identifySeconds = Since(start);
+  Report(identified ? "identification" : "identification (none)", identifySeconds, 0, "", true);
   if (!identified) {
     // A radio in operating mode is woken, as the check read does.
     start = std::chrono::steady_clock::now();
@@ -178,7 +182,8 @@ int main(int argc, char** argv) {
   }
   start = std::chrono::steady_clock::now();
   const bool checkRead = DumpRadioImage();
-  Report("check read", Since(start), readFloor, "<= 1.05", checkRead);
+  const double checkReadSeconds = Since(start);
+  Report("check read", checkReadSeconds, readFloor, "<= 1.05", checkRead);
   // What is written is the radio's own image with its channels changed, so that the whole
   // write's check read still finds a radio of the current model.
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
@@ -208,8 +213,11 @@ int main(int argc, char** argv) {
   start = std::chrono::steady_clock::now();
   const LinkOutcome whole = ProgramRadioWith(letter);
   Report("whole write", Since(start), 0, "", whole.Ok());
-  std::printf("  stores + read-back floor %.3f s; goal of the two: ratio <= 1.03\n",
-              storesFloor + readFloor);
+  if (!whole.Ok()) std::printf("  the write ended: %s\n", LinkResultName(whole.Kind));
+  // In the whole write the probe, the identification and the check read take what they took
+  // alone; what is left is the stores with their read-back.
+  const double tail = Since(start) - probeSeconds - identifySeconds - checkReadSeconds;
+  Report("  stores + read-back", tail, storesFloor + readFloor, "<= 1.03", whole.Ok());
 
   port.Close();
   sim.Stop();

@@ -329,6 +329,9 @@ LinkOutcome CalibrateChannelPot() {
 }
 
 namespace {
+// Longer than 120 lines on purpose: the calibration dialogue reads top to bottom as the
+// technician goes through it (set-up, eleven positions, the store, the clean-up), and each step
+// shares the readings and the set-up with the next.
 void RunPotCalibration() {
   ClearScreen();
   MoveCursor(1, 1);
