@@ -266,8 +266,7 @@ bool WriteStepOut(const WriteStep& step, bool first) {
   else if (!Store(step.Address, step.Count))
     return false;
   // The channel records once stored are what the radio holds: the image is no longer modified.
-  if (Program.RadioStatus && Program.Family == FirstFamily && step.Address == FirstRecordAddress)
-    MarkImageModified(false);
+  if (Program.RadioStatus && step.Address == FirstRecordAddress) MarkImageModified(false);
   return Program.RadioStatus;
 }
 
@@ -405,6 +404,8 @@ LinkOutcome WriteSelection(const std::string& a) {
 }
 
 WriteCase CurrentWriteCase(char letter) {
-  return WriteCase{Program.Family, letter, Program.UserLevel, Program.SystemType,
-                   Program.PortableAdaptor};
+  // The family of the current model number, as the model table gives it.
+  const int family =
+      IsKnownModel(Program.ModelNumber) ? FamilyOf(Program.ModelNumber) : Program.Family;
+  return WriteCase{family, letter, Program.UserLevel, Program.SystemType, Program.PortableAdaptor};
 }
