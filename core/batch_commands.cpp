@@ -281,7 +281,8 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   int model = IdentifyModel(WorkingImage, name);
   int status = 0;
   std::string warning;
-  const std::string unrecognised = Trim(Choice(54));
+  // The batch's own words, not the screen's message.
+  const std::string unrecognised = "Radio read, but its model was not recognized.";
   if (model == 0 && o.Model != 0) {
     model = o.Model;
     warning = unrecognised + " Saved as model " + std::to_string(model) + ", as --model gives.";
