@@ -345,7 +345,7 @@ void ProgramRadio() {
     // The working image came from a radio or a file of another model: written, it would make
     // the radio another model or corrupt it. The radio is not touched.
     Program.RadioStatus = false;
-    BeginRadioOperation();
+    RadioLink.Outcome = LinkOutcome{};
     NoteFailure(LinkResult::ImageOfAnother, "the working image is of another model");
     Sound(400, 8);
     Sound(400, 16);
