@@ -1,10 +1,12 @@
-// Radio link speed: a full memory dump, a full write (WriteAll) and the write with its read-back
-// against bexsim with pacing on,
-// through the real serial port. Each figure is the measured time divided by the protocol floor:
-// the fixed pauses the exchange prescribes plus the wire time of every character sent and
-// echoed at 1200 baud, 8N2. Also the CPU the program uses during the write.
+// Radio link speed as a user waits for it: a write of the programming menu run as the program
+// runs it (the adaptor probe, the identification, the check read, the stores, the read-back)
+// against bexsim with pacing on, through the real serial port, each phase timed, then the
+// whole command end to end. The stores and the reads are shown as the measured time divided by
+// the protocol floor: the fixed pauses the exchange prescribes plus the wire time of every
+// character sent and echoed at 1200 baud, 8N2. The store list and its floor come from the
+// write-range table. Also the CPU the program uses during the stores.
 //
-//   bench_radio_link    (bexsim is taken from beside this program)
+//   bench_radio_link [C|P|B|A]    (B by default; bexsim is taken from beside this program)
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "model/image.h"
+#include "model/models.h"
 #include "model/program_state.h"
+#include "model/write_ranges.h"
 #include "platform/clock_device.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -33,6 +37,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "tools/bexsim_launcher.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -81,9 +86,42 @@ std::string ExeDirectory() {
   return path.substr(0, path.rfind('/'));
 }
 
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of the stores of a write, from the table: each store sends "S", the address, the
+// data in hex and the CR, each character echoed.
+double StoresFloor(const std::vector<WriteStep>& steps, double c) {
+  double floor = 0;
+  for (const WriteStep& s : steps) {
+    if (s.Kind == WriteStepKind::AskedStore) continue;  // the question is answered no
+    const int n =
+        s.Kind == WriteStepKind::FixedCommand ? static_cast<int>(s.Text.size()) : 3 + 2 * s.Count;
+    floor += CommandFloor(n, c);
+  }
+  return floor;
+}
+
+// The questions of the write (the tuning range, the closing spacebar) answered at once, as a
+// user who presses on: the wait for a key is no part of the link's time.
+bool PressOn(std::string& answer) {
+  answer = " ";
+  return true;
+}
+
+void Report(const char* what, double seconds, double floor, const char* goal, bool ok) {
+  if (floor > 0)
+    std::printf("%-22s %7.3f s, floor %7.3f s, ratio %.3f (goal %s)%s\n", what, seconds, floor,
+                seconds / floor, goal, ok ? "" : " [failed]");
+  else
+    std::printf("%-22s %7.3f s%s\n", what, seconds, ok ? "" : " [failed]");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string letter = argc > 1 ? argv[1] : "B";
   const std::string bexsim = ExeDirectory() + "/bexsim";
   BexsimProcess sim;
   if (!sim.Start(bexsim, {"--model", "11", "--pace"})) {
@@ -98,6 +136,7 @@ int main() {
   Platform.Clock = &clock;
   Platform.Terminal = &terminal;
   Platform.Serial = &port;
+  Console.Answer = PressOn;
   SoundEnabled = false;
   ResetImageStore();
   const char* digits = "0123456789ABCDEF";
@@ -106,54 +145,79 @@ int main() {
     ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
   }
   Program.Site.ComDevice[1] = path;
-  Program.ModelNumber = 11;
-  Program.SystemType = 2;
-  OpenRadioPort();
-  if (!Program.RadioStatus) {
+  // The version bounds the models the check read recognises.
+  Program.VersionNumber = 29;
+  SelectModel(11);
+  Program.UserLevel = letter == "A" ? 1 : 0;
+  if (!OpenRadioPort().Ok()) {
     std::fprintf(stderr, "bench_radio_link: cannot open %s\n", path.c_str());
     return 1;
   }
-  bool status = WakeRadio();
-  if (!status) {
-    std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
-    return 1;
-  }
   const double c = 11.0 / 1200.0;  // one character on the line
-
-  // A full read: "G", its echo and 255 pairs of hex digits.
-  auto start = std::chrono::steady_clock::now();
-  status = DumpImage();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double readFloor = 0.100 + 2 * c + 2 * 255 * c;
-  std::printf("full read: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, readFloor,
-              seconds / readFloor, status ? "" : " [dump failed]");
+  const std::vector<WriteStep> steps = WriteStepsFor(CurrentWriteCase(letter[0]));
+  const double storesFloor = StoresFloor(steps, c);
+  std::printf("write %s of model 11: %zu stores from the write-range table\n", letter.c_str(),
+              steps.size());
 
-  // A full write of model 11 (mobile adaptor, system type 2, user level 0).
+  // The phases one by one, as the write runs them.
+  BeginRadioOperation();
+  auto start = std::chrono::steady_clock::now();
+  ProbeAdaptor();
+  const double probeSeconds = Since(start);
+  Report("adaptor probe", probeSeconds, 0, "", true);
+  start = std::chrono::steady_clock::now();
+  const bool identified = IdentifyRadio();
+  const double identifySeconds = Since(start);
+  Report(identified ? "identification" : "identification (none)", identifySeconds, 0, "", true);
+  if (!identified) {
+    // A radio in operating mode is woken, as the check read does.
+    start = std::chrono::steady_clock::now();
+    const bool woke = WakeRadio();
+    Report("wake-up", Since(start), 0, "", woke);
+    if (!woke) {
+      std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
+      return 1;
+    }
+  }
+  start = std::chrono::steady_clock::now();
+  const bool checkRead = DumpRadioImage();
+  const double checkReadSeconds = Since(start);
+  Report("check read", checkReadSeconds, readFloor, "<= 1.05", checkRead);
+  // What is written is the radio's own image with its channels changed, so that the whole
+  // write's check read still finds a radio of the current model.
+  for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = ImageStore[a][ReceivedImage];
+  for (int a = 64; a < 239; a += 11) {
+    const int v = (a * 7 + 3) & 0xFF;
+    ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
+  }
+
   Program.RadioStatus = true;
-  const std::vector<int> lengths{15, 3 + 2 * 39, 3 + 2 * 188, 3 + 2 * 10, 3 + 2 * 1, 3 + 2 * 4};
-  double writeFloor = 0;
-  for (int n : lengths) writeFloor += CommandFloor(n, c);
+  RadioLink.WriteUnderWay = true;
   const double cpuStart = CpuSeconds();
   start = std::chrono::steady_clock::now();
-  WriteAll();
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const LinkOutcome stored = WriteSelection(letter);
+  const double storeSeconds = Since(start);
   const double cpu = CpuSeconds() - cpuStart;
-  std::printf("WriteAll: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.05)%s\n", seconds, writeFloor,
-              seconds / writeFloor, Program.RadioStatus ? "" : " [write failed]");
-  std::printf("CPU during WriteAll: %.2f%% of one core (goal < 5%%)\n", 100.0 * cpu / seconds);
-
-  // The same write followed by its read-back and comparison, as the full-screen program runs
-  // it: the floor is the write's floor plus the full read's.
-  BeginRadioOperation();
-  Program.RadioStatus = true;
+  RadioLink.WriteUnderWay = false;
+  Report("stores", storeSeconds, storesFloor, "<= 1.05", stored.Ok() && Program.RadioStatus);
+  std::printf("CPU during the stores: %.2f%% of one core (goal < 5%%)\n",
+              100.0 * cpu / storeSeconds);
   start = std::chrono::steady_clock::now();
-  WriteAll();
-  const bool written = Program.RadioStatus;
-  const bool held = written && CheckWhatRadioHolds();
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("WriteAll + read-back: %.3f s, floor %.3f s, ratio %.3f (goal <= 1.03)%s\n", seconds,
-              writeFloor + readFloor, seconds / (writeFloor + readFloor),
-              held ? "" : " [write or read-back failed]");
+  const LinkOutcome held = CheckWhatRadioHolds();
+  Report("read-back", Since(start), readFloor, "<= 1.05", held.Ok());
+
+  // The whole write as the programming menu runs it, from the probe to the closing message: the
+  // stores and the read-back against their floor (the stores with their read-back at most 1.03),
+  // and the time a user waits in all.
+  start = std::chrono::steady_clock::now();
+  const LinkOutcome whole = ProgramRadioWith(letter);
+  Report("whole write", Since(start), 0, "", whole.Ok());
+  if (!whole.Ok()) std::printf("  the write ended: %s\n", LinkResultName(whole.Kind));
+  // In the whole write the probe, the identification and the check read take what they took
+  // alone; what is left is the stores with their read-back.
+  const double tail = Since(start) - probeSeconds - identifySeconds - checkReadSeconds;
+  Report("  stores + read-back", tail, storesFloor + readFloor, "<= 1.03", whole.Ok());
 
   port.Close();
   sim.Stop();

@@ -1,13 +1,15 @@
-// The batch commands: the full-screen program's read, write and file code run on a headless
-// screen. A prompt on that screen is answered as a user who presses on would answer it; what
-// the message rows say reaches standard error only when it is true for a batch run, in its own
-// words, and the command says what it did once, at its end.
+// The batch commands: read, program, verify, diff, export and import, each from its command
+// line to its one result line. They run the full-screen program's own operations on a headless
+// screen nobody reads: what happened comes from the operations' records and is said in the
+// commands' own words.
 #include "core/batch_commands.h"
 
 #include <cstdio>
 #include <map>
 
 #include "core/batch_options.h"
+#include "core/batch_radio.h"
+#include "core/batch_run.h"
 #include "core/command_line.h"
 #include "core/config.h"
 #include "core/fleet.h"
@@ -20,6 +22,7 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/write_ranges.h"
 #include "platform/batch_clock.h"
 #include "platform/batch_terminal.h"
 #include "platform/child_process.h"
@@ -27,7 +30,6 @@
 #include "platform/clock_device.h"
 #include "platform/cp437.h"
 #include "platform/directory.h"
-#include "platform/echo_line.h"
 #include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -45,359 +47,11 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
+#include "ui/console.h"
 
 namespace {
 
-// A batch command that runs this long without ending has met a question nobody answers.
-constexpr int64_t BatchGiveUpMicros = 600LL * 1000000;
-
-// The store commands a write sent, as the serial line saw them: a store is confirmed when
-// every character before its CR came back as its echo (the last of the adaptor's echoes), as
-// the echo check of the exchange decides.
-struct StoreWatchState {
-  bool Open = false;  // a store command is being sent
-  std::string Command;
-  std::string Echo;
-  int Echoes = 1;
-  int Tried = 0;  // store commands begun, retries included
-  int Confirmed = 0;
-};
-
-// What the batch run is doing, for the headless terminal, the progress bar and the closing
-// report.
-struct BatchRunState {
-  bool ProgressBar = false;
-  int ProgressFd = -1;         // progress lines for the fleet, -1 none
-  size_t ExpectedTraffic = 0;  // bytes the operation is expected to send and receive
-  int LastPercent = -1;
-  std::string LastMessage;
-  std::string LastRow22;  // a reason too long for one row starts on row 22
-  int64_t GiveUpAt = 0;
-  std::string TuningAnswer = " ";  // the answer to the tuning question of a write of all
-  StoreWatchState Stores;
-  int ExpectedStores = 0;   // store commands the write sends when every one passes
-  bool Writing = false;     // the write's stores are being sent
-  bool EscapeSent = false;  // an end request asked the write to stop after its store
-  int EndSignal = 0;
-  bool Rehearsing = false;  // the write runs on an echoing line to learn its stores
-  bool SawWrongModel = false;
-  bool SawNoAnswer = false;
-  bool SawStoreGaveUp = false;
-  std::string Phase;
-};
-BatchRunState Batch;
-
-void ClearProgressLine() {
-  if (Batch.ProgressBar && Batch.LastPercent >= 0) std::fputs("\r\033[K", stderr);
-  Batch.LastPercent = -1;
-}
-
-void Say(const std::string& text) {
-  ClearProgressLine();
-  std::fprintf(stderr, "bexprog: %s\n", TerminalSafeText(text).c_str());
-}
-
-// One line for the fleet's parent ("phase writing", "stores 3 5", ...).
-void Tell(const std::string& line) {
-  if (Batch.ProgressFd < 0) return;
-  if (!WriteDescriptor(Batch.ProgressFd, line + "\n")) Batch.ProgressFd = -1;
-}
-
-int ConfirmedStores();
-
-// What a second end request says as it ends the command at once, by what the radio holds at
-// that moment.
-constexpr const char* SecondRequestUnchanged =
-    "bexprog: stopped at once by a second request; the port is restored; the radio was only "
-    "being read: it is unchanged\n";
-constexpr const char* SecondRequestUntouched =
-    "bexprog: stopped at once by a second request; the port is restored; no store had been "
-    "sent: the radio is untouched\n";
-constexpr const char* SecondRequestMidWrite =
-    "bexprog: stopped at once by a second request; the port is restored; the radio was left in "
-    "the middle of its write, perhaps of a store command: it may be partly written, program it "
-    "again\n";
-constexpr const char* SecondRequestNotChecked =
-    "bexprog: stopped at once by a second request; the port is restored; every store was "
-    "confirmed, the read-back was cut short: the radio is written, not checked\n";
-
-// A trace that cannot be written is said on standard error (and to the fleet's parent); the
-// command goes on.
-void SayTraceFailure(const std::string& text) {
-  Say(text);
-  Tell("warning " + text);
-}
-
-void SetPhase(const std::string& phase) {
-  if (phase == Batch.Phase) return;
-  Batch.Phase = phase;
-  Tell("phase " + phase);
-  if (phase == "writing") SetSecondNotice(SecondRequestMidWrite);
-  if (phase == "reading back" && Batch.ExpectedStores > 0 && Batch.Stores.Tried > 0)
-    SetSecondNotice(ConfirmedStores() >= Batch.ExpectedStores ? SecondRequestNotChecked
-                                                              : SecondRequestMidWrite);
-}
-
-bool EchoConfirms(const StoreWatchState& s) {
-  size_t k = 0;
-  const size_t e = static_cast<size_t>(s.Echoes);
-  for (size_t i = 0; i + 1 < s.Command.size(); ++i) {
-    if (k + e > s.Echo.size()) return false;
-    const char last = s.Echo[k + e - 1];
-    k += e;
-    if (last != s.Command[i]) return false;
-  }
-  return s.Command.size() >= 2;
-}
-
-// Ends the store command being watched once its CR has gone out.
-void JudgeStore() {
-  StoreWatchState& s = Batch.Stores;
-  if (!s.Open || s.Command.empty() || s.Command.back() != '\r') return;
-  s.Open = false;
-  if (EchoConfirms(s)) {
-    ++s.Confirmed;
-    Tell("stores " + std::to_string(s.Confirmed) + " " + std::to_string(Batch.ExpectedStores));
-  }
-}
-
-int ConfirmedStores() {
-  JudgeStore();
-  return Batch.Stores.Confirmed;
-}
-
-// The serial port with the batch run watching its bytes: the stores sent and confirmed, and
-// the size of the last dump.
-class WatchedLine : public SerialDevice {
- public:
-  SerialDevice* Line = nullptr;
-  bool Open(const std::string& path, std::string& error) override {
-    return Line->Open(path, error);
-  }
-  void Close() override { Line->Close(); }
-  bool IsOpen() const override { return Line->IsOpen(); }
-  bool SetSpeed(int baud) override { return Line->SetSpeed(baud); }
-  int Speed() const override { return Line->Speed(); }
-  bool Write(const std::string& bytes) override {
-    StoreWatchState& s = Batch.Stores;
-    for (char c : bytes) {
-      if (s.Open) {
-        s.Command += c;
-        if (c == '\r') JudgeStore();
-      } else if (c == 'S') {
-        JudgeStore();
-        s.Open = true;
-        s.Command = "S";
-        s.Echo.clear();
-        s.Echoes = Program.PortableAdaptor ? 2 : 1;
-        ++s.Tried;
-        if (Batch.Writing) SetPhase("writing");
-      }
-    }
-    return Line->Write(bytes);
-  }
-  int Available() override { return Line->Available(); }
-  std::string Read(size_t max) override {
-    std::string got = Line->Read(max);
-    StoreWatchState& s = Batch.Stores;
-    for (char c : got) {
-      if (s.Open && static_cast<unsigned char>(c) != 0xFF) s.Echo += c;
-    }
-    return got;
-  }
-  bool WaitReadable(int64_t deadlineMicros) override { return Line->WaitReadable(deadlineMicros); }
-  bool SetRts(bool on) override { return Line->SetRts(on); }
-  bool Lost() const override { return Line->Lost(); }
-  int Fd() const override { return Line->Fd(); }
-};
-WatchedLine TheWatchedLine;
-
-// True when every store of the write has been confirmed: nothing the radio needs is left.
-bool WriteFinished() {
-  return Batch.Writing && Batch.ExpectedStores > 0 && ConfirmedStores() >= Batch.ExpectedStores;
-}
-
-BatchClock TheBatchClock;
-
-// A batch run has no speaker. Tones keep their length while the exchange goes on (a failed
-// echo's tone paces the repetition), but once the write's last store is confirmed the closing
-// tone is not waited out.
-class BatchSpeaker : public SpeakerDevice {
- public:
-  void Tone(int) override { TheBatchClock.SkipNextWait = WriteFinished(); }
-};
-BatchSpeaker TheBatchSpeaker;
-
-std::string MessageRow(int row) {
-  return Trim(Cp437ToUtf8(ScreenRowText(row)));
-}
-
-bool PromptWaiting();
-
-void EraseAll(std::string& text, const std::string& part) {
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
-    text.erase(at, part.size());
-}
-
-// A message of the full screen in the words of a batch run: "" when it is not true there
-// (the keys to press, the menu's F3) or when the batch command says it itself at its end.
-std::string BatchWords(std::string text) {
-  for (const char* part :
-       {"Press spacebar to continue", "Press any key to end", "Press any key", "Press a key"})
-    EraseAll(text, part);
-  // Sentences that send the user to a key of the full screen.
-  for (;;) {
-    const size_t f3 = text.find("F3");
-    if (f3 == std::string::npos) break;
-    size_t begin = text.rfind(". ", f3);
-    begin = begin == std::string::npos ? 0 : begin + 2;
-    size_t end = text.find('.', f3);
-    end = end == std::string::npos ? text.size() : end + 1;
-    text.erase(begin, end - begin);
-  }
-  while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
-  text = Trim(text);
-  if (text.empty()) return "";
-  auto starts = [&](const std::string& head) {
-    return !head.empty() && text.compare(0, head.size(), head) == 0;
-  };
-  auto choiceIs = [&](int item) { return text == Trim(Choice(item)); };
-  // What the exchange reports as it goes, and the failures the command tells at its end.
-  if (choiceIs(66) || choiceIs(67)) {
-    Batch.SawNoAnswer = true;
-    return "";
-  }
-  // The refusal of a radio of another model, plain or naming the radio's model.
-  const bool namedRadio =
-      starts("The radio is ") && text.find(", not the current model!") != std::string::npos;
-  if (choiceIs(41) || namedRadio || starts(Trim(Choice(74))) || starts("Nothing written.")) {
-    Batch.SawWrongModel = true;
-    return "";
-  }
-  if (starts("Store at address")) {
-    Batch.SawStoreGaveUp = true;
-    return "";
-  }
-  for (int item : {27, 28, 29, 30, 40, 44, 45, 53})
-    if (choiceIs(item)) return "";
-  for (const char* own :
-       {"Radio programmed OK.", "Working..", "Stopped by Escape.", "Programming stopped by Escape.",
-        "Program the radio again", "Nothing more was sent", "The radio port stopped answering",
-        "Programming FAILED.", "Read stopped by Escape", "COM1 (", "COM1:", "COM2 (", "COM2:"})
-    if (starts(own)) return "";
-  return text;
-}
-
-void SayInBatchWords(const std::string& text) {
-  const std::string words = BatchWords(text);
-  if (!words.empty()) Say(words);
-}
-
-void ReportMessages() {
-  // A reason broken over rows 22 and 23 is one line on standard error; a full row 22 was broken
-  // inside a word, a shorter one at a blank.
-  const std::string row22 = MessageRow(22);
-  if (row22 != Batch.LastRow22) {
-    Batch.LastRow22 = row22;
-    if (!row22.empty()) {
-      const std::string row23 = MessageRow(23);
-      const std::string gap = row22.size() >= 78 ? "" : " ";
-      SayInBatchWords(row23.empty() ? row22 : row22 + gap + row23);
-      if (!row23.empty()) Batch.LastMessage = row23;
-    }
-  }
-  for (int row : {23, 24}) {
-    // Row 24 carries the line's progress marks; it is a message only under a prompt.
-    if (row == 24 && !PromptWaiting()) continue;
-    const std::string text = MessageRow(row);
-    if (text.empty() || text == Batch.LastMessage) continue;
-    Batch.LastMessage = text;
-    SayInBatchWords(text);
-  }
-}
-
-// True when the cursor stands just after a prompt's ": ".
-bool PromptWaiting() {
-  int row = Video.CursorRow, column = Video.CursorColumn;
-  std::string before;
-  for (int k = 0; k < 2; ++k) {
-    --column;
-    if (column < 1) {
-      --row;
-      column = ScreenColumns;
-    }
-    before.insert(before.begin(), static_cast<char>(GetCell(row, column).Ch));
-  }
-  return before == ": ";
-}
-
-// The prompt's text on the cursor's row.
-std::string PromptText() {
-  return MessageRow(Video.CursorRow);
-}
-
-void ShowProgress() {
-  if (Batch.ExpectedTraffic == 0) return;
-  const size_t done = SentBytes.Bytes.size() + SentBytes.ReceivedCount;
-  int percent = static_cast<int>(done * 100 / Batch.ExpectedTraffic);
-  if (percent > 100) percent = 100;
-  if (percent == Batch.LastPercent) return;
-  Batch.LastPercent = percent;
-  Tell("percent " + std::to_string(percent));
-  if (!Batch.ProgressBar) return;
-  const int filled = percent * 40 / 100;
-  std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
-               std::string(static_cast<size_t>(40 - filled), '.').c_str(), percent);
-}
-
-// An end request (SIGINT, SIGTERM, SIGHUP): before the first store the command ends at once;
-// once stores are going out, the write is asked to stop after the store in progress (as the
-// Escape key asks it), so the radio never gets half a command.
-void NoticeEndRequest(std::deque<InputEvent>* events) {
-  const int sig = PendingEndSignal();
-  if (sig == 0 || Batch.Rehearsing) return;
-  Batch.EndSignal = sig;
-  if (Batch.Writing && Batch.Stores.Tried > 0) {
-    if (!Batch.EscapeSent) {
-      Batch.EscapeSent = true;
-      InputEvent e;
-      e.Code = Key::Escape;
-      if (events != nullptr) {
-        events->push_back(e);
-      } else {
-        PushKey(Key::Escape);
-      }
-    }
-    return;
-  }
-  throw ProgramEnd{128 + sig};
-}
-
-// What the headless terminal of a batch run does with a screen shown: the message rows go to
-// standard error in batch words, and an end request is noticed.
-void BatchScreenShown() {
-  ReportMessages();
-  NoticeEndRequest(nullptr);
-}
-
-// What it does before it waits: the same, the give-up time, and the answer to a waiting prompt
-// (the spacebar; the tuning question as --tuning says), which ends the wait.
-bool BatchPoll(std::deque<InputEvent>& events) {
-  ReportMessages();
-  NoticeEndRequest(&events);
-  if (NowMicros() > Batch.GiveUpAt) {
-    Say("gave up: the operation waited too long for an answer");
-    throw ProgramEnd{1};
-  }
-  if (!PromptWaiting()) return false;
-  InputEvent e;
-  const std::string tuning = Trim(Choice(30));
-  e.Code = !tuning.empty() && PromptText().find(tuning) != std::string::npos
-               ? static_cast<unsigned char>(Batch.TuningAnswer[0])
-               : ' ';
-  events.push_back(e);
-  return true;
-}
+using namespace BatchRun;
 
 BatchTerminal TheBatchTerminal;
 
@@ -471,180 +125,13 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
 bool OpenBatchPort(const BatchOptions& o, std::string& error) {
   Program.CommPort = "1";
   if (!o.Port.empty()) Program.Site.ComDevice[1] = o.Port;
-  TheWatchedLine.Line = &TheSerialPort;
-  Platform.Serial = &TheWatchedLine;
-  OpenRadioPort();
-  if (!Program.RadioStatus) {
+  WatchSerialPort();
+  if (!OpenRadioPort().Ok()) {
     const std::string why = TheSerialPort.LastError();
     error = "cannot open the radio port " + Program.Site.ComDevice[1] +
             (why.empty() ? std::string() : ": " + why);
     return false;
   }
-  return true;
-}
-
-// Reads the radio into the received image; false with the reason.
-bool ReadBack(std::string& error) {
-  BeginRadioOperation();
-  SentBytes = SentBytesState{};
-  SentBytes.On = true;
-  SentBytes.Traffic = ShowProgress;
-  Batch.ExpectedTraffic = 600;
-  Batch.LastPercent = -1;
-  if (!FetchRadioImage()) {
-    error = RadioLink.LostShown ? "the radio port went away (unplugged?)"
-                                : "the radio did not answer the read";
-    return false;
-  }
-  return true;
-}
-
-// Runs the stores of `letter` on an echoing line to learn what they would write and how many
-// store commands that takes; nothing of the program's state is changed.
-void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int& stores) {
-  const ProgramState savedProgram = Program;
-  const RadioLinkState savedLink = RadioLink;
-  const PlatformServices savedPlatform = Platform;
-  const SentBytesState savedSent = SentBytes;
-  const LinkTraceState savedTrace = LinkTrace;
-  const TextScreen savedVideo = Video;
-  const BatchRunState savedBatch = Batch;
-  std::string savedImage[256];
-  for (int a = 0; a < 256; ++a) savedImage[a] = ImageStore[a][WorkingImage];
-  JumpClock clock;
-  EchoLine line;
-  line.Echoes = Program.PortableAdaptor ? 2 : 1;
-  Platform.Clock = &clock;
-  Platform.Serial = &line;
-  LinkTrace.On = false;
-  SentBytes = SentBytesState{};
-  SentBytes.On = true;
-  RadioLink = RadioLinkState{};
-  Program.RadioStatus = true;
-  Batch.GiveUpAt = INT64_MAX;
-  Batch.ProgressBar = false;
-  Batch.ProgressFd = -1;
-  Batch.LastMessage = "";
-  Batch.Rehearsing = true;
-  // Its messages are not the user's: keep them off standard error.
-  WriteSelection(letter);
-  StoresInSentBytes(SentBytes.Bytes, expected);
-  int count = 0;
-  for (char c : SentBytes.Bytes) count += c == 'S' ? 1 : 0;
-  Batch = savedBatch;
-  stores = count;
-  for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = savedImage[a];
-  Video = savedVideo;
-  LinkTrace = savedTrace;
-  SentBytes = savedSent;
-  Platform = savedPlatform;
-  RadioLink = savedLink;
-  Program = savedProgram;
-}
-
-std::string TwoHexDigits(int value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-  return text;
-}
-
-// The address ranges of 0..255 that `expected` leaves out, as "0, 40..50, 239..244".
-std::string LeftOutRanges(const std::string (&expected)[256], bool& tuningLeftOut) {
-  std::string text;
-  tuningLeftOut = false;
-  for (int a = 0; a < 256;) {
-    if (!expected[a].empty()) {
-      ++a;
-      continue;
-    }
-    int b = a;
-    while (b + 1 < 256 && expected[b + 1].empty()) ++b;
-    if (a <= 40 && b >= 50) tuningLeftOut = true;
-    text += (text.empty() ? "" : ", ") + std::to_string(a) +
-            (b > a ? ".." + std::to_string(b) : std::string());
-    a = b + 1;
-  }
-  return text;
-}
-
-// Compares the read-back with what was written; the differences go to standard output, the
-// reason (the first difference named) to `error`.
-// An address the dump did not carry (address 0 of a full dump) is left out, and `unread` names
-// it for the success line.
-bool CompareReadBack(const std::string (&expected)[256], int& checked, std::string& unread,
-                     std::string& error) {
-  std::vector<VerifyDifference> differences;
-  checked = 0;
-  unread = NotReadBackNote(expected, RadioLink.DumpedBytes);
-  for (int a = 0; a < 256; ++a) {
-    if (expected[a].empty() || !DumpCarries(RadioLink.DumpedBytes, a)) continue;
-    ++checked;
-    if (ImageStore[a][ReceivedImage] != expected[a])
-      differences.push_back({a, expected[a], ImageStore[a][ReceivedImage]});
-  }
-  if (differences.empty()) return true;
-  std::printf("address  written  read back\n");
-  for (const VerifyDifference& d : differences) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%02X       %s       %s\n", d.Address, d.Written.c_str(),
-                  d.ReadBack.c_str());
-    std::fputs(line, stdout);
-  }
-  const VerifyDifference& first = differences.front();
-  Tell("first " + TwoHexDigits(first.Address) + " " + first.Written + " " + first.ReadBack);
-  error = "verify failed: " + std::to_string(differences.size()) + " of " +
-          std::to_string(checked) + " addresses differ (the first at " +
-          TwoHexDigits(first.Address) + ": written " + first.Written + ", read back " +
-          first.ReadBack + "): the radio does not hold what was written";
-  return false;
-}
-
-bool CheckLetter(const std::string& what, std::string& error) {
-  std::string letters = ProgramRadioLetters();
-  const size_t q = letters.find('Q');
-  if (q != std::string::npos) letters.erase(q, 1);
-  if (what.size() != 1 || letters.find(what) == std::string::npos) {
-    error = "--what " + (what.empty() ? std::string("(none)") : what) +
-            ": this radio and user level take one of " + letters;
-    return false;
-  }
-  return true;
-}
-
-// What the write did to the radio, for the reasons of a failure or an interruption.
-std::string WrittenSoFar() {
-  const int done = ConfirmedStores();
-  const int total = Batch.ExpectedStores;
-  if (Batch.Stores.Tried == 0) return "before the first store: the radio is untouched";
-  if (done >= total) return "after all " + std::to_string(total) + " stores";
-  if (done == 0) return "before any store was confirmed: the radio may be partly written";
-  return "after " + std::to_string(done) + " of " + std::to_string(total) +
-         " stores: the radio is partly written";
-}
-
-// The word the fleet records for the radio: done, partly or untouched.
-std::string WrittenState() {
-  if (Batch.Stores.Tried == 0) return "untouched";
-  return ConfirmedStores() >= Batch.ExpectedStores ? "done" : "partly";
-}
-
-// The radio's model as its identification and image tell it, for the fleet's record.
-void TellRadio(int buffer) {
-  std::string name;
-  const int model =
-      buffer == ReceivedImage ? RadioModelOfReceived(name) : IdentifyModel(buffer, name);
-  Tell("radio " + std::to_string(model) + " " + Program.FirmwareCode);
-}
-
-// A third-family radio: it answers through the portable adaptor with a code of its own ("VV"
-// and two characters) and its image has the third family's marks. Model 29 is such a radio
-// that no image test recognises.
-bool AnswersAsThirdFamily() {
-  if (!Program.PortableAdaptor || Program.SystemType != 2 || Program.FirmwareCode == "CB" ||
-      Program.FirmwareCode == "47")
-    return false;
-  for (int a = 130; a <= 139; ++a)
-    if (ImageStore[a][ReceivedImage] != "00") return false;
   return true;
 }
 
@@ -668,7 +155,8 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   int model = IdentifyModel(WorkingImage, name);
   int status = 0;
   std::string warning;
-  const std::string unrecognised = Trim(Choice(54));
+  // The batch's own words, not the screen's message.
+  const std::string unrecognised = "Radio read, but its model was not recognized.";
   if (model == 0 && o.Model != 0) {
     model = o.Model;
     warning = unrecognised + " Saved as model " + std::to_string(model) + ", as --model gives.";
@@ -700,41 +188,6 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   return status;
 }
 
-// The reason a write failed, in batch words, from what the exchange reported.
-std::string WriteFailure() {
-  const std::string so = WrittenSoFar();
-  if (RadioLink.LostShown) return "the radio port went away (unplugged?) " + so;
-  if (Batch.SawStoreGaveUp || RadioLink.StoreGaveUp)
-    return "a store failed " + std::to_string(MaxStoreTries) + " times (its echo was wrong) " + so;
-  const std::string current =
-      "model " + std::to_string(Program.ModelNumber) + " (" + Program.ModelName + ")";
-  if (Batch.Stores.Tried == 0 && Batch.SawWrongModel) {
-    // The radio named by its own identification bytes, its sub-type byte included.
-    std::string name;
-    const int found = RadioModelOfReceived(name);
-    TellRadio(ReceivedImage);
-    if (found == Program.ModelNumber)
-      return "the file's sub-type byte (4) is not that of " + current +
-             ", the radio's model: " + "nothing written";
-    return (found != 0 ? "the radio is model " + std::to_string(found) + " (" + name + "), not "
-                       : std::string("the radio is not ")) +
-           current + ": nothing written";
-  }
-  if (Batch.Stores.Tried == 0 && Batch.SawNoAnswer)
-    return "the radio did not answer (check the cable, the adaptor and the power): nothing "
-           "written";
-  if (Batch.Stores.Tried == 0)
-    return "the radio took no store (did it answer? is it on and in programming mode?): nothing "
-           "written";
-  const int done = ConfirmedStores();
-  const int total = Batch.ExpectedStores;
-  if (done == 0) return "the radio confirmed no store: it may be partly written";
-  if (done < total)
-    return "the radio confirmed " + std::to_string(done) + " of " + std::to_string(total) +
-           " stores: it is partly written";
-  return "the write failed after all " + std::to_string(total) + " stores were confirmed";
-}
-
 int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
   if (o.Files.size() != 1) {
     error = std::string("give one radio data file: bexprog ") +
@@ -755,7 +208,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
                                                     : "C";
   }
   if (!CheckLetter(what, error)) return 2;
-  Batch.TuningAnswer = o.Tuning == "yes" ? "Y" : " ";
+  RadioLink.TuningAnswer = o.Tuning == "yes" ? "Y" : " ";
   if (!OpenBatchPort(o, error)) return 1;
 
   std::string expected[256];
@@ -789,7 +242,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     // The command reads back and lists the differences itself, after the write.
     RadioLink.VerifyWrites = false;
     Batch.Writing = true;
-    ProgramRadioWith(what);
+    const LinkOutcome written = ProgramRadioWith(what);
     Batch.Writing = false;
     RadioLink.VerifyWrites = true;
     ClearProgressLine();
@@ -801,8 +254,8 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
       error = "interrupted " + WrittenSoFar();
       return 128 + Batch.EndSignal;
     }
-    if (!Program.RadioStatus || ConfirmedStores() < Batch.ExpectedStores) {
-      error = WriteFailure();
+    if (!written.Ok() || ConfirmedStores() < Batch.ExpectedStores) {
+      error = WriteFailure(written);
       return 1;
     }
     StoresInSentBytes(SentBytes.Bytes, expected);
@@ -989,36 +442,9 @@ bool IsBatchCommand(const std::string& word) {
          word == "export" || word == "import";
 }
 
-void StoresInSentBytes(const std::string& sent, std::string (&expected)[256]) {
-  for (std::string& e : expected) e.clear();
-  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-  size_t i = 0;
-  while ((i = sent.find('S', i)) != std::string::npos) {
-    size_t end = i + 1;
-    while (end < sent.size() && hex(sent[end])) ++end;
-    const std::string body = sent.substr(i + 1, end - i - 1);
-    // A store is "S", an address, data, all in pairs of hex digits, and the closing CR.
-    if (end < sent.size() && sent[end] == '\r' && body.size() >= 4 && body.size() % 2 == 0) {
-      const int address = std::stoi(body.substr(0, 2), nullptr, 16);
-      for (size_t k = 2; k + 1 < body.size() && address + static_cast<int>(k / 2) - 1 < 256; k += 2)
-        expected[address + static_cast<int>(k / 2) - 1] = body.substr(k, 2);
-    }
-    i = end;
-  }
-}
-
 int RunBatchCommand(const std::vector<std::string>& args, const std::string& traceFile,
                     bool progressBar) {
-  Batch = BatchRunState{};
-  Batch.ProgressBar = progressBar;
-  TheBatchClock.SkipNextWait = false;
-  TheBatchTerminal.OnPresent = BatchScreenShown;
-  TheBatchTerminal.OnPoll = BatchPoll;
-  Platform.Clock = &TheBatchClock;
-  Platform.Terminal = &TheBatchTerminal;
-  Platform.Speaker = &TheBatchSpeaker;
-  SoundEnabled = true;
-  Batch.GiveUpAt = NowMicros() + BatchGiveUpMicros;
+  StartBatchRun(progressBar, TheBatchTerminal);
   const std::string command = args.empty() ? "" : args[0];
   BatchOptions options;
   std::string error;
@@ -1078,6 +504,7 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   ClearProgressLine();
   if (Platform.Serial != nullptr && Platform.Serial->IsOpen()) Platform.Serial->Close();
   ReleaseEndSignals();
+  EndBatchRun();
   Platform = PlatformServices{};
   std::fflush(stdout);
   // The reason may quote a cell of an imported file: no byte of it may reach the terminal raw.

@@ -175,6 +175,8 @@ void ParseConfiguration(const std::string& bytes) {
     if (has(14 + m)) Program.TerminalMacros[m] = text(14 + m);
 }
 
+void (*SayConfigurationDamage)(const std::string& text) = nullptr;
+
 namespace {
 // Names a damaged configuration file on rows 22 and 23 and waits for the spacebar; the rows get
 // back what they held. Each damaged content is told once.
@@ -187,6 +189,13 @@ void TellConfigurationDamage(const std::string& bytes, const std::string& reason
   const std::string then =
       std::string(versioned ? "Version taken from KVQVERS.DAT" : "No KVQVERS.DAT for the version") +
       (create ? "; the file is saved whole at the next change." : "; the file is left as it is.");
+  if (SayConfigurationDamage != nullptr) {
+    // The two rows the screen would show, as one line.
+    const std::string first = Trim(what.substr(0, MessageWidth));
+    SayConfigurationDamage(first + (first.size() >= MessageWidth ? "" : " ") +
+                           Trim(then.substr(0, MessageWidth)));
+    return;
+  }
   const std::vector<Cell> row22 = KeepRow(22), row23 = KeepRow(23);
   ShowMessage(22, what.substr(0, MessageWidth));
   ShowMessage(23, then.substr(0, MessageWidth));

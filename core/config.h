@@ -40,6 +40,9 @@ enum class ConfigurationRead {
 // written here. Loads the site settings first when they were not loaded. False when a new file
 // could not be written.
 bool ReadConfiguration(ConfigurationRead mode = ConfigurationRead::CreateWhenMissing);
+// Who is told, in one line, that the configuration file is damaged: the batch commands say it
+// on standard error; nullptr shows it on message rows 22 and 23 and waits for the spacebar.
+extern void (*SayConfigurationDamage)(const std::string& text);
 // Writes all 25 lines; the old file stays whole when the write fails (false).
 bool WriteConfiguration();
 bool WriteConfiguration(std::string& error);

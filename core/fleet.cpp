@@ -180,6 +180,286 @@ std::string Today() {
   return text;
 }
 
+// The ports of a fleet run: those given and, with --ports-from-list, every listed one but the
+// ones excepted; each once, each with a file name of its own. "" when they do, else the reason.
+std::string FleetPorts(const std::string& command, const FleetOptions& fleet,
+                       std::vector<std::string>& ports, std::string& why) {
+  auto Refused = [&](const std::string& reason) {
+    why = reason;
+    return why;
+  };
+  if (fleet.PortsFromList) {
+    // A port left out by any of its names (a by-id link, the device, its name below /dev) is
+    // left out: the devices are compared, not the spellings.
+    std::set<std::string> leftOut;
+    for (const std::string& e : fleet.Except) {
+      leftOut.insert(SerialDeviceIdentity(e));
+      if (e.find('/') == std::string::npos) leftOut.insert(SerialDeviceIdentity("/dev/" + e));
+    }
+    for (const std::string& p : FleetListedPorts(ListSerialPorts(), fleet.Except)) {
+      if (leftOut.count(SerialDeviceIdentity(p)) != 0) continue;
+      bool known = false;
+      for (const std::string& q : ports)
+        known = known || SerialDeviceIdentity(q) == SerialDeviceIdentity(p);
+      if (!known) ports.push_back(p);
+    }
+  } else if (!fleet.Except.empty()) {
+    return Refused("--except goes with --ports-from-list");
+  }
+  if (ports.empty()) return Refused("no serial port to work on (see bexprog --list-ports)");
+  std::set<std::string> seen, names;
+  for (const std::string& p : ports) {
+    if (!seen.insert(SerialDeviceIdentity(p)).second)
+      return Refused("the port " + p + " is given twice");
+    if (!names.insert(PortFileName(p)).second)
+      return Refused("two ports would write the same file " + PortFileName(p) + ".EEP");
+  }
+  if (fleet.IdFrom >= 0 && (command != "program" || fleet.IdFrom + ports.size() - 1 > 9999))
+    return Refused(command != "program" ? "--id-from is for program"
+                                        : "--id-from: the identifications run past 9999");
+
+  return "";
+}
+
+// Where a fleet read puts each radio's file: one named file for one port, else a file per port
+// in the folder given, none of them there already. "" when that works, else the reason.
+std::string ReadOutputs(const std::string& command, const std::vector<std::string>& ports,
+                        std::string& outputDir, std::string& outputFile) {
+  std::string why;
+  auto usage = [&](const std::string& reason) {
+    why = reason;
+    return why;
+  };
+  // A read of one port may name its file; otherwise each radio's file is named after its port
+  // in the folder given. Those names are the program's: an existing file is never replaced.
+  if (command == "read") {
+    if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
+    const bool namesAFile = outputDir.size() > 4 && outputDir.back() != '/' &&
+                            UpperCased(outputDir.substr(outputDir.size() - 4)) == ".EEP" &&
+                            !DirectoryExists(outputDir);
+    if (ports.size() == 1 && namesAFile) {
+      outputFile = outputDir;
+    } else {
+      while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
+      if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
+      for (const std::string& p : ports) {
+        const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";
+        if (PathIsThere(path))
+          return usage(path +
+                       " is there already: a fleet read replaces no file; move it "
+                       "away or give another folder");
+      }
+    }
+  }
+  return why;
+}
+
+// Starts the child of every port with the single-port command line `base`.
+void StartRadios(std::vector<FleetRadio>& radios, const std::vector<std::string>& ports,
+                 const std::vector<std::string>& base, const std::string& command,
+                 const std::string& outputDir, const std::string& outputFile,
+                 const FleetOptions& fleet, const std::string& traceFile) {
+  const int64_t start = NowMicros();
+  for (size_t k = 0; k < ports.size(); ++k) {
+    FleetRadio& r = radios[k];
+    r.Row.Port = ports[k];
+    std::vector<std::string> argv = base;
+    argv.insert(argv.end(), {"--port", ports[k], "--progress-fd", std::to_string(ChildProgressFd)});
+    if (command == "read")
+      argv.insert(argv.end(),
+                  {"-o", !outputFile.empty() ? outputFile
+                                             : outputDir + "/" + PortFileName(ports[k]) + ".EEP"});
+    if (fleet.IdFrom >= 0) {
+      char id[8];
+      std::snprintf(id, sizeof id, "%04d", fleet.IdFrom + static_cast<int>(k));
+      r.Row.ProgrammerId = id;
+      argv.insert(argv.end(), {"--programmer-id", id});
+    }
+    if (!traceFile.empty())
+      argv.insert(argv.end(), {"--trace", traceFile + "." + PortFileName(ports[k])});
+    r.Start = start;
+    r.Running = StartChildProcess(argv, r.Child);
+    if (!r.Running) {
+      r.End = NowMicros();
+      r.Status = 127;
+      r.Row.Reason = "the command for this port could not be started";
+      Conclude(r);
+    }
+  }
+}
+
+// The display of the fleet's progress on standard error: a line per port redrawn in place, or
+// each port's phase changes as plain lines.
+struct FleetDisplay {
+  std::vector<FleetRadio>& Radios;
+  bool ProgressLines = false;
+  size_t PortWidth = 4;
+  int TermRows = 24, TermColumns = 80;
+  bool Drawn = false;
+  int64_t LastDraw = 0;
+  bool Dirty = true;
+
+  FleetDisplay(std::vector<FleetRadio>& radios, bool progressOnTerminal) : Radios(radios) {
+    for (const FleetRadio& r : radios) PortWidth = std::max(PortWidth, r.Row.Port.size());
+    // The lines are redrawn in place by moving the cursor up over them: that needs a line per
+    // port on the screen, each shorter than the terminal is wide. More ports than the terminal
+    // has rows get plain lines.
+    DescriptorTerminalSize(2, TermRows, TermColumns);
+    ProgressLines = progressOnTerminal && radios.size() < static_cast<size_t>(TermRows);
+  }
+
+  void Draw(bool force) {
+    if (ProgressLines) {
+      const int64_t now = NowMicros();
+      if (!Dirty || (!force && now - LastDraw < RedrawMicros)) return;
+      int height = TermRows, width = TermColumns;
+      DescriptorTerminalSize(2, height, width);
+      const size_t fits = static_cast<size_t>(std::max(width - 1, 1));
+      std::string text = Drawn ? "\033[" + std::to_string(Radios.size()) + "A" : "";
+      for (const FleetRadio& r : Radios)
+        text += "\r\033[K" + TerminalSafeText(ProgressLine(r, PortWidth).substr(0, fits)) + "\n";
+      std::fputs(text.c_str(), stderr);
+      std::fflush(stderr);
+      Drawn = true;
+      LastDraw = now;
+      Dirty = false;
+      return;
+    }
+    // Plain lines: each port's phase as it changes, and its result.
+    for (FleetRadio& r : Radios) {
+      const std::string shown = r.Running || r.Row.Result.empty() ? r.Phase : r.Row.Result;
+      if (shown == r.ShownPhase) continue;
+      r.ShownPhase = shown;
+      std::fprintf(stderr, "%s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
+                   TerminalSafeText(shown).c_str());
+    }
+    Dirty = false;
+  }
+};
+
+// A second end request: the children were asked once to stop after their store and go on doing
+// so alone; the user is told what each radio may hold now.
+void TellSecondRequest(const std::vector<FleetRadio>& radios, const std::string& command,
+                       bool redrawn) {
+  if (redrawn) std::fputs("\n", stderr);
+  std::string text =
+      "bexprog: stopped at once by a second request; each radio still working finishes the "
+      "store in progress and puts its port back on its own. What each radio may hold:\n";
+  for (const FleetRadio& r : radios) text += "  " + r.Row.Port + ": " + MayHold(r, command) + "\n";
+  std::fputs(TerminalSafeText(text).c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// Takes what the child of `r` has written on the pipes that are readable (three per radio from
+// `first` in `readable`); once its progress pipe closed, the rest and its status. True when
+// anything came.
+bool CollectChild(FleetRadio& r, const std::vector<bool>& readable, size_t first) {
+  bool progressEnded = false, came = false;
+  for (int which = 0; which < 3; ++which) {
+    if (!readable[first + static_cast<size_t>(which)]) continue;
+    int& fd = which == 0 ? r.Child.Progress : which == 1 ? r.Child.Err : r.Child.Out;
+    if (fd < 0) continue;
+    bool eof = false;
+    const std::string got = ReadDescriptor(fd, eof);
+    if (which == 0) TakeProgress(r, got);
+    if (which == 1) r.Err += got;  // the child's own words; the summary gives the reason
+    // Standard output of a child (its result line) is left out: the summary says it.
+    if (eof) {
+      CloseDescriptor(fd);
+      fd = -1;
+      if (which == 0) progressEnded = true;
+    }
+    came = true;
+  }
+  if (progressEnded || (r.Child.Progress < 0 && r.Child.Err < 0 && r.Child.Out < 0)) {
+    // The progress pipe closes when the child ends: collect the rest and its status.
+    for (int* fd : {&r.Child.Err, &r.Child.Out}) {
+      bool eof = false;
+      while (*fd >= 0) {
+        const std::string got = ReadDescriptor(*fd, eof);
+        if (fd == &r.Child.Err) r.Err += got;
+        if (eof) {
+          CloseDescriptor(*fd);
+          *fd = -1;
+        }
+      }
+    }
+    r.Status = WaitChildProcess(r.Child);
+    r.End = NowMicros();
+    r.Running = false;
+    Conclude(r);
+  }
+  return came;
+}
+
+// Watches the children until every one ended; the signal passed on to them (0 none), or -1 when
+// a second end request ended the run at once.
+int WatchRadios(std::vector<FleetRadio>& radios, FleetDisplay& display,
+                const std::string& command) {
+  int forwarded = 0;
+  for (;;) {
+    const int sig = PendingEndSignal();
+    if (sig != 0 && forwarded == 0) {
+      forwarded = sig;
+      for (FleetRadio& r : radios)
+        if (r.Running) SignalChildProcess(r.Child, sig);
+    }
+    if (EndRequestCount() >= 2) {
+      TellSecondRequest(radios, command, display.ProgressLines && display.Drawn);
+      ReleaseEndSignals();
+      return -(128 + forwarded);
+    }
+    std::vector<int> fds;
+    size_t running = 0;
+    for (FleetRadio& r : radios) {
+      fds.push_back(r.Running ? r.Child.Progress : -1);
+      fds.push_back(r.Running ? r.Child.Err : -1);
+      fds.push_back(r.Running ? r.Child.Out : -1);
+      running += r.Running ? 1 : 0;
+    }
+    if (running == 0) return forwarded;
+    std::vector<bool> readable;
+    WaitForDescriptors(
+        fds, display.ProgressLines && display.Dirty ? static_cast<int>(RedrawMicros / 1000) : 1000,
+        readable);
+    for (size_t k = 0; k < radios.size(); ++k)
+      if (radios[k].Running && CollectChild(radios[k], readable, 3 * k)) display.Dirty = true;
+    display.Draw(false);
+  }
+}
+
+// The end of a fleet run: the warnings, the summary and the log; the exit status.
+int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet,
+                const std::string& command, int forwarded) {
+  for (const FleetRadio& r : radios)
+    for (const std::string& w : r.Warnings)
+      std::fprintf(stderr, "bexprog: %s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
+                   TerminalSafeText(w).c_str());
+  std::vector<FleetRow> rows;
+  bool anyFailed = false, usageError = false;
+  for (const FleetRadio& r : radios) {
+    rows.push_back(r.Row);
+    anyFailed = anyFailed || r.Row.Result != "passed";
+    usageError = usageError || r.Status == 2;
+  }
+  const std::string summary = FleetSummaryText(rows);
+  std::fputs(summary.c_str(), stdout);
+  std::fflush(stdout);
+  int status = anyFailed ? 1 : 0;
+  if (!fleet.LogFile.empty()) {
+    std::string error;
+    const std::string header = FleetLogText({}, "", true);
+    if (!AppendToLog(fleet.LogFile, header, FleetLogText(rows, Today(), false), error)) {
+      std::fprintf(stderr, "bexprog %s: the log %s cannot be written: %s\n", command.c_str(),
+                   TerminalSafeText(fleet.LogFile).c_str(), TerminalSafeText(error).c_str());
+      status = 1;
+    }
+  }
+  if (forwarded != 0) return 128 + forwarded;
+  if (usageError) return 2;
+  return status;
+}
+
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
@@ -264,62 +544,16 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
     return 2;
   };
   std::vector<std::string> ports = givenPorts;
-  if (fleet.PortsFromList) {
-    // A port left out by any of its names (a by-id link, the device, its name below /dev) is
-    // left out: the devices are compared, not the spellings.
-    std::set<std::string> leftOut;
-    for (const std::string& e : fleet.Except) {
-      leftOut.insert(SerialDeviceIdentity(e));
-      if (e.find('/') == std::string::npos) leftOut.insert(SerialDeviceIdentity("/dev/" + e));
-    }
-    for (const std::string& p : FleetListedPorts(ListSerialPorts(), fleet.Except)) {
-      if (leftOut.count(SerialDeviceIdentity(p)) != 0) continue;
-      bool known = false;
-      for (const std::string& q : ports)
-        known = known || SerialDeviceIdentity(q) == SerialDeviceIdentity(p);
-      if (!known) ports.push_back(p);
-    }
-  } else if (!fleet.Except.empty()) {
-    return usage("--except goes with --ports-from-list");
-  }
-  if (ports.empty()) return usage("no serial port to work on (see bexprog --list-ports)");
-  std::set<std::string> seen, names;
-  for (const std::string& p : ports) {
-    if (!seen.insert(SerialDeviceIdentity(p)).second)
-      return usage("the port " + p + " is given twice");
-    if (!names.insert(PortFileName(p)).second)
-      return usage("two ports would write the same file " + PortFileName(p) + ".EEP");
-  }
-  if (fleet.IdFrom >= 0 && (command != "program" || fleet.IdFrom + ports.size() - 1 > 9999))
-    return usage(command != "program" ? "--id-from is for program"
-                                      : "--id-from: the identifications run past 9999");
+  std::string why;
+  if (!FleetPorts(command, fleet, ports, why).empty()) return usage(why);
 
   // The single-port command line each child runs: the fleet's own options taken out.
   std::string outputDir;
   const std::vector<std::string> base = SinglePortArguments(args, OwnProgramPath(), outputDir);
   if (base[0].empty()) return usage("cannot find the program's own path to start it per port");
-  // A read of one port may name its file; otherwise each radio's file is named after its port
-  // in the folder given. Those names are the program's: an existing file is never replaced.
   std::string outputFile;
-  if (command == "read") {
-    if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
-    const bool namesAFile = outputDir.size() > 4 && outputDir.back() != '/' &&
-                            UpperCased(outputDir.substr(outputDir.size() - 4)) == ".EEP" &&
-                            !DirectoryExists(outputDir);
-    if (ports.size() == 1 && namesAFile) {
-      outputFile = outputDir;
-    } else {
-      while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
-      if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
-      for (const std::string& p : ports) {
-        const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";
-        if (PathIsThere(path))
-          return usage(path +
-                       " is there already: a fleet read replaces no file; move it "
-                       "away or give another folder");
-      }
-    }
-  }
+  const std::string outputProblem = ReadOutputs(command, ports, outputDir, outputFile);
+  if (!outputProblem.empty()) return usage(outputProblem);
   // The log is checked before any radio is touched: a log that cannot be written (a symbolic
   // link, a folder) would lose the rows of radios already programmed.
   if (!fleet.LogFile.empty()) {
@@ -333,179 +567,14 @@ int RunFleet(const std::vector<std::string>& args, const std::vector<std::string
   }
 
   std::vector<FleetRadio> radios(ports.size());
-  const int64_t start = NowMicros();
   // A second request is counted, not obeyed in the handler: the last word names each radio.
   CatchEndSignals(nullptr);
-  for (size_t k = 0; k < ports.size(); ++k) {
-    FleetRadio& r = radios[k];
-    r.Row.Port = ports[k];
-    std::vector<std::string> argv = base;
-    argv.insert(argv.end(), {"--port", ports[k], "--progress-fd", std::to_string(ChildProgressFd)});
-    if (command == "read")
-      argv.insert(argv.end(),
-                  {"-o", !outputFile.empty() ? outputFile
-                                             : outputDir + "/" + PortFileName(ports[k]) + ".EEP"});
-    if (fleet.IdFrom >= 0) {
-      char id[8];
-      std::snprintf(id, sizeof id, "%04d", fleet.IdFrom + static_cast<int>(k));
-      r.Row.ProgrammerId = id;
-      argv.insert(argv.end(), {"--programmer-id", id});
-    }
-    if (!traceFile.empty())
-      argv.insert(argv.end(), {"--trace", traceFile + "." + PortFileName(ports[k])});
-    r.Start = start;
-    r.Running = StartChildProcess(argv, r.Child);
-    if (!r.Running) {
-      r.End = NowMicros();
-      r.Status = 127;
-      r.Row.Reason = "the command for this port could not be started";
-      Conclude(r);
-    }
-  }
-
-  size_t portWidth = 4;
-  for (const std::string& p : ports) portWidth = std::max(portWidth, p.size());
-  // The lines are redrawn in place by moving the cursor up over them: that needs a line per
-  // port on the screen, each shorter than the terminal is wide. More ports than the terminal
-  // has rows get plain lines.
-  int termRows = 24, termColumns = 80;
-  DescriptorTerminalSize(2, termRows, termColumns);
-  const bool progressLines = progressOnTerminal && radios.size() < static_cast<size_t>(termRows);
-  bool drawn = false;
-  int64_t lastDraw = 0;
-  bool dirty = true;
-  int forwarded = 0;
-  auto draw = [&](bool force) {
-    if (progressLines) {
-      const int64_t now = NowMicros();
-      if (!dirty || (!force && now - lastDraw < RedrawMicros)) return;
-      int height = termRows, width = termColumns;
-      DescriptorTerminalSize(2, height, width);
-      const size_t fits = static_cast<size_t>(std::max(width - 1, 1));
-      std::string text = drawn ? "\033[" + std::to_string(radios.size()) + "A" : "";
-      for (const FleetRadio& r : radios)
-        text += "\r\033[K" + TerminalSafeText(ProgressLine(r, portWidth).substr(0, fits)) + "\n";
-      std::fputs(text.c_str(), stderr);
-      std::fflush(stderr);
-      drawn = true;
-      lastDraw = now;
-      dirty = false;
-      return;
-    }
-    // Plain lines: each port's phase as it changes, and its result.
-    for (FleetRadio& r : radios) {
-      const std::string shown = r.Running || r.Row.Result.empty() ? r.Phase : r.Row.Result;
-      if (shown == r.ShownPhase) continue;
-      r.ShownPhase = shown;
-      std::fprintf(stderr, "%s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
-                   TerminalSafeText(shown).c_str());
-    }
-    dirty = false;
-  };
-
-  for (;;) {
-    const int sig = PendingEndSignal();
-    if (sig != 0 && forwarded == 0) {
-      forwarded = sig;
-      for (FleetRadio& r : radios)
-        if (r.Running) SignalChildProcess(r.Child, sig);
-    }
-    if (EndRequestCount() >= 2) {
-      // The children were asked once to stop after their store and go on doing so alone; the
-      // user is told what each radio may hold now.
-      if (progressLines && drawn) std::fputs("\n", stderr);
-      std::string text =
-          "bexprog: stopped at once by a second request; each radio still working finishes the "
-          "store in progress and puts its port back on its own. What each radio may hold:\n";
-      for (const FleetRadio& r : radios)
-        text += "  " + r.Row.Port + ": " + MayHold(r, command) + "\n";
-      std::fputs(TerminalSafeText(text).c_str(), stderr);
-      std::fflush(stderr);
-      ReleaseEndSignals();
-      return 128 + forwarded;
-    }
-    std::vector<int> fds;
-    size_t running = 0;
-    for (FleetRadio& r : radios) {
-      fds.push_back(r.Running ? r.Child.Progress : -1);
-      fds.push_back(r.Running ? r.Child.Err : -1);
-      fds.push_back(r.Running ? r.Child.Out : -1);
-      running += r.Running ? 1 : 0;
-    }
-    if (running == 0) break;
-    std::vector<bool> readable;
-    WaitForDescriptors(fds, progressLines && dirty ? static_cast<int>(RedrawMicros / 1000) : 1000,
-                       readable);
-    for (size_t k = 0; k < radios.size(); ++k) {
-      FleetRadio& r = radios[k];
-      if (!r.Running) continue;
-      bool progressEnded = false;
-      for (int which = 0; which < 3; ++which) {
-        if (!readable[3 * k + static_cast<size_t>(which)]) continue;
-        int& fd = which == 0 ? r.Child.Progress : which == 1 ? r.Child.Err : r.Child.Out;
-        if (fd < 0) continue;
-        bool eof = false;
-        const std::string got = ReadDescriptor(fd, eof);
-        if (which == 0) TakeProgress(r, got);
-        if (which == 1) r.Err += got;  // the child's own words; the summary gives the reason
-        // Standard output of a child (its result line) is left out: the summary says it.
-        if (eof) {
-          CloseDescriptor(fd);
-          fd = -1;
-          if (which == 0) progressEnded = true;
-        }
-        dirty = true;
-      }
-      if (progressEnded || (r.Child.Progress < 0 && r.Child.Err < 0 && r.Child.Out < 0)) {
-        // The progress pipe closes when the child ends: collect the rest and its status.
-        for (int* fd : {&r.Child.Err, &r.Child.Out}) {
-          bool eof = false;
-          while (*fd >= 0) {
-            const std::string got = ReadDescriptor(*fd, eof);
-            if (fd == &r.Child.Err) r.Err += got;
-            if (eof) {
-              CloseDescriptor(*fd);
-              *fd = -1;
-            }
-          }
-        }
-        r.Status = WaitChildProcess(r.Child);
-        r.End = NowMicros();
-        r.Running = false;
-        Conclude(r);
-      }
-    }
-    draw(false);
-  }
-  dirty = true;
-  draw(true);
+  StartRadios(radios, ports, base, command, outputDir, outputFile, fleet, traceFile);
+  FleetDisplay display(radios, progressOnTerminal);
+  const int forwarded = WatchRadios(radios, display, command);
+  if (forwarded < 0) return -forwarded;
+  display.Dirty = true;
+  display.Draw(true);
   ReleaseEndSignals();
-  for (const FleetRadio& r : radios)
-    for (const std::string& w : r.Warnings)
-      std::fprintf(stderr, "bexprog: %s: %s\n", TerminalSafeText(r.Row.Port).c_str(),
-                   TerminalSafeText(w).c_str());
-
-  std::vector<FleetRow> rows;
-  bool anyFailed = false, usageError = false;
-  for (const FleetRadio& r : radios) {
-    rows.push_back(r.Row);
-    anyFailed = anyFailed || r.Row.Result != "passed";
-    usageError = usageError || r.Status == 2;
-  }
-  const std::string summary = FleetSummaryText(rows);
-  std::fputs(summary.c_str(), stdout);
-  std::fflush(stdout);
-  int status = anyFailed ? 1 : 0;
-  if (!fleet.LogFile.empty()) {
-    std::string error;
-    const std::string header = FleetLogText({}, "", true);
-    if (!AppendToLog(fleet.LogFile, header, FleetLogText(rows, Today(), false), error)) {
-      std::fprintf(stderr, "bexprog %s: the log %s cannot be written: %s\n", command.c_str(),
-                   TerminalSafeText(fleet.LogFile).c_str(), TerminalSafeText(error).c_str());
-      status = 1;
-    }
-  }
-  if (forwarded != 0) return 128 + forwarded;
-  if (usageError) return 2;
-  return status;
+  return FinishFleet(radios, fleet, command, forwarded);
 }

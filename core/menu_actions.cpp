@@ -29,8 +29,7 @@ void MenuReadRadio() {
     Program.RadioStatus = false;
     return;
   }
-  ReadRadio();
-  if (!Program.RadioStatus) return;
+  if (!ReadRadio().Ok()) return;
   KeepWorkingImageSafe();
   MenuFamilyView();
 }

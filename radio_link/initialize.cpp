@@ -61,7 +61,7 @@ std::string ChecksumFromReply(const std::string& reply) {
   return cs;
 }
 
-void RestartRadio() {
+LinkOutcome RestartRadio() {
   BeginRadioOperation();
   Sound(2000, 10);
   FlushInput();
@@ -80,10 +80,12 @@ void RestartRadio() {
   if (answered) {
     Prompt(23, std::string("Radio Restarted in Operating Mode. ") + SpacebarText, 0, answer);
   } else {
+    NoteFailure(LinkResult::NoAnswer, "the radio did not answer the restart");
     Sound(400, 10);
     Prompt(23, std::string("Restart sent; the radio did not answer it. ") + SpacebarText, 0,
            answer);
   }
+  return OperationOutcome();
 }
 
 bool WaitForPowerCycle() {
@@ -179,7 +181,7 @@ std::string AskYesNo(int row, const std::string& text) {
 // model (blank or damaged) becomes the current model only when the user says so.
 Outcome CheckRadioModel() {
   ShowMessage(20, " Reading the radio.. ");
-  const bool read = FetchRadioImage();
+  const bool read = FetchRadioImage().Ok();
   if (RadioLink.Abandoned) return Outcome::Cancelled;
   if (!read) return Outcome::NoAnswer;
   std::string name;
@@ -211,9 +213,19 @@ void ShowEnded(const std::string& headline, const std::string& radio) {
 const char* const CancelledText = "Initialization cancelled.";
 const char* const NothingWrittenText = "Nothing was written to the radio.";
 
+void RunInitialization();
+
 }  // namespace
 
-void InitializeRadio() {
+LinkOutcome InitializeRadio() {
+  RadioLink.Outcome = LinkOutcome{};
+  RunInitialization();
+  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the initialization did not work");
+  return OperationOutcome();
+}
+
+namespace {
+void RunInitialization() {
   ClearScreen();
   MoveCursor(1, 1);
   int lines = -1;
@@ -328,3 +340,4 @@ void InitializeRadio() {
     Prompt(20, closing + SpacebarText, 0, answer);
   }
 }
+}  // namespace

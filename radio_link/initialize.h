@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "radio_link/outcome.h"
+
 // Main-menu restart: sends "X" so the radio leaves programming mode, then tells the user whether
 // the radio answered it.
-void RestartRadio();
+LinkOutcome RestartRadio();
 // Keeps sending "?" while the user turns the radio off and on; ends two seconds after the last
 // spacebar. Leaves Program.RadioStatus true once the spacebar was pressed. Escape cancels the
 // wait: false is returned (and Program.RadioStatus is false).
@@ -21,8 +23,8 @@ void InitializeRadioImage();
 // is read: a radio of another model is refused, one whose memory names no model is written
 // only when the user agrees. Escape at any question or wait before the first store cancels
 // with nothing written. The user level is held at 0 for the whole run and restored afterwards;
-// the result is in Program.RadioStatus.
-void InitializeRadio();
+// the result is in Program.RadioStatus and the record returned.
+LinkOutcome InitializeRadio();
 
 // The checksum in a "Z" reply: the two characters before the reply's last two (the CR LF), when
 // the reply has at least five characters and they are upper-case hex digits; else "".

@@ -2,11 +2,14 @@
 // reading the radio and checking that it is of the current model, every time.
 #include "radio_link/program_radio.h"
 
+#include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/write_ranges.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
@@ -19,14 +22,6 @@
 namespace {
 
 const char* const SpacebarText = " Press spacebar to continue";
-
-bool IsFamilyTwo(int model) {
-  return model >= 17 && model <= 21;
-}
-// The short-image radios of the third family; model 29 is written like 22 and 25 to 28.
-bool IsShortFamilyThree(int model) {
-  return model == 22 || (model >= 25 && model <= 29);
-}
 
 // One store when the steps before it succeeded.
 bool Store(int address, int count) {
@@ -47,12 +42,14 @@ std::string TwoHex(int value) {
 
 void CheckReadFailed() {
   if (RadioLink.Abandoned) {
+    NoteFailure(LinkResult::Stopped, "stopped by Escape");
     ShowMessage(23, "Programming stopped by Escape. Nothing was written.");
     std::string answer;
     Prompt(24, SpacebarText, 0, answer);
     return;
   }
   if (RadioLink.LostShown) return;
+  NoteFailure(LinkResult::NoAnswer, "the radio did not answer the check read");
   Sound(400, 10);
   ShowMessage(23, Choice(66));
   std::string answer;
@@ -88,7 +85,7 @@ bool IsModelTwentyNineRadio() {
 
 // A radio of no known model is never taken for the current model, whatever it is.
 bool MatchesCurrentModel(int detected) {
-  if (Program.ModelNumber == 29 && detected == 0) return IsModelTwentyNineRadio();
+  if (IsMatchedByAnswer(Program.ModelNumber) && detected == 0) return IsModelTwentyNineRadio();
   return detected != 0 && detected == Program.ModelNumber;
 }
 
@@ -139,7 +136,7 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   const int model = Program.ModelNumber;
   // The channels of a short third-family image: the refusal names both models.
   const bool familyThreeChannels =
-      a == "C" && Program.Family != 1 && !IsFamilyTwo(model) && IsShortFamilyThree(model);
+      a == "C" && Program.Family != 1 && !IsSecondFamily(model) && IsShortThirdFamily(model);
   ShowMessage(23, Choice(28));
   if (familyThreeChannels) ShowMessage(24, "");
   std::string name;
@@ -148,10 +145,12 @@ bool RadioIsOfCurrentModel(const std::string& a) {
     CheckReadFailed();
     return false;
   }
+  RadioLink.Outcome.RadioModel = detected;
+  RadioLink.Outcome.RadioModelName = name;
   if (MatchesCurrentModel(detected)) {
     Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
-    if (IsFamilyTwo(model)) MergeRadioBits();
+    if (IsSecondFamily(model)) MergeRadioBits();
     return true;
   }
   if (familyThreeChannels) {
@@ -159,6 +158,7 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   } else {
     ShowMessage(23, WrongRadioText(name));
   }
+  NoteFailure(LinkResult::WrongModel, "the radio is of another model");
   WrongModelTones();
   std::string answer;
   Prompt(24, Choice(42) + SpacebarText, 0, answer);
@@ -174,11 +174,11 @@ void CheckAndWrite(const std::string& a) {
   if (!RadioIsOfCurrentModel(a)) return;
   const bool modifiedBefore = Program.ImageModified;
   RadioLink.StoresPlanned = PlannedStores(a);
-  if (!WriteSelection(a)) return;
+  if (WriteSelection(a).Kind == LinkResult::NoLayout) return;
   RadioLink.StoresAllSent = true;
   // Nothing is reported programmed before the radio was read back and holds what was stored.
   const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
-  if (verify && !CheckWhatRadioHolds()) {
+  if (verify && !CheckWhatRadioHolds().Ok()) {
     RadioLink.WriteUnderWay = false;
     MarkImageModified(modifiedBefore);
     return;
@@ -204,17 +204,82 @@ void CheckAndWrite(const std::string& a) {
   } else if (!RadioLink.LostShown && !RadioLink.StoreGaveUp && !RadioLink.Abandoned) {
     // A write that ended without a report of its own (a fixed command's echo was wrong) is
     // still reported as failed.
+    NoteFailure(LinkResult::EchoWrong, "the radio did not answer every command");
     Sound(400, 10);
     ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
     Prompt(24, SpacebarText, 0, answer);
   }
 }
 
+// Stops a write between two commands when Escape was typed; true when it stopped.
+bool StoppedByEscape() {
+  if (!CheckEscape()) return false;
+  Program.RadioStatus = false;
+  ShowWriteStopped();
+  return true;
+}
+
+// The question before the tuning range of a write of all memory; true when it is to be
+// written. Escape as the answer (or typed during the store before) stops the write.
+bool TuningWanted() {
+  // An Escape typed during the store before is not taken as the answer to the question: the
+  // write stops there.
+  if (StoppedByEscape()) return false;
+  const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
+  std::string answer = RadioLink.TuningAnswer;
+  if (answer.empty()) Prompt(row, Choice(30), 0, answer);
+  if (answer == std::string(1, static_cast<char>(Key::Escape))) {
+    RadioLink.Abandoned = true;
+    Program.RadioStatus = false;
+    ShowWriteStopped();
+    return false;
+  }
+  ShowMessage(row, " Working.. ");
+  if (answer != "Y" && answer != "y") return false;
+  if (RadioLink.WriteUnderWay) ++RadioLink.StoresPlanned;
+  return true;
+}
+
+// One step of the write-range table; false once the write has failed or stopped.
+bool WriteStepOut(const WriteStep& step, bool first) {
+  switch (step.Kind) {
+    case WriteStepKind::FixedCommand:
+      if (StoppedByEscape()) return false;
+      Program.RadioStatus = SendChecked(step.Text);
+      return Program.RadioStatus;
+    case WriteStepKind::AskedStore:
+      if (!Program.RadioStatus) return false;
+      if (TuningWanted()) return Store(step.Address, step.Count);
+      return Program.RadioStatus;
+    case WriteStepKind::StampedStore: {
+      std::string today = TodayText();
+      StoreDateStamp(today, DateStampAddress);
+      StoreProgrammerId();
+      Program.RadioStatus = SendStore(step.Address, step.Count);
+      return Program.RadioStatus;
+    }
+    case WriteStepKind::Store:
+      break;
+  }
+  if (first)
+    Program.RadioStatus = SendStore(step.Address, step.Count);
+  else if (!Store(step.Address, step.Count))
+    return false;
+  // The channel records once stored are what the radio holds: the image is no longer modified.
+  if (Program.RadioStatus && step.Address == FirstRecordAddress) MarkImageModified(false);
+  return Program.RadioStatus;
+}
+
+// The steps of a write in order, each only after the one before it worked.
+void WriteSteps(const std::vector<WriteStep>& steps) {
+  for (size_t k = 0; k < steps.size(); ++k)
+    if (!WriteStepOut(steps[k], k == 0)) return;
+}
+
 }  // namespace
 
 std::string ProgramRadioLetters() {
-  if (Program.Family == 1) return Program.UserLevel >= 1 ? "CPBQTA" : "CPBQ";
-  return Program.UserLevel >= 2 ? "CAQ" : "CQ";
+  return WriteLettersOffered(Program.Family, Program.UserLevel);
 }
 
 void WriteChannels() {
@@ -239,50 +304,7 @@ void WriteDateAndId() {
 }
 
 void WriteAll() {
-  const int model = Program.ModelNumber;
-  if (IsFamilyTwo(model)) {
-    Program.RadioStatus = SendStore(0, 17);
-    return;
-  }
-  if (IsShortFamilyThree(model)) {
-    Program.RadioStatus = SendStore(0, 128);
-    return;
-  }
-  if (CheckEscape()) {
-    Program.RadioStatus = false;
-    ShowWriteStopped();
-    return;
-  }
-  // 0x81 at 0x22..0x27 first; the image's own bytes follow in the next store.
-  Program.RadioStatus = SendChecked("S22818181818181");
-  if (!Store(1, 39)) return;
-  if (Program.PortableAdaptor) {
-    // An Escape typed during the store before is not taken as the answer to the question:
-    // the write stops there. Escape as the answer stops it too.
-    if (CheckEscape()) {
-      Program.RadioStatus = false;
-      ShowWriteStopped();
-      return;
-    }
-    const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
-    std::string answer;
-    Prompt(row, Choice(30), 0, answer);
-    if (answer == std::string(1, static_cast<char>(Key::Escape))) {
-      RadioLink.Abandoned = true;
-      Program.RadioStatus = false;
-      ShowWriteStopped();
-      return;
-    }
-    ShowMessage(row, " Working.. ");
-    if (answer == "Y" || answer == "y") {
-      if (RadioLink.WriteUnderWay) ++RadioLink.StoresPlanned;
-      if (!Store(40, 11)) return;
-    }
-  }
-  if (!Store(51, 188)) return;
-  if (!Store(245, 10)) return;
-  if ((Program.SystemType == 1 || Program.SystemType == 2) && !Store(255, 1)) return;
-  if (Program.UserLevel <= 2) WriteDateAndId();
+  WriteSteps(WriteStepsFor(CurrentWriteCase('A')));
 }
 
 void MergeRadioBits() {
@@ -323,6 +345,8 @@ void ProgramRadio() {
     // The working image came from a radio or a file of another model: written, it would make
     // the radio another model or corrupt it. The radio is not touched.
     Program.RadioStatus = false;
+    RadioLink.Outcome = LinkOutcome{};
+    NoteFailure(LinkResult::ImageOfAnother, "the working image is of another model");
     Sound(400, 8);
     Sound(400, 16);
     const std::string name = TrimRight(ModelNameOf(Program.ImageModel));
@@ -348,65 +372,40 @@ int RadioModelOfReceived(std::string& name) {
   return model;
 }
 
-void ProgramRadioWith(const std::string& a) {
+LinkOutcome ProgramRadioWith(const std::string& a) {
   BeginRadioOperation();
   RadioLink.WriteUnderWay = true;
   CheckAndWrite(a);
   // A program ended inside the write (an end request) leaves the record set: what became of
   // the radio is told once the terminal is given back.
   RadioLink.WriteUnderWay = false;
+  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the write did not work");
+  return OperationOutcome();
 }
 
 int PlannedStores(const std::string& a) {
-  const int model = Program.ModelNumber;
-  const int level = Program.UserLevel;
-  const int systemTwo = Program.SystemType == 2 ? 1 : 0;
-  // The parameter ranges, then the date and identification.
-  const int parameters = 3 + 2 * systemTwo + (level == 3 ? 1 : 0) + 1;
-  if (a == "C") {
-    if (Program.Family == 1) return 2;
-    if (IsFamilyTwo(model)) return 1;
-    return IsShortFamilyThree(model) ? 2 : 0;
-  }
-  if (a == "P") return parameters;
-  if (a == "B") return 1 + parameters;
-  if (a == "T") return level >= 1 ? 1 : 0;
-  if (a != "A") return 0;
-  if (IsFamilyTwo(model) || IsShortFamilyThree(model)) return 1;
-  // The fixed store, 1..39, 51..238, 245..254, [255], [date and identification]; the tuning
-  // range is counted once the user asked for it.
-  return 4 + (Program.SystemType == 1 || Program.SystemType == 2 ? 1 : 0) + (level <= 2 ? 1 : 0);
+  return a.size() == 1 ? PlannedStoreCount(CurrentWriteCase(a[0])) : 0;
 }
 
-bool WriteSelection(const std::string& a) {
-  const int model = Program.ModelNumber;
-  if (a == "C") {
-    if (Program.Family == 1) {
-      WriteChannels();
-      if (Program.RadioStatus) WriteDateAndId();
-    } else if (IsFamilyTwo(model)) {
-      Store(0, 17);
-    } else if (IsShortFamilyThree(model)) {
-      if (Store(0, Program.UserLevel >= 1 ? 75 : 72)) Store(75, 52);
-    } else {
-      // A model without a known layout has nothing to write; do not claim it was programmed.
-      Program.RadioStatus = false;
-      ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
-      std::string answer;
-      Prompt(24, SpacebarText, 0, answer);
-      return false;
-    }
-  } else if (a == "P") {
-    WriteParameters();
-    if (Program.RadioStatus) WriteDateAndId();
-  } else if (a == "B") {
-    WriteChannels();
-    if (Program.RadioStatus) WriteParameters();
-    if (Program.RadioStatus) WriteDateAndId();
-  } else if (a == "A") {
-    WriteAll();
-  } else if (a == "T" && Program.UserLevel >= 1) {
-    Store(40, 11);
+LinkOutcome WriteSelection(const std::string& a) {
+  const std::vector<WriteStep> steps =
+      a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
+  if (steps.empty() && a == "C") {
+    // A model without a known layout has nothing to write; do not claim it was programmed.
+    Program.RadioStatus = false;
+    NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
+    ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
+    std::string answer;
+    Prompt(24, SpacebarText, 0, answer);
+    return OperationOutcome();
   }
-  return true;
+  WriteSteps(steps);
+  return OperationOutcome();
+}
+
+WriteCase CurrentWriteCase(char letter) {
+  // The family of the current model number, as the model table gives it.
+  const int family =
+      IsKnownModel(Program.ModelNumber) ? FamilyOf(Program.ModelNumber) : Program.Family;
+  return WriteCase{family, letter, Program.UserLevel, Program.SystemType, Program.PortableAdaptor};
 }

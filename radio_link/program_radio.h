@@ -4,19 +4,27 @@
 
 #include <string>
 
+#include "model/write_ranges.h"
+#include "radio_link/outcome.h"
+
 // The main-menu entry: asks what to write, refuses a working image of another model, checks
 // the radio, writes, reports.
 void ProgramRadio();
 // What follows the question for letter a: the check read and the model refusal (for every
 // letter, awake radio or not), the write, its read-back and "Radio programmed OK.". Sets
-// Program.RadioStatus. RadioLink's write record tells how far it got.
-void ProgramRadioWith(const std::string& a);
+// Program.RadioStatus. The record tells how it ended, how far the stores got, the model the
+// radio named in the check read.
+LinkOutcome ProgramRadioWith(const std::string& a);
+// The write-range table's case of letter a for the current model, system type, adaptor and
+// user level.
+WriteCase CurrentWriteCase(char letter);
 // The store commands letter a sends when every one passes, for the current model, system type,
 // adaptor and user level (the tuning range of a write of all memory not counted: it is asked).
 int PlannedStores(const std::string& a);
-// The stores of letter a alone, the radio already checked; sets Program.RadioStatus. False
-// when the model has nothing to write for the letter (the user has been told).
-bool WriteSelection(const std::string& a);
+// The stores of letter a alone, the radio already checked; sets Program.RadioStatus. The
+// record's kind is NoLayout when the model has nothing to write for the letter (the user has
+// been told); a failed store leaves Program.RadioStatus false and its own kind.
+LinkOutcome WriteSelection(const std::string& a);
 // The write sequences; each sets Program.RadioStatus.
 void WriteChannels();
 void WriteParameters();

@@ -79,7 +79,7 @@ std::string UnreadAddressNote() {
   return RadioLink.NotReadBack;
 }
 
-bool CheckWhatRadioHolds() {
+LinkOutcome CheckWhatRadioHolds() {
   RadioLink.NotReadBack.clear();
   ShowMessage(24, "");
   ShowMessage(23, "Checking what the radio holds..");
@@ -89,24 +89,32 @@ bool CheckWhatRadioHolds() {
     // A port that went away has been reported already.
     if (RadioLink.LostShown) {
       Program.RadioStatus = false;
-      return false;
+      return OperationOutcome();
     }
+    NoteFailure(LinkResult::ReadBackFailed, "the radio could not be read back");
     ReadBackFailed("FAILED. The radio could not be read back: what it holds is not known.",
                    Choice(67));
-    return false;
+    return OperationOutcome();
   }
   int checked = 0, notCarried = 0;
   const std::vector<ReadBackDifference> differences =
       CompareWithReceived(RadioLink.Written, RadioLink.DumpedBytes, checked, notCarried);
   if (differences.empty()) {
     RadioLink.NotReadBack = NotReadBackNote(RadioLink.Written, RadioLink.DumpedBytes);
-    return true;
+    RadioLink.Outcome.Compared = checked;
+    return OperationOutcome();
   }
   const ReadBackDifference& first = differences.front();
   const size_t n = differences.size();
+  NoteFailure(LinkResult::ReadBackDiffers, "the radio holds other bytes than were written");
+  RadioLink.Outcome.FirstAddress = first.Address;
+  RadioLink.Outcome.Written = first.Written;
+  RadioLink.Outcome.Held = first.Held;
+  RadioLink.Outcome.Differing = static_cast<int>(n);
+  RadioLink.Outcome.Compared = checked;
   ReadBackFailed("FAILED. " + std::to_string(n) + (n == 1 ? " address holds" : " addresses hold") +
                      " other bytes, the first " + TwoHex(first.Address) + " (wrote " +
                      first.Written + ", holds " + first.Held + ").",
                  "Buffer utility D)ifferences lists them.");
-  return false;
+  return OperationOutcome();
 }

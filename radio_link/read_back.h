@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "radio_link/outcome.h"
+
 // One address whose read-back differs from what was stored there.
 struct ReadBackDifference {
   int Address = 0;
@@ -29,8 +31,9 @@ std::string NotReadBackNote(const std::string (&written)[256], int dumpedBytes);
 std::string UnreadAddressNote();
 // After a write: "Checking what the radio holds.." with the dump's progress row, the radio
 // dumped into the received image (where the buffer utility's differences can list it) and
-// compared with RadioLink.Written. True on a match. Otherwise the FAILED message with the
+// compared with RadioLink.Written. Done on a match. Otherwise the FAILED message with the
 // number of differing addresses and the first one (or the read that did not work) is shown,
 // Program.RadioStatus becomes false and RadioLink.ReadBackShown is set. On a match the
-// addresses the dump could not carry are kept for UnreadAddressNote.
-bool CheckWhatRadioHolds();
+// addresses the dump could not carry are kept for UnreadAddressNote. The record carries the
+// first difference and how many addresses differed of those compared.
+LinkOutcome CheckWhatRadioHolds();

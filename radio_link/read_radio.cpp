@@ -32,6 +32,15 @@ void ReadAbandoned() {
   Prompt(24, SpacebarText, 0, answer);
 }
 
+// The record of a fetch that did not bring an image: stopped, the port gone, or no answer.
+LinkOutcome FetchFailed() {
+  if (RadioLink.Abandoned)
+    NoteFailure(LinkResult::Stopped, "stopped by Escape");
+  else
+    NoteFailure(LinkResult::NoAnswer, "the radio did not answer the read");
+  return OperationOutcome();
+}
+
 }  // namespace
 
 bool IdentifyRadio() {
@@ -194,38 +203,41 @@ void ReadFailed() {
   Prompt(24, text, 0, answer);
 }
 
-bool FetchRadioImage() {
+LinkOutcome FetchRadioImage() {
   bool status = false;
   ProbeAdaptor();
-  if (CheckEscape()) return false;
+  if (CheckEscape()) return FetchFailed();
   status = IdentifyRadio();
   if (!status) {
-    if (CheckEscape()) return false;
+    if (CheckEscape()) return FetchFailed();
     status = WakeRadio();
-    if (RadioLink.Abandoned) return false;
+    if (RadioLink.Abandoned) return FetchFailed();
     status = IdentifyRadio();
   }
   if (status) {
-    if (CheckEscape()) return false;
+    if (CheckEscape()) return FetchFailed();
     status = DumpImage();
   }
-  return status;
+  if (!status) return FetchFailed();
+  return OperationOutcome();
 }
 
-void ReadRadio() {
+LinkOutcome ReadRadio() {
   BeginRadioOperation();
-  bool status = false;
   ShowMessage(24, "");
   ShowMessage(23, Choice(53));
-  status = FetchRadioImage();
-  if (RadioLink.Abandoned) return ReadAbandoned();
+  const LinkOutcome fetched = FetchRadioImage();
+  if (RadioLink.Abandoned) {
+    ReadAbandoned();
+    return fetched;
+  }
   ShowMessage(23, "");
   ShowMessage(24, "");
-  if (!status) {
+  if (!fetched) {
     Program.RadioStatus = false;
     // A vanished port has already been reported; the hints about power and models do not help.
     if (!RadioLink.LostShown) ReadFailed();
-    return;
+    return fetched;
   }
   for (int i = 0; i < 256; ++i) ImageStore[i][WorkingImage] = ImageStore[i][ReceivedImage];
   std::string detectedName;
@@ -263,4 +275,7 @@ void ReadRadio() {
   }
   Program.RadioStatus = true;
   LinkHooks.RefreshImageSettings();
+  RadioLink.Outcome.RadioModel = detected;
+  RadioLink.Outcome.RadioModelName = detectedName;
+  return OperationOutcome();
 }

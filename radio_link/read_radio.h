@@ -1,8 +1,11 @@
 // Reading a radio: the identification, the wake-up and the memory dump, and the main-menu read.
 #pragma once
 
-// The main-menu read; leaves Program.RadioStatus true on success.
-void ReadRadio();
+#include "radio_link/outcome.h"
+
+// The main-menu read; leaves Program.RadioStatus true on success. The record names the model
+// the image was recognised as.
+LinkOutcome ReadRadio();
 // The "V" query: sets the system type, FirmwareCode, PortableAdaptor and RadioSubCode; true
 // when a radio answered.
 bool IdentifyRadio();
@@ -16,8 +19,8 @@ bool DumpImage();
 // whose stores keep them too).
 bool DumpRadioImage();
 // The adaptor probe, identification, wake-up when needed and dump of a read, into the received
-// image, with no question asked. False when the radio did not answer or Escape stopped it
-// (RadioLink.Abandoned is then set).
-bool FetchRadioImage();
+// image, with no question asked. Fails (NoAnswer, PortLost) when the radio did not answer, or
+// Stopped when Escape stopped it (RadioLink.Abandoned is then set).
+LinkOutcome FetchRadioImage();
 // The failure message of a read.
 void ReadFailed();

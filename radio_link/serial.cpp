@@ -70,6 +70,8 @@ void ShowLostMessage(bool neverOpened = false) {
   if (RadioLink.LostShown) return;
   RadioLink.LostShown = true;
   Program.RadioStatus = false;
+  NoteFailure(neverOpened ? LinkResult::PortNotOpen : LinkResult::PortLost,
+              neverOpened ? "the port is not open" : "the port went away");
   std::string text =
       neverOpened ? "The radio port COM" + Program.CommPort + " is not open. Press F3 to choose it."
                   : "The radio port stopped answering (unplugged?). Plug it in, then press F3.";
@@ -103,6 +105,58 @@ void BeginRadioOperation() {
   RadioLink.WriteUnderWay = false;
   RadioLink.StoresPlanned = RadioLink.StoresBegun = RadioLink.StoresConfirmed = 0;
   RadioLink.StoresAllSent = false;
+  RadioLink.Outcome = LinkOutcome{};
+}
+
+void NoteFailure(LinkResult kind, const std::string& reason) {
+  if (RadioLink.Outcome.Kind != LinkResult::Done) return;
+  RadioLink.Outcome.Kind = kind;
+  RadioLink.Outcome.Reason = reason;
+}
+
+LinkOutcome OperationOutcome() {
+  LinkOutcome outcome = RadioLink.Outcome;
+  outcome.StoresPlanned = RadioLink.StoresPlanned;
+  outcome.StoresBegun = RadioLink.StoresBegun;
+  outcome.StoresConfirmed = RadioLink.StoresConfirmed;
+  outcome.StoresAllSent = RadioLink.StoresAllSent;
+  return outcome;
+}
+
+const char* LinkResultName(LinkResult kind) {
+  switch (kind) {
+    case LinkResult::Done:
+      return "done";
+    case LinkResult::PortNotOpen:
+      return "port not open";
+    case LinkResult::PortLost:
+      return "port lost";
+    case LinkResult::NoAnswer:
+      return "no answer";
+    case LinkResult::Stopped:
+      return "stopped";
+    case LinkResult::WrongModel:
+      return "wrong model";
+    case LinkResult::ImageOfAnother:
+      return "image of another model";
+    case LinkResult::NoLayout:
+      return "no layout";
+    case LinkResult::EchoWrong:
+      return "echo wrong";
+    case LinkResult::StoreGaveUp:
+      return "store gave up";
+    case LinkResult::StoreRefused:
+      return "store refused";
+    case LinkResult::ReadBackFailed:
+      return "read-back failed";
+    case LinkResult::ReadBackDiffers:
+      return "read-back differs";
+    case LinkResult::Refused:
+      return "refused";
+    case LinkResult::Failed:
+      return "failed";
+  }
+  return "failed";
 }
 
 bool RadioLinkUp() {
@@ -167,19 +221,26 @@ void PutRowText(int row, int column, const std::string& text) {
   WriteText(text);
 }
 
-void OpenRadioPort() {
+LinkOutcome OpenRadioPort() {
+  LinkOutcome outcome;
   RadioLink.Pending.clear();
   SerialDevice* port = Platform.Serial;
   Program.RadioStatus = false;
   // Without a serial service (a headless run with no radio attached) there is nothing to open.
-  if (port == nullptr) return;
+  if (port == nullptr) {
+    outcome.Kind = LinkResult::PortNotOpen;
+    outcome.Reason = "no serial service";
+    return outcome;
+  }
   if (port->IsOpen()) port->Close();
   const std::string path = ComDevicePath(Program.CommPort);
   std::string error;
   if (port->Open(path, error)) {
     Program.RadioStatus = true;
-    return;
+    return outcome;
   }
+  outcome.Kind = LinkResult::PortNotOpen;
+  outcome.Reason = error;
   // A message row holds 78 characters from column 3; a longer reason (a long device path, the
   // advice of the port list) is broken at a blank onto rows 22 and 23, so nothing runs onto the
   // prompt's row.
@@ -203,6 +264,7 @@ void OpenRadioPort() {
   std::string answer;
   Prompt(24, std::string("Press F3 on the menu to choose the port again.") + SpacebarText, 0,
          answer);
+  return outcome;
 }
 
 std::string ReadByte() {
@@ -322,6 +384,7 @@ std::string WriteOutcome() {
 }
 
 void ShowWriteStopped() {
+  NoteFailure(LinkResult::Stopped, "stopped by Escape");
   if (RadioLink.WriteUnderWay && RadioLink.StoresBegun == 0) {
     ShowMessage(23, "Programming stopped by Escape. Nothing was written.");
   } else {
@@ -358,6 +421,7 @@ bool SendStore(int address, int count) {
     }
     if (RadioLink.LostShown) return false;
     RadioLink.StoreGaveUp = true;
+    NoteFailure(LinkResult::StoreGaveUp, "the store at " + TwoHex(address) + " failed every try");
     Sound(400, 10);
     ShowMessage(23, "Store at address " + TwoHex(address) + " failed " +
                         std::to_string(MaxStoreTries) +
@@ -365,6 +429,7 @@ bool SendStore(int address, int count) {
     Prompt(24, Choice(45) + SpacebarText, 0, answer);
     return false;
   }
+  NoteFailure(LinkResult::StoreRefused, "a store outside the image");
   Sound(400, 10);
   ShowMessage(23, Choice(44));
   Prompt(24, Choice(45) + SpacebarText, 0, answer);

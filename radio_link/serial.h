@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "radio_link/outcome.h"
+
 // The device path of COM1 or COM2 (from --com1/--com2 or the site settings).
 std::string ComDevicePath(const std::string& commPort);
 // Closes the port if open and opens Program.CommPort; a failure is shown on the message rows
-// and leaves Program.RadioStatus false.
-void OpenRadioPort();
+// and leaves Program.RadioStatus false (the record's kind PortNotOpen).
+LinkOutcome OpenRadioPort();
 std::string ReadByte();
 std::string ReadAll();
 void FlushInput();
@@ -58,6 +60,12 @@ struct RadioLinkState {
   int StoresBegun = 0;         // store commands begun, retries included
   int StoresConfirmed = 0;     // store commands whose every echo came back right
   bool StoresAllSent = false;  // the write sequence has ended; its read-back may follow
+  // What the current operation did so far: its first failure, the model the radio named, the
+  // read-back's first difference. BeginRadioOperation starts it afresh.
+  LinkOutcome Outcome;
+  // The answer a write of all memory takes for its tuning question without asking ("Y" writes
+  // the tuning range); "" asks the user. The batch commands give it from --tuning.
+  std::string TuningAnswer;
 };
 extern RadioLinkState RadioLink;
 // The radio link's state as at start: the line, the protocol trace and the sent-bytes count.
@@ -71,9 +79,14 @@ std::string WriteOutcome();
 // A store command is sent at most this many times before SendStore gives up.
 constexpr int MaxStoreTries = 5;
 
-// Starts a read, write or other radio operation: clears the abandon and lost flags and the
-// record of what was stored.
+// Starts a read, write or other radio operation: clears the abandon and lost flags, the
+// record of what was stored and the operation's outcome.
 void BeginRadioOperation();
+// Records the operation's failure; the first one decides (a later failure on the way out is
+// a consequence of it).
+void NoteFailure(LinkResult kind, const std::string& reason);
+// The current operation's record, with the store counts as they stand.
+LinkOutcome OperationOutcome();
 // True when the port is open and the device has not gone away. When it has gone away the user
 // is told once per operation.
 bool RadioLinkUp();

@@ -315,7 +315,22 @@ bool RestoreSetup(std::vector<SetupRange>& ranges) {
 
 }  // namespace
 
-void CalibrateChannelPot() {
+namespace {
+void RunPotCalibration();
+}  // namespace
+
+LinkOutcome CalibrateChannelPot() {
+  RadioLink.Outcome = LinkOutcome{};
+  RunPotCalibration();
+  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the calibration did not work");
+  return OperationOutcome();
+}
+
+namespace {
+// Longer than 120 lines on purpose: the calibration dialogue reads top to bottom as the
+// technician goes through it (set-up, eleven positions, the store, the clean-up), and each step
+// shares the readings and the set-up with the next.
+void RunPotCalibration() {
   ClearScreen();
   MoveCursor(1, 1);
   PrintLine(Choice(73));
@@ -473,6 +488,7 @@ void CalibrateChannelPot() {
   answer.clear();
   Prompt(8, SpacebarText, 0, answer);
 }
+}  // namespace
 
 namespace {
 

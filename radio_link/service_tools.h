@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "radio_link/outcome.h"
+
 // The debug-menu loop; returns on "Q", "R" or Escape. Pick "1" runs `bufferUtility` (the PC
 // buffer utility, which lives above the radio link), or beeps without one.
 void RunExpertMenu(void (*bufferUtility)() = nullptr);
@@ -12,7 +14,7 @@ void RunExpertMenu(void (*bufferUtility)() = nullptr);
 void ShowDebugMenu();
 // Measures the eleven selector positions and stores the ten midpoints at 0x29..0x32. The
 // result is in Program.RadioStatus; a failure is shown on row 23.
-void CalibrateChannelPot();
+LinkOutcome CalibrateChannelPot();
 // Talks to the radio by hand until Alt+Q; the twelve macros go out on Alt+F1..Alt+F12.
 void RunTerminal();
 // Times a 5-second delay, then drives RTS as a 5 Hz square wave until a key.

@@ -135,7 +135,16 @@ void Delay(int n) {
   if (n > 0) SleepMs(n);
 }
 
-int ShowMessage(int row, const std::string& text) {
+ConsoleSeams Console;
+
+namespace {
+std::string Shown(const std::string& text) {
+  return Console.Rewrite != nullptr && !text.empty() ? Console.Rewrite(text) : text;
+}
+}  // namespace
+
+int ShowMessage(int row, const std::string& shownText) {
+  const std::string text = Shown(shownText);
   if (row == 0)
     row = Ui.LastMessageRow;
   else
@@ -154,7 +163,11 @@ int ShowMessage(int row, const std::string& text) {
 int Prompt(int row, const std::string& prompt, int mode, std::string& answer) {
   row = ShowMessage(row, "");
   MoveCursor(row, 3);
-  WriteText(prompt + ": ");
+  WriteText(Shown(prompt) + ": ");
+  if (mode != -1 && Console.Answer != nullptr && Console.Answer(answer)) {
+    if (!answer.empty() && static_cast<unsigned char>(answer[0]) >= 32) WriteText(answer);
+    return row;
+  }
   if (mode == -1) {
     const int column = Video.CursorColumn;
     // Refused: say so on the row below, or above when the row below is the last one (the
@@ -203,7 +216,7 @@ std::string ReadTypedLine() {
 bool PromptLineOrEscape(int row, const std::string& prompt, std::string& answer) {
   row = ShowMessage(row, "");
   MoveCursor(row, 3);
-  WriteText(prompt + ": ");
+  WriteText(Shown(prompt) + ": ");
   bool escaped = false;
   answer = ReadLine(&escaped);
   return !escaped;

@@ -7,6 +7,17 @@
 
 #include "platform/screen.h"
 
+// Two seams of the message rows. Rewrite, when set, is applied to every message and prompt
+// text before it is shown (a test build varies every wording through it: nothing outside the
+// screen may depend on it). Answer, when set, is asked first by every one-key prompt: true with
+// the answer taken as the key pressed, false to read the keys as usual (a batch run answers as
+// a user who presses on would).
+struct ConsoleSeams {
+  std::string (*Rewrite)(const std::string& text) = nullptr;
+  bool (*Answer)(std::string& answer) = nullptr;
+};
+extern ConsoleSeams Console;
+
 // Waits n milliseconds on the clock; never returns early.
 void Delay(int n);
 // Clears columns 2 to 79 of the row and shows the text from column 3; the cursor stays where it

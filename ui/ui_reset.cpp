@@ -11,6 +11,7 @@
 
 void ResetUiState() {
   Ui = UiState{};
+  Console = ConsoleSeams{};
   ScreenTable = ScreenTableType{};
   ScreenLibrary.clear();
   LoadedLibraryName.clear();
