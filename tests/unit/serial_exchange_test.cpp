@@ -200,7 +200,7 @@ TEST_P(Identify, FollowsTheAnswerTable) {
   Radio().ProgrammingMode = c.Awake;
   Program.PortableAdaptor = c.ProgramPortable;
   Program.SystemType = 7;
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   EXPECT_EQ(status, c.Status);
   if (c.Status) {
     EXPECT_EQ(Program.SystemType, c.SystemType);
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, SubCodeComesFromTheZQuery) {
   UseRadio(26);
   Awake();
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(Program.RadioSubCode, Radio().SubCode);
 }
@@ -238,14 +238,14 @@ TEST_F(SerialExchange, TextBeforeTheFirstVIsSkipped) {
   UseRadio(11);
   Awake();
   Radio().Faults = {{SimFault::Noise, 1, 1}};  // "~" ahead of "V47"
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   EXPECT_TRUE(status);
   EXPECT_EQ(Program.FirmwareCode, "47");
 }
 
 TEST_F(SerialExchange, WakeRadioBringsASleepingRadioIntoProgrammingMode) {
   UseRadio(9);
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   EXPECT_TRUE(status);
   EXPECT_TRUE(Radio().ProgrammingMode);
   EXPECT_EQ(Program.SystemType, 2);
@@ -256,7 +256,7 @@ TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
   Radio().Faults = {{SimFault::DropEcho, 1, -1}};
   Radio().FirmwareCode = "";
   Radio().Portable = true;  // only the adaptor answers
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
@@ -289,7 +289,7 @@ TEST_P(Dump, OnlyACompleteSetOfPairsCounts) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(255 - i);
   Radio().DumpText = c.DumpText;
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_EQ(status, c.Status);
 }
 
@@ -309,7 +309,7 @@ TEST_F(SerialExchange, FullDumpFillsPositionsOneTo255) {
   UseRadio(3);
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i ^ 0x5A);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[0][ReceivedImage], "00");
   for (int i = 1; i < 256; ++i) {
@@ -322,7 +322,7 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
     UseRadio(model);
     Awake();
     for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i + 1);
-    bool status = DumpImage();
+    bool status = DumpImage() == LinkResult::Done;
     ASSERT_TRUE(status) << "model " << model;
     const int size = Radio().ShortImage;
     for (int i = 0; i < size; ++i) {
@@ -373,7 +373,7 @@ TEST_F(SerialExchange, AStallWhileTheImageArrivesLosesNothing) {
     ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
     Program.PortableAdaptor = port.Radio.Portable;
     RadioLink.Pending.clear();
-    const bool status = DumpImage();
+    const bool status = DumpImage() == LinkResult::Done;
     Platform.Serial = Port;
     EXPECT_TRUE(status);
     if (!status) continue;
@@ -389,7 +389,7 @@ TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i);
   Radio().Faults = {{SimFault::FfBytes, 10, 40}};
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[200][ReceivedImage], "C8");
 }
@@ -399,7 +399,7 @@ TEST_F(SerialExchange, DumpEndsWhenThePortGoesAway) {
   Awake();
   Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
   Spaces(2);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
@@ -423,7 +423,7 @@ TEST_P(UnpluggedDump, IsAFailure) {
   const long echoes = Radio().Portable ? 2 : 1;
   Radio().Faults = {{SimFault::Hangup, echoes + 2L * GetParam().PairsBeforeHangup, 1}};
   Spaces(2);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
