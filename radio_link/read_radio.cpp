@@ -6,6 +6,7 @@
 
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/clock.h"
@@ -241,7 +242,7 @@ LinkOutcome ReadRadio() {
   Sound(2000, 2);
   Delay(1250);
   std::string answer;
-  if (detected >= 1 && detected <= 16 && ImageStore[0x22][WorkingImage] == "81" &&
+  if (MarksUnfinishedWrites(detected) && ImageStore[0x22][WorkingImage] == "81" &&
       ImageStore[0x25][WorkingImage] == "81" && ImageStore[0xFE][WorkingImage] == "CB") {
     Sound(500, 9);
     Prompt(24, Choice(39) + SpacebarText, 0, answer);
