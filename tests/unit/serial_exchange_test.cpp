@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/services.h"
@@ -249,6 +251,80 @@ TEST_F(SerialExchange, WakeRadioBringsASleepingRadioIntoProgrammingMode) {
   EXPECT_TRUE(status);
   EXPECT_TRUE(Radio().ProgrammingMode);
   EXPECT_EQ(Program.SystemType, 2);
+}
+
+// What each exchange says happened: the radio answered, stayed silent, the port was not open or
+// went away, Escape stopped it; the probe tells which adaptor answered.
+enum class Line { Asleep, Awake, Silent, SilentBehindAdaptor, Closed, EscapeTyped, Unplugged };
+
+TEST_F(SerialExchange, ExchangesSayWhatHappened) {
+  const struct {
+    const char* Name;
+    int Model;
+    Line State;
+    std::function<LinkResult()> Exchange;
+    LinkResult Expected;
+  } cases[] = {
+      {"identify an awake radio", 3, Line::Awake, IdentifyRadio, LinkResult::Done},
+      {"identify a silent radio", 3, Line::Silent, IdentifyRadio, LinkResult::NoAnswer},
+      {"identify on a closed port", 3, Line::Closed, IdentifyRadio, LinkResult::PortNotOpen},
+      {"wake a sleeping radio", 9, Line::Asleep, WakeRadio, LinkResult::Done},
+      {"wake stopped by Escape", 9, Line::EscapeTyped, WakeRadio, LinkResult::Stopped},
+      {"wake a silent radio", 3, Line::SilentBehindAdaptor, WakeRadio, LinkResult::NoAnswer},
+      {"wake on a closed port", 3, Line::Closed, WakeRadio, LinkResult::PortNotOpen},
+      {"dump an awake radio", 3, Line::Awake, DumpImage, LinkResult::Done},
+      {"dump a sleeping radio", 3, Line::Asleep, DumpImage, LinkResult::NoAnswer},
+      {"dump on a port that goes away", 3, Line::Unplugged, DumpImage, LinkResult::PortLost},
+  };
+  for (const auto& c : cases) {
+    UseRadio(c.Model);
+    switch (c.State) {
+      case Line::Asleep:
+        break;
+      case Line::Awake:
+        Awake();
+        break;
+      case Line::SilentBehindAdaptor:
+        Radio().Portable = true;  // only the adaptor answers
+        [[fallthrough]];
+      case Line::Silent:
+        Radio().Faults = {{SimFault::DropEcho, 1, -1}};
+        Radio().FirmwareCode = "";
+        break;
+      case Line::Closed:
+        Port->Close();
+        break;
+      case Line::EscapeTyped:
+        Key(Key::Escape);
+        break;
+      case Line::Unplugged:
+        Awake();
+        Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
+        break;
+    }
+    Spaces(4);  // for the notice of a port that is not open or went away
+    BeginRadioOperation();
+    EXPECT_EQ(LinkResultName(c.Exchange()), std::string(LinkResultName(c.Expected))) << c.Name;
+    FlushKeys();
+  }
+  const struct {
+    const char* Name;
+    int Model;
+    bool Closed;
+    AdaptorProbe Expected;
+  } probes[] = {
+      {"portable adaptor", 9, false, AdaptorProbe::Portable},
+      {"mobile line", 3, false, AdaptorProbe::Direct},
+      {"closed port", 3, true, AdaptorProbe::PortDown},
+  };
+  for (const auto& c : probes) {
+    UseRadio(c.Model);
+    if (c.Closed) Port->Close();
+    Spaces(4);
+    BeginRadioOperation();
+    EXPECT_EQ(static_cast<int>(ProbeAdaptor()), static_cast<int>(c.Expected)) << c.Name;
+    FlushKeys();
+  }
 }
 
 TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
