@@ -8,11 +8,11 @@
 #include "radio_link/outcome.h"
 
 // The main-menu entry: asks what to write, refuses a working image of another model, checks
-// the radio, writes, reports.
-void ProgramRadio();
+// the radio, writes, reports. The record's kind is Refused when the user chose nothing.
+LinkOutcome ProgramRadio();
 // What follows the question for letter a: the check read and the model refusal (for every
-// letter, awake radio or not), the write, its read-back and "Radio programmed OK.". Sets
-// Program.RadioStatus. The record tells how it ended, how far the stores got, the model the
+// letter, awake radio or not), the write, its read-back and "Radio programmed OK.". The
+// record tells how it ended, how far the stores got, the model the
 // radio named in the check read.
 LinkOutcome ProgramRadioWith(const std::string& a);
 // The write-range table's case of letter a for the current model, system type, adaptor and
@@ -21,15 +21,16 @@ WriteCase CurrentWriteCase(char letter);
 // The store commands letter a sends when every one passes, for the current model, system type,
 // adaptor and user level (the tuning range of a write of all memory not counted: it is asked).
 int PlannedStores(const std::string& a);
-// The stores of letter a alone, the radio already checked; sets Program.RadioStatus. The
-// record's kind is NoLayout when the model has nothing to write for the letter (the user has
-// been told); a failed store leaves Program.RadioStatus false and its own kind.
+// The stores of letter a alone, the radio already checked. The record's kind is NoLayout when
+// the model has nothing to write for the letter (the user has been told); a failed store
+// leaves its own kind (Failed when the step told none).
 LinkOutcome WriteSelection(const std::string& a);
-// The write sequences; each sets Program.RadioStatus.
-void WriteChannels();
-void WriteParameters();
-void WriteDateAndId();
-void WriteAll();
+// The write sequences; each is true when every store of it worked (it stops at the first
+// that did not).
+bool WriteChannels();
+bool WriteParameters();
+bool WriteDateAndId();
+bool WriteAll();
 // Family 2: the radio's calibration bits from the received image into the working image.
 void MergeRadioBits();
 // The model of the radio whose image the received image holds, recognised with the radio's own

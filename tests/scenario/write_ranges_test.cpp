@@ -109,12 +109,13 @@ TEST_P(WriteRangesOnTheRadio, AreTheStoresTheRadioReceives) {
   Keys(std::string(1, c.Letter));
   KeyAt(Clock.Now + 100000000, c.TuningYes ? 'Y' : 'N');
   for (int i = 2; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+  LinkOutcome outcome;
   try {
-    ProgramRadio();
+    outcome = ProgramRadio();
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  ASSERT_TRUE(outcome.Ok()) << ScreenRowText(23);
 
   const WriteCase wc{Program.Family, c.Letter, Program.UserLevel, Program.SystemType,
                      Program.PortableAdaptor};
