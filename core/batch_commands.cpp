@@ -11,6 +11,7 @@
 #include "core/batch_radio.h"
 #include "core/batch_run.h"
 #include "core/command_line.h"
+#include "core/command_table.h"
 #include "core/config.h"
 #include "core/fleet.h"
 #include "core/site_settings.h"
@@ -19,6 +20,7 @@
 #include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -113,7 +115,7 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
     return false;
   }
   model = fileModel != 0 ? fileModel : fallback;
-  if (model < 1 || model > 29) {
+  if (!IsKnownModel(model)) {
     error = path + " has no model line; give --model N";
     return false;
   }
@@ -438,8 +440,8 @@ bool CheckBatchCommandLine(const std::vector<std::string>& args, std::string& er
 }
 
 bool IsBatchCommand(const std::string& word) {
-  return word == "read" || word == "program" || word == "verify" || word == "diff" ||
-         word == "export" || word == "import";
+  const CommandSpec* command = FindCommand(word);
+  return command != nullptr && (command->Bit & BatchCommands) != 0;
 }
 
 int RunBatchCommand(const std::vector<std::string>& args, const std::string& traceFile,
