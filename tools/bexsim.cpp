@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_table.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 
@@ -183,8 +184,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (model < 1 || model > 29) {
-    std::fprintf(stderr, "bexsim: --model must be 1 to 29\n");
+  if (!IsKnownModel(model)) {
+    std::fprintf(stderr, "bexsim: --model must be 1 to %d\n", LastModelNumber());
     return 2;
   }
 
