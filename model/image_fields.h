@@ -172,11 +172,13 @@ constexpr RecordField TalkaroundEnabled{"talkaround enabled", 10, 1, 0x01, FE::F
 namespace SecondFamilyImage {
 constexpr ImageField WideDeviation{"wide deviation", 0, 1, 0x80, FE::Flag};
 constexpr ImageField MonitorKey{"monitor key", 0, 1, 0x40, FE::Flag};
-constexpr ImageField PowerTrim{"power trim", 0, 1, 0x3F, FE::Byte};
-// The radio's calibration: the low 6 bits of bytes 0, 2 and 3 and all of byte 11.
+// The radio's calibration: the low 6 bits of bytes 0, 2 and 3 and all of byte 11. The trims
+// are named as the screen labels them: reference trim byte 0, power trim byte 2, deviation
+// trim byte 3.
+constexpr ImageField ReferenceTrim{"reference trim", 0, 1, 0x3F, FE::Byte};
 constexpr ImageField CodeKind{"code kind", 2, 1, 0xC0, FE::Block, false, 2, 1};
-constexpr ImageField DeviationTrim{"deviation trim", 2, 1, 0x3F, FE::Byte};
-constexpr ImageField ReferenceTrim{"reference trim", 3, 1, 0x3F, FE::Byte};
+constexpr ImageField PowerTrim{"power trim", 2, 1, 0x3F, FE::Byte};
+constexpr ImageField DeviationTrim{"deviation trim", 3, 1, 0x3F, FE::Byte};
 constexpr ImageField Frequencies{"frequencies", 4, 2, 0xFF, FE::Frequency, false, 2, 2};
 constexpr ImageField Codes{"codes", 8, 1, 0xFF, FE::ToneCode, false, 2, 1};
 constexpr ImageField PowerLevel{"power level", 10, 1, 0xC0, FE::Byte};
