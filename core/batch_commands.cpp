@@ -20,6 +20,7 @@
 #include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
 #include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
@@ -221,7 +222,9 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     ProbeAdaptor();
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     // The date stamp is the day of programming, not the file's.
-    if (!expected[247].empty()) expected[247] = expected[248] = "";
+    if (!expected[DateStampAddress].empty())
+      for (int b = 0; b < FirstFamilyImage::ProgrammedDate.Length; ++b)
+        expected[DateStampAddress + b] = "";
   } else {
     SetPhase("checking");
     SentBytes = SentBytesState{};
@@ -230,7 +233,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
     // The identification the write stamps, as the stamp gives it, for the fleet's log.
-    if (!expected[245].empty()) {
+    if (!expected[ProgrammerIdAddress].empty()) {
       std::string id = Program.ProgrammerId;
       bool hex = false;
       CheckHex(id, hex);

@@ -237,12 +237,17 @@ void ShowParams2Screen() {
 void RestoreParameters() {
   const int source = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
   // Nothing read or loaded there (F3 before any read): the parameters stay as they are.
-  if (!ImageRangeHoldsBytes(source, 1, 62) || !ImageRangeHoldsBytes(source, 239, 253)) {
-    Sound(1000, 2);
-    return;
+  const ImageField* blocks[] = {&FirstFamilyImage::ParameterBytes,
+                                &FirstFamilyImage::IdentificationBytes};
+  for (const ImageField* block : blocks) {
+    if (!ImageRangeHoldsBytes(source, block->Address, block->LastAddress())) {
+      Sound(1000, 2);
+      return;
+    }
   }
-  for (int a = 1; a <= 62; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
-  for (int a = 239; a <= 253; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
+  for (const ImageField* block : blocks)
+    for (int a = block->Address; a <= block->LastAddress(); ++a)
+      ImageStore[a][WorkingImage] = ImageStore[a][source];
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ const std::vector<ImageField>& FirstFamilyFields() {
       FirstFamilyImage::ProgrammedDate,
       FirstFamilyImage::Options,
       FirstFamilyImage::RadioSerialNumber,
+      FirstFamilyImage::ParameterBytes,
+      FirstFamilyImage::IdentificationBytes,
       FirstFamilyImage::FirmwareMark,
       FirstFamilyImage::SystemSettings,
       FirstFamilyImage::EmergencyLights,

@@ -136,6 +136,10 @@ constexpr ImageField ProgrammedDate{"programmed date", 247, 2, 0xFF, FE::Date};
 constexpr ImageField Options{"options", 249, 5, 0xFF, FE::Block};
 // The same bytes as the parameters form shows them: the ten hex digits of the serial number.
 constexpr ImageField RadioSerialNumber{"radio serial number", 249, 5, 0xFF, FE::Digits};
+// The parameter bytes the parameters form puts back from the file or the radio (F3): all that
+// the form and its second page show, the channel records and the firmware mark aside.
+constexpr ImageField ParameterBytes{"parameter bytes", 1, 62, 0xFF, FE::Block};
+constexpr ImageField IdentificationBytes{"identification bytes", 239, 15, 0xFF, FE::Block};
 // "CB" or "BC" in a file's byte 254: an image of the older firmware.
 constexpr ImageField FirmwareMark{"firmware mark", 254, 1, 0xFF, FE::Digits};
 constexpr ImageField SystemSettings{"system settings", 255, 1, 0xFF, FE::Block};
