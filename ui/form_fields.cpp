@@ -152,18 +152,6 @@ std::string SwapDayMonth(const std::string& text) {
   return text.substr(3, 2) + text.substr(2, 1) + text.substr(0, 2) + text.substr(5);
 }
 
-// Plain decimal text of a number, as printed without a mask (no leading blank).
-std::string PlainNumber(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", x);
-  std::string text = buffer;
-  if (text.find('E') == std::string::npos && text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 std::string GroupThousands(const std::string& digits) {
   std::string out;
   const int n = static_cast<int>(digits.size());
@@ -452,7 +440,7 @@ void FormatNumber(double value, const FieldDef& def, std::string& text) {
   std::string result;
   bool fits = true;
   if (decimals < 0) {
-    result = PlainNumber(value);
+    result = PlainNumberText(value);
     fits = static_cast<int>(result.size()) <= width;
   } else {
     char buffer[400];
