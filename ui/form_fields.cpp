@@ -45,6 +45,15 @@ std::string FieldValueTrimmed(int i) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string ShownFieldText(int i, const std::string& text) {
+  std::string t = text;
+  if (i >= 0 && i < static_cast<int>(FieldDefs.size()) && FieldDefs[i].FirstColumn >= 1) {
+    const int width = FieldDefs[i].LastColumn - FieldDefs[i].FirstColumn + 1;
+    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
+  }
+  return TrimRight(TrimLeft(t));
+}
+
 void SetFieldProtected(int i, int word) {
   if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
 }
