@@ -23,25 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/proc_figures.h"
+
 namespace {
 
 int Master = -1;
 pid_t Child = -1;
-
-long CpuTicks() {
-  std::ifstream stat("/proc/" + std::to_string(Child) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(text.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::atol(field.c_str());
-    if (i == 15) stime = std::atol(field.c_str());
-  }
-  return utime + stime;
-}
 
 long VoluntarySwitches() {
   std::ifstream status("/proc/" + std::to_string(Child) + "/status");
@@ -71,7 +58,7 @@ void Send(const std::string& bytes) {
 // Measures the program at the screen it waits on now, reading (and dropping) its output.
 void Measure(const char* screen, int seconds) {
   Drain(300);
-  const long cpu0 = CpuTicks(), switches0 = VoluntarySwitches();
+  const long cpu0 = CpuTicks(Child), switches0 = VoluntarySwitches();
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::seconds(seconds);
   char buffer[4096];
@@ -81,7 +68,7 @@ void Measure(const char* screen, int seconds) {
   }
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long cpu1 = CpuTicks(), switches1 = VoluntarySwitches();
+  const long cpu1 = CpuTicks(Child), switches1 = VoluntarySwitches();
   if (cpu0 < 0 || cpu1 < 0) {
     std::printf("%-34s bexprog ended before it was measured\n", screen);
     return;

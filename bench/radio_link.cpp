@@ -36,26 +36,11 @@
 #include "radio_link/read_back.h"
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
+#include "tests/support/steady_clock.h"
 #include "tools/bexsim_launcher.h"
 #include "ui/console.h"
 
 namespace {
-
-class SteadyClock : public ClockDevice {
- public:
-  int64_t NowMicros() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void SleepUntil(int64_t micros) override {
-    const int64_t now = NowMicros();
-    if (micros > now) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
-  }
-};
 
 class IdleTerminal : public TerminalDevice {
  public:

@@ -11,6 +11,7 @@
 #include "core/batch_radio.h"
 #include "core/batch_run.h"
 #include "core/command_line.h"
+#include "core/command_table.h"
 #include "core/config.h"
 #include "core/fleet.h"
 #include "core/site_settings.h"
@@ -19,6 +20,8 @@
 #include "files_reports/reports.h"
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/image_fields.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -113,7 +116,7 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
     return false;
   }
   model = fileModel != 0 ? fileModel : fallback;
-  if (model < 1 || model > 29) {
+  if (!IsKnownModel(model)) {
     error = path + " has no model line; give --model N";
     return false;
   }
@@ -219,7 +222,9 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     ProbeAdaptor();
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     // The date stamp is the day of programming, not the file's.
-    if (!expected[247].empty()) expected[247] = expected[248] = "";
+    if (!expected[DateStampAddress].empty())
+      for (int b = 0; b < FirstFamilyImage::ProgrammedDate.Length; ++b)
+        expected[DateStampAddress + b] = "";
   } else {
     SetPhase("checking");
     SentBytes = SentBytesState{};
@@ -228,7 +233,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     StoresOfLetter(what, expected, Batch.ExpectedStores);
     Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
     // The identification the write stamps, as the stamp gives it, for the fleet's log.
-    if (!expected[245].empty()) {
+    if (!expected[ProgrammerIdAddress].empty()) {
       std::string id = Program.ProgrammerId;
       bool hex = false;
       CheckHex(id, hex);
@@ -438,8 +443,8 @@ bool CheckBatchCommandLine(const std::vector<std::string>& args, std::string& er
 }
 
 bool IsBatchCommand(const std::string& word) {
-  return word == "read" || word == "program" || word == "verify" || word == "diff" ||
-         word == "export" || word == "import";
+  const CommandSpec* command = FindCommand(word);
+  return command != nullptr && (command->Bit & BatchCommands) != 0;
 }
 
 int RunBatchCommand(const std::vector<std::string>& args, const std::string& traceFile,

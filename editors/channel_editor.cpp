@@ -111,20 +111,10 @@ bool Clicked(int row, int firstColumn, int lastColumn) {
          FormState.MouseColumn >= firstColumn && FormState.MouseColumn <= lastColumn;
 }
 
-// A field's text as the form shows it: cut to its screen width, without blanks at either end.
-std::string Shown(int field, const std::string& text) {
-  std::string t = text;
-  if (field < static_cast<int>(FieldDefs.size()) && FieldDefs[field].FirstColumn >= 1) {
-    const int width = FieldDefs[field].LastColumn - FieldDefs[field].FirstColumn + 1;
-    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
-  }
-  return TrimRight(TrimLeft(t));
-}
-
 bool FieldEdited(int field) {
   const std::vector<std::string>& loaded = ChannelEditor.Loaded;
   if (field >= static_cast<int>(loaded.size())) return true;
-  return Shown(field, FormValues.Value[field]) != Shown(field, loaded[field]);
+  return ShownFieldText(field, FormValues.Value[field]) != ShownFieldText(field, loaded[field]);
 }
 
 bool IsListType(int type) {

@@ -79,22 +79,12 @@ bool RateBytes(long long rate, long long& divider, long long& byte39) {
   return divider >= 1 && divider <= 0xFFFF && byte39 >= 0 && byte39 <= 0xFF;
 }
 
-// Field i's text as the screen shows it: cut to its width, without blanks at either end.
-std::string ShownText(int i, const std::string& text) {
-  std::string t = text;
-  if (i < static_cast<int>(FieldDefs.size()) && FieldDefs[i].FirstColumn >= 1) {
-    const int width = FieldDefs[i].LastColumn - FieldDefs[i].FirstColumn + 1;
-    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
-  }
-  return TrimRight(TrimLeft(t));
-}
-
 // Whether the user changed field i since the form was filled: its text differs, and for a
 // number field its value too (the form editor formats numbers in its own way).
 bool Edited(int i) {
   const std::vector<std::string>& loaded = ParamsEditor.Loaded;
   if (i >= static_cast<int>(loaded.size())) return true;
-  const std::string now = ShownText(i, FieldValue(i)), then = ShownText(i, loaded[i]);
+  const std::string now = ShownFieldText(i, FieldValue(i)), then = ShownFieldText(i, loaded[i]);
   if (now == then) return false;
   const FieldType type =
       i < static_cast<int>(FieldDefs.size()) ? FieldDefs[i].Type : FieldType::Header;
@@ -237,12 +227,17 @@ void ShowParams2Screen() {
 void RestoreParameters() {
   const int source = Program.ImageOrigin == 2 ? FileImage : ReceivedImage;
   // Nothing read or loaded there (F3 before any read): the parameters stay as they are.
-  if (!ImageRangeHoldsBytes(source, 1, 62) || !ImageRangeHoldsBytes(source, 239, 253)) {
-    Sound(1000, 2);
-    return;
+  const ImageField* blocks[] = {&FirstFamilyImage::ParameterBytes,
+                                &FirstFamilyImage::IdentificationBytes};
+  for (const ImageField* block : blocks) {
+    if (!ImageRangeHoldsBytes(source, block->Address, block->LastAddress())) {
+      Sound(1000, 2);
+      return;
+    }
   }
-  for (int a = 1; a <= 62; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
-  for (int a = 239; a <= 253; ++a) ImageStore[a][WorkingImage] = ImageStore[a][source];
+  for (const ImageField* block : blocks)
+    for (int a = block->Address; a <= block->LastAddress(); ++a)
+      ImageStore[a][WorkingImage] = ImageStore[a][source];
 }
 
 }  // namespace

@@ -209,9 +209,9 @@ std::vector<StoreUnit> GzkUnits() {
       {{gzkmain_form::TransmitAudio}, {Owned(SecondFamilyImage::TransmitAudio)}},
       {{gzkmain_form::ReceiveAudio}, {Owned(SecondFamilyImage::ReceiveAudio)}},
       {{gzkmain_form::SquelchLevel}, {Owned(SecondFamilyImage::SquelchLevel)}},
-      {{gzkmain_form::PowerTrim}, {{2, 0x3F}}},
-      {{gzkmain_form::DeviationTrim}, {{3, 0x3F}}},
-      {{gzkmain_form::ReferenceTrim}, {{0, 0x3F}}},
+      {{gzkmain_form::PowerTrim}, {Owned(SecondFamilyImage::PowerTrim)}},
+      {{gzkmain_form::DeviationTrim}, {Owned(SecondFamilyImage::DeviationTrim)}},
+      {{gzkmain_form::ReferenceTrim}, {Owned(SecondFamilyImage::ReferenceTrim)}},
       {{gzkmain_form::BatteryAlert}, {Owned(SecondFamilyImage::BatteryAlert)}},
   };
   for (const FlagBit& f : FlagBits) units.push_back({{f.Field}, {Owned(f.Flag)}});
@@ -320,9 +320,14 @@ void DecodeGzkImage() {
   }
   ShowFlag(FieldValue(gzkmain_form::WideDeviation), SecondFamilyImage::WideDeviation);
   ShowFlag(FieldValue(gzkmain_form::MonitorKey), SecondFamilyImage::MonitorKey);
-  FieldValue(gzkmain_form::ReferenceTrim) = NumberText(ImageByteValue(0) & 0x3F);
-  FieldValue(gzkmain_form::PowerTrim) = NumberText(ImageByteValue(2) & 0x3F);
-  FieldValue(gzkmain_form::DeviationTrim) = NumberText(ImageByteValue(3) & 0x3F);
+  struct Trim {
+    int Field;
+    const ImageField& Bits;
+  };
+  for (const Trim& t : {Trim{gzkmain_form::ReferenceTrim, SecondFamilyImage::ReferenceTrim},
+                        Trim{gzkmain_form::PowerTrim, SecondFamilyImage::PowerTrim},
+                        Trim{gzkmain_form::DeviationTrim, SecondFamilyImage::DeviationTrim}})
+    FieldValue(t.Field) = NumberText(ImageByteValue(t.Bits.Address) & t.Bits.Mask);
 
   const int byte10 = ImageByteValue(SecondFamilyImage::PowerLevel.Address);
   const int level =
@@ -414,12 +419,16 @@ void EncodeGzkForm() {
 
   for (const FlagBit& f : FlagBits) StoreFlag(FieldValueTrimmed(f.Field), f.Flag);
 
-  SetBits(0, 0x3F, FieldNumber(gzkmain_form::ReferenceTrim, 63));
+  SetBits(SecondFamilyImage::ReferenceTrim.Address, SecondFamilyImage::ReferenceTrim.Mask,
+          FieldNumber(gzkmain_form::ReferenceTrim, 63));
   StoreFlag(FieldValueTrimmed(gzkmain_form::MonitorKey), SecondFamilyImage::MonitorKey);
   StoreFlag(FieldValueTrimmed(gzkmain_form::WideDeviation), SecondFamilyImage::WideDeviation);
-  SetBits(2, 0x3F, FieldNumber(gzkmain_form::PowerTrim, 63));
+  SetBits(SecondFamilyImage::PowerTrim.Address, SecondFamilyImage::PowerTrim.Mask,
+          FieldNumber(gzkmain_form::PowerTrim, 63));
 
-  SetImageByteValue(3, FieldNumber(gzkmain_form::DeviationTrim, 63));
+  // The deviation trim's byte holds nothing else: it is stored whole.
+  SetImageByteValue(SecondFamilyImage::DeviationTrim.Address,
+                    FieldNumber(gzkmain_form::DeviationTrim, 63));
   SetImageByteValue(SecondFamilyImage::Deviation.Address,
                     FieldNumber(gzkmain_form::Deviation, 255));
   static_assert(SecondFamilyImage::TransmitAudio.Address ==
@@ -614,13 +623,15 @@ bool GzkTuningStep(int key) {
   const char* letter = "";
   switch (FormState.CurrentField) {
     case gzkmain_form::PowerTrim:
-      address = 2, step = up ? 1 : -1, letter = up ? "O" : "L";
+      address = SecondFamilyImage::PowerTrim.Address, step = up ? 1 : -1, letter = up ? "O" : "L";
       break;
     case gzkmain_form::DeviationTrim:
-      address = 3, step = up ? -1 : 1, letter = up ? "U" : "J";
+      address = SecondFamilyImage::DeviationTrim.Address, step = up ? -1 : 1,
+      letter = up ? "U" : "J";
       break;
     case gzkmain_form::ReferenceTrim:
-      address = 0, step = up ? -1 : 1, letter = up ? "I" : "K";
+      address = SecondFamilyImage::ReferenceTrim.Address, step = up ? -1 : 1,
+      letter = up ? "I" : "K";
       break;
     default:
       return false;

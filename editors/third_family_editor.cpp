@@ -337,21 +337,8 @@ void StoreGroups() {
   SetByte(ThirdFamilyImage::GroupModes.Address, byte117);
 }
 
-// The synthesizer choice and the model's constants: byte 116 bits 6-4 and bit 0,
-// bytes 6 to 9.
-struct SynthConstants {
-  int Model;
-  int Choice;  // 0: any
-  int ModelCode;
-  int Grid;
-  int Bytes[4];
-};
-constexpr SynthConstants Synthesizers[] = {
-    {27, 1, 3, 0, {0x08, 0x5C, 0x19, 0x01}}, {27, 2, 3, 1, {0x03, 0x58, 0x0A, 0x01}},
-    {25, 0, 4, 1, {0x06, 0xB0, 0x09, 0x01}}, {26, 0, 2, 1, {0x06, 0xB0, 0x09, 0x01}},
-    {22, 0, 1, 1, {0x06, 0xB0, 0x0A, 0x03}}, {28, 0, 5, 1, {0x06, 0xB0, 0x09, 0x01}},
-};
-
+// The synthesizer choice and the model's constants from the model table: the model code and
+// the grid bit of byte 116, bytes 6 to 9.
 void StoreSynthesizer() {
   std::string key;
   std::string section = "Hnsynths";
@@ -360,13 +347,14 @@ void StoreSynthesizer() {
   if (s == 1 && !FieldValue(hnw01_form::TransmitMhz).empty() &&
       FieldValue(hnw01_form::TransmitMhz)[0] > '2')
     s = 2;
-  for (const SynthConstants& k : Synthesizers) {
-    if (k.Model != Program.ModelNumber || (k.Choice != 0 && k.Choice != s)) continue;
+  const int modelCode = ThirdFamilyModelCodeOf(Program.ModelNumber);
+  for (const SynthesizerRow& k : ThirdFamilySynthesizers(Program.ModelNumber)) {
+    if (k.Choice != 0 && k.Choice != s) continue;
     static_assert(ThirdFamilyImage::ModelCode.Address == ThirdFamilyImage::FineStep.Address);
     SetByte(ThirdFamilyImage::ModelCode.Address,
             (ImageByteValue(ThirdFamilyImage::ModelCode.Address) &
              ~JoinedMask({ThirdFamilyImage::ModelCode, ThirdFamilyImage::FineStep})) |
-                k.ModelCode << ThirdFamilyImage::ModelCode.Shift() | k.Grid);
+                modelCode << ThirdFamilyImage::ModelCode.Shift() | k.Grid);
     for (int b = 0; b < 4; ++b)
       SetByte(ThirdFamilyImage::SynthesizerConstants.At() + b, k.Bytes[b]);
     return;

@@ -60,6 +60,8 @@ const std::vector<ImageField>& FirstFamilyFields() {
       FirstFamilyImage::ProgrammedDate,
       FirstFamilyImage::Options,
       FirstFamilyImage::RadioSerialNumber,
+      FirstFamilyImage::ParameterBytes,
+      FirstFamilyImage::IdentificationBytes,
       FirstFamilyImage::FirmwareMark,
       FirstFamilyImage::SystemSettings,
       FirstFamilyImage::EmergencyLights,
@@ -74,8 +76,8 @@ const std::vector<ImageField>& FirstFamilyFields() {
 const std::vector<ImageField>& SecondFamilyFields() {
   static const std::vector<ImageField> fields = {
       SecondFamilyImage::WideDeviation,  SecondFamilyImage::MonitorKey,
-      SecondFamilyImage::PowerTrim,      SecondFamilyImage::CodeKind,
-      SecondFamilyImage::DeviationTrim,  SecondFamilyImage::ReferenceTrim,
+      SecondFamilyImage::ReferenceTrim,  SecondFamilyImage::CodeKind,
+      SecondFamilyImage::PowerTrim,      SecondFamilyImage::DeviationTrim,
       SecondFamilyImage::Frequencies,    SecondFamilyImage::Codes,
       SecondFamilyImage::PowerLevel,     SecondFamilyImage::SpareSetting,
       SecondFamilyImage::RogerBeep,      SecondFamilyImage::SquelchLevel,

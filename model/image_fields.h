@@ -136,6 +136,10 @@ constexpr ImageField ProgrammedDate{"programmed date", 247, 2, 0xFF, FE::Date};
 constexpr ImageField Options{"options", 249, 5, 0xFF, FE::Block};
 // The same bytes as the parameters form shows them: the ten hex digits of the serial number.
 constexpr ImageField RadioSerialNumber{"radio serial number", 249, 5, 0xFF, FE::Digits};
+// The parameter bytes the parameters form puts back from the file or the radio (F3): all that
+// the form and its second page show, the channel records and the firmware mark aside.
+constexpr ImageField ParameterBytes{"parameter bytes", 1, 62, 0xFF, FE::Block};
+constexpr ImageField IdentificationBytes{"identification bytes", 239, 15, 0xFF, FE::Block};
 // "CB" or "BC" in a file's byte 254: an image of the older firmware.
 constexpr ImageField FirmwareMark{"firmware mark", 254, 1, 0xFF, FE::Digits};
 constexpr ImageField SystemSettings{"system settings", 255, 1, 0xFF, FE::Block};
@@ -172,11 +176,13 @@ constexpr RecordField TalkaroundEnabled{"talkaround enabled", 10, 1, 0x01, FE::F
 namespace SecondFamilyImage {
 constexpr ImageField WideDeviation{"wide deviation", 0, 1, 0x80, FE::Flag};
 constexpr ImageField MonitorKey{"monitor key", 0, 1, 0x40, FE::Flag};
-constexpr ImageField PowerTrim{"power trim", 0, 1, 0x3F, FE::Byte};
-// The radio's calibration: the low 6 bits of bytes 0, 2 and 3 and all of byte 11.
+// The radio's calibration: the low 6 bits of bytes 0, 2 and 3 and all of byte 11. The trims
+// are named as the screen labels them: reference trim byte 0, power trim byte 2, deviation
+// trim byte 3.
+constexpr ImageField ReferenceTrim{"reference trim", 0, 1, 0x3F, FE::Byte};
 constexpr ImageField CodeKind{"code kind", 2, 1, 0xC0, FE::Block, false, 2, 1};
-constexpr ImageField DeviationTrim{"deviation trim", 2, 1, 0x3F, FE::Byte};
-constexpr ImageField ReferenceTrim{"reference trim", 3, 1, 0x3F, FE::Byte};
+constexpr ImageField PowerTrim{"power trim", 2, 1, 0x3F, FE::Byte};
+constexpr ImageField DeviationTrim{"deviation trim", 3, 1, 0x3F, FE::Byte};
 constexpr ImageField Frequencies{"frequencies", 4, 2, 0xFF, FE::Frequency, false, 2, 2};
 constexpr ImageField Codes{"codes", 8, 1, 0xFF, FE::ToneCode, false, 2, 1};
 constexpr ImageField PowerLevel{"power level", 10, 1, 0xC0, FE::Byte};

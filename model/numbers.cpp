@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 double NumericValue(const std::string& text) {
@@ -120,4 +121,15 @@ std::string TrimOf(const std::string& text, const char* characters) {
 
 std::string NumberText(long long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string PlainNumberText(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", x);
+  std::string text = buffer;
+  if (text.find('E') == std::string::npos && text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }

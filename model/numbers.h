@@ -30,3 +30,6 @@ std::string TrimLeftOf(const std::string& text, const char* characters);
 std::string TrimOf(const std::string& text, const char* characters);
 // A number as the console prints it: a leading blank for 0 and above, "-" for negatives.
 std::string NumberText(long long value);
+// Plain decimal text of a number, as printed without a mask: no leading blank, no trailing
+// zeros after the point, the exponent form for what 15 digits cannot show.
+std::string PlainNumberText(double x);

@@ -360,29 +360,31 @@ void InputDecoder::Flush(int64_t nowMicros, std::deque<InputEvent>& out) {
   while (!Pending.empty()) DecodeOne(out, true);
 }
 
-bool InputDecoder::DecodeOne(std::deque<InputEvent>& out, bool final) {
+bool InputDecoder::DecodeCharacter(std::deque<InputEvent>& out, bool final) {
   const auto first = static_cast<unsigned char>(Pending[0]);
-  if (first != kEsc) {
-    if (first < 0x80) {
-      if (ByteKey(first) != 0) out.push_back(KeyEvent(ByteKey(first)));
-      Pending.erase(0, 1);
-      return true;
-    }
-    // A character of the terminal's character set. A byte that starts none, a character cut
-    // short and one without a CP437 form are each refused alone: the bytes after them are
-    // read afresh.
-    char32_t cp = 0;
-    const int length = Reader(Pending, cp);
-    if (length == 0 && !final) return false;
-    if (length <= 0) {
-      Pending.erase(0, 1);
-      return true;
-    }
-    const int ch = UnicodeToCp437(cp);
-    if (ch > 0) out.push_back(KeyEvent(ch));
-    Pending.erase(0, static_cast<size_t>(length));
+  if (first < 0x80) {
+    if (ByteKey(first) != 0) out.push_back(KeyEvent(ByteKey(first)));
+    Pending.erase(0, 1);
     return true;
   }
+  // A character of the terminal's character set. A byte that starts none, a character cut
+  // short and one without a CP437 form are each refused alone: the bytes after them are
+  // read afresh.
+  char32_t cp = 0;
+  const int length = Reader(Pending, cp);
+  if (length == 0 && !final) return false;
+  if (length <= 0) {
+    Pending.erase(0, 1);
+    return true;
+  }
+  const int ch = UnicodeToCp437(cp);
+  if (ch > 0) out.push_back(KeyEvent(ch));
+  Pending.erase(0, static_cast<size_t>(length));
+  return true;
+}
+
+bool InputDecoder::DecodeOne(std::deque<InputEvent>& out, bool final) {
+  if (static_cast<unsigned char>(Pending[0]) != kEsc) return DecodeCharacter(out, final);
 
   // An Escape: alone, Alt with a character, or the start of a sequence.
   if (Pending.size() == 1) {

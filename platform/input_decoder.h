@@ -43,6 +43,9 @@ class InputDecoder {
  private:
   // Decodes from the front of Pending; returns false when the front is incomplete.
   bool DecodeOne(std::deque<InputEvent>& out, bool final);
+  // Decodes the character that starts Pending (no Escape); false when it is cut short and more
+  // bytes may come.
+  bool DecodeCharacter(std::deque<InputEvent>& out, bool final);
   // A report of the terminal that starts Pending (DCS "ESC P 1 $ r ... ESC \\"): 1 complete and
   // taken, 0 to be waited for, -1 none.
   int TakeStatusReport(bool final);

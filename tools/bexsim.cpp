@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_table.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 
@@ -113,15 +114,18 @@ struct SimLine {
   }
 };
 
-}  // namespace
+// What the command line asks of the simulated radios.
+struct SimOptions {
+  int Model = 0;
+  std::string ImageFile, SaveFile;
+  int Adaptor = -1;  // -1 the model's own, 0 mobile, 1 portable
+  bool Pace = true, Cooked = false, Stay = false, RefuseTune = false, FullDump = false;
+  int Count = 1;
+  std::vector<SimFault> Faults;
+};
 
-int main(int argc, char** argv) {
-  int model = 0;
-  std::string imageFile, saveFile;
-  int adaptor = -1;  // -1 the model's own, 0 mobile, 1 portable
-  bool pace = true, cooked = false, stay = false, refuseTune = false, fullDump = false;
-  int count = 1;
-  std::vector<SimFault> faults;
+// Reads the command line into `o`; -1 to go on, else the exit status.
+int ParseArguments(int argc, char** argv, SimOptions& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -134,34 +138,34 @@ int main(int argc, char** argv) {
     std::string text;
     if (arg == "--model") {
       value(text);
-      model = std::atoi(text.c_str());
+      o.Model = std::atoi(text.c_str());
     } else if (arg == "--file") {
-      value(imageFile);
+      value(o.ImageFile);
     } else if (arg == "--save-on-exit") {
-      value(saveFile);
+      value(o.SaveFile);
     } else if (arg == "--portable") {
-      adaptor = 1;
+      o.Adaptor = 1;
     } else if (arg == "--mobile") {
-      adaptor = 0;
+      o.Adaptor = 0;
     } else if (arg == "--pace") {
-      pace = true;
+      o.Pace = true;
     } else if (arg == "--no-pace") {
-      pace = false;
+      o.Pace = false;
     } else if (arg == "--cooked") {
-      cooked = true;
+      o.Cooked = true;
     } else if (arg == "--stay") {
-      stay = true;
+      o.Stay = true;
     } else if (arg == "--refuse-tune") {
-      refuseTune = true;
+      o.RefuseTune = true;
     } else if (arg == "--count") {
       value(text);
-      count = std::atoi(text.c_str());
-      if (count < 1 || count > 256) {
+      o.Count = std::atoi(text.c_str());
+      if (o.Count < 1 || o.Count > 256) {
         std::fprintf(stderr, "bexsim: --count must be 1 to 256\n");
         return 2;
       }
     } else if (arg == "--full-dump") {
-      fullDump = true;
+      o.FullDump = true;
     } else if (arg == "--fault") {
       value(text);
       SimFault fault;
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bexsim: %s\n", error.c_str());
         return 2;
       }
-      faults.push_back(fault);
+      o.Faults.push_back(fault);
     } else if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
@@ -183,55 +187,57 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (model < 1 || model > 29) {
-    std::fprintf(stderr, "bexsim: --model must be 1 to 29\n");
+  if (!IsKnownModel(o.Model)) {
+    std::fprintf(stderr, "bexsim: --model must be 1 to %d\n", LastModelNumber());
     return 2;
   }
+  return -1;
+}
 
-  SimRadio radio;
-  ConfigureSimRadio(radio, model);
-  if (adaptor >= 0) radio.Portable = adaptor == 1;
-  radio.Pace = pace;
-  radio.Faults = faults;
-  radio.RefuseTuning = refuseTune;
-  if (fullDump) radio.ShortImage = 0;
+// The radio as asked: the model, its adaptor, pace, faults and memory. False when the image
+// file named is no radio data file.
+bool MakeRadio(const SimOptions& o, SimRadio& radio) {
+  ConfigureSimRadio(radio, o.Model);
+  if (o.Adaptor >= 0) radio.Portable = o.Adaptor == 1;
+  radio.Pace = o.Pace;
+  radio.Faults = o.Faults;
+  radio.RefuseTuning = o.RefuseTune;
+  if (o.FullDump) radio.ShortImage = 0;
   std::string text;
-  if (!imageFile.empty()) {
-    if (!ReadWholeFile(imageFile, text) || !LoadSimRadioImage(radio, text)) {
-      std::fprintf(stderr, "bexsim: %s is not a radio data file\n", imageFile.c_str());
-      return 2;
+  if (!o.ImageFile.empty()) {
+    if (!ReadWholeFile(o.ImageFile, text) || !LoadSimRadioImage(radio, text)) {
+      std::fprintf(stderr, "bexsim: %s is not a radio data file\n", o.ImageFile.c_str());
+      return false;
     }
   } else {
     char name[16];
-    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", model);
+    std::snprintf(name, sizeof name, "DEFLT%02d.EEP", o.Model);
     if (!ReadWholeFile(SuppliedFilePath(name), text) || !LoadSimRadioImage(radio, text)) {
-      FillPlausibleImage(radio, model);
+      FillPlausibleImage(radio, o.Model);
     }
   }
 
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  return true;
+}
 
-  // One pseudo-terminal per radio, all served by this one loop.
-  std::vector<SimLine> lines(static_cast<size_t>(count));
-  for (int k = 0; k < count; ++k) {
+// One pseudo-terminal per radio, each a copy of `radio`; their paths are printed a line
+// each. False when one cannot be made.
+bool OpenLines(const SimOptions& o, const SimRadio& radio, std::vector<SimLine>& lines) {
+  lines.resize(static_cast<size_t>(o.Count));
+  for (int k = 0; k < o.Count; ++k) {
     SimLine& line = lines[static_cast<size_t>(k)];
     line.Radio = radio;
-    line.SaveFile = count > 1 ? NumberedName(saveFile, k + 1) : saveFile;
+    line.SaveFile = o.Count > 1 ? NumberedName(o.SaveFile, k + 1) : o.SaveFile;
     line.Master = posix_openpt(O_RDWR | O_NOCTTY);
     if (line.Master < 0 || grantpt(line.Master) != 0 || unlockpt(line.Master) != 0) {
       std::fprintf(stderr, "bexsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
-      return 1;
+      return false;
     }
     fcntl(line.Master, F_SETFL, fcntl(line.Master, F_GETFL) | O_NONBLOCK);
     // Settings made on the master side apply to the terminal the program opens.
     termios t{};
     tcgetattr(line.Master, &t);
-    if (!cooked) cfmakeraw(&t);
+    if (!o.Cooked) cfmakeraw(&t);
     cfsetispeed(&t, B1200);
     cfsetospeed(&t, B1200);
     tcsetattr(line.Master, TCSANOW, &t);
@@ -239,6 +245,12 @@ int main(int argc, char** argv) {
   for (const SimLine& line : lines) std::printf("%s\n", ptsname(line.Master));
   std::fflush(stdout);
 
+  return true;
+}
+
+// Serves every line in one loop until a signal ends it or every line has ended: the radio's
+// bytes handed over when their time comes, the program's bytes received as they arrive.
+void ServeLines(std::vector<SimLine>& lines, bool stay) {
   while (!StopRequested) {
     const int64_t now = MonotonicMicros();
     int64_t wake = now + 200000;
@@ -318,6 +330,27 @@ int main(int argc, char** argv) {
       }
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions o;
+  const int status = ParseArguments(argc, argv, o);
+  if (status >= 0) return status;
+  SimRadio radio;
+  if (!MakeRadio(o, radio)) return 2;
+
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  std::vector<SimLine> lines;
+  if (!OpenLines(o, radio, lines)) return 1;
+  ServeLines(lines, o.Stay);
   bool saved = true;
   for (SimLine& line : lines) saved = line.End() && saved;
   return saved ? 0 : 1;

@@ -203,18 +203,6 @@ void Redisplay(int field) {
   DisplayFields(field, field);
 }
 
-// Plain decimal text of a limit.
-std::string PlainNumber(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", x);
-  std::string text = buffer;
-  if (text.find('E') == std::string::npos && text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 // The first and last days a date field shows and reads back as themselves: 01-01-1900 and
 // 11-17-2065. A form's limit beyond them is never reached by a typed date.
 constexpr double FirstShownDay = -29218, LastShownDay = 31368;
@@ -223,7 +211,7 @@ std::string LimitText(const FieldDef& def, double limit) {
   const FieldType type = EffectiveType(def);
   if (HoldsHexNumber(def)) return HexDigits(std::llround(limit), def.Length);
   if (type != FieldType::DateMonthFirst && type != FieldType::DateDayFirst)
-    return PlainNumber(limit);
+    return PlainNumberText(limit);
   limit = std::clamp(limit, FirstShownDay, LastShownDay);
   std::string date = DayNumberToDate(static_cast<int>(std::lround(limit)));
   if (type == FieldType::DateDayFirst && date.size() >= 5)

@@ -15,6 +15,9 @@ extern std::vector<FieldDef> FieldDefs;
 std::string& FieldValue(int i);
 // Field i's value without blanks at either end.
 std::string FieldValueTrimmed(int i);
+// A text of field i as the form shows it: cut to the field's screen width, without blanks at
+// either end.
+std::string ShownFieldText(int i, const std::string& text);
 // Sets the protected word of field i, when the form has it.
 void SetFieldProtected(int i, int word);
 

@@ -45,6 +45,15 @@ std::string FieldValueTrimmed(int i) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string ShownFieldText(int i, const std::string& text) {
+  std::string t = text;
+  if (i >= 0 && i < static_cast<int>(FieldDefs.size()) && FieldDefs[i].FirstColumn >= 1) {
+    const int width = FieldDefs[i].LastColumn - FieldDefs[i].FirstColumn + 1;
+    if (width > 0 && static_cast<int>(t.size()) > width) t.resize(static_cast<size_t>(width));
+  }
+  return TrimRight(TrimLeft(t));
+}
+
 void SetFieldProtected(int i, int word) {
   if (i >= 1 && i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Protected = word;
 }
@@ -150,18 +159,6 @@ std::string Pick(const std::string& value, std::initializer_list<std::pair<int, 
 std::string SwapDayMonth(const std::string& text) {
   if (text.size() < 5) return text;
   return text.substr(3, 2) + text.substr(2, 1) + text.substr(0, 2) + text.substr(5);
-}
-
-// Plain decimal text of a number, as printed without a mask (no leading blank).
-std::string PlainNumber(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", x);
-  std::string text = buffer;
-  if (text.find('E') == std::string::npos && text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
 }
 
 std::string GroupThousands(const std::string& digits) {
@@ -452,7 +449,7 @@ void FormatNumber(double value, const FieldDef& def, std::string& text) {
   std::string result;
   bool fits = true;
   if (decimals < 0) {
-    result = PlainNumber(value);
+    result = PlainNumberText(value);
     fits = static_cast<int>(result.size()) <= width;
   } else {
     char buffer[400];

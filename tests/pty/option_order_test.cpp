@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/pty/program_run.h"
+#include "support/program_run.h"
 #include "tools/bexsim_launcher.h"
 
 namespace {

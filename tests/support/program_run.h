@@ -9,13 +9,15 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 // A program run to its end: exit status, standard output and standard error. A run that has
 // not ended after the limit is killed and counts as hung.
 struct ProgramRun {
-  int Status = -1;
+  int Status = -1;  // the exit status; -1 when a signal ended it
+  int Signal = 0;   // the signal that ended it, 0 when it exited
   bool Hung = false;
   std::string Out, Err, Progress;
 };
@@ -24,8 +26,11 @@ struct ProgramRun {
 // wants one); when `trigger` is not empty the child receives `sig` (and right after it
 // `secondSig`, when not 0: a second request that comes before the first is handled) once a
 // line starting with the trigger has come on the progress descriptor or standard error.
+// `inChild`, when given, runs in the child just before the program starts (limits, signal
+// dispositions).
 inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSeconds,
-                           const std::string& trigger = "", int sig = 0, int secondSig = 0) {
+                           const std::string& trigger = "", int sig = 0, int secondSig = 0,
+                           const std::function<void()>& inChild = nullptr) {
   ProgramRun run;
   int out[2], err[2], progress[2];
   if (pipe(out) != 0 || pipe(err) != 0 || pipe(progress) != 0) return run;
@@ -36,6 +41,7 @@ inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSecond
     dup2(progress[1], 3);
     for (int fd : {out[0], err[0], progress[0], out[1], err[1], progress[1]})
       if (fd > 3) close(fd);
+    if (inChild) inChild();
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -80,5 +86,6 @@ inline ProgramRun RunChild(const std::vector<std::string>& args, int limitSecond
   for (const pollfd& f : fds)
     if (f.fd >= 0) close(f.fd);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return run;
 }

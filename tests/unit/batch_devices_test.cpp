@@ -1,5 +1,5 @@
-// The devices of batch work: the echoing line a write is rehearsed on, the clocks, and the
-// headless terminal that waits on the line or the clock unless its hook has an answer.
+// The devices of batch work: the clocks, and the headless terminal that waits on the line or the
+// clock unless its hook has an answer.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,10 +7,34 @@
 
 #include "platform/batch_clock.h"
 #include "platform/batch_terminal.h"
-#include "platform/echo_line.h"
+#include "platform/serial_device.h"
 #include "platform/services.h"
 
 namespace {
+
+// A line that holds what was written for the reader, as a byte from the radio would wait.
+class WaitingLine : public SerialDevice {
+ public:
+  std::string Queue;
+  bool Open(const std::string&, std::string&) override { return true; }
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  bool SetSpeed(int) override { return true; }
+  int Speed() const override { return 1200; }
+  bool Write(const std::string& bytes) override {
+    Queue += bytes;
+    return true;
+  }
+  int Available() override { return static_cast<int>(Queue.size()); }
+  std::string Read(size_t max) override {
+    const std::string out = Queue.substr(0, max);
+    Queue.erase(0, out.size());
+    return out;
+  }
+  bool WaitReadable(int64_t) override { return !Queue.empty(); }
+  bool SetRts(bool) override { return false; }
+  bool Lost() const override { return false; }
+};
 
 class BatchDevices : public ::testing::Test {
  protected:
@@ -21,21 +45,6 @@ class BatchDevices : public ::testing::Test {
   }
   void TearDown() override { Platform = PlatformServices{}; }
 };
-
-TEST_F(BatchDevices, TheEchoLineGivesBackEveryByteAsOftenAsItEchoesAndInOrder) {
-  EchoLine line;
-  line.Echoes = 2;
-  ASSERT_TRUE(line.Write("S1\r"));
-  EXPECT_EQ(line.Available(), 6);
-  EXPECT_EQ(line.Read(3), "SS1");
-  EXPECT_TRUE(line.WaitReadable(1000));
-  EXPECT_EQ(Clock.Now, 0);  // something is waiting: no time passes
-  EXPECT_EQ(line.Read(10), "1\r\r");
-  EXPECT_EQ(line.Read(10), "");
-  // Nothing will come: the wait runs out on the clock.
-  EXPECT_FALSE(line.WaitReadable(5000));
-  EXPECT_EQ(Clock.Now, 5000);
-}
 
 TEST_F(BatchDevices, TheJumpClockOnlyMovesForward) {
   Clock.SleepUntil(300);
@@ -77,7 +86,7 @@ TEST_F(BatchDevices, TheBatchTerminalWaitsUnlessItsHookAnswers) {
   terminal.Poll(events, 40);  // no line: the wait is on the clock
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(Clock.Now, 40000);
-  EchoLine line;
+  WaitingLine line;
   Platform.Serial = &line;
   line.Write("x");
   terminal.Poll(events, 40);  // a byte is waiting on the line: no time passes

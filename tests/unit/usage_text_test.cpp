@@ -16,6 +16,8 @@ TEST(UsageText, NamesEveryBatchCommandAndTheTrace) {
     EXPECT_NE(usage.find(std::string("  bexprog ") + word + " "), std::string::npos) << usage;
   }
   // The report command runs without the batch machinery but is a command all the same.
+  for (const char* word : {"report", "", "reads", "READ"})
+    EXPECT_FALSE(IsBatchCommand(word)) << word;
   EXPECT_NE(usage.find("  bexprog report FILE.EEP"), std::string::npos) << usage;
   EXPECT_NE(usage.find("--trace FILE"), std::string::npos);
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
