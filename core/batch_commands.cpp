@@ -275,7 +275,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     }
   }
   SetPhase("reading back");
-  if (!ReadBack(error)) {
+  if (!ReadBack(error, !verifyOnly)) {
     if (!verifyOnly) error += " before the read-back: the radio was written but not checked";
     return 1;
   }

@@ -96,11 +96,12 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   const std::vector<std::string> rows = SplitLines(log);
   ASSERT_GE(rows.size(), 4u) << log;
   EXPECT_EQ(rows[0],
-            "port,model,firmware,result,seconds,first difference,reason,programmer id,date");
+            "port,model,firmware,result,seconds,first difference,reason,programmer id,date,bytes "
+            "stored");
   for (size_t k = 0; k < 3; ++k) {
     EXPECT_TRUE(std::regex_match(rows[k + 1],
                                  std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,00" +
-                                            std::to_string(41 + k) + ",20[0-9-]{8} [0-9:]{8}")))
+                                            std::to_string(41 + k) + ",20[0-9-]{8} [0-9:]{8},.*")))
         << rows[k + 1];
   }
   Good.Stop();
@@ -161,7 +162,7 @@ TEST_F(Fleet, TheLogGivesTheStampWithoutIdFrom) {
   for (size_t k = 0; k < 2; ++k)
     EXPECT_TRUE(std::regex_match(
         rows[k + 1],
-        std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,1A2B,20[0-9-]{8} [0-9:]{8}")))
+        std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,1A2B,20[0-9-]{8} [0-9:]{8},.*")))
         << rows[k + 1];
   Good.Stop();
   for (int k = 1; k <= 2; ++k) {
