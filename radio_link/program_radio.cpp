@@ -23,6 +23,8 @@ namespace {
 
 const char* const SpacebarText = " Press spacebar to continue";
 
+std::string StoringText(const StorePlan& plan);
+
 // One store when the steps before it succeeded.
 bool Store(int address, int count) {
   if (!Program.RadioStatus) return false;
@@ -173,8 +175,16 @@ void CheckAndWrite(const std::string& a) {
   Program.RadioStatus = IdentifyRadio();
   if (!RadioIsOfCurrentModel(a)) return;
   const bool modifiedBefore = Program.ImageModified;
-  RadioLink.StoresPlanned = PlannedStores(a);
-  if (WriteSelection(a).Kind == LinkResult::NoLayout) return;
+  // What the radio already holds is known now (the second family's own bits merged in): the
+  // write chooses its stores from it.
+  RadioLink.Plan = StorePlanOf(a);
+  RadioLink.StoresPlanned = RadioLink.Plan.StoreCount();
+  if (RadioLink.PlanChosen != nullptr) RadioLink.PlanChosen();
+  if (RadioLink.Plan.Differential) {
+    const std::string checked = Choice(40) + " " + StoringText(RadioLink.Plan);
+    ShowMessage(23, checked.size() < 80 ? checked : StoringText(RadioLink.Plan));
+  }
+  if (WritePlanned(a, RadioLink.Plan).Kind == LinkResult::NoLayout) return;
   RadioLink.StoresAllSent = true;
   // Nothing is reported programmed before the radio was read back and holds what was stored.
   const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
@@ -193,6 +203,11 @@ void CheckAndWrite(const std::string& a) {
     const std::string note = verify ? UnreadAddressNote() : "";
     if (!note.empty()) {
       ShowMessage(23, "Radio programmed OK, but " + note + ".");
+      Prompt(24, SpacebarText, 0, answer);
+    } else if (RadioLink.Plan.Differential) {
+      std::string stored = StoredBytesText(RadioLink.Plan);
+      stored[0] = 'S';
+      ShowMessage(23, "Radio programmed OK. " + stored + ".");
       Prompt(24, SpacebarText, 0, answer);
     } else {
       Prompt(23,
@@ -274,6 +289,47 @@ bool WriteStepOut(const WriteStep& step, bool first) {
 void WriteSteps(const std::vector<WriteStep>& steps) {
   for (size_t k = 0; k < steps.size(); ++k)
     if (!WriteStepOut(steps[k], k == 0)) return;
+}
+
+// The plan's stores in order, each only after the one before it worked. A range the radio
+// already holds sends nothing; once the channel range is all stored or held, the image is what
+// the radio holds.
+void WritePlanSteps(const StorePlan& plan) {
+  bool first = true;
+  for (const PlannedStep& p : plan.Steps) {
+    if (p.Step.Kind != WriteStepKind::Store) {
+      if (!WriteStepOut(p.Step, first)) return;
+      first = false;
+      continue;
+    }
+    for (const StoreRun& run : p.Runs) {
+      if (first)
+        Program.RadioStatus = SendStore(run.Address, run.Count);
+      else
+        Store(run.Address, run.Count);
+      first = false;
+      if (!Program.RadioStatus) return;
+    }
+    if (Program.RadioStatus && p.Step.Address == FirstRecordAddress) MarkImageModified(false);
+  }
+}
+
+// The bytes of the plan's ranges that it leaves to the radio are what the write leaves there
+// too: the read-back compares them with the rest.
+void NoteHeldBytes(const StorePlan& plan) {
+  if (!plan.Differential) return;
+  for (const PlannedStep& p : plan.Steps)
+    for (int a = p.Step.Address; a < p.Step.Address + p.Step.Count && a < 256; ++a)
+      if (RadioLink.Written[a].empty()) RadioLink.Written[a] = ImageStore[a][WorkingImage];
+}
+
+// "Storing 13 of 229 bytes; the radio holds the rest.", said before the stores.
+std::string StoringText(const StorePlan& plan) {
+  const int stored = plan.BytesStored();
+  const int covered = plan.BytesCovered();
+  if (stored >= covered) return "Storing all " + std::to_string(covered) + " bytes.";
+  return "Storing " + std::to_string(stored) + " of " + std::to_string(covered) +
+         " bytes; the radio holds the rest.";
 }
 
 }  // namespace
@@ -387,10 +443,30 @@ int PlannedStores(const std::string& a) {
   return a.size() == 1 ? PlannedStoreCount(CurrentWriteCase(a[0])) : 0;
 }
 
+StorePlan StorePlanOf(const std::string& a) {
+  const std::vector<WriteStep> steps =
+      a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
+  // Without a read-back nothing would catch a byte the check read got wrong: the full list.
+  const bool readBack = RadioLink.VerifyWrites || RadioLink.CallerReadsBack;
+  if (!RadioLink.StoreOnlyDifferences || !readBack || a.size() != 1 ||
+      std::string("CPBT").find(a[0]) == std::string::npos)
+    return FullStorePlan(steps);
+  std::string radio[256], working[256];
+  for (int k = 0; k < 256; ++k) {
+    if (DumpCarries(RadioLink.DumpedBytes, k)) radio[k] = ImageStore[k][ReceivedImage];
+    working[k] = ImageStore[k][WorkingImage];
+  }
+  return DifferentialStorePlan(steps, radio, working);
+}
+
 LinkOutcome WriteSelection(const std::string& a) {
   const std::vector<WriteStep> steps =
       a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
-  if (steps.empty() && a == "C") {
+  return WritePlanned(a, FullStorePlan(steps));
+}
+
+LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan) {
+  if (plan.Steps.empty() && a == "C") {
     // A model without a known layout has nothing to write; do not claim it was programmed.
     Program.RadioStatus = false;
     NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
@@ -399,7 +475,8 @@ LinkOutcome WriteSelection(const std::string& a) {
     Prompt(24, SpacebarText, 0, answer);
     return OperationOutcome();
   }
-  WriteSteps(steps);
+  NoteHeldBytes(plan);
+  WritePlanSteps(plan);
   return OperationOutcome();
 }
 
