@@ -167,13 +167,13 @@ int main(int argc, char** argv) {
   const double probeSeconds = Since(start);
   Report("adaptor probe", probeSeconds, 0, "", true);
   start = std::chrono::steady_clock::now();
-  const bool identified = IdentifyRadio();
+  const bool identified = IdentifyRadio() == LinkResult::Done;
   const double identifySeconds = Since(start);
   Report(identified ? "identification" : "identification (none)", identifySeconds, 0, "", true);
   if (!identified) {
     // A radio in operating mode is woken, as the check read does.
     start = std::chrono::steady_clock::now();
-    const bool woke = WakeRadio();
+    const bool woke = WakeRadio() == LinkResult::Done;
     Report("wake-up", Since(start), 0, "", woke);
     if (!woke) {
       std::fprintf(stderr, "bench_radio_link: the simulated radio did not answer\n");
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     }
   }
   start = std::chrono::steady_clock::now();
-  const bool checkRead = DumpRadioImage();
+  const bool checkRead = DumpRadioImage() == LinkResult::Done;
   const double checkReadSeconds = Since(start);
   Report("check read", checkReadSeconds, readFloor, "<= 1.05", checkRead);
   // What is written is the radio's own image with its channels changed, so that the whole
@@ -192,7 +192,6 @@ int main(int argc, char** argv) {
     ImageStore[a][WorkingImage] = std::string{digits[v >> 4], digits[v & 15]};
   }
 
-  Program.RadioStatus = true;
   RadioLink.WriteUnderWay = true;
   const double cpuStart = CpuSeconds();
   start = std::chrono::steady_clock::now();
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
   const double storeSeconds = Since(start);
   const double cpu = CpuSeconds() - cpuStart;
   RadioLink.WriteUnderWay = false;
-  Report("stores", storeSeconds, storesFloor, "<= 1.05", stored.Ok() && Program.RadioStatus);
+  Report("stores", storeSeconds, storesFloor, "<= 1.05", stored.Ok());
   std::printf("CPU during the stores: %.2f%% of one core (goal < 5%%)\n",
               100.0 * cpu / storeSeconds);
   start = std::chrono::steady_clock::now();

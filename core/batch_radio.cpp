@@ -28,8 +28,8 @@ bool ReadBack(std::string& error, bool awake) {
   Batch.LastPercent = -1;
   LinkOutcome fetched;
   if (awake) {
-    if (!DumpRadioImage() && OperationOutcome().Ok())
-      NoteFailure(LinkResult::NoAnswer, "the radio did not answer the read-back");
+    const LinkResult dumped = DumpRadioImage();
+    if (dumped != LinkResult::Done) NoteFailure(dumped, "the radio did not answer the read-back");
     fetched = OperationOutcome();
   } else {
     fetched = FetchRadioImage();

@@ -13,8 +13,7 @@
 
 void LoadDefaultFile(LoadChoice choice) {
   int fileModel = 0;
-  LoadImageFile(ImageFilePath(DefaultFileName(), false), choice, fileModel);
-  if (Program.RadioStatus) return;
+  if (LoadImageFile(ImageFilePath(DefaultFileName(), false), choice, fileModel)) return;
   const std::string message = Program.ModelName + Choice(36);
   ShowMessage(23, message);
   std::string answer;

@@ -25,10 +25,7 @@
 
 void MenuReadRadio() {
   // A read replaces the working image: unsaved changes go only when the user says so.
-  if (!DiscardAllowed()) {
-    Program.RadioStatus = false;
-    return;
-  }
+  if (!DiscardAllowed()) return;
   if (!ReadRadio().Ok()) return;
   KeepWorkingImageSafe();
   MenuFamilyView();
@@ -37,8 +34,7 @@ void MenuReadRadio() {
 void MenuProgramRadio() {
   // A question left with Q stores nothing: no earlier write's record may count.
   BeginRadioOperation();
-  ProgramRadio();
-  if (Program.RadioStatus) KeepWrittenAddressesSafe();
+  if (ProgramRadio().Ok()) KeepWrittenAddressesSafe();
 }
 
 void MenuEditChannels() {
@@ -55,19 +51,14 @@ void MenuEditParameters() {
 
 void MenuLoadFile() {
   // So does a load, whole or in part.
-  if (!DiscardAllowed()) {
-    Program.RadioStatus = false;
-    return;
-  }
-  LoadFileDialog();
-  if (!Program.RadioStatus) return;
+  if (!DiscardAllowed()) return;
+  if (!LoadFileDialog()) return;
   KeepSafeWhereBufferMatches(FileImage);
   MenuFamilyView();
 }
 
 void MenuSaveFile() {
-  SaveFileDialog();
-  if (Program.RadioStatus) KeepWorkingImageSafe();
+  if (SaveFileDialog()) KeepWorkingImageSafe();
 }
 
 void MenuDeleteFile() {

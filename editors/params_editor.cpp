@@ -247,13 +247,13 @@ void RestoreParameters() {
 
 }  // namespace
 
-void LoadParamsForm() {
+bool LoadParamsForm() {
   EditAction = EditActionCode::StartAfresh;
   FormState.FormChanged = 0;
   FieldValue(Params1Fields);  // the table holds every field even on a short form
 
   FieldValue(params1_form::Identification) = ImageByte(Id) + ImageByte(Id + 1) + ImageByte(Id + 2);
-  Program.RadioStatus =
+  const bool identificationMatches =
       IdentificationCheck() == ImageByteValue(FirstFamilyImage::SerialCheck.Address);
   ShowDateStamp(FieldValue(params1_form::MadeDate), FirstFamilyImage::ManufactureDate.Address);
   FieldValue(params1_form::SerialNumber) = ImageByte(Serial) + ImageByte(Serial + 1) +
@@ -314,6 +314,7 @@ void LoadParamsForm() {
     ShowFlag(FieldValue(params1_form::PriorityRevert), FirstFamilyImage::PriorityRevert);
   }
   RememberForm();
+  return identificationMatches;
 }
 
 void ApplyParamsAvailability() {

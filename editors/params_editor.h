@@ -21,9 +21,9 @@ extern ParamsEditorState ParamsEditor;
 void EditParameters();
 // Shows "PARAMS1" with its form, fills it and applies the field availability and screen texts.
 void ShowParamsScreen();
-// Fills the PARAMS1 fields from the working image; RadioStatus tells whether the
-// identification check byte matches.
-void LoadParamsForm();
+// Fills the PARAMS1 fields from the working image; true when the identification check byte
+// matches the identification.
+bool LoadParamsForm();
 // Writes the PARAMS1 fields into the working image.
 void StoreParamsForm();
 // Protected words and "*" texts of the PARAMS1 fields from the system type, the adaptor, the

@@ -288,12 +288,12 @@ bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, i
   return true;
 }
 
-void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
+bool LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel) {
   std::string modelLine;
-  LoadImageFile(name, choice, fileModel, modelLine);
+  return LoadImageFile(name, choice, fileModel, modelLine);
 }
 
-void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
+bool LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
                    std::string& modelLine) {
   const std::string file = EndsWithEep(name) ? name : name + ".EEP";
   const std::string path = ImageFileOnDisk(file);
@@ -303,14 +303,12 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
   if (path.empty()) {
     Sound(400, 10);
     Prompt(24, Choice(48) + PressSpace, 0, answer);
-    Program.RadioStatus = false;
-    return;
+    return false;
   }
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
     RefuseFile(path, "cannot be read.");
-    Program.RadioStatus = false;
-    return;
+    return false;
   }
   // The whole file is checked before any image changes: a damaged or short file leaves every
   // buffer as it was.
@@ -319,16 +317,14 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
   if (!ParseImageFile(bytes, cells, fileModel, badLine, modelLine)) {
     fileModel = 0;
     RefuseFile(path, "line " + std::to_string(badLine) + " is not a byte: not loaded.");
-    Program.RadioStatus = false;
-    return;
+    return false;
   }
   if (cells.size() < 256) {
     const size_t count = cells.size();  // every line of a short file is a byte line
     RefuseFile(path, count == 0 ? "is empty: not loaded."
                                 : "has " + std::to_string(count) +
                                       (count == 1 ? " line" : " lines") + ", not 256: not loaded.");
-    Program.RadioStatus = false;
-    return;
+    return false;
   }
   Program.Family = FamilyOf(Program.ModelNumber);
   for (int i = 0; i < 256; ++i) ImageStore[i][FileImage] = cells[static_cast<size_t>(i)];
@@ -344,17 +340,16 @@ void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
   MarkImageModified(false);
   if (Program.Family == 1 && (choice == LoadChoice::All || choice == LoadChoice::Parameters))
     RefreshImageSettings();
-  Program.RadioStatus = true;
+  return true;
 }
 
-void LoadFileDialog() {
+bool LoadFileDialog() {
   ClearScreen();
   WriteTextAttr(1, 1, Choice(19), 0x07);
   WriteTextAttr(2, 1, Choice(20), 0x07);
   std::string chosen;
   if (ListImageFiles(chosen) == 0) {
-    Program.RadioStatus = false;
-    return;
+    return false;
   }
   std::string path = Program.DataDirectory + chosen;
   LoadChoice choice = LoadChoice::All;
@@ -376,16 +371,15 @@ void LoadFileDialog() {
       break;
     }
     if (key == "Q") {
-      Program.RadioStatus = false;
-      return;
+      return false;
     }
     Sound(800, 1);
   }
   int fileModel = 0;
   std::string modelLine;
-  LoadImageFile(path, choice, fileModel, modelLine);
+  const bool loaded = LoadImageFile(path, choice, fileModel, modelLine);
   std::string answer;
-  if (Program.RadioStatus && choice == LoadChoice::Parameters && Program.SystemType == 2 &&
+  if (loaded && choice == LoadChoice::Parameters && Program.SystemType == 2 &&
       (ImageStore[FirstFamilyImage::FirmwareMark.Address][FileImage] == "CB" ||
        ImageStore[FirstFamilyImage::FirmwareMark.Address][FileImage] == "BC")) {
     ShowMessage(24, Choice(68));
@@ -393,7 +387,7 @@ void LoadFileDialog() {
     Sound(1000, 10);
     Prompt(25, PressSpace, 0, answer);
   }
-  if (!Program.RadioStatus) return;
+  if (!loaded) return false;
   if (fileModel != 0 && fileModel != Program.ModelNumber) {
     ClearScreen();
     Sound(1000, 10);
@@ -403,13 +397,12 @@ void LoadFileDialog() {
     WriteTextAttr(13, 1, "Radio Model is " + ModelNameOf(Program.ModelNumber), 0x07);
     WriteTextAttr(15, 1, "DATA IS PROBABLY CORRUPT!", 0x07);
     Prompt(17, "CHANGE RADIO MODEL AND RELOAD DATA! " + PressSpace, 0, answer);
-    Program.RadioStatus = true;
-    return;
+    return true;
   }
   ShowMessage(24, "File Loaded OK..");
   Sound(2000, 10);
   Delay(900);
-  Program.RadioStatus = true;
+  return true;
 }
 
 bool WriteImageFile(std::string& name, const std::string& trailer, std::string& error) {
@@ -436,18 +429,18 @@ bool ValidBaseName(const std::string& name) {
   });
 }
 
-void SaveFileDialog() {
-  Program.RadioStatus = false;  // true once the file was written
+bool SaveFileDialog() {
+  bool saved = false;
   ShowMessage(23, "Current Directory: " + ShortPath(Program.DataDirectory, MessageWidth - 19));
   std::string answer;
   Prompt(24, Choice(4), -1, answer);
-  if (answer.empty()) return;
+  if (answer.empty()) return false;
   if (!ValidBaseName(answer)) {
     Sound(400, 10);
     std::string ignored;
     // Kept short: the prompt and its answer must fit on the message row.
     Prompt(24, "Use only letters, digits, _ and - in a name." + PressSpace, 0, ignored);
-    return;
+    return false;
   }
   std::string base = LocaleUpperCased(answer.substr(0, 8));
   bool write = true;
@@ -475,7 +468,7 @@ void SaveFileDialog() {
   if (write) {
     std::string error;
     if (WriteImageFile(name, "", error)) {
-      Program.RadioStatus = true;
+      saved = true;
       ShowMessage(0, Choice(69));
       Sound(2000, 2);
     } else {
@@ -489,6 +482,7 @@ void SaveFileDialog() {
     Sound(400, 10);
   }
   Delay(1250);
+  return saved;
 }
 
 void RefreshImageSettings() {

@@ -8,12 +8,12 @@
 enum class LoadChoice { All, Channels, Parameters, DefaultReload };
 
 // Loads a file into the file image and copies the bytes of the choice into the working image;
-// sets Program.RadioStatus. fileModel receives the file's model number (0 when it has none).
+// true when it was loaded. fileModel receives the file's model number (0 when it has none).
 // A file that has not 256 byte lines of two hex digits is refused with its name and the reason,
 // and changes nothing. The name may end in ".EEP" in any case; a name not found as written is
 // looked for under the other spellings of its letters. modelLine gets the file's model line.
-void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel);
-void LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
+bool LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel);
+bool LoadImageFile(const std::string& name, LoadChoice choice, int& fileModel,
                    std::string& modelLine);
 // The directory pick list of radio data files; returns how many there are (0 when none or
 // cancelled) and the chosen file's name as it is on disk ("Mix.Eep").
@@ -27,14 +27,16 @@ bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, i
                     int& badLine);
 bool ParseImageFile(const std::string& bytes, std::vector<std::string>& cells, int& fileModel,
                     int& badLine, std::string& modelLine);
-void LoadFileDialog();
+// The load dialog: the file, the part of it, the load and its message; true when the file was
+// loaded.
+bool LoadFileDialog();
 // Writes the working image (atomically); false with the reason when it could not be written.
 // A name without ".EEP" becomes its first 8 characters + ".EEP".
 bool WriteImageFile(std::string& name, const std::string& trailer, std::string& error);
 bool WriteImageFile(const std::string& name, const std::string& trailer);
 // A typed base name may hold only letters, digits, "_" and "-".
 bool ValidBaseName(const std::string& name);
-void SaveFileDialog();  // Program.RadioStatus: true when the file was written
+bool SaveFileDialog();  // true when the file was written
 void RefreshImageSettings();
 void DeleteFileDialog();
 // The widest texts of the message rows (columns 3 to 80): a message, and a key prompt with its

@@ -16,6 +16,8 @@ ModelRow FirstFamilyRow(int number, const char* name, int band, bool portable, i
   r.IdentCodes = std::move(codes);
   r.LowPowerTenths = low;
   r.HighPowerTenths = high;
+  // Every first-family radio but the sub-type D ones marks an unfinished write.
+  r.MarksUnfinishedWrites = true;
   return r;
 }
 
@@ -93,8 +95,10 @@ std::vector<ModelRow> BuiltInRows() {
       // "000" is an image written before the model bits: 22 unless its synthesizer bytes tell
       // another model (OldThirdFamilyMarks in models.cpp).
       ThirdFamilyRow(22, "HNW-1 BASE", {"000", "001"}, 1, {{0, 1, {0x06, 0xB0, 0x0A, 0x03}}}),
-      FirstFamilyRow(23, "LMV 150 P3D", Band150, true, 2, {"11D2"}, 10, 50),
-      FirstFamilyRow(24, "LMW 450 P3D", Band450, true, 2, {"21D2"}, 10, 40),
+      With(FirstFamilyRow(23, "LMV 150 P3D", Band150, true, 2, {"11D2"}, 10, 50),
+           &ModelRow::MarksUnfinishedWrites, false),
+      With(FirstFamilyRow(24, "LMW 450 P3D", Band450, true, 2, {"21D2"}, 10, 40),
+           &ModelRow::MarksUnfinishedWrites, false),
       ThirdFamilyRow(25, "HNW-2 BASE", {"100"}, 4, {{0, 1, {0x06, 0xB0, 0x09, 0x01}}}),
       ThirdFamilyRow(26, "HNW-3 BASE", {"010"}, 2, {{0, 1, {0x06, 0xB0, 0x09, 0x01}}}),
       With(ThirdFamilyRow(27, "HNW-4 BASE", {"011"}, 3,
@@ -177,6 +181,9 @@ bool IsNarrowBand(int model) {
 }
 bool HasDividerCorrection(int model) {
   return Ask(model, &ModelRow::DividerCorrection);
+}
+bool MarksUnfinishedWrites(int model) {
+  return Ask(model, &ModelRow::MarksUnfinishedWrites);
 }
 long FixedRasterStartOf(int model) {
   return Ask(model, &ModelRow::FixedRasterStart);

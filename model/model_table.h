@@ -54,6 +54,9 @@ struct ModelRow {
   int HighPowerTenths = 0;
   bool NarrowBand = false;         // first family: flags noise blanker / narrow band report
   bool DividerCorrection = false;  // first family: low-band divider correction of byte 56
+  // First family: a write to the radio that did not finish leaves its marks in the image (bytes
+  // 0x22 and 0x25 holding 81, 0xFE holding CB), and a read that finds them says so.
+  bool MarksUnfinishedWrites = false;
   long FixedRasterStart = 0;       // second family UHF: table positions count 12.5 kHz from here
   bool SynthesizerChoice = false;  // third family: the synthesizer field may be chosen
   // Third family: the model code the editor writes into bits 6..4 of byte 116 (-1 none), and
@@ -81,6 +84,8 @@ bool UsesPortableAdaptor(int model);
 int SystemTypeOf(int model);
 bool IsNarrowBand(int model);
 bool HasDividerCorrection(int model);
+// A model whose radio marks a write that did not finish (see ModelRow::MarksUnfinishedWrites).
+bool MarksUnfinishedWrites(int model);
 long FixedRasterStartOf(int model);
 bool HasSynthesizerChoice(int model);
 bool IsMatchedByAnswer(int model);

@@ -50,7 +50,6 @@ struct ProgramState {
   std::string DataDirectory = "./";
   int PrinterPort = 1;
   bool ShowHelpAtStart = true;
-  bool RadioStatus = false;
   int ImageOrigin = 0;  // 0 none, 1 read from a radio, 2 loaded from a file
   // The model the working image was read or loaded for (a read's recognised model, a file's
   // model line), 0 when not known; a full-screen write refuses an image of another model.

@@ -47,9 +47,12 @@ std::string AskKey(int row, const std::string& text) {
 }
 
 // The written radio is read back before it is restarted (it answers the dump only in
-// programming mode) and before the closing message; a difference makes it a failure.
-void CheckInitialization() {
-  if (Program.RadioStatus && RadioLink.VerifyWrites) CheckWhatRadioHolds();
+// programming mode) and before the closing message; a difference makes it a failure. written
+// tells whether the stores worked; true when they did and the radio holds them (or is not read
+// back).
+bool CheckInitialization(bool written) {
+  if (!written || !RadioLink.VerifyWrites) return written;
+  return CheckWhatRadioHolds().Ok();
 }
 
 }  // namespace
@@ -88,13 +91,13 @@ LinkOutcome RestartRadio() {
   return OperationOutcome();
 }
 
-bool WaitForPowerCycle() {
+PowerCycle WaitForPowerCycle() {
   Sound(400, 2);
   ShowMessage(20, Choice(72) + SpacebarText);
   // A key typed before the instruction was shown is not the answer to it, but an Escape is.
   bool cancelled = PollKey() == Key::Escape;
   Program.Pick.clear();
-  Program.RadioStatus = false;
+  bool pressed = false;
   const int64_t giveUp = NowMicros() + PowerCycleGiveUpMicros;
   int64_t deadline = 0;
   // A "?" every 50 ms, on a schedule of its own: the look for a key and the emptying of the
@@ -109,14 +112,14 @@ bool WaitForPowerCycle() {
       if (key == Key::Escape) {
         cancelled = true;
       } else if (key == ' ') {
-        Program.RadioStatus = true;
+        pressed = true;
         deadline = NowMicros() + 2000000;
       }
     }
     if (cancelled) break;
-    if (Program.RadioStatus && NowMicros() > deadline) break;
+    if (pressed && NowMicros() > deadline) break;
     // Without a key for minutes, or with the port gone, there is nobody to wait for.
-    if (!Program.RadioStatus && (NowMicros() > giveUp || RadioLink.LostShown)) break;
+    if (!pressed && (NowMicros() > giveUp || RadioLink.LostShown)) break;
     // Wake-up characters are taken off the line as they come back, so it never fills up.
     ReadAll();
     const int64_t left = nextSend - NowMicros();
@@ -127,8 +130,8 @@ bool WaitForPowerCycle() {
     }
   }
   FlushInput();
-  if (cancelled) Program.RadioStatus = false;
-  return !cancelled;
+  if (cancelled) return PowerCycle::Cancelled;
+  return pressed ? PowerCycle::SpacePressed : PowerCycle::NoSpace;
 }
 
 void StoreChecksum() {
@@ -144,10 +147,11 @@ void StoreChecksum() {
   if (stored) RadioLink.Written[0xFE] = cs;
 }
 
-void InitializeRadioImage() {
+bool InitializeRadioImage() {
   ShowMessage(LastRow(), "Initializing Radio... ");
+  // The default file loads or the program ends with the reason.
   LinkHooks.LoadWholeDefaultFile();
-  if (Program.RadioStatus) WriteAll();
+  return WriteAll();
 }
 
 namespace {
@@ -203,7 +207,6 @@ Outcome CheckRadioModel() {
 // The closing message of an initialization that ended before its end: what became of the
 // radio on row 19, the headline on row 20 with the key that closes it.
 void ShowEnded(const std::string& headline, const std::string& radio) {
-  Program.RadioStatus = false;
   Sound(500, 10);
   ShowMessage(19, radio);
   std::string answer;
@@ -213,19 +216,26 @@ void ShowEnded(const std::string& headline, const std::string& radio) {
 const char* const CancelledText = "Initialization cancelled.";
 const char* const NothingWrittenText = "Nothing was written to the radio.";
 
-void RunInitialization();
+// How the dialogue ended: declined at its first question, ended before its end (cancelled,
+// refused, no answer), or run to its closing message, well or not.
+enum class Ending { Declined, Ended, Failed, Initialized };
+
+Ending RunInitialization();
 
 }  // namespace
 
 LinkOutcome InitializeRadio() {
   RadioLink.Outcome = LinkOutcome{};
-  RunInitialization();
-  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the initialization did not work");
+  const Ending ending = RunInitialization();
+  if (ending == Ending::Declined)
+    NoteFailure(LinkResult::Refused, "the initialization was not started");
+  else if (ending != Ending::Initialized)
+    NoteFailure(LinkResult::Failed, "the initialization did not work");
   return OperationOutcome();
 }
 
 namespace {
-void RunInitialization() {
+Ending RunInitialization() {
   ClearScreen();
   MoveCursor(1, 1);
   int lines = -1;
@@ -239,16 +249,16 @@ void RunInitialization() {
   const std::string start = AskKey(20, Choice(47));
   if (start == "\x1b") {
     ShowEnded(CancelledText, NothingWrittenText);
-    return;
+    return Ending::Ended;
   }
-  if (start != "Y") return;
+  if (start != "Y") return Ending::Declined;
   const std::string reset = AskYesNo(20, Choice(55));
   if (reset == "\x1b") {
     ShowEnded(CancelledText, NothingWrittenText);
-    return;
+    return Ending::Ended;
   }
   const bool family3 = Program.Family == 3;
-  if (reset != "Y" && family3) return;
+  if (reset != "Y" && family3) return Ending::Declined;
 
   ShowMessage(20, WorkingText);
   const LevelHeldAtZero level;
@@ -264,25 +274,28 @@ void RunInitialization() {
       ShowEnded(outcome == Outcome::Cancelled ? CancelledText : "Initialization refused.",
                 NothingWrittenText);
     }
+    return Ending::Ended;
   };
 
+  // The steps chain on ok: each only after the one before it worked, so a failure is never
+  // hidden by a later success.
+  bool ok = false;
   bool closeWithRestart = true;
   if (reset != "Y") {
     // Families 1 and 2 without the reset: rewritten in programming mode, left there.
     closeWithRestart = false;
-    if (!WaitForPowerCycle()) return endBeforeStores(Outcome::Cancelled);
-    if (Program.RadioStatus) {
+    const PowerCycle cycled = WaitForPowerCycle();
+    if (cycled == PowerCycle::Cancelled) return endBeforeStores(Outcome::Cancelled);
+    if (cycled == PowerCycle::SpacePressed) {
       const Outcome checked = CheckRadioModel();
       if (checked != Outcome::Go) return endBeforeStores(checked);
       // The power-cycle instruction must not stay up while the radio is being written.
       ShowMessage(20, WorkingText);
       LinkHooks.LoadWholeDefaultFile();
-      // Each write only after the one before it worked, so a failure is never hidden by a
-      // later success.
-      if (Program.RadioStatus) WriteChannels();
-      if (Program.RadioStatus) WriteParameters();
-      if (Program.RadioStatus) WriteDateAndId();
-      CheckInitialization();
+      ok = WriteChannels();
+      if (ok) ok = WriteParameters();
+      if (ok) ok = WriteDateAndId();
+      ok = CheckInitialization(ok);
     }
   } else if (family3) {
     const Outcome checked = CheckRadioModel();
@@ -290,32 +303,35 @@ void RunInitialization() {
     ShowMessage(20, WorkingText);
     // The stores come from the default image, as every initialization does.
     LinkHooks.LoadWholeDefaultFile();
-    Program.RadioStatus = SendStore(0, 72);
-    if (Program.RadioStatus) Program.RadioStatus = SendStore(75, 52);
-    CheckInitialization();
+    ok = SendStore(0, 72);
+    if (ok) ok = SendStore(75, 52);
+    ok = CheckInitialization(ok);
   } else {
-    if (!WaitForPowerCycle()) return endBeforeStores(Outcome::Cancelled);
-    if (Program.RadioStatus) {
+    const PowerCycle cycled = WaitForPowerCycle();
+    if (cycled == PowerCycle::Cancelled) return endBeforeStores(Outcome::Cancelled);
+    if (cycled == PowerCycle::SpacePressed) {
       const Outcome checked = CheckRadioModel();
       if (checked != Outcome::Go) return endBeforeStores(checked);
       ShowMessage(20, WorkingText);
       SendSlowly("S00FF\r");
       Delay(2000);
-      if (!WaitForPowerCycle()) {
+      const PowerCycle again = WaitForPowerCycle();
+      if (again == PowerCycle::Cancelled) {
         // The reset has gone out: the radio keeps its factory memory, and is told so.
         ShowEnded(CancelledText,
                   "The factory reset was sent: the radio keeps its factory memory, not rewritten.");
-        return;
+        return Ending::Ended;
       }
+      ok = again == PowerCycle::SpacePressed;
     }
-    if (Program.RadioStatus) {
+    if (ok) {
       ShowMessage(20, WorkingText);
       SendSlowly(std::string(10, '?'));
       Delay(500);
       FlushInput();
-      InitializeRadioImage();
+      ok = InitializeRadioImage();
       StoreChecksum();
-      CheckInitialization();
+      ok = CheckInitialization(ok);
     }
   }
   if (closeWithRestart) {
@@ -324,14 +340,14 @@ void RunInitialization() {
   }
 
   std::string closing = "Initialization ";
-  if (Program.RadioStatus) {
+  if (ok) {
     closing += "OK. ";
   } else {
     closing += "FAILED. ";
     Sound(500, 10);
   }
   std::string answer;
-  const std::string note = Program.RadioStatus ? UnreadAddressNote() : "";
+  const std::string note = ok ? UnreadAddressNote() : "";
   if (!note.empty()) {
     // An address the radio's dump never carries was stored but not compared.
     ShowMessage(20, "Initialization OK, but " + note + ".");
@@ -339,5 +355,6 @@ void RunInitialization() {
   } else {
     Prompt(20, closing + SpacebarText, 0, answer);
   }
+  return ok ? Ending::Initialized : Ending::Failed;
 }
 }  // namespace

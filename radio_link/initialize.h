@@ -9,21 +9,25 @@
 // Main-menu restart: sends "X" so the radio leaves programming mode, then tells the user whether
 // the radio answered it.
 LinkOutcome RestartRadio();
+// How the wait for the radio's power cycle ended: the spacebar was pressed (the radio was
+// turned off and on), no key came before the wait gave up or the port went away, or Escape
+// cancelled it.
+enum class PowerCycle { SpacePressed, NoSpace, Cancelled };
 // Keeps sending "?" while the user turns the radio off and on; ends two seconds after the last
-// spacebar. Leaves Program.RadioStatus true once the spacebar was pressed. Escape cancels the
-// wait: false is returned (and Program.RadioStatus is false).
-bool WaitForPowerCycle();
+// spacebar.
+PowerCycle WaitForPowerCycle();
 // Asks the radio for its programming checksum ("Z") and stores it at address 0xFE. A reply too
 // short or not hexadecimal is skipped silently.
 void StoreChecksum();
-// Loads the model's default image into the working image and, when that worked, writes it all.
-void InitializeRadioImage();
+// Loads the model's default image into the working image and writes it all; true when every
+// store worked.
+bool InitializeRadioImage();
 // The initialization dialogue (miscellaneous menu "1"): explains, asks, and rewrites the radio
 // from the default image, with or without the factory reset. Before the first store the radio
 // is read: a radio of another model is refused, one whose memory names no model is written
 // only when the user agrees. Escape at any question or wait before the first store cancels
 // with nothing written. The user level is held at 0 for the whole run and restored afterwards;
-// the result is in Program.RadioStatus and the record returned.
+// the record tells how it ended (Refused when the user did not start it).
 LinkOutcome InitializeRadio();
 
 // The checksum in a "Z" reply: the two characters before the reply's last two (the CR LF), when

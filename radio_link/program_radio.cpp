@@ -25,13 +25,6 @@ const char* const SpacebarText = " Press spacebar to continue";
 
 std::string StoringText(const StorePlan& plan);
 
-// One store when the steps before it succeeded.
-bool Store(int address, int count) {
-  if (!Program.RadioStatus) return false;
-  Program.RadioStatus = SendStore(address, count);
-  return Program.RadioStatus;
-}
-
 int HexByte(const std::string& text) {
   std::string copy = text;
   return HexValue(copy);
@@ -93,23 +86,19 @@ bool MatchesCurrentModel(int detected) {
 
 // The check read: dumps the radio's image into the received image and recognises its model.
 // A radio that answered the identification is awake and is dumped at once; any other is woken
-// first. Returns the model (0 when none); Program.RadioStatus tells whether the read worked.
+// first. Returns the model (0 when none); read tells whether the read worked.
 // The radio's own sub-type byte decides, so that a radio of a sibling sub-type (5 for 3, 6 for
 // 4, 13 for 12, 23 for 9, 24 for 10) is never taken for the current model.
-int CheckRead(std::string& name) {
-  if (Program.RadioStatus) {
-    if (CheckEscape()) Program.RadioStatus = false;
-  } else {
-    Program.RadioStatus = WakeRadio();
-  }
-  if (Program.RadioStatus) {
+int CheckRead(bool identified, std::string& name, bool& read) {
+  read = identified ? !CheckEscape() : WakeRadio() == LinkResult::Done;
+  if (read) {
     // An Escape typed while the radio was read stops the write before its first store; the
     // other keys typed meanwhile are dropped, as after every dump.
-    Program.RadioStatus = DumpRadioImage();
-    if (CheckEscape()) Program.RadioStatus = false;
+    read = DumpRadioImage() == LinkResult::Done;
+    if (CheckEscape()) read = false;
     FlushKeys();
   }
-  if (!Program.RadioStatus) return 0;
+  if (!read) return 0;
   return RadioModelOfReceived(name);
 }
 
@@ -133,8 +122,9 @@ std::string WrongRadioText(const std::string& name) {
 
 // The check before every write, whether or not the radio answered the identification: the
 // radio is read and its model compared with the current model; a radio of another model, or
-// one that cannot be read, gets nothing. True when the write may go ahead.
-bool RadioIsOfCurrentModel(const std::string& a) {
+// one that cannot be read, gets nothing. True when the write may go ahead. identified tells
+// whether the radio answered the identification (it is awake).
+bool RadioIsOfCurrentModel(const std::string& a, bool identified) {
   const int model = Program.ModelNumber;
   // The channels of a short third-family image: the refusal names both models.
   const bool familyThreeChannels =
@@ -142,15 +132,15 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   ShowMessage(23, Choice(28));
   if (familyThreeChannels) ShowMessage(24, "");
   std::string name;
-  const int detected = CheckRead(name);
-  if (!Program.RadioStatus) {
+  bool read = false;
+  const int detected = CheckRead(identified, name, read);
+  if (!read) {
     CheckReadFailed();
     return false;
   }
   RadioLink.Outcome.RadioModel = detected;
   RadioLink.Outcome.RadioModelName = name;
   if (MatchesCurrentModel(detected)) {
-    Program.RadioStatus = true;
     ShowMessage(23, Choice(40));
     if (IsSecondFamily(model)) MergeRadioBits();
     return true;
@@ -164,16 +154,18 @@ bool RadioIsOfCurrentModel(const std::string& a) {
   WrongModelTones();
   std::string answer;
   Prompt(24, Choice(42) + SpacebarText, 0, answer);
-  Program.RadioStatus = false;
   return false;
 }
 
-// The checks, the write and its read-back of letter a, with the closing message.
-void CheckAndWrite(const std::string& a) {
+bool WriteSelectionSteps(const std::string& a, const StorePlan& plan, bool& stored);
+
+// The checks, the write and its read-back of letter a, with the closing message; true when
+// the radio was programmed.
+bool CheckAndWrite(const std::string& a) {
   ShowMessage(23, Choice(27));
   ProbeAdaptor();
-  Program.RadioStatus = IdentifyRadio();
-  if (!RadioIsOfCurrentModel(a)) return;
+  const bool identified = IdentifyRadio() == LinkResult::Done;
+  if (!RadioIsOfCurrentModel(a, identified)) return false;
   const bool modifiedBefore = Program.ImageModified;
   // What the radio already holds is known now (the second family's own bits merged in): the
   // write chooses its stores from it.
@@ -184,18 +176,19 @@ void CheckAndWrite(const std::string& a) {
     const std::string checked = Choice(40) + " " + StoringText(RadioLink.Plan);
     ShowMessage(23, checked.size() < 80 ? checked : StoringText(RadioLink.Plan));
   }
-  if (WritePlanned(a, RadioLink.Plan).Kind == LinkResult::NoLayout) return;
+  bool stored = false;
+  if (!WriteSelectionSteps(a, RadioLink.Plan, stored)) return false;
   RadioLink.StoresAllSent = true;
   // Nothing is reported programmed before the radio was read back and holds what was stored.
-  const bool verify = Program.RadioStatus && RadioLink.VerifyWrites;
+  const bool verify = stored && RadioLink.VerifyWrites;
   if (verify && !CheckWhatRadioHolds().Ok()) {
     RadioLink.WriteUnderWay = false;
     MarkImageModified(modifiedBefore);
-    return;
+    return false;
   }
   ShowMessage(0, "");
   std::string answer;
-  if (Program.RadioStatus) {
+  if (stored) {
     // The user is told below what the radio holds.
     RadioLink.WriteUnderWay = false;
     Sound(1000, 5);
@@ -205,9 +198,9 @@ void CheckAndWrite(const std::string& a) {
       ShowMessage(23, "Radio programmed OK, but " + note + ".");
       Prompt(24, SpacebarText, 0, answer);
     } else if (RadioLink.Plan.Differential) {
-      std::string stored = StoredBytesText(RadioLink.Plan);
-      stored[0] = 'S';
-      ShowMessage(23, "Radio programmed OK. " + stored + ".");
+      std::string held = StoredBytesText(RadioLink.Plan);
+      held[0] = 'S';
+      ShowMessage(23, "Radio programmed OK. " + held + ".");
       Prompt(24, SpacebarText, 0, answer);
     } else {
       Prompt(23,
@@ -224,28 +217,30 @@ void CheckAndWrite(const std::string& a) {
     ShowMessage(23, "Programming FAILED. The radio did not answer every command.");
     Prompt(24, SpacebarText, 0, answer);
   }
+  return stored;
 }
 
 // Stops a write between two commands when Escape was typed; true when it stopped.
 bool StoppedByEscape() {
   if (!CheckEscape()) return false;
-  Program.RadioStatus = false;
   ShowWriteStopped();
   return true;
 }
 
 // The question before the tuning range of a write of all memory; true when it is to be
-// written. Escape as the answer (or typed during the store before) stops the write.
-bool TuningWanted() {
+// written. Escape as the answer (or typed during the store before) stops the write: stopped
+// is then set.
+bool TuningWanted(bool& stopped) {
   // An Escape typed during the store before is not taken as the answer to the question: the
   // write stops there.
-  if (StoppedByEscape()) return false;
+  stopped = StoppedByEscape();
+  if (stopped) return false;
   const int row = Ui.LastMessageRow != 0 ? Ui.LastMessageRow : 24;
   std::string answer = RadioLink.TuningAnswer;
   if (answer.empty()) Prompt(row, Choice(30), 0, answer);
   if (answer == std::string(1, static_cast<char>(Key::Escape))) {
     RadioLink.Abandoned = true;
-    Program.RadioStatus = false;
+    stopped = true;
     ShowWriteStopped();
     return false;
   }
@@ -256,62 +251,53 @@ bool TuningWanted() {
 }
 
 // One step of the write-range table; false once the write has failed or stopped.
-bool WriteStepOut(const WriteStep& step, bool first) {
+bool WriteStepOut(const WriteStep& step) {
   switch (step.Kind) {
     case WriteStepKind::FixedCommand:
       if (StoppedByEscape()) return false;
-      Program.RadioStatus = SendChecked(step.Text);
-      return Program.RadioStatus;
-    case WriteStepKind::AskedStore:
-      if (!Program.RadioStatus) return false;
-      if (TuningWanted()) return Store(step.Address, step.Count);
-      return Program.RadioStatus;
+      return SendChecked(step.Text);
+    case WriteStepKind::AskedStore: {
+      bool stopped = false;
+      if (TuningWanted(stopped)) return SendStore(step.Address, step.Count);
+      return !stopped;
+    }
     case WriteStepKind::StampedStore: {
       std::string today = TodayText();
       StoreDateStamp(today, DateStampAddress);
       StoreProgrammerId();
-      Program.RadioStatus = SendStore(step.Address, step.Count);
-      return Program.RadioStatus;
+      return SendStore(step.Address, step.Count);
     }
     case WriteStepKind::Store:
       break;
   }
-  if (first)
-    Program.RadioStatus = SendStore(step.Address, step.Count);
-  else if (!Store(step.Address, step.Count))
-    return false;
+  if (!SendStore(step.Address, step.Count)) return false;
   // The channel records once stored are what the radio holds: the image is no longer modified.
-  if (Program.RadioStatus && step.Address == FirstRecordAddress) MarkImageModified(false);
-  return Program.RadioStatus;
+  if (step.Address == FirstRecordAddress) MarkImageModified(false);
+  return true;
 }
 
-// The steps of a write in order, each only after the one before it worked.
-void WriteSteps(const std::vector<WriteStep>& steps) {
-  for (size_t k = 0; k < steps.size(); ++k)
-    if (!WriteStepOut(steps[k], k == 0)) return;
+// The steps of a write in order, each only after the one before it worked; true when every
+// one worked.
+bool WriteSteps(const std::vector<WriteStep>& steps) {
+  for (const WriteStep& step : steps)
+    if (!WriteStepOut(step)) return false;
+  return true;
 }
 
-// The plan's stores in order, each only after the one before it worked. A range the radio
-// already holds sends nothing; once the channel range is all stored or held, the image is what
-// the radio holds.
-void WritePlanSteps(const StorePlan& plan) {
-  bool first = true;
+// The plan's stores in order, each only after the one before it worked; true when every one
+// worked. A range the radio already holds sends nothing; once the channel range is all stored
+// or held, the image is what the radio holds.
+bool WritePlanSteps(const StorePlan& plan) {
   for (const PlannedStep& p : plan.Steps) {
     if (p.Step.Kind != WriteStepKind::Store) {
-      if (!WriteStepOut(p.Step, first)) return;
-      first = false;
+      if (!WriteStepOut(p.Step)) return false;
       continue;
     }
-    for (const StoreRun& run : p.Runs) {
-      if (first)
-        Program.RadioStatus = SendStore(run.Address, run.Count);
-      else
-        Store(run.Address, run.Count);
-      first = false;
-      if (!Program.RadioStatus) return;
-    }
-    if (Program.RadioStatus && p.Step.Address == FirstRecordAddress) MarkImageModified(false);
+    for (const StoreRun& run : p.Runs)
+      if (!SendStore(run.Address, run.Count)) return false;
+    if (p.Step.Address == FirstRecordAddress) MarkImageModified(false);
   }
+  return true;
 }
 
 // The bytes of the plan's ranges that it leaves to the radio are what the write leaves there
@@ -332,35 +318,54 @@ std::string StoringText(const StorePlan& plan) {
          " bytes; the radio holds the rest.";
 }
 
+// The plan's stores of letter a; false when the model has nothing to write for it (the user
+// has been told), else true with stored telling whether every store worked.
+bool WriteSelectionSteps(const std::string& a, const StorePlan& plan, bool& stored) {
+  if (plan.Steps.empty() && a == "C") {
+    // A model without a known layout has nothing to write; do not claim it was programmed.
+    NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
+    ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
+    std::string answer;
+    Prompt(24, SpacebarText, 0, answer);
+    stored = false;
+    return false;
+  }
+  NoteHeldBytes(plan);
+  stored = WritePlanSteps(plan);
+  return true;
+}
+
 }  // namespace
 
 std::string ProgramRadioLetters() {
   return WriteLettersOffered(Program.Family, Program.UserLevel);
 }
 
-void WriteChannels() {
-  Program.RadioStatus = SendStore(63, 176);
-  if (Program.RadioStatus) MarkImageModified(false);
+bool WriteChannels() {
+  if (!SendStore(63, 176)) return false;
+  MarkImageModified(false);
+  return true;
 }
 
-void WriteParameters() {
-  Program.RadioStatus = SendStore(2, 32);
-  if (Program.SystemType == 2) Store(37, 3);
-  Store(51, 12);
-  if (Program.UserLevel == 3) Store(239, 6);
-  Store(249, 5);
-  if (Program.SystemType == 2) Store(255, 1);
+bool WriteParameters() {
+  bool ok = SendStore(2, 32);
+  if (ok && Program.SystemType == 2) ok = SendStore(37, 3);
+  if (ok) ok = SendStore(51, 12);
+  if (ok && Program.UserLevel == 3) ok = SendStore(239, 6);
+  if (ok) ok = SendStore(249, 5);
+  if (ok && Program.SystemType == 2) ok = SendStore(255, 1);
+  return ok;
 }
 
-void WriteDateAndId() {
+bool WriteDateAndId() {
   std::string today = TodayText();
   StoreDateStamp(today, 247);
   StoreProgrammerId();
-  Program.RadioStatus = SendStore(245, 4);
+  return SendStore(245, 4);
 }
 
-void WriteAll() {
-  WriteSteps(WriteStepsFor(CurrentWriteCase('A')));
+bool WriteAll() {
+  return WriteSteps(WriteStepsFor(CurrentWriteCase('A')));
 }
 
 void MergeRadioBits() {
@@ -381,7 +386,7 @@ bool ImageIsOfAnotherModel() {
   return Program.ImageModel != 0 && Program.ImageModel != Program.ModelNumber;
 }
 
-void ProgramRadio() {
+LinkOutcome ProgramRadio() {
   const std::string letters = ProgramRadioLetters();
   std::string question = Program.Family == 1 ? Choice(77) : Choice(78);
   if (Program.Family == 1 && Program.UserLevel == 0) question = question.substr(0, 47);
@@ -396,11 +401,15 @@ void ProgramRadio() {
     if (a.empty() || (a.size() == 1 && letters.find(a) != std::string::npos)) break;
     Sound(800, 4);
   }
-  if (a.empty() || a == "Q") return;
+  if (a.empty() || a == "Q") {
+    LinkOutcome nothing;
+    nothing.Kind = LinkResult::Refused;
+    nothing.Reason = "nothing was chosen to write";
+    return nothing;
+  }
   if (ImageIsOfAnotherModel()) {
     // The working image came from a radio or a file of another model: written, it would make
     // the radio another model or corrupt it. The radio is not touched.
-    Program.RadioStatus = false;
     RadioLink.Outcome = LinkOutcome{};
     NoteFailure(LinkResult::ImageOfAnother, "the working image is of another model");
     Sound(400, 8);
@@ -411,9 +420,9 @@ void ProgramRadio() {
                         ", not the current model!");
     std::string answer;
     Prompt(24, "Nothing written." + std::string(SpacebarText), 0, answer);
-    return;
+    return OperationOutcome();
   }
-  ProgramRadioWith(a);
+  return ProgramRadioWith(a);
 }
 
 int RadioModelOfReceived(std::string& name) {
@@ -431,11 +440,11 @@ int RadioModelOfReceived(std::string& name) {
 LinkOutcome ProgramRadioWith(const std::string& a) {
   BeginRadioOperation();
   RadioLink.WriteUnderWay = true;
-  CheckAndWrite(a);
+  const bool programmed = CheckAndWrite(a);
   // A program ended inside the write (an end request) leaves the record set: what became of
   // the radio is told once the terminal is given back.
   RadioLink.WriteUnderWay = false;
-  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the write did not work");
+  if (!programmed) NoteFailure(LinkResult::Failed, "the write did not work");
   return OperationOutcome();
 }
 
@@ -459,25 +468,17 @@ StorePlan StorePlanOf(const std::string& a) {
   return DifferentialStorePlan(steps, radio, working);
 }
 
+LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan) {
+  bool stored = false;
+  if (WriteSelectionSteps(a, plan, stored) && !stored)
+    NoteFailure(LinkResult::Failed, "the write did not work");
+  return OperationOutcome();
+}
+
 LinkOutcome WriteSelection(const std::string& a) {
   const std::vector<WriteStep> steps =
       a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
   return WritePlanned(a, FullStorePlan(steps));
-}
-
-LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan) {
-  if (plan.Steps.empty() && a == "C") {
-    // A model without a known layout has nothing to write; do not claim it was programmed.
-    Program.RadioStatus = false;
-    NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
-    ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
-    std::string answer;
-    Prompt(24, SpacebarText, 0, answer);
-    return OperationOutcome();
-  }
-  NoteHeldBytes(plan);
-  WritePlanSteps(plan);
-  return OperationOutcome();
 }
 
 WriteCase CurrentWriteCase(char letter) {

@@ -9,11 +9,11 @@
 #include "radio_link/outcome.h"
 
 // The main-menu entry: asks what to write, refuses a working image of another model, checks
-// the radio, writes, reports.
-void ProgramRadio();
+// the radio, writes, reports. The record's kind is Refused when the user chose nothing.
+LinkOutcome ProgramRadio();
 // What follows the question for letter a: the check read and the model refusal (for every
-// letter, awake radio or not), the write, its read-back and "Radio programmed OK.". Sets
-// Program.RadioStatus. The record tells how it ended, how far the stores got, the model the
+// letter, awake radio or not), the write, its read-back and "Radio programmed OK.". The
+// record tells how it ended, how far the stores got, the model the
 // radio named in the check read.
 LinkOutcome ProgramRadioWith(const std::string& a);
 // The write-range table's case of letter a for the current model, system type, adaptor and
@@ -26,18 +26,19 @@ int PlannedStores(const std::string& a);
 // for C, P, B and T only the runs the radio does not hold, when the write is read back and
 // RadioLink.StoreOnlyDifferences; otherwise the full list.
 StorePlan StorePlanOf(const std::string& a);
-// The plan's stores of letter a, the radio already checked; sets Program.RadioStatus. The
-// bytes a differential plan leaves to the radio are compared by the read-back too.
+// The plan's stores of letter a, the radio already checked, as WriteSelection; the bytes a
+// differential plan leaves to the radio are compared by the read-back too.
 LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan);
-// The full list of letter a alone, the radio already checked; sets Program.RadioStatus. The
-// record's kind is NoLayout when the model has nothing to write for the letter (the user has
-// been told); a failed store leaves Program.RadioStatus false and its own kind.
+// The full list of letter a alone, the radio already checked. The record's kind is NoLayout when
+// the model has nothing to write for the letter (the user has been told); a failed store
+// leaves its own kind (Failed when the step told none).
 LinkOutcome WriteSelection(const std::string& a);
-// The write sequences; each sets Program.RadioStatus.
-void WriteChannels();
-void WriteParameters();
-void WriteDateAndId();
-void WriteAll();
+// The write sequences; each is true when every store of it worked (it stops at the first
+// that did not).
+bool WriteChannels();
+bool WriteParameters();
+bool WriteDateAndId();
+bool WriteAll();
 // Family 2: the radio's calibration bits from the received image into the working image.
 void MergeRadioBits();
 // The model of the radio whose image the received image holds, recognised with the radio's own

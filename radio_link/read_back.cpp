@@ -22,7 +22,6 @@ std::string TwoHex(int value) {
 
 void ReadBackFailed(const std::string& text, const std::string& prompt) {
   RadioLink.ReadBackShown = true;
-  Program.RadioStatus = false;
   Sound(400, 10);
   ShowMessage(23, text);
   std::string answer;
@@ -83,14 +82,9 @@ LinkOutcome CheckWhatRadioHolds() {
   RadioLink.NotReadBack.clear();
   ShowMessage(24, "");
   ShowMessage(23, "Checking what the radio holds..");
-  bool status = false;
-  status = DumpRadioImage();
-  if (!status) {
+  if (DumpRadioImage() != LinkResult::Done) {
     // A port that went away has been reported already.
-    if (RadioLink.LostShown) {
-      Program.RadioStatus = false;
-      return OperationOutcome();
-    }
+    if (RadioLink.LostShown) return OperationOutcome();
     NoteFailure(LinkResult::ReadBackFailed, "the radio could not be read back");
     ReadBackFailed("FAILED. The radio could not be read back: what it holds is not known.",
                    Choice(67));

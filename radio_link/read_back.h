@@ -33,7 +33,7 @@ std::string UnreadAddressNote();
 // dumped into the received image (where the buffer utility's differences can list it) and
 // compared with RadioLink.Written. Done on a match. Otherwise the FAILED message with the
 // number of differing addresses and the first one (or the read that did not work) is shown,
-// Program.RadioStatus becomes false and RadioLink.ReadBackShown is set. On a match the
+// and RadioLink.ReadBackShown is set. On a match the
 // addresses the dump could not carry are kept for UnreadAddressNote. The record carries the
 // first difference and how many addresses differed of those compared.
 LinkOutcome CheckWhatRadioHolds();

@@ -6,6 +6,7 @@
 
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/program_state.h"
 #include "platform/clock.h"
@@ -25,7 +26,6 @@ bool IsUpperHexDigit(char c) {
 
 // Tells the user that Escape stopped the read; nothing was changed.
 void ReadAbandoned() {
-  Program.RadioStatus = false;
   ShowMessage(24, "");
   ShowMessage(23, "Read stopped by Escape. The working image is unchanged.");
   std::string answer;
@@ -43,7 +43,7 @@ LinkOutcome FetchFailed() {
 
 }  // namespace
 
-bool IdentifyRadio() {
+LinkResult IdentifyRadio() {
   ReadAll();
   SendRaw("V");
   Delay(250);
@@ -52,7 +52,7 @@ bool IdentifyRadio() {
   Program.FirmwareCode = "00";
   RadioLink.Answer.clear();
   const size_t p = r.find('V');
-  if (p == std::string::npos) return false;
+  if (p == std::string::npos) return WhyNoAnswer();
   const size_t q = r.find('\r', p);
   r = r.substr(p, q == std::string::npos ? std::string::npos : q - p);
   RadioLink.Answer = r;
@@ -89,42 +89,39 @@ bool IdentifyRadio() {
     const std::string z = ReadAll();
     Program.RadioSubCode = z.size() > 2 ? z.substr(2, 2) : "";
   }
-  return status;
+  return status ? LinkResult::Done : WhyNoAnswer();
 }
 
-bool WakeRadio() {
+LinkResult WakeRadio() {
   ProbeAdaptor();
-  bool status = false;
+  LinkResult result = LinkResult::NoAnswer;
   FlushInput();
-  for (int attempt = 0; attempt < 4 && !status; ++attempt) {
-    if (CheckEscape() || !RadioLinkUp()) return false;
+  for (int attempt = 0; attempt < 4 && result != LinkResult::Done; ++attempt) {
+    if (CheckEscape()) return LinkResult::Stopped;
+    if (!RadioLinkUp()) return WhyNoAnswer();
     SendSlowly(std::string(14, '?'));
     FlushInput();
     SendRaw("?");
     Delay(120);
-    status = IdentifyRadio();
+    result = IdentifyRadio();
   }
   Delay(150);
   FlushInput();
-  return status;
+  return result;
 }
 
-bool DumpImage() {
-  const bool status = DumpRadioImage();
+LinkResult DumpImage() {
+  const LinkResult result = DumpRadioImage();
   FlushKeys();
-  return status;
+  return result;
 }
 
-bool DumpRadioImage() {
-  bool status = false;
+LinkResult DumpRadioImage() {
   RadioLink.DumpedBytes = 0;
   FlushInput();
   SendRaw("G");
   const int echoLength = Program.PortableAdaptor ? 2 : 1;
-  if (WaitForBytes(echoLength, NowMicros() + 125000)) {
-    status = true;
-    RadioLink.Pending.erase(0, echoLength);
-  }
+  if (WaitForBytes(echoLength, NowMicros() + 125000)) RadioLink.Pending.erase(0, echoLength);
   WaitForBytes(2, NowMicros() + 2000000);
   for (int i = 0; i < 256; ++i) ImageStore[i][ReceivedImage] = "00";
   int expected = 256;
@@ -182,16 +179,14 @@ bool DumpRadioImage() {
   }
   if (pastDeadline && (position == 18 || position == 129)) expected = position;
   if (position == expected && !lost) {
-    status = true;
     RadioLink.DumpedBytes = expected - 1;
     if (expected == 18 || expected == 129) {
       for (int i = 0; i <= 128; ++i)
         ImageStore[i][ReceivedImage] = ImageStore[i + 1][ReceivedImage];
     }
-  } else {
-    status = false;
+    return LinkResult::Done;
   }
-  return status;
+  return lost ? WhyNoAnswer() : LinkResult::NoAnswer;
 }
 
 void ReadFailed() {
@@ -204,21 +199,20 @@ void ReadFailed() {
 }
 
 LinkOutcome FetchRadioImage() {
-  bool status = false;
   ProbeAdaptor();
   if (CheckEscape()) return FetchFailed();
-  status = IdentifyRadio();
-  if (!status) {
+  LinkResult step = IdentifyRadio();
+  if (step != LinkResult::Done) {
     if (CheckEscape()) return FetchFailed();
-    status = WakeRadio();
+    WakeRadio();
     if (RadioLink.Abandoned) return FetchFailed();
-    status = IdentifyRadio();
+    step = IdentifyRadio();
   }
-  if (status) {
+  if (step == LinkResult::Done) {
     if (CheckEscape()) return FetchFailed();
-    status = DumpImage();
+    step = DumpImage();
   }
-  if (!status) return FetchFailed();
+  if (step != LinkResult::Done) return FetchFailed();
   return OperationOutcome();
 }
 
@@ -234,7 +228,6 @@ LinkOutcome ReadRadio() {
   ShowMessage(23, "");
   ShowMessage(24, "");
   if (!fetched) {
-    Program.RadioStatus = false;
     // A vanished port has already been reported; the hints about power and models do not help.
     if (!RadioLink.LostShown) ReadFailed();
     return fetched;
@@ -249,7 +242,7 @@ LinkOutcome ReadRadio() {
   Sound(2000, 2);
   Delay(1250);
   std::string answer;
-  if (detected >= 1 && detected <= 16 && ImageStore[0x22][WorkingImage] == "81" &&
+  if (MarksUnfinishedWrites(detected) && ImageStore[0x22][WorkingImage] == "81" &&
       ImageStore[0x25][WorkingImage] == "81" && ImageStore[0xFE][WorkingImage] == "CB") {
     Sound(500, 9);
     Prompt(24, Choice(39) + SpacebarText, 0, answer);
@@ -273,7 +266,6 @@ LinkOutcome ReadRadio() {
     Sound(500, 9);
     Prompt(24, SpacebarText, 0, answer);
   }
-  Program.RadioStatus = true;
   LinkHooks.RefreshImageSettings();
   RadioLink.Outcome.RadioModel = detected;
   RadioLink.Outcome.RadioModelName = detectedName;

@@ -69,7 +69,6 @@ std::string CollectEcho(size_t length, int64_t deadline, bool& timedOut) {
 void ShowLostMessage(bool neverOpened = false) {
   if (RadioLink.LostShown) return;
   RadioLink.LostShown = true;
-  Program.RadioStatus = false;
   NoteFailure(neverOpened ? LinkResult::PortNotOpen : LinkResult::PortLost,
               neverOpened ? "the port is not open" : "the port went away");
   std::string text =
@@ -225,7 +224,6 @@ LinkOutcome OpenRadioPort() {
   LinkOutcome outcome;
   RadioLink.Pending.clear();
   SerialDevice* port = Platform.Serial;
-  Program.RadioStatus = false;
   // Without a serial service (a headless run with no radio attached) there is nothing to open.
   if (port == nullptr) {
     outcome.Kind = LinkResult::PortNotOpen;
@@ -235,10 +233,7 @@ LinkOutcome OpenRadioPort() {
   if (port->IsOpen()) port->Close();
   const std::string path = ComDevicePath(Program.CommPort);
   std::string error;
-  if (port->Open(path, error)) {
-    Program.RadioStatus = true;
-    return outcome;
-  }
+  if (port->Open(path, error)) return outcome;
   outcome.Kind = LinkResult::PortNotOpen;
   outcome.Reason = error;
   // A message row holds 78 characters from column 3; a longer reason (a long device path, the
@@ -310,14 +305,14 @@ void SetLineSpeed(int baud) {
   TraceLineSpeed(baud);
 }
 
-void ProbeAdaptor() {
+AdaptorProbe ProbeAdaptor() {
   ReadAll();
   SendRaw("&");
   Delay(100);
   std::string reply = ReadAll();
   if (reply == "&&") {
     Program.PortableAdaptor = true;
-    return;
+    return AdaptorProbe::Portable;
   }
   SetLineSpeed(600);
   SendRaw("&");
@@ -325,6 +320,16 @@ void ProbeAdaptor() {
   reply = ReadAll().substr(0, 1);
   SetLineSpeed(1200);
   Program.PortableAdaptor = reply == "&";
+  if (Program.PortableAdaptor) return AdaptorProbe::Portable;
+  return WhyNoAnswer() == LinkResult::NoAnswer ? AdaptorProbe::Direct : AdaptorProbe::PortDown;
+}
+
+LinkResult WhyNoAnswer() {
+  SerialDevice* port = Platform.Serial;
+  if (port == nullptr) return LinkResult::PortNotOpen;
+  if (port->Lost()) return LinkResult::PortLost;
+  if (!port->IsOpen()) return LinkResult::PortNotOpen;
+  return LinkResult::NoAnswer;
 }
 
 void SendSlowly(const std::string& text) {

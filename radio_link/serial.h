@@ -10,13 +10,20 @@
 // The device path of COM1 or COM2 (from --com1/--com2 or the site settings).
 std::string ComDevicePath(const std::string& commPort);
 // Closes the port if open and opens Program.CommPort; a failure is shown on the message rows
-// and leaves Program.RadioStatus false (the record's kind PortNotOpen).
+// (the record's kind PortNotOpen).
 LinkOutcome OpenRadioPort();
 std::string ReadByte();
 std::string ReadAll();
 void FlushInput();
 void SendRaw(const std::string& text);
-void ProbeAdaptor();
+// What the adaptor probe found: the portable adaptor answered ("&&", or "&" at 600 baud), the
+// line goes straight to a radio (no adaptor answered), or the port is not open or went away.
+enum class AdaptorProbe { Portable, Direct, PortDown };
+// The probe; sets Program.PortableAdaptor from what answered.
+AdaptorProbe ProbeAdaptor();
+// Why an exchange got no answer: PortNotOpen or PortLost when the line is down, else NoAnswer
+// (the radio was silent).
+LinkResult WhyNoAnswer();
 void SetLineSpeed(int baud);
 // Sends a command character by character, checking the echo of each; true when every echo
 // came back right and the line is still up.

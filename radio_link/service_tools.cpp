@@ -261,7 +261,7 @@ std::vector<SetupRange> SetupRanges(const std::string& setup) {
 
 // Reads the radio's memory and keeps what each range holds. False when no whole image came.
 bool ReadSetupRanges(std::vector<SetupRange>& ranges) {
-  if (!DumpRadioImage() || RadioLink.DumpedBytes != 255) return false;
+  if (DumpRadioImage() != LinkResult::Done || RadioLink.DumpedBytes != 255) return false;
   for (SetupRange& range : ranges) {
     range.Before.clear();
     for (int a = range.Address; a < range.Address + range.Count; ++a)
@@ -294,7 +294,7 @@ bool RestoreSetup(std::vector<SetupRange>& ranges) {
     if (!stored) confirmed = false;
   }
   if (confirmed) {
-    confirmed = DumpRadioImage() && RadioLink.DumpedBytes == 255;
+    confirmed = DumpRadioImage() == LinkResult::Done && RadioLink.DumpedBytes == 255;
     for (SetupRange& range : ranges) {
       if (!range.Changed || !confirmed) continue;
       std::string held;
@@ -316,29 +316,27 @@ bool RestoreSetup(std::vector<SetupRange>& ranges) {
 }  // namespace
 
 namespace {
-void RunPotCalibration();
+bool RunPotCalibration();
 }  // namespace
 
 LinkOutcome CalibrateChannelPot() {
   RadioLink.Outcome = LinkOutcome{};
-  RunPotCalibration();
-  if (!Program.RadioStatus) NoteFailure(LinkResult::Failed, "the calibration did not work");
+  if (!RunPotCalibration()) NoteFailure(LinkResult::Failed, "the calibration did not work");
   return OperationOutcome();
 }
 
 namespace {
 // Longer than 120 lines on purpose: the calibration dialogue reads top to bottom as the
 // technician goes through it (set-up, eleven positions, the store, the clean-up), and each step
-// shares the readings and the set-up with the next.
-void RunPotCalibration() {
+// shares the readings and the set-up with the next. True when the calibration was stored.
+bool RunPotCalibration() {
   ClearScreen();
   MoveCursor(1, 1);
   PrintLine(Choice(73));
   PrintLine("");
   PrintLine(Choice(31));
   PrintLine("");
-  Program.RadioStatus = false;
-  if (AskKey(8, Choice(32)) != "Y") return;
+  if (AskKey(8, Choice(32)) != "Y") return false;
 
   BeginRadioOperation();
   ShowMessage(8, WorkingText);
@@ -367,19 +365,19 @@ void RunPotCalibration() {
   if (setup.empty()) {
     ShowMessage(8, Choice(33));
     Prompt(9, SpacebarText, 0, answer);
-    return;
+    return false;
   }
   // Escape typed while the radio was being asked: nothing has been stored yet.
   if (CheckEscape()) {
     finish(23, "Pot calibration stopped by Escape. Nothing was stored in the radio.", false);
-    return;
+    return false;
   }
   // Cleared by a store whose echo failed, a reading that did not come back as two hex digits or
   // a port that went away: the user is told, and a calibration built from a missing reading is
   // not stored over the radio's own.
-  Program.RadioStatus = true;
-  auto check = [](bool stored) {
-    if (!stored) Program.RadioStatus = false;
+  bool ok = true;
+  auto check = [&ok](bool stored) {
+    if (!stored) ok = false;
     return stored;
   };
   std::vector<SetupRange> ranges;
@@ -387,10 +385,9 @@ void RunPotCalibration() {
     // What the set-up replaces is read first, so that the radio can be given it back.
     ranges = SetupRanges(setup);
     if (!ReadSetupRanges(ranges)) {
-      Program.RadioStatus = false;
       finish(23, "Pot calibration FAILED: the radio's memory could not be read. Nothing stored.",
              true);
-      return;
+      return false;
     }
     ranges[1].Changed = true;
     check(SendChecked(setup));
@@ -413,10 +410,9 @@ void RunPotCalibration() {
     answer.clear();
     Prompt(8, "Select Channel " + NumberText(k) + ". " + SpacebarText, 0, answer);
     if (answer == "\x1b") {
-      Program.RadioStatus = false;
       if (ranges.empty()) {
         finish(23, "Pot calibration stopped by Escape. Nothing was stored in the radio.", false);
-        return;
+        return false;
       }
       ShowMessage(8, WorkingText);
       const bool restored = RestoreSetup(ranges);
@@ -430,7 +426,7 @@ void RunPotCalibration() {
                    ".",
                true);
       }
-      return;
+      return false;
     }
     SendRaw("Q");
     Delay(450);
@@ -466,7 +462,7 @@ void RunPotCalibration() {
     Delay(900);
     FlushInput();
   }
-  if (!readingsGood) Program.RadioStatus = false;
+  if (!readingsGood) ok = false;
   bool storeBegun = false, storeConfirmed = false;
   if (readingsGood && !RadioLink.LostShown) {
     storeBegun = true;
@@ -474,8 +470,7 @@ void RunPotCalibration() {
     Delay(900);
     FlushInput();
   }
-  if (!Program.RadioStatus || RadioLink.LostShown) {
-    Program.RadioStatus = false;
+  if (!ok || RadioLink.LostShown) {
     const std::string changed = ChangedRangesText(ranges, storeBegun, storeConfirmed);
     ShowMessage(22, readingsGood ? "Pot calibration FAILED. The radio did not answer every command."
                                  : "Pot calibration FAILED. A reading was not two hex digits.");
@@ -483,10 +478,11 @@ void RunPotCalibration() {
            changed.empty() ? std::string("The radio's memory was not changed.")
                            : "The radio was left holding changed bytes at " + changed + ".",
            true);
-    return;
+    return false;
   }
   answer.clear();
   Prompt(8, SpacebarText, 0, answer);
+  return true;
 }
 }  // namespace
 

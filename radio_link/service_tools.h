@@ -13,7 +13,7 @@ void RunExpertMenu(void (*bufferUtility)() = nullptr);
 // Draws the debug menu and reads the pick into Program.Pick (filtered by the user level).
 void ShowDebugMenu();
 // Measures the eleven selector positions and stores the ten midpoints at 0x29..0x32. The
-// result is in Program.RadioStatus; a failure is shown on row 23.
+// record tells whether they were stored; a failure is shown on row 23.
 LinkOutcome CalibrateChannelPot();
 // Talks to the radio by hand until Alt+Q; the twelve macros go out on Alt+F1..Alt+F12.
 void RunTerminal();

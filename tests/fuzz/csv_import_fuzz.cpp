@@ -23,7 +23,7 @@
 #include "support/model_choice.h"
 
 namespace {
-const int FirstFamily[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 24};
+const int FirstFamilyModels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 24};
 
 std::string WorkingImageText() {
   std::string all;
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key == "model" && !value.empty() && value.size() <= 2 &&
         value.find_first_not_of("0123456789") == std::string::npos) {
       const int n = std::stoi(value);
-      model = FirstFamily[n % 18];
-      for (int m : FirstFamily)
+      model = FirstFamilyModels[n % 18];
+      for (int m : FirstFamilyModels)
         if (m == n) model = m;
       continue;
     }

@@ -112,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Platform.Serial = &Port;
   UseModel(1 + data[1] % 29);
   Program.PortableAdaptor = (data[1] & 0x80) != 0;
-  Program.RadioStatus = true;
   for (int i = 0; i < 256; ++i) ImageStore[i][WorkingImage] = "5A";
   const int64_t started = Fuzz.Clock.Now;
   try {

@@ -187,9 +187,9 @@ TEST_F(BexsimLink, AnUnrawPortReallyFails) {
 TEST_F(BexsimLink, FullReadGivesTheRadiosImage) {
   const std::string image = ImageFile(3, 1);
   Connect({"--model", "3", "--file", image});
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   ASSERT_TRUE(status);
-  status = DumpImage();
+  status = DumpImage() == LinkResult::Done;
   ASSERT_TRUE(status);
   SimRadio expected;
   ASSERT_TRUE(LoadImage(image, expected));
@@ -211,11 +211,9 @@ TEST_F(BexsimLink, FullWriteLeavesTheRadioHoldingTheImage) {
   }
   UseModel(11);           // a mobile adaptor, system type 2
   Program.UserLevel = 3;  // no date stamp: the expected bytes are the image's own
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   ASSERT_TRUE(status);
-  Program.RadioStatus = true;
-  WriteAll();
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_TRUE(WriteAll());
   Port.Close();
   Sim.Stop();
   SimRadio after;

@@ -90,12 +90,13 @@ TEST_P(BatchExpectedStores, AreWhatTheRadioReceives) {
   for (int i = 1; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
   // The list is the full one: the radio already holds the image, and would get the stamps only.
   RadioLink.StoreOnlyDifferences = false;
+  LinkOutcome outcome;
   try {
-    ProgramRadioWith(std::string(1, c.Letter));
+    outcome = ProgramRadioWith(std::string(1, c.Letter));
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  ASSERT_TRUE(outcome.Ok()) << ScreenRowText(23);
 
   std::string sent;
   for (const std::string& command : port.Radio.StoreLog) sent += command + "\r";

@@ -295,24 +295,20 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     try {
       switch (op) {
         case Op::Read:
-          ReadRadio();
-          run.StatusTrue = Program.RadioStatus;
+          run.StatusTrue = ReadRadio().Ok();
           break;
         case Op::Initialize:
-          InitializeRadio();
-          run.StatusTrue = Program.RadioStatus;
+          run.StatusTrue = InitializeRadio().Ok();
           break;
         case Op::PotCalibration:
-          CalibrateChannelPot();
-          run.StatusTrue = Program.RadioStatus;
+          run.StatusTrue = CalibrateChannelPot().Ok();
           break;
         case Op::Tuning:
           for (int k = 0; k < TuningSteps; ++k) run.Reported += GzkTuningStep(Key::F8) ? 1 : 0;
           run.StatusTrue = run.Reported == TuningSteps;
           break;
         default:
-          ProgramRadio();
-          run.StatusTrue = Program.RadioStatus;
+          run.StatusTrue = ProgramRadio().Ok();
           break;
       }
       run.Returned = true;

@@ -18,6 +18,7 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "support/headless.h"
+#include "support/outcomes.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ TEST_P(LinkOutcomes, TellWhatHappenedToTheRadio) {
   EXPECT_EQ(LinkResultName(outcome.Kind), std::string(LinkResultName(c.Kind)));
   EXPECT_EQ(outcome.Ok(), c.Kind == LinkResult::Done);
   if (c.Operation != 'R') {
-    // The full screen's flag and the record agree.
-    EXPECT_EQ(outcome.Ok(), Program.RadioStatus);
+    // The full screen's words and the record agree.
+    EXPECT_EQ(outcome.Ok(), ScreenHas(ProgrammedOkText)) << ScreenRowText(23);
     // Once stores went out, the record plans what the table counts.
     if (outcome.StoresBegun > 0) {
       EXPECT_EQ(outcome.StoresPlanned, PlannedStores(std::string(1, c.Operation)));

@@ -76,7 +76,7 @@ TEST_F(LinkTrace, ThePausedSendsAndTheLineSpeedChangesHaveLinesOfTheirOwn) {
 TEST_F(LinkTrace, PowerCycleWaitSendsAQuestionMarkEvery50Ms) {
   Keys("");
   KeyAt(Clock.Now + 1000000, ' ');  // the radio turned off and on
-  EXPECT_TRUE(WaitForPowerCycle());
+  EXPECT_NE(WaitForPowerCycle(), PowerCycle::Cancelled);
   const std::vector<long> times = SendTimes(TraceLines(), "3F");
   ASSERT_GT(times.size(), 50u);  // a second before the key and two after it
   for (size_t i = 1; i < times.size(); ++i)

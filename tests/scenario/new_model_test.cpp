@@ -70,8 +70,7 @@ TEST_F(NewModel, IsSelectedReadExportedAndReportedFromItsRowAndDefaultFile) {
   EXPECT_EQ(DefaultFileName(), "DEFLT30");
 
   // Its default file is read, and the image recognised as the new model.
-  LoadDefaultFile(LoadChoice::All);
-  ASSERT_TRUE(Program.RadioStatus);
+  ASSERT_NO_THROW(LoadDefaultFile(LoadChoice::All));
   RefreshImageSettings();
   Program.VersionNumber = LastModelNumber();
   std::string name;

@@ -89,6 +89,36 @@ TEST_F(RadioSession, ReadOfASleepingRadioFillsTheWorkingImage) {
   EXPECT_EQ(Program.ModelNumber, 3);
 }
 
+// A radio whose image holds the marks of a write that did not finish is read, and the user is
+// told so, for the models whose radios leave those marks; the sub-type D radios do not.
+TEST_F(RadioSession, ReadTellsOfAWriteThatDidNotFinish) {
+  const struct {
+    int Model;
+    bool Marked;
+    bool Told;
+  } cases[] = {
+      {3, true, true},
+      {16, true, true},
+      {23, true, false},
+      {3, false, false},
+  };
+  const std::string notice = Choice(39);
+  ASSERT_FALSE(notice.empty());
+  for (const auto& c : cases) {
+    ClearScreen();
+    CurrentModel(c.Model);
+    Radio(c.Model);
+    if (c.Marked) {
+      Sim().Memory[0x22] = 0x81;
+      Sim().Memory[0x25] = 0x81;
+      Sim().Memory[0xFE] = 0xCB;
+    }
+    KeysAfterDump("   ");
+    EXPECT_TRUE(ReadRadio().Ok()) << c.Model;
+    EXPECT_EQ(ScreenHas(notice), c.Told) << "model " << c.Model << (c.Marked ? " marked" : "");
+  }
+}
+
 TEST_F(RadioSession, ReadOfAShortImageRadio) {
   CurrentModel(22);
   Radio(22);

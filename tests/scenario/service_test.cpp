@@ -393,7 +393,7 @@ TEST_P(Restart, SaysOnlyWhatTheRadioAnswered) {
   const RestartCase& c = GetParam();
   Radio(c.Model);
   if (c.Awake) {
-    ASSERT_TRUE(WakeRadio());
+    ASSERT_TRUE(WakeRadio() == LinkResult::Done);
   }
   Keys(" ");
   RunScripted([] { RestartRadio(); });
@@ -412,16 +412,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Service, RestartedRadioStopsAnsweringUntilWoken) {
   Radio(1);
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   ASSERT_TRUE(status);
   Keys(" ");
   RunScripted([] { RestartRadio(); });
   EXPECT_EQ(RowText(23).substr(2, 62),
             "Radio Restarted in Operating Mode.  Press spacebar to continue");
   EXPECT_FALSE(Sim().ProgrammingMode);
-  status = IdentifyRadio();
+  status = IdentifyRadio() == LinkResult::Done;
   EXPECT_FALSE(status);
-  status = WakeRadio();
+  status = WakeRadio() == LinkResult::Done;
   EXPECT_TRUE(status);
 }
 

@@ -111,12 +111,13 @@ TEST_P(WriteRangesOnTheRadio, AreTheStoresTheRadioReceives) {
   for (int i = 2; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
   // The full lists: the radio already holds the image and would get the stamps only.
   RadioLink.StoreOnlyDifferences = false;
+  LinkOutcome outcome;
   try {
-    ProgramRadio();
+    outcome = ProgramRadio();
   } catch (const ScriptExhausted&) {
     FAIL() << "waited for a key the script does not hold";
   }
-  ASSERT_TRUE(Program.RadioStatus) << ScreenRowText(23);
+  ASSERT_TRUE(outcome.Ok()) << ScreenRowText(23);
 
   const WriteCase wc{Program.Family, c.Letter, Program.UserLevel, Program.SystemType,
                      Program.PortableAdaptor};

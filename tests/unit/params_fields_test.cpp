@@ -312,9 +312,7 @@ TEST_F(ParamsFields, LoadChecksTheIdentificationByte) {
   for (const auto& c : cases) {
     const std::string bytes = c.Bytes;
     for (int k = 0; k < 4; ++k) ImageByte(239 + k) = bytes.substr(2 * k, 2);
-    Program.RadioStatus = !c.Matches;
-    LoadParamsForm();
-    EXPECT_EQ(Program.RadioStatus, c.Matches) << c.Name;
+    EXPECT_EQ(LoadParamsForm(), c.Matches) << c.Name;
   }
 }
 

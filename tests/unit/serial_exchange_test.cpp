@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/image.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/services.h"
@@ -200,7 +202,7 @@ TEST_P(Identify, FollowsTheAnswerTable) {
   Radio().ProgrammingMode = c.Awake;
   Program.PortableAdaptor = c.ProgramPortable;
   Program.SystemType = 7;
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   EXPECT_EQ(status, c.Status);
   if (c.Status) {
     EXPECT_EQ(Program.SystemType, c.SystemType);
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialExchange, SubCodeComesFromTheZQuery) {
   UseRadio(26);
   Awake();
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(Program.RadioSubCode, Radio().SubCode);
 }
@@ -238,17 +240,91 @@ TEST_F(SerialExchange, TextBeforeTheFirstVIsSkipped) {
   UseRadio(11);
   Awake();
   Radio().Faults = {{SimFault::Noise, 1, 1}};  // "~" ahead of "V47"
-  bool status = IdentifyRadio();
+  bool status = IdentifyRadio() == LinkResult::Done;
   EXPECT_TRUE(status);
   EXPECT_EQ(Program.FirmwareCode, "47");
 }
 
 TEST_F(SerialExchange, WakeRadioBringsASleepingRadioIntoProgrammingMode) {
   UseRadio(9);
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   EXPECT_TRUE(status);
   EXPECT_TRUE(Radio().ProgrammingMode);
   EXPECT_EQ(Program.SystemType, 2);
+}
+
+// What each exchange says happened: the radio answered, stayed silent, the port was not open or
+// went away, Escape stopped it; the probe tells which adaptor answered.
+enum class Line { Asleep, Awake, Silent, SilentBehindAdaptor, Closed, EscapeTyped, Unplugged };
+
+TEST_F(SerialExchange, ExchangesSayWhatHappened) {
+  const struct {
+    const char* Name;
+    int Model;
+    Line State;
+    std::function<LinkResult()> Exchange;
+    LinkResult Expected;
+  } cases[] = {
+      {"identify an awake radio", 3, Line::Awake, IdentifyRadio, LinkResult::Done},
+      {"identify a silent radio", 3, Line::Silent, IdentifyRadio, LinkResult::NoAnswer},
+      {"identify on a closed port", 3, Line::Closed, IdentifyRadio, LinkResult::PortNotOpen},
+      {"wake a sleeping radio", 9, Line::Asleep, WakeRadio, LinkResult::Done},
+      {"wake stopped by Escape", 9, Line::EscapeTyped, WakeRadio, LinkResult::Stopped},
+      {"wake a silent radio", 3, Line::SilentBehindAdaptor, WakeRadio, LinkResult::NoAnswer},
+      {"wake on a closed port", 3, Line::Closed, WakeRadio, LinkResult::PortNotOpen},
+      {"dump an awake radio", 3, Line::Awake, DumpImage, LinkResult::Done},
+      {"dump a sleeping radio", 3, Line::Asleep, DumpImage, LinkResult::NoAnswer},
+      {"dump on a port that goes away", 3, Line::Unplugged, DumpImage, LinkResult::PortLost},
+  };
+  for (const auto& c : cases) {
+    UseRadio(c.Model);
+    switch (c.State) {
+      case Line::Asleep:
+        break;
+      case Line::Awake:
+        Awake();
+        break;
+      case Line::SilentBehindAdaptor:
+        Radio().Portable = true;  // only the adaptor answers
+        [[fallthrough]];
+      case Line::Silent:
+        Radio().Faults = {{SimFault::DropEcho, 1, -1}};
+        Radio().FirmwareCode = "";
+        break;
+      case Line::Closed:
+        Port->Close();
+        break;
+      case Line::EscapeTyped:
+        Key(Key::Escape);
+        break;
+      case Line::Unplugged:
+        Awake();
+        Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
+        break;
+    }
+    Spaces(4);  // for the notice of a port that is not open or went away
+    BeginRadioOperation();
+    EXPECT_EQ(LinkResultName(c.Exchange()), std::string(LinkResultName(c.Expected))) << c.Name;
+    FlushKeys();
+  }
+  const struct {
+    const char* Name;
+    int Model;
+    bool Closed;
+    AdaptorProbe Expected;
+  } probes[] = {
+      {"portable adaptor", 9, false, AdaptorProbe::Portable},
+      {"mobile line", 3, false, AdaptorProbe::Direct},
+      {"closed port", 3, true, AdaptorProbe::PortDown},
+  };
+  for (const auto& c : probes) {
+    UseRadio(c.Model);
+    if (c.Closed) Port->Close();
+    Spaces(4);
+    BeginRadioOperation();
+    EXPECT_EQ(static_cast<int>(ProbeAdaptor()), static_cast<int>(c.Expected)) << c.Name;
+    FlushKeys();
+  }
 }
 
 TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
@@ -256,7 +332,7 @@ TEST_F(SerialExchange, WakeRadioGivesUpOnADeadRadio) {
   Radio().Faults = {{SimFault::DropEcho, 1, -1}};
   Radio().FirmwareCode = "";
   Radio().Portable = true;  // only the adaptor answers
-  bool status = WakeRadio();
+  bool status = WakeRadio() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
@@ -289,7 +365,7 @@ TEST_P(Dump, OnlyACompleteSetOfPairsCounts) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(255 - i);
   Radio().DumpText = c.DumpText;
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_EQ(status, c.Status);
 }
 
@@ -309,7 +385,7 @@ TEST_F(SerialExchange, FullDumpFillsPositionsOneTo255) {
   UseRadio(3);
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i ^ 0x5A);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[0][ReceivedImage], "00");
   for (int i = 1; i < 256; ++i) {
@@ -322,7 +398,7 @@ TEST_F(SerialExchange, ShortDumpsMoveDownToPositionZero) {
     UseRadio(model);
     Awake();
     for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i + 1);
-    bool status = DumpImage();
+    bool status = DumpImage() == LinkResult::Done;
     ASSERT_TRUE(status) << "model " << model;
     const int size = Radio().ShortImage;
     for (int i = 0; i < size; ++i) {
@@ -373,7 +449,7 @@ TEST_F(SerialExchange, AStallWhileTheImageArrivesLosesNothing) {
     ASSERT_TRUE(port.Open("/dev/sim", error)) << error;
     Program.PortableAdaptor = port.Radio.Portable;
     RadioLink.Pending.clear();
-    const bool status = DumpImage();
+    const bool status = DumpImage() == LinkResult::Done;
     Platform.Serial = Port;
     EXPECT_TRUE(status);
     if (!status) continue;
@@ -389,7 +465,7 @@ TEST_F(SerialExchange, FfBytesAmidTheDumpAreIgnored) {
   Awake();
   for (int i = 0; i < 256; ++i) Radio().Memory[i] = static_cast<uint8_t>(i);
   Radio().Faults = {{SimFault::FfBytes, 10, 40}};
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   ASSERT_TRUE(status);
   EXPECT_EQ(ImageStore[200][ReceivedImage], "C8");
 }
@@ -399,7 +475,7 @@ TEST_F(SerialExchange, DumpEndsWhenThePortGoesAway) {
   Awake();
   Radio().Faults = {{SimFault::Disconnect, 1, 1}};  // "G" is the first byte sent
   Spaces(2);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
@@ -423,7 +499,7 @@ TEST_P(UnpluggedDump, IsAFailure) {
   const long echoes = Radio().Portable ? 2 : 1;
   Radio().Faults = {{SimFault::Hangup, echoes + 2L * GetParam().PairsBeforeHangup, 1}};
   Spaces(2);
-  bool status = DumpImage();
+  bool status = DumpImage() == LinkResult::Done;
   EXPECT_FALSE(status);
 }
 
