@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/batch_commands.h"
+#include "core/batch_run.h"
+#include "files_reports/radio_files.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/image_fields.h"
@@ -18,6 +21,7 @@
 #include "model/models.h"
 #include "model/program_state.h"
 #include "model/write_ranges.h"
+#include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "radio_link/program_radio.h"
 #include "radio_link/serial.h"
@@ -178,6 +182,61 @@ TEST_P(DifferentialWrite, ARadioThatKeepsAStoredByteWrongFailsAsTheFullListDoes)
   EXPECT_EQ(plan.Outcome.Differing, 1);
   EXPECT_FALSE(plan.ProgrammedOk);
   for (int a = 0; a < 256; ++a) EXPECT_EQ(int{plan.Memory[a]}, int{full.Memory[a]}) << a;
+}
+
+// The batch program: by default only what the radio lacks goes out and the success line says
+// so; --full-write and --no-verify send the full list. The radio ends holding the file either
+// way.
+class BatchDifferentialWrite : public HeadlessSession {};
+
+TEST_F(BatchDifferentialWrite, FullWriteAndNoVerifySendTheWholeList) {
+  struct Case {
+    const char* Extra;  // "" none
+    size_t Stores;      // the store commands the radio receives
+    const char* Said;   // on standard output, "" for nothing more than the plain line
+  };
+  // The file is model 3's default image with two channel bytes changed four apart (one store of
+  // six bytes) and a parameter byte: the channels' store, the parameter's and the stamps.
+  const Case cases[] = {
+      {"", 3, "; stored 11 of 229 bytes; the rest the radio already held\n"},
+      {"--full-write", 5, " read back as written\n"},
+      {"--no-verify", 5, "not read back\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Extra);
+    ResetProgramState();
+    SetShareDirectory(BEX_SHARE_DIR);
+    std::string text, error;
+    ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT03.EEP"), text));
+    SimSerialDevice& port = InstallTestRadio(3);
+    ASSERT_TRUE(LoadSimRadioImage(port.Radio, text));
+    // The lines of the file are its bytes in address order, the model line after them.
+    std::vector<std::string> lines = SplitLines(text);
+    auto changed = [](const std::string& byte) { return std::string(byte == "5A" ? "A5" : "5A"); };
+    std::string file;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (k == 0x10 || k == 0x50 || k == 0x55) lines[k] = changed(lines[k]);
+      file += lines[k] + "\r\n";
+    }
+    ASSERT_TRUE(WriteFileAtomically("FILE.EEP", file, error)) << error;
+    BatchRun::Devices = BatchRun::RunDevices{&port, &Clock};
+    std::vector<std::string> args{"program", "FILE.EEP", "--what", "B", "--port", "/dev/sim"};
+    if (*c.Extra != '\0') args.push_back(c.Extra);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = RunBatchCommand(args, "", false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    BatchRun::Devices = BatchRun::RunDevices{};
+    ASSERT_EQ(status, 0) << out << err;
+    EXPECT_EQ(port.Radio.StoreLog.size(), c.Stores);
+    EXPECT_TRUE(out.size() >= std::string(c.Said).size() &&
+                out.compare(out.size() - std::string(c.Said).size(), std::string::npos, c.Said) ==
+                    0)
+        << out;
+    for (size_t a : {0x10u, 0x50u, 0x55u})
+      EXPECT_EQ(int{port.Radio.Memory[a]}, std::stoi(lines[a], nullptr, 16)) << a;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCase, DifferentialWrite, ::testing::ValuesIn(AllCases()),
