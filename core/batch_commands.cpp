@@ -191,6 +191,16 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
   return status;
 }
 
+// The write has chosen its stores from what the radio holds: the count the progress and the
+// reasons go by, the bytes for the fleet's log, the traffic the progress bar expects.
+void CountPlannedStores() {
+  const StorePlan& plan = RadioLink.Plan;
+  Batch.ExpectedStores = plan.StoreCount(RadioLink.TuningAnswer == "Y");
+  Tell("stores 0 " + std::to_string(Batch.ExpectedStores));
+  Tell("stored " + std::to_string(plan.BytesStored()) + " " + std::to_string(plan.BytesCovered()));
+  Batch.ExpectedTraffic = 600 + 4 * static_cast<size_t>(plan.BytesStored());
+}
+
 int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
   if (o.Files.size() != 1) {
     error = std::string("give one radio data file: bexprog ") +
@@ -244,11 +254,17 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     // back as two digits.
     Batch.ExpectedTraffic = 600;
     for (const std::string& e : expected) Batch.ExpectedTraffic += e.empty() ? 0 : 4;
-    // The command reads back and lists the differences itself, after the write.
+    // The command reads back and lists the differences itself, after the write. Without the
+    // read-back (or with --full-write) every store of the list goes out.
     RadioLink.VerifyWrites = false;
+    RadioLink.CallerReadsBack = !o.NoVerify;
+    RadioLink.StoreOnlyDifferences = !o.NoVerify && !o.FullWrite;
+    RadioLink.PlanChosen = CountPlannedStores;
     Batch.Writing = true;
     const LinkOutcome written = ProgramRadioWith(what);
     Batch.Writing = false;
+    RadioLink.PlanChosen = nullptr;
+    RadioLink.CallerReadsBack = false;
     RadioLink.VerifyWrites = true;
     ClearProgressLine();
     // A radio that took a store was identified as the file's model: the fleet's record shows
@@ -263,7 +279,12 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
       error = WriteFailure(written);
       return 1;
     }
-    StoresInSentBytes(SentBytes.Bytes, expected);
+    // What the stores carried; a write that left bytes to the radio is compared over all of
+    // its letter's ranges, the stamps as they were sent.
+    std::string sent[256];
+    StoresInSentBytes(SentBytes.Bytes, sent);
+    for (int a = 0; a < 256; ++a)
+      if (!RadioLink.Plan.Differential || !sent[a].empty()) expected[a] = sent[a];
     if (what == "A") {
       bool tuning = false;
       const std::string left = LeftOutRanges(expected, tuning);
@@ -280,7 +301,7 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     }
   }
   SetPhase("reading back");
-  if (!ReadBack(error)) {
+  if (!ReadBack(error, !verifyOnly)) {
     if (!verifyOnly) error += " before the read-back: the radio was written but not checked";
     return 1;
   }
@@ -297,9 +318,11 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
     std::printf("verified: %d addresses (%s) read back as written%s\n", checked, what.c_str(),
                 note.c_str());
   } else {
-    std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written%s\n",
+    const std::string stored =
+        RadioLink.Plan.Differential ? "; " + StoredBytesText(RadioLink.Plan) : "";
+    std::printf("programmed %s (%s) from %s, verified: %d addresses read back as written%s%s\n",
                 what.c_str(), Program.ModelName.c_str(), EscapedName(o.Files[0]).c_str(), checked,
-                note.c_str());
+                note.c_str(), stored.c_str());
   }
   return 0;
 }

@@ -37,6 +37,8 @@ void TakeBatchOption(const GivenOption& given, BatchOptions& o) {
     o.Fleet.PortsFromList = true;
   } else if (name == "--no-verify") {
     o.NoVerify = true;
+  } else if (name == "--full-write") {
+    o.FullWrite = true;
   } else if (name == "--csv") {
     o.Csv = true;
   } else if (name == "--strict") {

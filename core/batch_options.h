@@ -15,6 +15,7 @@ struct BatchOptions {
   std::string Output;
   std::string What;
   bool NoVerify = false;
+  bool FullWrite = false;  // the letter's whole store list, not only what the radio lacks
   bool Csv = false;
   bool Strict = false;  // import: refuse a value the records cannot keep instead of telling it
   std::string Tuning;   // "", "yes" or "no"

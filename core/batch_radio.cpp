@@ -19,15 +19,21 @@
 
 namespace BatchRun {
 
-// Reads the radio into the received image; false with the reason.
-bool ReadBack(std::string& error) {
+bool ReadBack(std::string& error, bool awake) {
   BeginRadioOperation();
   SentBytes = SentBytesState{};
   SentBytes.On = true;
   SentBytes.Traffic = ShowProgress;
   Batch.ExpectedTraffic = 600;
   Batch.LastPercent = -1;
-  const LinkOutcome fetched = FetchRadioImage();
+  LinkOutcome fetched;
+  if (awake) {
+    const LinkResult dumped = DumpRadioImage();
+    if (dumped != LinkResult::Done) NoteFailure(dumped, "the radio did not answer the read-back");
+    fetched = OperationOutcome();
+  } else {
+    fetched = FetchRadioImage();
+  }
   if (!fetched.Ok()) {
     error = fetched.Kind == LinkResult::PortLost || fetched.Kind == LinkResult::PortNotOpen
                 ? "the radio port went away (unplugged?)"

@@ -9,8 +9,10 @@
 
 namespace BatchRun {
 
-// Reads the radio into the received image; false with the reason.
-bool ReadBack(std::string& error);
+// Reads the radio into the received image; false with the reason. A radio `awake` (it has just
+// taken a write) is dumped at once, as the full screen's read-back does; any other is probed,
+// identified and woken first.
+bool ReadBack(std::string& error, bool awake = false);
 // What a write of `letter` stores (expected[address], "" where nothing) and how many store
 // commands it takes, for the current model, system type, adaptor and user level.
 void StoresOfLetter(const std::string& letter, std::string (&expected)[256], int& stores);

@@ -122,6 +122,8 @@ int FullScreen(const CommandLine& line) {
   if (!line.Com2Path.empty()) Program.Site.ComDevice[2] = line.Com2Path;
   SoundEnabled = !line.NoBell;
   RadioLink.VerifyWrites = !line.NoVerify;
+  // A write that is not read back, or a site that wants every store sent, sends the full lists.
+  RadioLink.StoreOnlyDifferences = !line.NoVerify && !Program.Site.FullWrite;
   const int simulatedModel =
       line.Simulate ? (line.SimulateModel != 0 ? line.SimulateModel : ConfiguredModel()) : 0;
 

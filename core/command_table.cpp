@@ -17,7 +17,7 @@ const std::vector<CommandSpec> Commands = {
      "read the radio into a radio data file"},
     {ForProgram, "program",
      "program FILE.EEP [--port PATH] --what C|P|B|T|A [--no-verify]\n"
-     "[--tuning yes|no] [--programmer-id ID]",
+     "[--full-write] [--tuning yes|no] [--programmer-id ID]",
      "write the radio, then read it back and compare"},
     {ForVerify, "verify", "verify FILE.EEP [--port PATH] [--what C|P|B|T|A]",
      "compare the radio with the file"},
@@ -45,6 +45,9 @@ const std::vector<OptionSpec> Options = {
      OptionGroup::Command, false,
      "with --what A behind a portable adaptor: write the\n"
      "tuning addresses 40..50 too (default no)"},
+    {"--full-write", "", ValueKind::None, "", "", Batch, ProgramOnly, OptionGroup::Command, false,
+     "send every store of the letter's list, also where the\n"
+     "radio already holds the bytes"},
     {"--programmer-id", "", ValueKind::HexId, "ID", "a value", Batch, ProgramOnly,
      OptionGroup::Command, false, "the identification program stamps (up to 4 hex digits)"},
     {"--csv", "", ValueKind::None, "", "", Batch, ForExport, OptionGroup::Command, false,

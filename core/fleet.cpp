@@ -1,5 +1,5 @@
 // The fleet: one child process per port running the single-port batch command, its progress
-// lines ("phase writing", "stores 3 5", "radio 3 CB", "id 0041", "first 50 31 30",
+// lines ("phase writing", "stores 3 5", "stored 13 229", "radio 3 CB", "id 0041", "first 50 31 30",
 // "note address 0 cannot be read back from this radio", "result passed done")
 // read from a pipe. A radio that fails or whose adaptor is unplugged is one failed row; the
 // others go on. An end request is passed to every child once: each stops after the store in
@@ -92,6 +92,8 @@ void TakeLine(FleetRadio& r, const std::string& line) {
     const size_t gap = rest.find(' ');
     r.Verdict = rest.substr(0, gap);
     if (gap != std::string::npos) r.State = rest.substr(gap + 1);
+  } else if (word == "stored") {
+    std::sscanf(rest.c_str(), "%d %d", &r.Row.BytesStored, &r.Row.BytesCovered);
   } else if (word == "id") {
     r.Row.ProgrammerId = rest;  // what the radio was stamped with
   } else if (word == "reason") {
@@ -526,12 +528,18 @@ std::string FleetSummaryText(const std::vector<FleetRow>& rows) {
 std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header) {
   std::string text;
   if (header)
-    text += "port,model,firmware,result,seconds,first difference,reason,programmer id,date\r\n";
+    text +=
+        "port,model,firmware,result,seconds,first difference,reason,programmer id,date,"
+        "bytes stored\r\n";
   for (const FleetRow& r : rows) {
     text += CsvCell(r.Port) + "," + (r.Model > 0 ? std::to_string(r.Model) : "") + "," +
             CsvCell(r.Firmware) + "," + CsvCell(r.Result) + "," + SecondsText(r.Seconds) + "," +
             CsvCell(r.FirstDifference) + "," + CsvCell(r.Reason) + "," + CsvCell(r.ProgrammerId) +
-            "," + date + "\r\n";
+            "," + date + "," +
+            (r.BytesStored >= 0
+                 ? std::to_string(r.BytesStored) + " of " + std::to_string(r.BytesCovered)
+                 : std::string()) +
+            "\r\n";
   }
   return text;
 }

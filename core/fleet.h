@@ -29,6 +29,9 @@ struct FleetRow {
   double Seconds = 0;
   std::string FirstDifference;  // "50 written 31 read 30", "" when none
   std::string ProgrammerId;     // the identification the radio was stamped with
+  // The bytes the write stored of those its letter covers (-1: no write got that far).
+  int BytesStored = -1;
+  int BytesCovered = 0;
 };
 
 // What a child's progress output (the bytes as they came, in pieces) makes of its radio: the

@@ -68,6 +68,9 @@ void ParseSettings(const std::string& text, SiteSettings& site,
       site.TuneMarker = value.substr(0, 1);
     } else if (key == "com1" || key == "com2") {
       site.ComDevice[key[3] - '0'] = value;
+    } else if (key == "full_write") {
+      const std::string v = LowerCased(value);
+      site.FullWrite = v == "yes" || v == "y" || v == "true" || v == "1";
     } else if (key == "lpt1" || key == "lpt2") {
       site.PrinterDestination[key[3] - '0'] = value;
     }

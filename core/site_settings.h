@@ -12,12 +12,14 @@
 //   tune_marker                its one-character marker
 //   com1, com2                 serial device paths
 //   lpt1, lpt2                 printer destinations ("" the default queue)
+//   full_write                 yes: the full screen's writes send every store of their list,
+//                              also where the radio already holds the bytes (default no)
 // Unknown keys and malformed lines are passed over. Without the file no access code works and
 // the challenge cannot be answered.
 //
 // The system's file (the configuration folder's, else the share folder's) holds them all. A
-// bexprog.ini in the working folder sets only the bench: com1, com2, lpt1 and lpt2. Anyone may
-// write a file there, so the keys that raise what a user may do (the access codes, the
+// bexprog.ini in the working folder sets only the bench: com1, com2, lpt1, lpt2 and full_write.
+// Anyone may write a file there, so the keys that raise what a user may do (the access codes, the
 // challenge constant, the tuning unlock) are never taken from it.
 #pragma once
 

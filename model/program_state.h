@@ -22,6 +22,9 @@ struct SiteSettings {
   std::string TuneMarker;          // its marker character
   std::array<std::string, 3> ComDevice{"", "/dev/ttyS0", "/dev/ttyS1"};  // [1], [2]
   std::array<std::string, 3> PrinterDestination{"", "", ""};  // [1], [2]; "" = default queue
+  // A write of the channels, the parameters, both or the tuning sends its whole store list,
+  // even where the radio already holds the bytes (full_write = yes).
+  bool FullWrite = false;
   bool ChallengeSet = false;  // false: no constant given, so no challenge response is right
   bool Loaded = false;        // the settings file was looked for (LoadSiteSettings)
   std::string ReadProblem;    // the file found and why it could not be read; "" otherwise

@@ -23,6 +23,8 @@ namespace {
 
 const char* const SpacebarText = " Press spacebar to continue";
 
+std::string StoringText(const StorePlan& plan);
+
 int HexByte(const std::string& text) {
   std::string copy = text;
   return HexValue(copy);
@@ -155,7 +157,7 @@ bool RadioIsOfCurrentModel(const std::string& a, bool identified) {
   return false;
 }
 
-bool WriteSelectionSteps(const std::string& a, bool& stored);
+bool WriteSelectionSteps(const std::string& a, const StorePlan& plan, bool& stored);
 
 // The checks, the write and its read-back of letter a, with the closing message; true when
 // the radio was programmed.
@@ -165,9 +167,17 @@ bool CheckAndWrite(const std::string& a) {
   const bool identified = IdentifyRadio() == LinkResult::Done;
   if (!RadioIsOfCurrentModel(a, identified)) return false;
   const bool modifiedBefore = Program.ImageModified;
-  RadioLink.StoresPlanned = PlannedStores(a);
+  // What the radio already holds is known now (the second family's own bits merged in): the
+  // write chooses its stores from it.
+  RadioLink.Plan = StorePlanOf(a);
+  RadioLink.StoresPlanned = RadioLink.Plan.StoreCount();
+  if (RadioLink.PlanChosen != nullptr) RadioLink.PlanChosen();
+  if (RadioLink.Plan.Differential) {
+    const std::string checked = Choice(40) + " " + StoringText(RadioLink.Plan);
+    ShowMessage(23, checked.size() < 80 ? checked : StoringText(RadioLink.Plan));
+  }
   bool stored = false;
-  if (!WriteSelectionSteps(a, stored)) return false;
+  if (!WriteSelectionSteps(a, RadioLink.Plan, stored)) return false;
   RadioLink.StoresAllSent = true;
   // Nothing is reported programmed before the radio was read back and holds what was stored.
   const bool verify = stored && RadioLink.VerifyWrites;
@@ -186,6 +196,11 @@ bool CheckAndWrite(const std::string& a) {
     const std::string note = verify ? UnreadAddressNote() : "";
     if (!note.empty()) {
       ShowMessage(23, "Radio programmed OK, but " + note + ".");
+      Prompt(24, SpacebarText, 0, answer);
+    } else if (RadioLink.Plan.Differential) {
+      std::string held = StoredBytesText(RadioLink.Plan);
+      held[0] = 'S';
+      ShowMessage(23, "Radio programmed OK. " + held + ".");
       Prompt(24, SpacebarText, 0, answer);
     } else {
       Prompt(23,
@@ -269,12 +284,44 @@ bool WriteSteps(const std::vector<WriteStep>& steps) {
   return true;
 }
 
-// The stores of letter a; false when the model has nothing to write for it (the user has been
-// told), else true with stored telling whether every store worked.
-bool WriteSelectionSteps(const std::string& a, bool& stored) {
-  const std::vector<WriteStep> steps =
-      a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
-  if (steps.empty() && a == "C") {
+// The plan's stores in order, each only after the one before it worked; true when every one
+// worked. A range the radio already holds sends nothing; once the channel range is all stored
+// or held, the image is what the radio holds.
+bool WritePlanSteps(const StorePlan& plan) {
+  for (const PlannedStep& p : plan.Steps) {
+    if (p.Step.Kind != WriteStepKind::Store) {
+      if (!WriteStepOut(p.Step)) return false;
+      continue;
+    }
+    for (const StoreRun& run : p.Runs)
+      if (!SendStore(run.Address, run.Count)) return false;
+    if (p.Step.Address == FirstRecordAddress) MarkImageModified(false);
+  }
+  return true;
+}
+
+// The bytes of the plan's ranges that it leaves to the radio are what the write leaves there
+// too: the read-back compares them with the rest.
+void NoteHeldBytes(const StorePlan& plan) {
+  if (!plan.Differential) return;
+  for (const PlannedStep& p : plan.Steps)
+    for (int a = p.Step.Address; a < p.Step.Address + p.Step.Count && a < 256; ++a)
+      if (RadioLink.Written[a].empty()) RadioLink.Written[a] = ImageStore[a][WorkingImage];
+}
+
+// "Storing 13 of 229 bytes; the radio holds the rest.", said before the stores.
+std::string StoringText(const StorePlan& plan) {
+  const int stored = plan.BytesStored();
+  const int covered = plan.BytesCovered();
+  if (stored >= covered) return "Storing all " + std::to_string(covered) + " bytes.";
+  return "Storing " + std::to_string(stored) + " of " + std::to_string(covered) +
+         " bytes; the radio holds the rest.";
+}
+
+// The plan's stores of letter a; false when the model has nothing to write for it (the user
+// has been told), else true with stored telling whether every store worked.
+bool WriteSelectionSteps(const std::string& a, const StorePlan& plan, bool& stored) {
+  if (plan.Steps.empty() && a == "C") {
     // A model without a known layout has nothing to write; do not claim it was programmed.
     NoteFailure(LinkResult::NoLayout, "the model has no channel layout to write");
     ShowMessage(23, "This model has no channel layout to write. Nothing was sent.");
@@ -283,7 +330,8 @@ bool WriteSelectionSteps(const std::string& a, bool& stored) {
     stored = false;
     return false;
   }
-  stored = WriteSteps(steps);
+  NoteHeldBytes(plan);
+  stored = WritePlanSteps(plan);
   return true;
 }
 
@@ -404,11 +452,33 @@ int PlannedStores(const std::string& a) {
   return a.size() == 1 ? PlannedStoreCount(CurrentWriteCase(a[0])) : 0;
 }
 
-LinkOutcome WriteSelection(const std::string& a) {
+StorePlan StorePlanOf(const std::string& a) {
+  const std::vector<WriteStep> steps =
+      a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
+  // Without a read-back nothing would catch a byte the check read got wrong: the full list.
+  const bool readBack = RadioLink.VerifyWrites || RadioLink.CallerReadsBack;
+  if (!RadioLink.StoreOnlyDifferences || !readBack || a.size() != 1 ||
+      std::string("CPBT").find(a[0]) == std::string::npos)
+    return FullStorePlan(steps);
+  std::string radio[256], working[256];
+  for (int k = 0; k < 256; ++k) {
+    if (DumpCarries(RadioLink.DumpedBytes, k)) radio[k] = ImageStore[k][ReceivedImage];
+    working[k] = ImageStore[k][WorkingImage];
+  }
+  return DifferentialStorePlan(steps, radio, working);
+}
+
+LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan) {
   bool stored = false;
-  if (WriteSelectionSteps(a, stored) && !stored)
+  if (WriteSelectionSteps(a, plan, stored) && !stored)
     NoteFailure(LinkResult::Failed, "the write did not work");
   return OperationOutcome();
+}
+
+LinkOutcome WriteSelection(const std::string& a) {
+  const std::vector<WriteStep> steps =
+      a.size() == 1 ? WriteStepsFor(CurrentWriteCase(a[0])) : std::vector<WriteStep>{};
+  return WritePlanned(a, FullStorePlan(steps));
 }
 
 WriteCase CurrentWriteCase(char letter) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/store_plan.h"
 #include "model/write_ranges.h"
 #include "radio_link/outcome.h"
 
@@ -21,7 +22,14 @@ WriteCase CurrentWriteCase(char letter);
 // The store commands letter a sends when every one passes, for the current model, system type,
 // adaptor and user level (the tuning range of a write of all memory not counted: it is asked).
 int PlannedStores(const std::string& a);
-// The stores of letter a alone, the radio already checked. The record's kind is NoLayout when
+// The stores letter a sends, from what the check read found in the radio (the received image):
+// for C, P, B and T only the runs the radio does not hold, when the write is read back and
+// RadioLink.StoreOnlyDifferences; otherwise the full list.
+StorePlan StorePlanOf(const std::string& a);
+// The plan's stores of letter a, the radio already checked, as WriteSelection; the bytes a
+// differential plan leaves to the radio are compared by the read-back too.
+LinkOutcome WritePlanned(const std::string& a, const StorePlan& plan);
+// The full list of letter a alone, the radio already checked. The record's kind is NoLayout when
 // the model has nothing to write for the letter (the user has been told); a failed store
 // leaves its own kind (Failed when the step told none).
 LinkOutcome WriteSelection(const std::string& a);

@@ -7,6 +7,7 @@
 
 #include "model/choices.h"
 #include "model/image.h"
+#include "model/link_timing.h"
 #include "model/program_state.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -23,7 +24,8 @@ RadioLinkState RadioLink;
 
 namespace {
 
-constexpr int64_t EchoWaitMicros = 500000;  // an echo must come within 0.5 s
+// An echo must come within 0.5 s.
+constexpr int64_t EchoWaitMicros = LinkTiming::EchoWaitMs * 1000LL;
 const char* const SpacebarText = " Press spacebar to continue";
 
 std::string TwoHex(int value) {
@@ -283,13 +285,13 @@ std::string ReadAll() {
 }
 
 void FlushInput() {
-  Delay(100);
+  Delay(LinkTiming::FlushPauseMs);
   // A line that never falls silent (a babbling device) must not hold the program: give up
   // flushing after two seconds.
   const int64_t giveUp = NowMicros() + 2000000;
   while (BytesWaiting() > 0 && NowMicros() < giveUp) {
     ReadAll();
-    Delay(10);
+    Delay(LinkTiming::FlushRepeatMs);
   }
 }
 
@@ -359,10 +361,10 @@ bool SendChecked(const std::string& command) {
       break;
     }
     PutRowText(24, 77, reply);
-    Delay(4);
+    Delay(LinkTiming::CharacterPauseMs);
   }
   if (!status) Sound(400, 10);
-  Delay(12);
+  Delay(LinkTiming::CarriagePauseMs);
   // The closing CR goes out whether or not the check failed, so the radio always sees the end
   // of the command before anything else.
   SendRaw("\r");

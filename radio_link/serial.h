@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/store_plan.h"
 #include "radio_link/outcome.h"
 
 // The device path of COM1 or COM2 (from --com1/--com2 or the site settings).
@@ -73,6 +74,18 @@ struct RadioLinkState {
   // The answer a write of all memory takes for its tuning question without asking ("Y" writes
   // the tuning range); "" asks the user. The batch commands give it from --tuning.
   std::string TuningAnswer;
+  // A write of C, P, B or T stores only the runs of bytes where the check read found the radio
+  // holding other bytes (false: every store of the list; --full-write, the site's full_write
+  // and --no-verify set it false). It applies only to a write that is read back after.
+  bool StoreOnlyDifferences = true;
+  // The caller reads the radio back after the write itself (the batch commands), though
+  // VerifyWrites is off for the write.
+  bool CallerReadsBack = false;
+  // The stores the current write chose, and what they carry of what its letter covers.
+  StorePlan Plan;
+  // Called once the write has chosen its stores, before the first goes out (the batch counts
+  // them from it); nullptr: nobody.
+  void (*PlanChosen)() = nullptr;
 };
 extern RadioLinkState RadioLink;
 // The radio link's state as at start: the line, the protocol trace and the sent-bytes count.

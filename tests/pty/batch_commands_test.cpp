@@ -90,7 +90,8 @@ TEST_F(BatchCommands, ReadProgramAndVerifyAgreeWithTheRadio) {
 
 TEST_F(BatchCommands, AByteKeptWrongFailsTheVerifyWithItsAddress) {
   StartRadio({"keep-wrong:0x50"});
-  const ProgramRun program = Bexprog({"program", Default, "--what", "C"});
+  // The radio holds the file: only --full-write stores the byte it keeps wrong.
+  const ProgramRun program = Bexprog({"program", Default, "--what", "C", "--full-write"});
   EXPECT_NE(program.Status, 0);
   EXPECT_NE(program.Out.find("\n50 "), std::string::npos) << program.Out;
   EXPECT_EQ(program.Out.find("verified"), std::string::npos) << program.Out;

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "^bexprog program: interrupted before the first store: the radio is "
                       "untouched\n$"},
         InterruptCase{"ProgramWritingOnTerm",
-                      {"program", "DEFAULT", "--what", "B"},
+                      {"program", "DEFAULT", "--what", "B", "--full-write"},
                       "stores 1 ",
                       SIGTERM,
                       "^bexprog program: interrupted after [1-4] of 5 stores: the radio is partly "
@@ -191,7 +191,7 @@ TEST_F(BatchOutcomes, AnInterruptedWriteLeavesWholeStoresOnly) {
 // was programmed or left alone.
 TEST_F(BatchOutcomes, AnUnpluggedAdaptorMidWriteIsAPartlyWrittenRadio) {
   StartRadio(3, {"--fault", "disconnect:420"});
-  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "B"});
+  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "B", "--full-write"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_TRUE(std::regex_search(
       run.Err, std::regex("^bexprog program: the radio port went away \\(unplugged\\?\\) after "
@@ -201,10 +201,17 @@ TEST_F(BatchOutcomes, AnUnpluggedAdaptorMidWriteIsAPartlyWrittenRadio) {
 }
 
 // A radio that keeps a wrong byte: the differences on standard output, one reason on standard
-// error, no word of success anywhere.
+// error, no word of success anywhere. The file differs from the radio at that byte only, so the
+// write stores it alone.
 TEST_F(BatchOutcomes, AFailedReadBackIsTheOnlyThingSaid) {
   StartRadio(3, {"--fault", "keep-wrong:0x50"});
-  const ProgramRun run = Run({"program", SuppliedDefaultPath(3), "--what", "C"});
+  std::vector<std::string> lines = ImageLines(SuppliedDefaultPath(3));
+  lines[0x50] = lines[0x50] == "5A" ? "A5" : "5A";
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("NEW.EEP", text, error));
+  const ProgramRun run = Run({"program", "NEW.EEP", "--what", "C"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out.rfind("address  written  read back\n50 ", 0), 0u) << run.Out;
   EXPECT_EQ(run.Out.find("programmed"), std::string::npos) << run.Out;
@@ -224,6 +231,8 @@ struct FullDumpCase {
   const char* Command;
   bool KeepsAddressZeroWrong;
   const char* Out;  // the success line up to the note
+  // What follows the note: a write stores address 0 alone, the byte the dump could not carry.
+  const char* Stored = "";
 };
 
 class FullDump : public BatchOutcomes, public ::testing::WithParamInterface<FullDumpCase> {};
@@ -245,7 +254,8 @@ TEST_P(FullDump, NamesTheAddressItCannotReadBack) {
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Out, std::string(c.Out) +
                          " read back as written; address 0 cannot be read back from "
-                         "this radio\n");
+                         "this radio" +
+                         c.Stored + "\n");
   EXPECT_EQ(run.Err, "");
   EXPECT_NE(run.Progress.find("note address 0 cannot be read back from this radio\n"),
             std::string::npos)
@@ -260,10 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FullDumpCase{"Verify", "verify", false, "verified: 16 addresses (C)"},
                       FullDumpCase{"Program", "program", false,
                                    "programmed C (GZ-2V STD) from NEW.EEP, verified: 16 "
-                                   "addresses"},
+                                   "addresses",
+                                   "; stored 1 of 17 bytes; the rest the radio already held"},
                       FullDumpCase{"ProgramKeptWrong", "program", true,
                                    "programmed C (GZ-2V STD) from NEW.EEP, verified: 16 "
-                                   "addresses"}),
+                                   "addresses",
+                                   "; stored 1 of 17 bytes; the rest the radio already held"}),
     [](const ::testing::TestParamInfo<FullDumpCase>& test) { return test.param.Name; });
 
 // No image test recognises model 29: the read keeps the image with the full screen's warning.

@@ -96,11 +96,12 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   const std::vector<std::string> rows = SplitLines(log);
   ASSERT_GE(rows.size(), 4u) << log;
   EXPECT_EQ(rows[0],
-            "port,model,firmware,result,seconds,first difference,reason,programmer id,date");
+            "port,model,firmware,result,seconds,first difference,reason,programmer id,date,bytes "
+            "stored");
   for (size_t k = 0; k < 3; ++k) {
-    EXPECT_TRUE(std::regex_match(rows[k + 1],
-                                 std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,00" +
-                                            std::to_string(41 + k) + ",20[0-9-]{8} [0-9:]{8}")))
+    EXPECT_TRUE(std::regex_match(
+        rows[k + 1], std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,00" +
+                                std::to_string(41 + k) + ",20[0-9-]{8} [0-9:]{8},5 of 180")))
         << rows[k + 1];
   }
   Good.Stop();
@@ -161,7 +162,7 @@ TEST_F(Fleet, TheLogGivesTheStampWithoutIdFrom) {
   for (size_t k = 0; k < 2; ++k)
     EXPECT_TRUE(std::regex_match(
         rows[k + 1],
-        std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,1A2B,20[0-9-]{8} [0-9:]{8}")))
+        std::regex(Good.Paths[k] + ",3,CB,passed,[0-9.]+,,,1A2B,20[0-9-]{8} [0-9:]{8},5 of 180")))
         << rows[k + 1];
   Good.Stop();
   for (int k = 1; k <= 2; ++k) {
@@ -177,7 +178,8 @@ TEST_F(Fleet, AFailingRadioFailsAlone) {
   Start(Good, "good", 2);
   Start(Wrong, "wrong", 1, {"--fault", "keep-wrong:0x50"});
   Start(Unplugged, "unplugged", 1, {"--fault", "disconnect:300"});
-  std::vector<std::string> args{"program", Default, "--what", "C"};
+  // The radios hold the file: only --full-write stores the byte kept wrong.
+  std::vector<std::string> args{"program", Default, "--what", "C", "--full-write"};
   for (const auto* sim : {&Good, &Wrong, &Unplugged}) {
     const std::vector<std::string> ports = PortArgs(sim->Paths);
     args.insert(args.end(), ports.begin(), ports.end());
@@ -207,8 +209,8 @@ TEST_F(Fleet, AnUnpluggedAdaptorIsOneFailedRow) {
   Start(Good, "good", 3);
   Start(Unplugged, "unplugged", 1, {"--fault", "disconnect:400"});
   const std::string missing = (Dir / "ttyUSB-missing").string();
-  std::vector<std::string> args{"program", Default,     "--what",    "B",
-                                "--log",   "fleet.csv", "--id-from", "7"};
+  std::vector<std::string> args{"program",   Default,     "--what", "B",           "--log",
+                                "fleet.csv", "--id-from", "7",      "--full-write"};
   for (const std::string& p :
        {Good.Paths[0], Unplugged.Path, Good.Paths[1], missing, Good.Paths[2]})
     args.insert(args.end(), {"--port", p});

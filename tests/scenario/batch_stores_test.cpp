@@ -88,6 +88,8 @@ TEST_P(BatchExpectedStores, AreWhatTheRadioReceives) {
     ASSERT_EQ(ImageStore[a][WorkingImage], cells[static_cast<size_t>(a)]) << a;
 
   for (int i = 1; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+  // The list is the full one: the radio already holds the image, and would get the stamps only.
+  RadioLink.StoreOnlyDifferences = false;
   LinkOutcome outcome;
   try {
     outcome = ProgramRadioWith(std::string(1, c.Letter));

@@ -141,6 +141,9 @@ struct Cell {
   Op Operation;
   Fault Kind;
   Outcome Expected;
+  // A write of an image the radio already holds but for a few scattered bytes: the write
+  // stores only the runs around them.
+  bool FewChanges = false;
 };
 
 // Readings of the eleven selector positions in the pot calibration.
@@ -177,7 +180,7 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
 
   // Every program-wide state afresh, the radio of the operation on the line, the program set
   // up as the menus leave it before the operation.
-  void Prepare(Op op) {
+  void Prepare(Op op, bool fewChanges = false) {
     ResetProgramState();
     ResetInput();
     Platform.Terminal = &User;
@@ -243,6 +246,11 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
       default: {
         radio.ProgrammingMode = true;  // answers "V": written without the check read
         FillWorkingImage(3);
+        if (fewChanges) {
+          WorkingImageFromRadio(radio);
+          for (int a : FewChangedAddresses)
+            ImageStore[a][WorkingImage] = TwoHexText(radio.Memory[a] ^ 0x11);
+        }
         const char letter = "CPBTA"[static_cast<int>(op) - static_cast<int>(Op::WriteC)];
         User.Answers = {letter, 'Y'};  // the letter, then the tuning bytes of the portable
         break;
@@ -332,6 +340,11 @@ class FaultMatrix : public HeadlessSession, public ::testing::WithParamInterface
     run.WorkingAfter = WorkingImageHex();
     return run;
   }
+
+  // The bytes a write of few changes changes: some in every range of C, P, B and T, the
+  // addresses the KeepWrong fault keeps wrong among them, the model's marks left alone.
+  static constexpr int FewChangedAddresses[] = {3,   10,  12,  30,  45,  46,  52,  61,  70,
+                                                100, 104, 150, 200, 201, 202, 238, 250, 253};
 
   // The address a radio of the KeepWrong fault keeps wrong: one the operation writes.
   static int KeepWrongAddress(Op op) {
@@ -433,8 +446,12 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
   const Cell& cell = GetParam();
   const Op op = cell.Operation;
 
-  Prepare(op);
+  Prepare(op, cell.FewChanges);
   const RunResult sound = Perform(op);
+  if (cell.FewChanges) {
+    ASSERT_TRUE(RadioLink.Plan.Differential);
+    ASSERT_LT(RadioLink.Plan.BytesStored(), RadioLink.Plan.BytesCovered());
+  }
   ASSERT_TRUE(sound.Returned) << "the sound run did not return";
   ASSERT_TRUE(sound.StatusTrue) << "the sound run did not succeed";
   ASSERT_LT(sound.FailedAt, 0) << "the sound run showed a failure";
@@ -442,7 +459,7 @@ TEST_P(FaultMatrix, FailsVisiblyOrRidesItOutAndTheRadioHoldsWhatWasStored) {
     ASSERT_TRUE(sound.SuccessShown);
   }
 
-  Prepare(op);
+  Prepare(op, cell.FewChanges);
   Apply(cell.Kind, op, sound, Port->Radio);
   const int keptWrong = cell.Kind == Fault::KeepWrong ? KeepWrongAddress(op) : -1;
   if (std::getenv("MATRIX_TRACE") != nullptr) {
@@ -632,6 +649,25 @@ INSTANTIATE_TEST_SUITE_P(Cells, FaultMatrix, ::testing::Values(
     Cell{"WriteBKeepsWrongByte", Op::WriteB, Fault::KeepWrong, F},
     Cell{"WriteTKeepsWrongByte", Op::WriteT, Fault::KeepWrong, F},
     Cell{"WriteAKeepsWrongByte", Op::WriteA, Fault::KeepWrong, F},
+    // The same faults on a write that stores only the few bytes the radio lacks.
+    Cell{"FewChangesCDroppedEcho", Op::WriteC, Fault::DropEcho, F, true},
+    Cell{"FewChangesCStall", Op::WriteC, Fault::Stall, F, true},
+    Cell{"FewChangesCDisconnect", Op::WriteC, Fault::Disconnect, F, true},
+    Cell{"FewChangesCKeepsWrongByte", Op::WriteC, Fault::KeepWrong, F, true},
+    Cell{"FewChangesPWrongEcho", Op::WriteP, Fault::WrongEcho, F, true},
+    Cell{"FewChangesPDisconnect", Op::WriteP, Fault::Disconnect, F, true},
+    Cell{"FewChangesPKeepsWrongByte", Op::WriteP, Fault::KeepWrong, F, true},
+    Cell{"FewChangesBDroppedEcho", Op::WriteB, Fault::DropEcho, F, true},
+    Cell{"FewChangesBWrongEcho", Op::WriteB, Fault::WrongEcho, F, true},
+    Cell{"FewChangesBStall", Op::WriteB, Fault::Stall, F, true},
+    Cell{"FewChangesBNoise", Op::WriteB, Fault::Noise, C, true},
+    Cell{"FewChangesBFfBytes", Op::WriteB, Fault::FfBytes, C, true},
+    Cell{"FewChangesBDisconnect", Op::WriteB, Fault::Disconnect, F, true},
+    Cell{"FewChangesBNoRadio", Op::WriteB, Fault::NoRadio, F, true},
+    Cell{"FewChangesBKeepsWrongByte", Op::WriteB, Fault::KeepWrong, F, true},
+    Cell{"FewChangesTStall", Op::WriteT, Fault::Stall, F, true},
+    Cell{"FewChangesTDisconnect", Op::WriteT, Fault::Disconnect, F, true},
+    Cell{"FewChangesTKeepsWrongByte", Op::WriteT, Fault::KeepWrong, F, true},
     // The initialization with the factory reset.
     Cell{"InitializeDroppedEcho", Op::Initialize, Fault::DropEcho, F},
     Cell{"InitializeWrongEcho", Op::Initialize, Fault::WrongEcho, F},

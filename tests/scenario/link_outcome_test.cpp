@@ -36,6 +36,8 @@ struct OutcomeCase {
 class LinkOutcomes : public HeadlessSession, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(LinkOutcomes, TellWhatHappenedToTheRadio) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const OutcomeCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());

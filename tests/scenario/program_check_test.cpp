@@ -62,6 +62,8 @@ class AwakeRadio : public HeadlessSession, public ::testing::WithParamInterface<
 // A radio still answering the identification (after a read, or after a refused write) is read
 // and compared like a sleeping one before every letter; it is dumped at once, never woken again.
 TEST_P(AwakeRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const AwakeCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
@@ -136,6 +138,8 @@ struct SleepingCase {
 class SleepingRadio : public HeadlessSession, public ::testing::WithParamInterface<SleepingCase> {};
 
 TEST_P(SleepingRadio, IsWrittenOnlyWhenItIsOfTheCurrentModel) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const SleepingCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
@@ -205,6 +209,8 @@ class PlannedStoresOfAWrite : public HeadlessSession,
                               public ::testing::WithParamInterface<PlanCase> {};
 
 TEST_P(PlannedStoresOfAWrite, AreTheStoresASoundWriteSends) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const PlanCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
@@ -293,6 +299,8 @@ class EndedWrite : public HeadlessSession, public ::testing::WithParamInterface<
 // The program ended inside a write tells, once the terminal is given back, what became of the
 // radio, in the batch commands' words.
 TEST_P(EndedWrite, TellsWhatBecameOfTheRadio) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const EndCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());
@@ -349,6 +357,8 @@ TEST_F(ProgramCheck, AnUnpluggedPortTellsWhatTheRadioMayHold) {
         Case{"DuringTheReadBack", 1200, 1, unchecked}}) {
     SCOPED_TRACE(c.Name);
     ResetProgramState();
+    // Every store of the list goes out, as --full-write sends them: the case counts them.
+    RadioLink.StoreOnlyDifferences = false;
     Program.VersionNumber = 29;
     ASSERT_TRUE(LoadChoiceList());
     UseModel(3);
@@ -393,6 +403,8 @@ class WorkingImageModel : public HeadlessSession,
                           public ::testing::WithParamInterface<ImageModelCase> {};
 
 TEST_P(WorkingImageModel, OfAnotherModelIsNeverWritten) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const ImageModelCase& c = GetParam();
   Program.VersionNumber = 29;
   ASSERT_TRUE(LoadChoiceList());

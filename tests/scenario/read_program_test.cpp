@@ -399,6 +399,8 @@ class FamilyThreeChannels : public RadioSession,
                             public ::testing::WithParamInterface<FamilyThreeCase> {};
 
 TEST_P(FamilyThreeChannels, ReadThenTwoStores) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const FamilyThreeCase& c = GetParam();
   CurrentModel(c.Model);
   Program.UserLevel = c.UserLevel;
@@ -482,6 +484,8 @@ struct AddressZeroCase {
 class AddressZero : public RadioSession, public ::testing::WithParamInterface<AddressZeroCase> {};
 
 TEST_P(AddressZero, IsMergedOnlyFromADumpThatCarriedIt) {
+  // Every store of the list goes out, as --full-write sends them: the case counts them.
+  RadioLink.StoreOnlyDifferences = false;
   const AddressZeroCase& c = GetParam();
   CurrentModel(17);
   Radio(17).ShortImage = c.ShortImage;

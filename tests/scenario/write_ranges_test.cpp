@@ -109,6 +109,8 @@ TEST_P(WriteRangesOnTheRadio, AreTheStoresTheRadioReceives) {
   Keys(std::string(1, c.Letter));
   KeyAt(Clock.Now + 100000000, c.TuningYes ? 'Y' : 'N');
   for (int i = 2; i < 5; ++i) KeyAt(Clock.Now + 100000000 * i, ' ');
+  // The full lists: the radio already holds the image and would get the stamps only.
+  RadioLink.StoreOnlyDifferences = false;
   LinkOutcome outcome;
   try {
     outcome = ProgramRadio();

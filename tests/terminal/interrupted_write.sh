@@ -55,6 +55,7 @@ start_case() {
   case_name=$1
   work="$root/$case_name"
   mkdir -p "$work"
+  [ "${2:-}" = full_write ] && printf 'full_write = yes\n' >"$work/bexprog.ini"
   "$build/bexsim" --model 1 >"$work/.sim.out" 2>/dev/null &
   sim_pid=$!
   i=0
@@ -110,7 +111,8 @@ for sig in TERM HUP INT; do
   stop_sim
   echo "ok [$case_name]"
 
-  start_case "stores-$sig"
+  # The bench's settings ask for every store of the list: two, however much the radio holds.
+  start_case "stores-$sig" full_write
   start_write
   wait_for 'Radio model checked OK.'
   sleep 1

@@ -583,6 +583,28 @@ TEST_F(ConfigTest, SiteSettingsFile) {
     EXPECT_EQ(s.ChallengeSet, c.Set) << c.Text;
     EXPECT_EQ(s.ChallengeConstant, c.Value) << c.Text;
   }
+
+  // The full-screen writes send every store of their list only when the site asks for it.
+  const struct {
+    const char* Text;
+    bool FullWrite;
+  } writes[] = {{"", false},
+                {"full_write = yes", true},
+                {"FULL_WRITE = Yes", true},
+                {"full_write = 1", true},
+                {"full_write = no", false},
+                {"full_write = maybe", false}};
+  for (const auto& c : writes) {
+    SiteSettings s;
+    ParseSiteSettings(c.Text, s);
+    EXPECT_EQ(s.FullWrite, c.FullWrite) << c.Text;
+    // A bench may ask for it too: it raises nothing a user may do.
+    SiteSettings bench;
+    std::vector<std::string> passedOver;
+    ParseBenchSettings(c.Text, bench, passedOver);
+    EXPECT_EQ(bench.FullWrite, c.FullWrite) << c.Text;
+    EXPECT_TRUE(passedOver.empty()) << c.Text;
+  }
 }
 
 // A settings file that is there but cannot be read is named with the reason, and the run goes

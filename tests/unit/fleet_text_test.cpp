@@ -22,6 +22,8 @@ std::vector<FleetRow> SampleRows() {
   passed.Result = "passed";
   passed.Seconds = 21.04;
   passed.ProgrammerId = "0012";
+  passed.BytesStored = 13;
+  passed.BytesCovered = 229;
   FleetRow wrong = passed;
   wrong.Port = "/dev/ttyUSB1";
   wrong.Result = "failed";
@@ -29,6 +31,8 @@ std::vector<FleetRow> SampleRows() {
   wrong.FirstDifference = "50 written 31 read 30";
   wrong.Reason = "verify failed: 1 of 180 addresses differ, the radio \"holds\" 30";
   wrong.ProgrammerId = "0013";
+  wrong.BytesStored = 229;
+  wrong.BytesCovered = 229;
   FleetRow gone;
   gone.Port = "/dev/ttyUSB2";
   gone.Result = "interrupted: partly written";
@@ -55,14 +59,15 @@ TEST(FleetText, SummaryTable) {
 
 TEST(FleetText, LogRowsWithAndWithoutHeader) {
   const std::string rows =
-      "/dev/ttyUSB0,3,CB,passed,21.0,,,0012,2026-12-24 16:20:00\r\n"
+      "/dev/ttyUSB0,3,CB,passed,21.0,,,0012,2026-12-24 16:20:00,13 of 229\r\n"
       "/dev/ttyUSB1,3,CB,failed,21.4,50 written 31 read 30,\"verify failed: 1 of 180 addresses "
-      "differ, the radio \"\"holds\"\" 30\",0013,2026-12-24 16:20:00\r\n"
+      "differ, the radio \"\"holds\"\" 30\",0013,2026-12-24 16:20:00,229 of 229\r\n"
       "/dev/ttyUSB2,,,interrupted: partly written,10.0,,interrupted after 2 of 5 stores: the "
-      "radio is partly written,0014,2026-12-24 16:20:00\r\n";
-  EXPECT_EQ(
-      FleetLogText(SampleRows(), "2026-12-24 16:20:00", true),
-      "port,model,firmware,result,seconds,first difference,reason,programmer id,date\r\n" + rows);
+      "radio is partly written,0014,2026-12-24 16:20:00,\r\n";
+  EXPECT_EQ(FleetLogText(SampleRows(), "2026-12-24 16:20:00", true),
+            "port,model,firmware,result,seconds,first difference,reason,programmer id,date,bytes "
+            "stored\r\n" +
+                rows);
   EXPECT_EQ(FleetLogText(SampleRows(), "2026-12-24 16:20:00", false), rows);
 }
 
@@ -163,6 +168,21 @@ TEST(FleetText, ProgressLinesMakeTheRowAndTheProgressLine) {
     EXPECT_EQ(row.Reason, c.Reason) << c.Name;
     EXPECT_EQ(row.Firmware, c.Firmware) << c.Name;
   }
+}
+
+// The bytes a write stored reach the log's last column; a radio that stored none says nothing.
+TEST(FleetText, BytesStoredFromProgressToLog) {
+  std::string line;
+  FleetRow row = FleetRowFromProgress(
+      "/dev/ttyUSB0", {"phase writing\nstored 1", "3 229\nresult passed done\n"}, 0, line);
+  EXPECT_EQ(row.BytesStored, 13);
+  EXPECT_EQ(row.BytesCovered, 229);
+  const std::string log = FleetLogText({row}, "2026-12-24 16:20:00", false);
+  EXPECT_EQ(log.substr(log.size() - 12), ",13 of 229\r\n") << log;
+  row = FleetRowFromProgress("/dev/ttyUSB0", {"phase reading\nresult failed untouched\n"}, 1, line);
+  EXPECT_EQ(row.BytesStored, -1);
+  const std::string none = FleetLogText({row}, "2026-12-24 16:20:00", false);
+  EXPECT_EQ(none.substr(none.size() - 11), "16:20:00,\r\n") << none;
 }
 
 }  // namespace
