@@ -24,6 +24,9 @@ namespace {
 const char* const SpacebarText = " Press spacebar to continue";
 
 std::string StoringText(const StorePlan& plan);
+std::string PlanCountText(const StorePlan& plan, const std::string& verb, const std::string& rest);
+// A message row holds 77 characters from its column 3 to the frame.
+constexpr size_t MessageWidth = 77;
 
 int HexByte(const std::string& text) {
   std::string copy = text;
@@ -174,7 +177,7 @@ bool CheckAndWrite(const std::string& a) {
   if (RadioLink.PlanChosen != nullptr) RadioLink.PlanChosen();
   if (RadioLink.Plan.Differential) {
     const std::string checked = Choice(40) + " " + StoringText(RadioLink.Plan);
-    ShowMessage(23, checked.size() < 80 ? checked : StoringText(RadioLink.Plan));
+    ShowMessage(23, checked.size() <= MessageWidth ? checked : StoringText(RadioLink.Plan));
   }
   bool stored = false;
   if (!WriteSelectionSteps(a, RadioLink.Plan, stored)) return false;
@@ -198,9 +201,8 @@ bool CheckAndWrite(const std::string& a) {
       ShowMessage(23, "Radio programmed OK, but " + note + ".");
       Prompt(24, SpacebarText, 0, answer);
     } else if (RadioLink.Plan.Differential) {
-      std::string held = StoredBytesText(RadioLink.Plan);
-      held[0] = 'S';
-      ShowMessage(23, "Radio programmed OK. " + held + ".");
+      ShowMessage(23, "Radio programmed OK. " +
+                          PlanCountText(RadioLink.Plan, "Stored", "the radio held the rest."));
       Prompt(24, SpacebarText, 0, answer);
     } else {
       Prompt(23,
@@ -309,13 +311,17 @@ void NoteHeldBytes(const StorePlan& plan) {
       if (RadioLink.Written[a].empty()) RadioLink.Written[a] = ImageStore[a][WorkingImage];
 }
 
-// "Storing 13 of 229 bytes; the radio holds the rest.", said before the stores.
-std::string StoringText(const StorePlan& plan) {
+// "Storing 13 of 229 bytes; the radio holds the rest." before the stores, "Stored 13 of 229
+// bytes; the radio held the rest." after them: short enough for the message row beside "Radio
+// model checked OK." or "Radio programmed OK." with every count a write has.
+std::string PlanCountText(const StorePlan& plan, const std::string& verb, const std::string& rest) {
   const int stored = plan.BytesStored();
   const int covered = plan.BytesCovered();
-  if (stored >= covered) return "Storing all " + std::to_string(covered) + " bytes.";
-  return "Storing " + std::to_string(stored) + " of " + std::to_string(covered) +
-         " bytes; the radio holds the rest.";
+  if (stored >= covered) return verb + " all " + std::to_string(covered) + " bytes.";
+  return verb + " " + std::to_string(stored) + " of " + std::to_string(covered) + " bytes; " + rest;
+}
+std::string StoringText(const StorePlan& plan) {
+  return PlanCountText(plan, "Storing", "the radio holds the rest.");
 }
 
 // The plan's stores of letter a; false when the model has nothing to write for it (the user

@@ -111,6 +111,11 @@ class DifferentialWrite : public HeadlessSession, public ::testing::WithParamInt
     std::copy(port.Radio.Memory, port.Radio.Memory + 256, run.Memory);
     for (const std::string& s : port.Radio.StoreLog) run.StoredBytes += (s.size() - 3) / 2;
     run.ProgrammedOk = ScreenHas("Radio programmed OK");
+    // Every message of the write stayed inside the frame's column 80.
+    for (int row = 22; row <= 24; ++row) {
+      const uint8_t last = GetCell(row, 80).Ch;
+      EXPECT_TRUE(last == ' ' || last == 0) << "row " << row << " runs into column 80";
+    }
     return run;
   }
 
