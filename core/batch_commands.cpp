@@ -280,11 +280,17 @@ int ProgramCommand(const BatchOptions& o, bool verifyOnly, std::string& error) {
       return 1;
     }
     // What the stores carried; a write that left bytes to the radio is compared over all of
-    // its letter's ranges, the stamps as they were sent.
+    // its letter's ranges, the stamps as they were sent, the bytes left to the radio as the
+    // working image holds them now (the second family's calibration bits are the radio's own,
+    // merged in by the check read).
     std::string sent[256];
     StoresInSentBytes(SentBytes.Bytes, sent);
-    for (int a = 0; a < 256; ++a)
-      if (!RadioLink.Plan.Differential || !sent[a].empty()) expected[a] = sent[a];
+    for (int a = 0; a < 256; ++a) {
+      if (!RadioLink.Plan.Differential || !sent[a].empty())
+        expected[a] = sent[a];
+      else if (!expected[a].empty())
+        expected[a] = ImageStore[a][WorkingImage];
+    }
     if (what == "A") {
       bool tuning = false;
       const std::string left = LeftOutRanges(expected, tuning);

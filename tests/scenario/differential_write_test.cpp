@@ -244,6 +244,60 @@ TEST_F(BatchDifferentialWrite, FullWriteAndNoVerifySendTheWholeList) {
   }
 }
 
+// A second-family radio keeps its own calibration bits (bytes 0, 2, 3 and 11): a file that
+// differs from the radio only there, or there and in one channel byte, is written with no store
+// or that one store, and the read-back compares the radio's own bits as the radio keeps them.
+TEST_F(BatchDifferentialWrite, ASecondFamilyRadioKeepsItsCalibrationAndPasses) {
+  struct Case {
+    const char* Name;
+    bool ChangeChannelByte;
+    size_t Stores;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"calibration only", false, 0, "; stored 0 of 17 bytes; the rest the radio already held\n"},
+      {"and one channel byte", true, 1,
+       "; stored 1 of 17 bytes; the rest the radio already held\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetProgramState();
+    SetShareDirectory(BEX_SHARE_DIR);
+    std::string text, error;
+    ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT17.EEP"), text));
+    SimSerialDevice& port = InstallTestRadio(17);
+    ASSERT_TRUE(LoadSimRadioImage(port.Radio, text));
+    // The radio's own calibration: the low six bits of 0, 2 and 3, and byte 11.
+    for (int a : {0, 2, 3})
+      port.Radio.Memory[a] =
+          static_cast<uint8_t>((port.Radio.Memory[a] & 0xC0) | ((port.Radio.Memory[a] + 7) & 0x3F));
+    port.Radio.Memory[11] = static_cast<uint8_t>(port.Radio.Memory[11] ^ 0x35);
+    uint8_t before[256];
+    std::copy(port.Radio.Memory, port.Radio.Memory + 256, before);
+    std::vector<std::string> lines = SplitLines(text);
+    if (c.ChangeChannelByte) lines[5] = lines[5] == "5A" ? "A5" : "5A";
+    std::string file;
+    for (const std::string& line : lines) file += line + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically("FILE.EEP", file, error)) << error;
+    BatchRun::Devices = BatchRun::RunDevices{&port, &Clock};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status =
+        RunBatchCommand({"program", "FILE.EEP", "--what", "C", "--port", "/dev/sim"}, "", false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    BatchRun::Devices = BatchRun::RunDevices{};
+    ASSERT_EQ(status, 0) << out << err;
+    EXPECT_EQ(port.Radio.StoreLog.size(), c.Stores);
+    EXPECT_NE(out.find(c.Said), std::string::npos) << out;
+    for (int a = 0; a < 17; ++a) {
+      const int wanted =
+          a == 5 && c.ChangeChannelByte ? std::stoi(lines[5], nullptr, 16) : int{before[a]};
+      EXPECT_EQ(int{port.Radio.Memory[a]}, wanted) << "address " << a;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCase, DifferentialWrite, ::testing::ValuesIn(AllCases()),
                          [](const auto& test) { return CaseName(test.param); });
 
