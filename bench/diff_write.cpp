@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/link_devices.h"
 #include "model/channel_record.h"
 #include "model/image.h"
 #include "model/link_timing.h"
@@ -40,47 +41,11 @@
 #include "radio_link/read_radio.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
+#include "tests/support/steady_clock.h"
 #include "tools/bexsim_launcher.h"
 #include "ui/console.h"
 
 namespace {
-
-class SteadyClock : public ClockDevice {
- public:
-  int64_t NowMicros() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void SleepUntil(int64_t micros) override {
-    const int64_t now = NowMicros();
-    if (micros > now) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
-  }
-  void Today(int& year, int& month, int& day, int& hour, int& minute, int& second) override {
-    year = 2024, month = 3, day = 15, hour = 12, minute = 0, second = 0;
-  }
-};
-
-class IdleTerminal : public TerminalDevice {
- public:
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>&, int timeoutMs) override {
-    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
-  }
-};
-
-bool PressOn(std::string& answer) {
-  answer = " ";
-  return true;
-}
-
-std::string ExeDirectory() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
 
 double Seconds(int64_t micros) {
   return static_cast<double>(micros) / 1e6;

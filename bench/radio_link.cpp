@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/link_devices.h"
 #include "model/image.h"
 #include "model/models.h"
 #include "model/program_state.h"
@@ -42,14 +43,6 @@
 
 namespace {
 
-class IdleTerminal : public TerminalDevice {
- public:
-  void Present(const TextScreen&) override {}
-  void Poll(std::deque<InputEvent>&, int timeoutMs) override {
-    if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
-  }
-};
-
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -61,14 +54,6 @@ double CpuSeconds() {
 // and echoed plus the pause after it, the pause before the CR, the CR sent and echoed.
 double CommandFloor(int n, double c) {
   return 0.100 + n * (2 * c + 0.004) + 0.012 + 2 * c;
-}
-
-std::string ExeDirectory() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
 }
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -86,13 +71,6 @@ double StoresFloor(const std::vector<WriteStep>& steps, double c) {
     floor += CommandFloor(n, c);
   }
   return floor;
-}
-
-// The questions of the write (the tuning range, the closing spacebar) answered at once, as a
-// user who presses on: the wait for a key is no part of the link's time.
-bool PressOn(std::string& answer) {
-  answer = " ";
-  return true;
 }
 
 void Report(const char* what, double seconds, double floor, const char* goal, bool ok) {
