@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
   // The whole write as the programming menu runs it, from the probe to the closing message: the
   // stores and the read-back against their floor (the stores with their read-back at most 1.03),
   // and the time a user waits in all.
+  // The radio holds the image by now: the write sends the full list its floor counts (the
+  // write of only what the radio lacks is bench_diff_write's).
+  RadioLink.StoreOnlyDifferences = false;
   start = std::chrono::steady_clock::now();
   const LinkOutcome whole = ProgramRadioWith(letter);
   Report("whole write", Since(start), 0, "", whole.Ok());
