@@ -1,0 +1,81 @@
+#!/bin/sh
+# The Windows packages of a cross build: a zip of the program, its data, the README and the
+# licence, and the NSIS installer (docs/windows/bexprog.nsi), both in BUILD_DIR.
+# Usage: windows_package.sh BUILD_DIR VERSION SOURCE_DIR
+#   BUILD_DIR/bexprog.exe and BUILD_DIR/share/ are the cross build's program and data.
+set -eu
+build=$(cd "${1:?usage: windows_package.sh BUILD_DIR VERSION SOURCE_DIR}" && pwd)
+version=${2:?no version}
+source=$(cd "${3:?no source folder}" && pwd)
+
+[ -f "$build/bexprog.exe" ] || { echo "windows_package: no $build/bexprog.exe" >&2; exit 1; }
+[ -d "$build/share" ] || { echo "windows_package: no $build/share" >&2; exit 1; }
+command -v zip >/dev/null || { echo "windows_package: zip is not installed" >&2; exit 1; }
+command -v makensis >/dev/null || { echo "windows_package: makensis is not installed" >&2; exit 1; }
+
+name="bexprog-$version"
+top="$build/package"
+stage="$top/$name"
+rm -rf "$top"
+mkdir -p "$stage/share"
+
+# Text files get Windows line ends.
+crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+
+cp "$build/bexprog.exe" "$stage/"
+# The site settings are installed apart (ProgramData\bexprog); the share folder keeps the rest.
+for f in "$build"/share/*; do
+  base=$(basename "$f")
+  [ "$base" = bexprog.ini ] && continue
+  cp "$f" "$stage/share/$base"
+done
+crlf "$source/README.md" "$stage/README.txt"
+crlf "$source/docs/debian/copyright" "$stage/LICENSE.txt"
+
+# The site settings as a Windows installation reads them: where the file is looked for, the
+# COM ports by their Windows names and the printers by theirs; every key of the supplied file.
+{
+  cat <<'HEAD'
+# bexprog site settings. The program reads this file and never writes it or shows its values.
+# It is looked for in %PROGRAMDATA%\bexprog\ (where the installer puts it), then beside the
+# program. It holds the site's access codes: let only the technicians' group read it. A
+# bexprog.ini in the working folder may set com1, com2, lpt1, lpt2 and full_write only.
+HEAD
+  sed -n '/^#$/,$p' "$source/data/bexprog.ini" |
+    sed -e 's|^com1 = /dev/ttyS0$|com1 = COM1|' -e 's|^com2 = /dev/ttyS1$|com2 = COM2|' \
+      -e 's|^# Serial device of each COM port\.$|# Serial port of each COM port: COM1 .. COM256.|' \
+      -e 's|^# Printer destination of each LPT port: empty for the default CUPS queue, "queue:NAME" for a$|# Printer destination of each LPT port: empty for the default Windows printer, "queue:NAME" for|' \
+      -e 's|^# named queue, or a path (a device file or a file, appended to)\.$|# a named printer, or a path (a file, appended to).|'
+} >"$stage/bexprog.ini.lf"
+crlf "$stage/bexprog.ini.lf" "$stage/bexprog.ini"
+rm "$stage/bexprog.ini.lf"
+for key in $(sed -n 's/^\([a-z0-9_]*\) *=.*/\1/p' "$source/data/bexprog.ini"); do
+  grep -q "^$key *=" "$stage/bexprog.ini" ||
+    { echo "windows_package: $key is missing from the Windows site settings" >&2; exit 1; }
+done
+if grep -q '/dev/\|/etc/' "$stage/bexprog.ini"; then
+  echo "windows_package: the Windows site settings still name a Linux path:" >&2
+  grep -n '/dev/\|/etc/' "$stage/bexprog.ini" >&2
+  exit 1
+fi
+
+# The zip: one folder bexprog-<version> with everything in it.
+zipfile="$build/$name-windows-x64.zip"
+rm -f "$zipfile"
+(cd "$top" && zip -q -r -X "$zipfile" "$name")
+
+# The installer's lists of data files: what it installs is what it removes.
+: >"$stage/share_files.nsh"
+: >"$stage/share_remove.nsh"
+for f in "$stage"/share/*; do
+  base=$(basename "$f")
+  printf 'File "%s\\share\\%s"\r\n' "$stage" "$base" >>"$stage/share_files.nsh"
+  printf 'Delete "$INSTDIR\\share\\%s"\r\n' "$base" >>"$stage/share_remove.nsh"
+done
+setup="$build/$name-setup.exe"
+rm -f "$setup"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" \
+  "$source/docs/windows/bexprog.nsi"
+rm "$stage/share_files.nsh" "$stage/share_remove.nsh"
+echo "$zipfile"
+echo "$setup"
