@@ -7,7 +7,7 @@ WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build run test test-fast test-asan fuzz package clean format fleet-demo \
-  windows windows-deps
+  windows windows-deps test-windows windows-package
 
 all: build
 
@@ -52,6 +52,19 @@ windows: deps windows-deps
 	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) \
 	  -DBEX_HOST_TOOLS=$(abspath $(BUILD)) >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# The Windows tests under Wine (one Wine prefix for the run, in $(WINDOWS_BUILD)/wine-prefix): the
+# unit and scenario tests cross-compiled, bexprog.exe's batch commands and full screen beside
+# the Linux program's against the Linux bexsim, and the packages installed and removed.
+test-windows: build windows
+	cmake -S . -B $(WINDOWS_BUILD) -DBEX_WINDOWS_TESTS=ON -DBEX_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target windows_package
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
+# The Windows zip and NSIS installer, in $(WINDOWS_BUILD).
+windows-package: windows
+	cmake --build $(WINDOWS_BUILD) --target windows_package
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBEX_SANITIZE=ON >/dev/null

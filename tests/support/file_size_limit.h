@@ -6,6 +6,19 @@
 // it bypasses a read-only directory.
 #pragma once
 
+#ifdef _WIN32
+// Windows has no process limits of this kind: the objects apply nothing (Applied stays false),
+// and the tests that need them are left out of the Windows run (tests/windows/CMakeLists.txt).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long long) {}
+  bool Applied = false;
+};
+class NoNewFiles {
+ public:
+  bool Applied = false;
+};
+#else
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,3 +68,4 @@ class NoNewFiles {
  private:
   rlimit Saved{};
 };
+#endif

@@ -31,6 +31,7 @@
 #include "platform/sound.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
+#include "support/portable.h"
 #include "ui/console.h"
 #include "ui/form_editor.h"
 #include "ui/screen_display.h"
@@ -48,9 +49,9 @@ void VirtualClockDevice::Today(int& year, int& month, int& day, int& hour, int& 
   start.tm_hour = Hour;
   start.tm_min = Minute;
   start.tm_sec = Second;
-  const time_t at = timegm(&start) + static_cast<time_t>((Now - Start) / 1000000);
+  const time_t at = UtcSeconds(&start) + static_cast<time_t>((Now - Start) / 1000000);
   std::tm now{};
-  gmtime_r(&at, &now);
+  UtcTime(&at, &now);
   year = now.tm_year + 1900;
   month = now.tm_mon + 1;
   day = now.tm_mday;
@@ -120,7 +121,7 @@ bool FilePrinter::Print(int port, const std::string& job, std::string& error) {
     return false;
   }
   Jobs.push_back(job);
-  const int fd = ::open(FileName(port).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = ::open(FileName(port).c_str(), AppendFlags, 0644);
   if (fd < 0 || ::write(fd, job.data(), job.size()) != static_cast<ssize_t>(job.size())) {
     if (fd >= 0) ::close(fd);
     error = "cannot write the printer file";
@@ -162,7 +163,7 @@ void HeadlessSession::SetUp() {
   HeadlessServices::SetUp();
   OldDirectory = std::filesystem::current_path().string();
   std::string pattern = (std::filesystem::temp_directory_path() / "bex-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  ASSERT_NE(MakeScratchFolder(pattern.data()), nullptr);
   WorkDirectory = pattern;
   std::filesystem::current_path(WorkDirectory);
   SetShareDirectory(BEX_SHARE_DIR);

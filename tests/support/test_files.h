@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/portable.h"
 
 // Writes `bytes` as the whole file `path` (binary, no line-end translation).
 inline void WriteFile(const std::string& path, const std::string& bytes) {
@@ -34,15 +35,15 @@ inline std::vector<std::string> ImageFileLines(const std::string& path) {
   return lines;
 }
 
-// A fresh folder under /tmp named after `prefix`, while the object lives, and with `enter` the
-// working directory; at its end the old working directory comes back and the folder goes with
-// everything in it.
+// A fresh folder under /tmp (the temporary folder on Windows) named after `prefix`, while the
+// object lives, and with `enter` the working directory; at its end the old working directory comes
+// back and the folder goes with everything in it.
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& prefix, bool enter = true)
       : Old(std::filesystem::current_path()) {
-    std::string pattern = "/tmp/" + prefix + ".XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
+    std::string pattern = ScratchRoot() + prefix + ".XXXXXX";
+    if (MakeScratchFolder(pattern.data()) == nullptr) {
       ADD_FAILURE() << "no scratch folder " << pattern;
       return;
     }

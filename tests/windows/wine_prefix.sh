@@ -1,0 +1,33 @@
+#!/bin/sh
+# The Wine prefix of a test run: `start` makes it afresh (a 64-bit prefix; no desktop menu
+# entries for the shortcuts an installer makes), `stop` ends its Wine server. Only the prefix
+# named is touched.
+# Usage: wine_prefix.sh start|stop PREFIX
+set -u
+what=${1:?usage: wine_prefix.sh start|stop PREFIX}
+WINEPREFIX=${2:?usage: wine_prefix.sh start|stop PREFIX}
+WINEDEBUG=-all
+WINEDLLOVERRIDES="winemenubuilder.exe=d"
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+case $what in
+start)
+  command -v wine >/dev/null 2>&1 || { echo "wine is not installed"; exit 1; }
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
+  wineboot -i || exit 1
+  wineserver -w
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix at $WINEPREFIX"; exit 1; }
+  # The server stays up between the tests that follow, and a minute after the last.
+  wineserver -p60
+  ;;
+stop)
+  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+  exit 0
+  ;;
+*)
+  echo "usage: wine_prefix.sh start|stop PREFIX" >&2
+  exit 2
+  ;;
+esac
