@@ -16,11 +16,17 @@ start)
     wineserver -k 2>/dev/null
     rm -rf "$WINEPREFIX"
   fi
-  wineboot -i || exit 1
+  # The Wine server outlives the commands that start it: it must not hold the test's output
+  # open, or the test would not end until the server does. What wineboot says goes to a log.
+  log="$WINEPREFIX.log"
+  wineboot -i </dev/null >"$log" 2>&1 || { cat "$log"; exit 1; }
   wineserver -w
-  [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix at $WINEPREFIX"; exit 1; }
-  # The server stays up between the tests that follow, and a minute after the last.
-  wineserver -p60
+  [ -f "$WINEPREFIX/system.reg" ] || { cat "$log"; echo "wineboot made no prefix at $WINEPREFIX"; exit 1; }
+  # The server stays up between the tests that follow, and two minutes after the last; so do
+  # the services Wine starts with the first program, which are started here without the test's
+  # output too.
+  wineserver -p120 </dev/null >/dev/null 2>&1 &
+  wine cmd /c exit 0 </dev/null >/dev/null 2>&1
   ;;
 stop)
   [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
