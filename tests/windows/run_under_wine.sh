@@ -4,7 +4,9 @@
 # Usage: run_under_wine.sh PROGRAM.exe ARGS...
 set -u
 [ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix at $WINEPREFIX"; exit 1; }
+program=$(cd "$(dirname "${1:?usage: run_under_wine.sh PROGRAM.exe ARGS...}")" && pwd)/$(basename "$1")
+shift
 dir=$(mktemp -d "${TMPDIR:-/tmp}/bexwintest.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
-wine "$@"
+wine "$program" "$@"
