@@ -37,8 +37,7 @@ DWORD WINAPI Feed(void* context) {
   while (done < t->In->size()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(t->In->size() - done, 65536));
-    if (!WriteFile(t->Pipe, t->In->data() + done, chunk, &written, nullptr) || written == 0)
-      break;
+    if (!WriteFile(t->Pipe, t->In->data() + done, chunk, &written, nullptr) || written == 0) break;
     done += written;
   }
   // The end of the input: the program reads to its end.
@@ -94,9 +93,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   }
   std::wstring commandLine = Windows::Wide(CommandLineOf(argv));
   PROCESS_INFORMATION process{};
-  const bool started =
-      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                     &startEx.StartupInfo, &process) != 0;
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
+                                      nullptr, nullptr, &startEx.StartupInfo, &process) != 0;
   if (startEx.lpAttributeList != nullptr) DeleteProcThreadAttributeList(attributes);
   CloseHandle(inRead);
   CloseHandle(outWrite);
