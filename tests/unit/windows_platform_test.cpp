@@ -202,6 +202,27 @@ TEST(RunProgram, OneThatOutlastsItsTimeIsEnded) {
   EXPECT_EQ(RunProgram({"cmd.exe", "/c", "for /l %i in (1,0,2) do rem"}, "", &output, 300), -1);
 }
 
+// A printer destination that is a path has each job appended to it as it is; a printer the
+// spooler does not know takes nothing and says so.
+TEST_F(WindowsFiles, PrintJobsAreAppendedToAFileAndAnUnknownPrinterRefuses) {
+  LpPrinter printer;
+  printer.Destination[1] = (Dir / "print.txt").generic_string();
+  printer.Destination[2] = "queue:No Such Printer Here";
+  std::string error;
+  EXPECT_TRUE(printer.Ready(1));
+  ASSERT_TRUE(printer.Print(1, "first\r\n\f", error)) << error;
+  ASSERT_TRUE(printer.Print(1, "second\r\n", error)) << error;
+  EXPECT_EQ(Contents("print.txt"), "first\r\n\fsecond\r\n");
+  EXPECT_FALSE(printer.Ready(2));
+  EXPECT_FALSE(printer.Print(2, "lost\r\n", error));
+  EXPECT_EQ(error, "no such printer");
+  printer.Destination[1] = (Dir / "missing" / "print.txt").generic_string();
+  EXPECT_FALSE(printer.Ready(1));
+  EXPECT_FALSE(printer.Print(1, "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(printer.MissingSoftware(), "");
+}
+
 TEST(MemoryFigures, TheSystemsAndTheStacksAreRead) {
   MemoryFigures figures;
   ASSERT_TRUE(ReadMemoryFigures(figures));
