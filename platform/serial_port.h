@@ -1,7 +1,6 @@
-// The real serial port over termios, and the list of the machine's serial ports.
+// The real serial port over termios (on Windows the COM port of platform/windows/com_serial.h),
+// and the list of the machine's serial ports.
 #pragma once
-
-#include <termios.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +10,11 @@
 // Puts the settings found back on the port that is open, from a fatal-signal handler (only
 // async-signal-safe calls); nothing when no port is open.
 void RestoreSerialAfterFatal();
+
+#ifdef _WIN32
+#include "platform/windows/com_serial.h"
+#else
+#include <termios.h>
 
 // A tty opened raw, 8 data bits, no parity, 2 stop bits, no flow control, exclusive (flock and
 // TIOCEXCL), at 1200 baud. The settings found are put back on Close.
@@ -48,6 +52,7 @@ class TermiosSerial : public SerialDevice {
 };
 
 extern TermiosSerial TheSerialPort;
+#endif
 
 // Text for `bexprog --list-ports`: one line per serial device of /sys/class/tty that has a
 // device behind it (with its driver, and the product and maker of USB adaptors), then the
