@@ -1,5 +1,5 @@
-// The real serial port of the system the program was built for (termios, or the Windows
-// communications functions), and the list of the machine's serial ports.
+// The real serial port over termios (on Windows the COM port of platform/windows/com_serial.h),
+// and the list of the machine's serial ports.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@
 void RestoreSerialAfterFatal();
 
 #ifdef _WIN32
-#include "platform/windows/serial_port.h"
+#include "platform/windows/com_serial.h"
 #else
 #include <termios.h>
 

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "platform/windows/child_wait.h"
+#include "platform/windows/wide.h"
 #include "platform/windows_names.h"
 
 namespace {
@@ -44,31 +45,6 @@ std::atomic<bool> WakeRequested{false};
 
 // The processor time of the children waited for, in 100 ns units.
 std::atomic<long long> ChildrenTime{0};
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return L"";
-  // The program's texts are UTF-8; a text that is not is in the system's code page.
-  UINT page = CP_UTF8;
-  int n = ::MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(),
-                                static_cast<int>(text.size()), nullptr, 0);
-  if (n == 0) {
-    page = CP_ACP;
-    n = ::MultiByteToWideChar(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  }
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(page, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return "";
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n,
-                        nullptr, nullptr);
-  return narrow;
-}
 
 HANDLE OsHandle(int fd) {
   if (fd < 0) return INVALID_HANDLE_VALUE;
@@ -207,8 +183,8 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE null = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               OPEN_EXISTING, 0, nullptr);
-  std::wstring commandLine = Wide(WindowsCommandLine(argv));
-  const std::wstring program = Wide(argv[0]);
+  std::wstring commandLine = Windows::Wide(WindowsCommandLine(argv));
+  const std::wstring program = Windows::Wide(argv[0]);
   std::string descriptors = InheritedDescriptors(progressWrite);
 
   STARTUPINFOW startup{};
@@ -417,7 +393,7 @@ std::string OwnProgramPath() {
     if (n == 0) return "";
     if (n < path.size()) {
       path.resize(n);
-      return Narrow(path);
+      return Windows::Narrow(path);
     }
     if (path.size() >= 32768) return "";
     path.resize(path.size() * 2);

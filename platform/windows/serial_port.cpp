@@ -11,11 +11,12 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/windows/wide.h"
 #include "platform/windows_names.h"
 
-WindowsSerial TheSerialPort;
+ComSerial TheSerialPort;
 
-struct WindowsSerialState {
+struct ComSerialState {
   HANDLE Port = INVALID_HANDLE_VALUE;
   bool HaveSaved = false;
   DCB Saved{};
@@ -32,39 +33,7 @@ namespace {
 
 // The port open for RestoreSerialAfterFatal (the end of the program comes on another thread).
 std::mutex OpenPortLock;
-WindowsSerial* OpenPort = nullptr;
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return L"";
-  const int n =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return "";
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n,
-                        nullptr, nullptr);
-  return narrow;
-}
-
-std::string SystemMessage(DWORD err) {
-  wchar_t* text = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, err, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = n > 0 && text != nullptr ? Narrow(std::wstring(text, n)) : "";
-  if (text != nullptr) ::LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.'))
-    message.pop_back();
-  return message.empty() ? "error " + std::to_string(err) : message;
-}
+ComSerial* OpenPort = nullptr;
 
 // The name the user knows the port by: "COM7" for any spelling of it.
 std::string ShownName(const std::string& path) {
@@ -111,21 +80,21 @@ std::string SerialOpenError(const std::string& path, int err) {
     case ERROR_BAD_COMMAND:
       return "The serial port " + name + " does not answer (unplugged?).";
     default:
-      return "Cannot open " + name + ": " + SystemMessage(static_cast<DWORD>(err)) + ".";
+      return "Cannot open " + name + ": " + Windows::ErrorMessage(static_cast<DWORD>(err)) + ".";
   }
 }
 
-WindowsSerial::WindowsSerial() : State(std::make_unique<WindowsSerialState>()) {}
+ComSerial::ComSerial() : State(std::make_unique<ComSerialState>()) {}
 
-WindowsSerial::~WindowsSerial() {
+ComSerial::~ComSerial() {
   Close();
 }
 
-bool WindowsSerial::IsOpen() const {
+bool ComSerial::IsOpen() const {
   return State->Port != INVALID_HANDLE_VALUE;
 }
 
-bool WindowsSerial::Open(const std::string& path, std::string& error) {
+bool ComSerial::Open(const std::string& path, std::string& error) {
   Close();
   Gone = false;
   Error.clear();
@@ -137,7 +106,7 @@ bool WindowsSerial::Open(const std::string& path, std::string& error) {
                     "; bexprog --list-ports shows the ports there are.";
     return false;
   }
-  const std::wstring device = Wide(ComPortDevicePath(number));
+  const std::wstring device = Windows::Wide(ComPortDevicePath(number));
   // Share mode 0: no other program may have the port open, nor open it while it is ours.
   HANDLE port = ::CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
@@ -145,7 +114,7 @@ bool WindowsSerial::Open(const std::string& path, std::string& error) {
     error = Error = SerialOpenError(path, static_cast<int>(::GetLastError()));
     return false;
   }
-  WindowsSerialState& s = *State;
+  ComSerialState& s = *State;
   s.Saved.DCBlength = sizeof(DCB);
   if (!::GetCommState(port, &s.Saved) || !::GetCommTimeouts(port, &s.SavedTimeouts)) {
     const DWORD err = ::GetLastError();
@@ -181,7 +150,7 @@ bool WindowsSerial::Open(const std::string& path, std::string& error) {
   timeouts.ReadIntervalTimeout = MAXDWORD;
   if (!::SetCommTimeouts(port, &timeouts) || !::SetCommMask(port, EV_RXCHAR | EV_ERR)) {
     error = Error = "The serial port " + ShownName(path) +
-                    " refused its settings: " + SystemMessage(::GetLastError()) + ".";
+                    " refused its settings: " + Windows::ErrorMessage(::GetLastError()) + ".";
     Close();
     return false;
   }
@@ -189,7 +158,7 @@ bool WindowsSerial::Open(const std::string& path, std::string& error) {
   return true;
 }
 
-bool WindowsSerial::Apply(int baud, std::string& error) {
+bool ComSerial::Apply(int baud, std::string& error) {
   HANDLE port = State->Port;
   DCB dcb{};
   dcb.DCBlength = sizeof(DCB);
@@ -218,7 +187,7 @@ bool WindowsSerial::Apply(int baud, std::string& error) {
   dcb.fRtsControl = RTS_CONTROL_ENABLE;
   if (!::SetCommState(port, &dcb)) {
     error = "The serial port " + ShownName(Path) +
-            " refused its settings: " + SystemMessage(::GetLastError()) + ".";
+            " refused its settings: " + Windows::ErrorMessage(::GetLastError()) + ".";
     return false;
   }
   // A driver may take a setting it cannot keep without a word: read them back.
@@ -236,8 +205,8 @@ bool WindowsSerial::Apply(int baud, std::string& error) {
   return true;
 }
 
-void WindowsSerial::RestoreSettings() {
-  WindowsSerialState& s = *State;
+void ComSerial::RestoreSettings() {
+  ComSerialState& s = *State;
   if (s.Port == INVALID_HANDLE_VALUE || !s.HaveSaved) return;
   ::SetCommTimeouts(s.Port, &s.SavedTimeouts);
   ::SetCommState(s.Port, &s.Saved);
@@ -248,8 +217,8 @@ void RestoreSerialAfterFatal() {
   if (OpenPort != nullptr) OpenPort->RestoreSettings();
 }
 
-void WindowsSerial::Close() {
-  WindowsSerialState& s = *State;
+void ComSerial::Close() {
+  ComSerialState& s = *State;
   {
     std::lock_guard<std::mutex> hold(OpenPortLock);
     if (OpenPort == this) OpenPort = nullptr;
@@ -277,7 +246,7 @@ void WindowsSerial::Close() {
   }
 }
 
-bool WindowsSerial::SetSpeed(int baud) {
+bool ComSerial::SetSpeed(int baud) {
   if (!IsOpen() || (baud != 600 && baud != 1200 && baud != 2400 && baud != 9600)) return false;
   if (baud == Baud) return true;
   // What is on its way goes out at the old speed first.
@@ -290,9 +259,9 @@ bool WindowsSerial::SetSpeed(int baud) {
   return true;
 }
 
-bool WindowsSerial::Write(const std::string& bytes) {
+bool ComSerial::Write(const std::string& bytes) {
   if (!IsOpen() || Gone) return false;
-  WindowsSerialState& s = *State;
+  ComSerialState& s = *State;
   size_t done = 0;
   while (done < bytes.size()) {
     OVERLAPPED ov{};
@@ -316,7 +285,7 @@ bool WindowsSerial::Write(const std::string& bytes) {
   return true;
 }
 
-int WindowsSerial::Available() {
+int ComSerial::Available() {
   if (!IsOpen()) return 0;
   DWORD errors = 0;
   COMSTAT status{};
@@ -328,11 +297,11 @@ int WindowsSerial::Available() {
   return static_cast<int>(status.cbInQue);
 }
 
-std::string WindowsSerial::Read(size_t max) {
+std::string ComSerial::Read(size_t max) {
   if (!IsOpen() || max == 0) return "";
   const int waiting = Available();
   if (waiting <= 0) return "";
-  WindowsSerialState& s = *State;
+  ComSerialState& s = *State;
   std::string bytes(std::min(max, static_cast<size_t>(waiting)), '\0');
   OVERLAPPED ov{};
   ov.hEvent = s.IoEvent;
@@ -350,8 +319,8 @@ std::string WindowsSerial::Read(size_t max) {
   return bytes;
 }
 
-void WindowsSerial::CollectWait(bool wait) {
-  WindowsSerialState& s = *State;
+void ComSerial::CollectWait(bool wait) {
+  ComSerialState& s = *State;
   if (!s.WaitPending) return;
   DWORD done = 0;
   if (::GetOverlappedResult(s.Port, &s.WaitOv, &done, wait ? TRUE : FALSE)) {
@@ -364,8 +333,8 @@ void WindowsSerial::CollectWait(bool wait) {
   if (err != ERROR_OPERATION_ABORTED) MarkLost();
 }
 
-bool WindowsSerial::ArmWait() {
-  WindowsSerialState& s = *State;
+bool ComSerial::ArmWait() {
+  ComSerialState& s = *State;
   CollectWait(false);
   if (Gone) return false;
   if (s.WaitPending) return true;
@@ -385,14 +354,14 @@ bool WindowsSerial::ArmWait() {
   return false;
 }
 
-void* WindowsSerial::ArrivalEvent() {
+void* ComSerial::ArrivalEvent() {
   if (!IsOpen() || Gone) return nullptr;
   if (!ArmWait()) return nullptr;
   if (Available() > 0 || Gone) return nullptr;
   return State->WaitOv.hEvent;
 }
 
-bool WindowsSerial::WaitReadable(int64_t deadlineMicros) {
+bool ComSerial::WaitReadable(int64_t deadlineMicros) {
   if (!IsOpen() || Gone) return false;
   for (;;) {
     if (Available() > 0) return true;
@@ -410,7 +379,7 @@ bool WindowsSerial::WaitReadable(int64_t deadlineMicros) {
   }
 }
 
-bool WindowsSerial::SetRts(bool on) {
+bool ComSerial::SetRts(bool on) {
   if (!IsOpen()) return false;
   return ::EscapeCommFunction(State->Port, on ? SETRTS : CLRRTS) != 0;
 }
@@ -446,8 +415,8 @@ std::vector<std::string> ListSerialPorts() {
       if (got == ERROR_NO_MORE_ITEMS) break;
       if (got != ERROR_SUCCESS || type != REG_SZ) continue;
       data[dataBytes / sizeof(wchar_t)] = L'\0';
-      const std::string port = Narrow(data);
-      const std::string line = port + "  " + Narrow(std::wstring(name, nameLength));
+      const std::string port = Windows::Narrow(data);
+      const std::string line = port + "  " + Windows::Narrow(std::wstring(name, nameLength));
       const int number = ComPortNumber(port);
       if (number > 0) {
         ports[number] = line;

@@ -8,15 +8,15 @@
 
 #include "platform/serial_device.h"
 
-struct WindowsSerialState;
+struct ComSerialState;
 
 // COM1..COM256 ("COM7", "com7" and "\\.\COM7" alike), opened exclusively, raw 8 data bits, no
 // parity, 2 stop bits, no flow control, at 1200 baud, reads that never wait. The settings found
 // are put back on Close.
-class WindowsSerial : public SerialDevice {
+class ComSerial : public SerialDevice {
  public:
-  WindowsSerial();
-  ~WindowsSerial() override;
+  ComSerial();
+  ~ComSerial() override;
   bool Open(const std::string& path, std::string& error) override;
   void Close() override;
   bool IsOpen() const override;
@@ -43,11 +43,11 @@ class WindowsSerial : public SerialDevice {
   bool ArmWait();
   void CollectWait(bool wait);
   void MarkLost() { Gone = true; }
-  std::unique_ptr<WindowsSerialState> State;
+  std::unique_ptr<ComSerialState> State;
   int Baud = 1200;
   bool Gone = false;
   std::string Path;
   std::string Error;
 };
 
-extern WindowsSerial TheSerialPort;
+extern ComSerial TheSerialPort;
