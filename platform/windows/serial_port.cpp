@@ -27,6 +27,8 @@ struct ComSerialState {
   bool WaitPending = false;
   // Each read and write has an overlapped record of its own with its event.
   HANDLE IoEvent = nullptr;
+  // The port's name as a system object, held while the port is open.
+  HANDLE Claim = nullptr;
 };
 
 namespace {
@@ -107,18 +109,32 @@ bool ComSerial::Open(const std::string& path, std::string& error) {
     return false;
   }
   const std::wstring device = Windows::Wide(ComPortDevicePath(number));
+  // The port's driver refuses a second open, but not every one does (nor does Wine's): a
+  // named object per port keeps two of these programs off one port in any case.
+  const std::wstring claimName = L"bexprog-serial-" + Windows::Wide(ComPortName(number));
+  HANDLE claim = ::CreateMutexW(nullptr, FALSE, (L"Global\\" + claimName).c_str());
+  if (claim == nullptr) claim = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + claimName).c_str());
+  if (claim != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    ::CloseHandle(claim);
+    error = Error = SerialOpenError(path, ERROR_ACCESS_DENIED);
+    return false;
+  }
   // Share mode 0: no other program may have the port open, nor open it while it is ours.
   HANDLE port = ::CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (port == INVALID_HANDLE_VALUE) {
     error = Error = SerialOpenError(path, static_cast<int>(::GetLastError()));
+    if (claim != nullptr) ::CloseHandle(claim);
     return false;
   }
   ComSerialState& s = *State;
+  s.Claim = claim;
   s.Saved.DCBlength = sizeof(DCB);
   if (!::GetCommState(port, &s.Saved) || !::GetCommTimeouts(port, &s.SavedTimeouts)) {
     const DWORD err = ::GetLastError();
     ::CloseHandle(port);
+    if (claim != nullptr) ::CloseHandle(claim);
+    s.Claim = nullptr;
     error = Error = err == ERROR_INVALID_FUNCTION || err == ERROR_NOT_SUPPORTED
                         ? ShownName(path) + " is not a serial device."
                         : SerialOpenError(path, static_cast<int>(err));
@@ -240,7 +256,7 @@ void ComSerial::Close() {
     s.Port = INVALID_HANDLE_VALUE;
   }
   s.HaveSaved = false;
-  for (HANDLE* event : {&s.IoEvent, &s.WaitOv.hEvent}) {
+  for (HANDLE* event : {&s.IoEvent, &s.WaitOv.hEvent, &s.Claim}) {
     if (*event != nullptr) ::CloseHandle(*event);
     *event = nullptr;
   }
