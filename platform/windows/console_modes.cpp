@@ -8,11 +8,13 @@
 
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "platform/serial_port.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
 #include "platform/windows/console_internal.h"
 #include "platform/windows/console_terminal.h"
 #include "platform/windows/console_wait.h"
+#include "platform/windows/windows_platform.h"
 
 using namespace ConsoleInternal;
 
@@ -21,9 +23,6 @@ ConsoleTerminal RealConsole;
 bool (*InterruptQuestion)() = nullptr;
 
 namespace ConsoleWait {
-
-HANDLE (*SerialArrival)() = nullptr;
-void (*RestoreSerialAtOnce)() = nullptr;
 
 HANDLE EndRequestEvent() {
   return EndEvent;
@@ -70,6 +69,20 @@ void ClearBuffer(HANDLE buffer, WORD attributes) {
 namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
+
+// The full screen's control handler, in place while the console is taken over (called before
+// the batch work's, which then has none of these events).
+BOOL WINAPI OnControl(DWORD ctrlType) {
+  if (!NoteConsoleEnd(ctrlType)) return FALSE;
+  if (ctrlType == CTRL_CLOSE_EVENT || ctrlType == CTRL_LOGOFF_EVENT ||
+      ctrlType == CTRL_SHUTDOWN_EVENT) {
+    // The system ends the process as soon as this handler returns from these: it waits, so
+    // that the program's orderly end on its main thread (which ends the process, this thread
+    // with it) has the few seconds the system allows.
+    Sleep(INFINITE);
+  }
+  return TRUE;
+}
 
 // The screen buffer the program draws on shows the found window's size, without a scroll-back
 // (so a cell's place in the buffer is its place in the window).
@@ -166,6 +179,7 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
   Question.clear();
   Started = true;
   Suspended = false;
+  SetConsoleCtrlHandler(OnControl, TRUE);
   TakeOver();
   return true;
 }
@@ -177,6 +191,8 @@ void ConsoleTerminal::Stop(bool printFinalScreen) {
   Screen = INVALID_HANDLE_VALUE;
   Started = false;
   Suspended = false;
+  CtrlCAsKey = false;
+  SetConsoleCtrlHandler(OnControl, FALSE);
   if (printFinalScreen) WriteText(Found, FinalScreenText(Video));
 }
 
@@ -232,7 +248,7 @@ bool NoteConsoleEnd(unsigned long ctrlType) {
   if (PendingEnd.exchange(code) != 0) {
     // A second request while the first is not yet acted on: everything back, and out at once.
     RestoreConsole();
-    if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
+    RestoreSerialAfterFatal();
     ExitProcess(128 + static_cast<UINT>(code));
   }
   SetEvent(EndEvent);
@@ -273,4 +289,8 @@ void StopTerminal(bool printFinalScreen) {
 
 void HandleTerminalSignals() {
   RealConsole.HandleEnds();
+}
+
+TerminalDevice& Windows::ConsoleTerminal() {
+  return RealConsole;
 }

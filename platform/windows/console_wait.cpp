@@ -2,8 +2,6 @@
 // and window sizes, and the one sleep of the program's key waits, in WaitForMultipleObjects on
 // the console's input, the end-request event and the serial port's arrival, until one of them
 // is signalled or the deadline comes (no slices: nothing wakes while nothing happens).
-#include "platform/windows/console_wait.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/serial_device.h"
+#include "platform/serial_port.h"
 #include "platform/services.h"
 #include "platform/windows/console_internal.h"
 #include "platform/windows/console_terminal.h"
@@ -151,8 +150,8 @@ void ConsoleTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadline
       const int64_t arrival = serial->NextArrival();
       if (arrival >= 0) {
         if (arrival > Now() && (deadline < 0 || arrival < deadline)) deadline = arrival;
-      } else if (ConsoleWait::SerialArrival != nullptr && serial->Available() == 0) {
-        const HANDLE arrivalEvent = ConsoleWait::SerialArrival();
+      } else if (serial == &TheSerialPort) {
+        const HANDLE arrivalEvent = TheSerialPort.ArrivalEvent();
         if (arrivalEvent != nullptr) handles[count++] = arrivalEvent;
       }
     }
