@@ -136,6 +136,10 @@ void ConsoleTerminal::HandBack() {
 
 void RestoreConsole() {
   if (!Taken.exchange(false)) return;
+  // The program's own screen buffer is blanked before the found one is shown again: a console
+  // that shows its buffers on a terminal (Wine's) leaves the terminal's cells that the found
+  // buffer does not change as they were, and that would be the program's last screen.
+  if (Screen != Found && Screen != INVALID_HANDLE_VALUE) ClearBuffer(Screen, FoundAttributes);
   SetConsoleActiveScreenBuffer(Found);
   SetConsoleMode(Input, FoundInputMode);
   SetConsoleMode(Found, FoundOutputMode);
