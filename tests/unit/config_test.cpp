@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/serial_defaults.h"
 #include "support/file_size_limit.h"
 #include "support/headless.h"
 #include "support/test_files.h"
@@ -564,7 +565,7 @@ TEST_F(ConfigTest, SiteSettingsFile) {
   EXPECT_EQ(site.TuneUnlockCode, "KRAW");
   EXPECT_EQ(site.TuneMarker, "#") << "a # inside a value is part of it";
   EXPECT_EQ(site.ComDevice[1], "/dev/ttyUSB0");
-  EXPECT_EQ(site.ComDevice[2], "/dev/ttyS1") << "keys not given keep their values";
+  EXPECT_EQ(site.ComDevice[2], DefaultCom2Device) << "keys not given keep their values";
   EXPECT_EQ(site.PrinterDestination[1], "");
   EXPECT_EQ(site.PrinterDestination[2], "queue:office");
 
@@ -619,7 +620,8 @@ TEST_F(ConfigTest, UnreadableSiteSettingsAreReported) {
   WriteFile((Share / "bexprog.ini").string(), "level1_code = QZX\n");
   Program = ProgramState{};
   EXPECT_FALSE(LoadSiteSettings());
-  EXPECT_EQ(Program.Site.ReadProblem, (etc / "bexprog.ini").string() + ": is a directory");
+  // The folder as it was set, and the file's name after a slash (a separator on both systems).
+  EXPECT_EQ(Program.Site.ReadProblem, etc.string() + "/bexprog.ini: is a directory");
   EXPECT_EQ(Program.Site.LevelOneCode, "");
   fs::remove(etc / "bexprog.ini");
   WriteFile((etc / "bexprog.ini").string(), "level1_code = ABC\n");

@@ -2,6 +2,7 @@
 // exact file a save writes, the refusal of damaged files, the name rules and safe saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -319,8 +320,10 @@ TEST_F(RadioFiles, NamesAreListedLoadedDeletedAndReplacedAsTheyAreOnDisk) {
   Keys("low\rY");
   SaveFileDialog();
   EXPECT_EQ(ReadFile("low.eep").substr(0, 4), "FF\r\n");
-  EXPECT_FALSE(FileExists("LOW.EEP"));
-  EXPECT_EQ(ListRegularFiles(".").size(), 4u);
+  // No second file beside it (asked by its name as listed: Windows finds LOW.EEP as low.eep).
+  const std::vector<std::string> names = ListRegularFiles(".");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "LOW.EEP"), 0);
+  EXPECT_EQ(names.size(), 4u);
   Keys("low\rN");
   SaveFileDialog();
   EXPECT_EQ(ListRegularFiles(".").size(), 4u);
