@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/link_devices.h"
+#include "bench/link_floors.h"
 #include "model/channel_record.h"
 #include "model/image.h"
 #include "model/link_timing.h"
@@ -49,28 +50,6 @@ namespace {
 
 double Seconds(int64_t micros) {
   return static_cast<double>(micros) / 1e6;
-}
-
-// The floor of a dump: the flush pause, "G" and its echo, 255 pairs of hex digits.
-constexpr int64_t DumpFloorMicros =
-    LinkTiming::FlushPauseMs * 1000LL + (2 + 2 * 255) * LinkTiming::CharacterMicros;
-
-// The floor of the probe and the identification of an awake radio: their fixed pauses (the
-// probe's second round at 600 baud with the mobile adaptor), the characters on the line.
-int64_t ProbeAndIdentifyFloorMicros(bool portable) {
-  const int64_t probe = (portable ? 1 : 2) * 100000LL + 3 * LinkTiming::CharacterMicros;
-  return probe + 250000LL + 6 * LinkTiming::CharacterMicros;
-}
-
-// The floor of the stores a plan chose.
-int64_t StoresFloorMicros(const StorePlan& plan) {
-  int64_t t = 0;
-  for (const PlannedStep& p : plan.Steps)
-    for (const StoreRun& r : p.Runs)
-      t += p.Step.Kind == WriteStepKind::FixedCommand
-               ? LinkTiming::CommandMicros(static_cast<int>(p.Step.Text.size()))
-               : LinkTiming::StoreMicros(r.Count);
-  return t;
 }
 
 struct Timed {

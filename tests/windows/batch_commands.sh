@@ -73,8 +73,9 @@ radio() {
 # --- read, program with read-back, verify ---
 radio plain 11
 lin "$L" read read -o READ.EEP --port "$lport" --trace read.log &
+lpid=$!
 win "$W" read read -o READ.EEP --port "$wport" --trace read.log
-wait
+wait $lpid
 same read "$lport" "$wport"
 [ "$(rc "$W/read")" = 0 ] || fail "the read failed: $(cat "$W/read.err")"
 same_file READ.EEP
@@ -87,22 +88,25 @@ for d in "$L" "$W"; do
 done
 cmp -s "$W/NEW.EEP" "$W/READ.EEP" && fail "the changed file is not changed"
 lin "$L" program program NEW.EEP --what B --port "$lport" &
+lpid=$!
 win "$W" program program NEW.EEP --what B --port "$wport"
-wait
+wait $lpid
 same program "$lport" "$wport"
 [ "$(rc "$W/program")" = 0 ] || fail "the program failed: $(cat "$W/program.out" "$W/program.err")"
 grep -q 'verified' "$W/program.out" || fail "the program was not verified"
 
 lin "$L" verify verify NEW.EEP --what C --port "$lport" &
+lpid=$!
 win "$W" verify verify NEW.EEP --what C --port "$wport"
-wait
+wait $lpid
 same verify "$lport" "$wport"
 [ "$(rc "$W/verify")" = 0 ] || fail "the verify failed"
 
 # The file the radio no longer holds fails the verify at the changed address.
 lin "$L" stale verify READ.EEP --what C --port "$lport" &
+lpid=$!
 win "$W" stale verify READ.EEP --what C --port "$wport"
-wait
+wait $lpid
 same stale "$lport" "$wport"
 [ "$(rc "$W/stale")" = 1 ] || fail "the stale verify did not fail"
 grep -q '^4C ' "$W/stale.out" || fail "the stale verify does not name address 4C"
@@ -110,15 +114,18 @@ grep -q '^4C ' "$W/stale.out" || fail "the stale verify does not name address 4C
 # --- a radio that keeps a wrong byte while echoing it right fails the read-back ---
 radio wrong 12 --fault keep-wrong:0x50
 lin "$L" wrong program DEFLT03.EEP --what C --full-write --port "$lport" &
+lpid=$!
 win "$W" wrong program DEFLT03.EEP --what C --full-write --port "$wport"
-wait
+wait $lpid
 same wrong "$lport" "$wport"
 [ "$(rc "$W/wrong")" = 1 ] || fail "the write to a radio keeping a wrong byte did not fail"
 grep -q '^50 ' "$W/wrong.out" || fail "the failed read-back does not name address 50"
 
 stop_sims
 for r in plain wrong; do same_file "radio.$r.EEP"; done
-cmp -s "$W/radio.plain.EEP" "$W/NEW.EEP" || fail "the radio does not hold the programmed file"
+# The channel byte changed is what the radio holds now (the stamps of the write differ anyway).
+[ "$(sed -n 77p "$W/radio.plain.EEP")" = "$(sed -n 77p "$W/NEW.EEP")" ] ||
+  fail "the radio does not hold the programmed channel byte"
 
 # --- files: report, export, import ---
 for c in "report report READ.EEP" "list report READ.EEP --list" "export export READ.EEP --csv" \
@@ -156,9 +163,10 @@ for lp in $(cat "$work/lfleet"); do
 done
 # shellcheck disable=SC2086
 lin "$L" fleet program NEW.EEP --what B --id-from 101 --log fleet.csv $largs &
+lpid=$!
 # shellcheck disable=SC2086
 win "$W" fleet program NEW.EEP --what B --id-from 101 --log fleet.csv $wargs
-wait
+wait $lpid
 # The seconds each radio took are the machine's and the columns are as wide as the ports'
 # names: they are put aside with the ports.
 for d in "$L" "$W"; do
