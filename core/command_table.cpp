@@ -2,8 +2,10 @@
 #include "core/command_table.h"
 
 #include <cctype>
+#include <utility>
 
 #include "model/model_table.h"
+#include "platform/port_words.h"
 
 namespace {
 
@@ -218,6 +220,27 @@ bool CheckOptionValue(const OptionSpec& option, const std::string& value, std::s
   }
 }
 
+namespace {
+// Where ports are COM names (Windows), --help calls the value of a port option COMn and says
+// which names it takes; elsewhere the text stays as the table has it.
+std::string InPortWords(std::string text) {
+  if (!PortsAreComNames) return text;
+  const std::pair<const char*, const char*> words[] = {
+      {"serial device (default: COM1's device)", "COM1 to COM256 (default: COM1's port)"},
+      {"serial device of COM1", "COM port of COM1"},
+      {"serial device of COM2", "COM port of COM2"},
+      {"--port PATH", "--port COMn"},
+      {"--except PATH", "--except COMn"},
+      {"--com1 PATH", "--com1 COMn"},
+      {"--com2 PATH", "--com2 COMn"},
+  };
+  for (const auto& [from, to] : words)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, std::string(from).size(), to);
+  return text;
+}
+}  // namespace
+
 std::string UsageText() {
   std::string text =
       "Usage: bexprog [options] [command tail]\n"
@@ -250,7 +273,7 @@ std::string UsageText() {
       "\n"
       "Command tail: /B draws without colours; an access code at the end raises the\n"
       "user level for this run.\n";
-  return text;
+  return InPortWords(text);
 }
 
 std::string CommandTableText() {

@@ -5,6 +5,7 @@
 
 #include "core/batch_commands.h"
 #include "core/command_line.h"
+#include "platform/port_words.h"
 
 namespace {
 
@@ -23,6 +24,27 @@ TEST(UsageText, NamesEveryBatchCommandAndTheTrace) {
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << "a line wider than a terminal: "
                                 << usage.substr(start, end - start);
+}
+
+// Every option that takes a port names its value as the system names ports: a device path, or
+// on Windows COMn with the names it takes; the synopses of the radio commands too.
+TEST(UsageText, NamesPortsAsTheSystemDoes) {
+  const std::string usage = UsageText();
+  const std::string value = PortsAreComNames ? "COMn" : "PATH";
+  const std::string other = PortsAreComNames ? "PATH" : "COMn";
+  for (const char* option : {"--port", "--except", "--com1", "--com2"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(usage.find(std::string("  ") + option + " " + value + " "), std::string::npos)
+        << usage;
+    EXPECT_EQ(usage.find(std::string(option) + " " + other), std::string::npos) << usage;
+  }
+  for (const char* synopsis :
+       {"read [--port ", "program FILE.EEP [--port ", "verify FILE.EEP [--port "})
+    EXPECT_NE(usage.find(std::string(synopsis) + value + "]"), std::string::npos) << synopsis;
+  if (PortsAreComNames) {
+    EXPECT_NE(usage.find("COM1 to COM256"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("serial device"), std::string::npos) << usage;
+  }
 }
 
 }  // namespace
