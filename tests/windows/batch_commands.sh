@@ -16,13 +16,13 @@ W=$work/windows
 mkdir -p "$L" "$W"
 for d in "$L" "$W"; do cp "$hostbuild/share/DEFLT03.EEP" "$d/"; done
 
-# same NAME PORTS...: the two runs NAME agree; PORTS are pairs "LINUX_DEVICE COMn" that name
-# the same radio in each run.
+# same NAME PORTS...: the two runs NAME agree, byte for byte but the clock time a report
+# carries; PORTS are pairs "LINUX_DEVICE COMn" that name the same radio in each run.
 same() {
   name=$1
   shift
-  lsed=""
-  wsed=""
+  lsed="-e s#[0-9][0-9]-[0-9][0-9]-[0-9]\{4\}\([[:space:]]*\)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#DATE\1TIME#"
+  wsed=$lsed
   i=1
   while [ $# -ge 2 ]; do
     lsed="$lsed -e s#$1#PORT$i#g"
@@ -31,18 +31,13 @@ same() {
     shift 2
   done
   for part in rc out err; do
-    if [ -n "$lsed" ]; then
-      # shellcheck disable=SC2086
-      sed $lsed "$L/$name.$part" >"$L/$name.$part.n"
-      # shellcheck disable=SC2086
-      sed $wsed "$W/$name.$part" >"$W/$name.$part.n"
-    else
-      cp "$L/$name.$part" "$L/$name.$part.n"
-      cp "$W/$name.$part" "$W/$name.$part.n"
-    fi
+    # shellcheck disable=SC2086
+    sed $lsed "$L/$name.$part" >"$L/$name.$part.n"
+    # shellcheck disable=SC2086
+    sed $wsed "$W/$name.$part" >"$W/$name.$part.n"
     if ! cmp -s "$L/$name.$part.n" "$W/$name.$part.n"; then
       echo "--- $name.$part: Linux, then Windows"
-      diff "$L/$name.$part.n" "$W/$name.$part.n"
+      diff "$L/$name.$part.n" "$W/$name.$part.n" | cat -A | head -40
       fail "$name: the Windows program's $part is not the Linux program's"
     fi
   done
