@@ -17,6 +17,7 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "platform/windows/console_internal.h"
+#include "platform/windows/console_records.h"
 #include "platform/windows/console_terminal.h"
 
 using namespace ConsoleInternal;
@@ -37,17 +38,6 @@ DWORD WaitMs(int64_t deadline) {
   const int64_t left = (deadline - Now() + 999) / 1000;
   if (left <= 0) return 0;
   return static_cast<DWORD>(std::min<int64_t>(left, 86400000));
-}
-
-ConsoleKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& k) {
-  ConsoleKeyRecord r;
-  r.KeyDown = k.bKeyDown != FALSE;
-  r.RepeatCount = k.wRepeatCount;
-  r.VirtualKeyCode = k.wVirtualKeyCode;
-  r.VirtualScanCode = k.wVirtualScanCode;
-  r.UnicodeChar = static_cast<char16_t>(k.uChar.UnicodeChar);
-  r.ControlKeyState = k.dwControlKeyState;
-  return r;
 }
 
 }  // namespace
@@ -95,24 +85,17 @@ void ConsoleTerminal::ReadWaiting(std::deque<InputEvent>& events) {
     if (!ReadConsoleInputW(Input, records, std::min<DWORD>(waiting, 64), &got))
       throw ProgramEnd{129};
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    const bool haveWindow = GetConsoleScreenBufferInfo(Screen, &info) != FALSE;
+    const SMALL_RECT window =
+        GetConsoleScreenBufferInfo(Screen, &info) ? info.srWindow : SMALL_RECT{0, 0, 0, 0};
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
       switch (record.EventType) {
         case KEY_EVENT:
-          Translator.Key(KeyRecordOf(record.Event.KeyEvent), events);
+          Translator.Key(ConsoleKeyOf(record.Event.KeyEvent), events);
           break;
-        case MOUSE_EVENT: {
-          const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
-          ConsoleMouseRecord r;
-          r.X = m.dwMousePosition.X - (haveWindow ? info.srWindow.Left : 0);
-          r.Y = m.dwMousePosition.Y - (haveWindow ? info.srWindow.Top : 0);
-          r.ButtonState = m.dwButtonState;
-          r.ControlKeyState = m.dwControlKeyState;
-          r.EventFlags = m.dwEventFlags;
-          Translator.Mouse(r, events);
+        case MOUSE_EVENT:
+          Translator.Mouse(ConsoleMouseOf(record.Event.MouseEvent, window), events);
           break;
-        }
         case WINDOW_BUFFER_SIZE_EVENT:
           TakeWindowSize();
           Invalidate();
