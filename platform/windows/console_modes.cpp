@@ -14,6 +14,7 @@
 #include "platform/windows/console_internal.h"
 #include "platform/windows/console_terminal.h"
 #include "platform/windows/console_wait.h"
+#include "platform/windows/wide.h"
 #include "platform/windows/windows_platform.h"
 
 using namespace ConsoleInternal;
@@ -84,29 +85,10 @@ BOOL WINAPI OnControl(DWORD ctrlType) {
   return TRUE;
 }
 
-// The screen buffer the program draws on shows the found window's size, without a scroll-back
-// (so a cell's place in the buffer is its place in the window).
-void FitBufferToWindow(HANDLE buffer) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-  const SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  if (info.dwSize.X == columns && info.dwSize.Y == rows && info.srWindow.Left == 0 &&
-      info.srWindow.Top == 0)
-    return;
-  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
-  SetConsoleWindowInfo(buffer, TRUE, &window);
-  SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
-}
-
 // The text written where the console's cursor stands in the buffer given.
 void WriteText(HANDLE buffer, const std::string& utf8) {
   if (utf8.empty()) return;
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return;
-  std::wstring wide(static_cast<size_t>(length), L' ');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  const std::wstring wide = Windows::Wide(utf8);
   DWORD written = 0;
   if (!WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
     // Not a console after all (output redirected since): the bytes as they are.
@@ -121,7 +103,6 @@ void ConsoleTerminal::TakeOver() {
   SetConsoleMode(Input, InputMode(SignalKeysAsBytes));
   // Processed output for the bell; the cells themselves are written as cells.
   SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT);
-  FitBufferToWindow(Screen);
   HandedOver = false;
   Taken = true;
   Translator.Reset();
@@ -292,6 +273,8 @@ void StopTerminal(bool printFinalScreen) {
 }
 
 void HandleTerminalSignals() {
+  // Called after a sleep that the end-request event may have ended.
+  if (EndEvent != nullptr && PendingEnd.load() == 0) ResetEvent(EndEvent);
   RealConsole.HandleEnds();
 }
 

@@ -141,8 +141,17 @@ void ConsoleTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadline
     const DWORD wait = WaitMs(deadline);
     if (wait == 0) break;
     const DWORD woke = WaitForMultipleObjects(count, handles, FALSE, wait);
-    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 2) continue;  // input: read it
-    if (woke == WAIT_OBJECT_0 + 1) HandleEnds();
+    if (woke == WAIT_OBJECT_0) continue;  // input records: read them
+    // The handler's events are reset before what they stand for is taken, so that one set
+    // after a request was already taken (the handler sets it last) cannot wake every wait.
+    if (woke == WAIT_OBJECT_0 + 2) {
+      ResetEvent(KeyEvent);
+      continue;
+    }
+    if (woke == WAIT_OBJECT_0 + 1) {
+      ResetEvent(EndEvent);
+      HandleEnds();
+    }
     if (woke == WAIT_FAILED) throw ProgramEnd{129};
     break;  // an end request acted on, a byte from the radio, or the deadline
   }
