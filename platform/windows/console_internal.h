@@ -40,7 +40,11 @@ extern HANDLE KeyEvent;
 // The input mode of the full screen: window and mouse records, no quick-edit selection (so
 // clicks reach the program), Ctrl+C as a signal unless it is wanted as a key.
 DWORD InputMode(bool ctrlCAsKey);
-// Blanks the whole of a screen buffer in the attribute given and homes its cursor.
-void ClearBuffer(HANDLE buffer, WORD attributes);
+// Where the window the program draws in starts in its screen buffer: the top left cell of
+// the program's own buffer, or of the found buffer's window when the program draws there.
+extern SHORT WindowLeft, WindowTop;
+// Blanks the rows of a screen buffer's window in the attribute given and puts its cursor at
+// the window's top left cell.
+void ClearWindow(HANDLE buffer, WORD attributes);
 
 }  // namespace ConsoleInternal

@@ -48,6 +48,7 @@ HANDLE EndEvent = nullptr;
 std::atomic<bool> CtrlCAsKey{false};
 std::atomic<int> CtrlCKeys{0};
 HANDLE KeyEvent = nullptr;
+SHORT WindowLeft = 0, WindowTop = 0;
 
 DWORD InputMode(bool ctrlCAsKey) {
   DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
@@ -55,14 +56,18 @@ DWORD InputMode(bool ctrlCAsKey) {
   return mode;
 }
 
-void ClearBuffer(HANDLE buffer, WORD attributes) {
+void ClearWindow(HANDLE buffer, WORD attributes) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const SMALL_RECT w = info.srWindow;
   DWORD written = 0;
-  FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
-  FillConsoleOutputAttribute(buffer, attributes, cells, COORD{0, 0}, &written);
-  SetConsoleCursorPosition(buffer, COORD{0, 0});
+  for (SHORT row = w.Top; row <= w.Bottom; ++row) {
+    FillConsoleOutputCharacterW(buffer, L' ', static_cast<DWORD>(info.dwSize.X), COORD{0, row},
+                                &written);
+    FillConsoleOutputAttribute(buffer, attributes, static_cast<DWORD>(info.dwSize.X), COORD{0, row},
+                               &written);
+  }
+  SetConsoleCursorPosition(buffer, COORD{w.Left, w.Top});
 }
 
 }  // namespace ConsoleInternal
@@ -120,16 +125,17 @@ void RestoreConsole() {
   // The program's own screen buffer is blanked before the found one is shown again: a console
   // that shows its buffers on a terminal (Wine's) leaves the terminal's cells that the found
   // buffer does not change as they were, and that would be the program's last screen.
-  if (Screen != Found && Screen != INVALID_HANDLE_VALUE) ClearBuffer(Screen, FoundAttributes);
+  if (Screen != Found && Screen != INVALID_HANDLE_VALUE) ClearWindow(Screen, FoundAttributes);
   SetConsoleActiveScreenBuffer(Found);
-  SetConsoleMode(Input, FoundInputMode);
+  // With the extended flags the found quick-edit and insert settings count again.
+  SetConsoleMode(Input, FoundInputMode | ENABLE_EXTENDED_FLAGS);
   SetConsoleMode(Found, FoundOutputMode);
   SetConsoleCursorInfo(Found, &FoundCursor);
   SetConsoleTextAttribute(Found, FoundAttributes);
   SetConsoleCursorPosition(Found, FoundCursorPosition);
   // Without a screen buffer of its own the program drew on the found one: it is cleared, so
   // that what follows stands alone (a terminal without an alternate screen does the same).
-  if (Screen == Found) ClearBuffer(Found, FoundAttributes);
+  if (Screen == Found) ClearWindow(Found, FoundAttributes);
 }
 
 bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
@@ -192,17 +198,7 @@ void ConsoleTerminal::ClearForOtherProgram() {
   if (!Started || !Suspended) return;
   // The window's rows blanked and the cursor at its top, as the console's own "cls" leaves
   // them, so the program's last screen is not left under another program's output.
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(Found, &info)) return;
-  const SMALL_RECT w = info.srWindow;
-  DWORD written = 0;
-  for (SHORT row = w.Top; row <= w.Bottom; ++row) {
-    FillConsoleOutputCharacterW(Found, L' ', static_cast<DWORD>(info.dwSize.X), COORD{0, row},
-                                &written);
-    FillConsoleOutputAttribute(Found, FoundAttributes, static_cast<DWORD>(info.dwSize.X),
-                               COORD{0, row}, &written);
-  }
-  SetConsoleCursorPosition(Found, COORD{0, w.Top});
+  ClearWindow(Found, FoundAttributes);
 }
 
 void ConsoleTerminal::Resume() {

@@ -47,10 +47,12 @@ void ConsoleTerminal::TakeWindowSize() {
   if (!GetConsoleScreenBufferInfo(Screen, &info)) return;
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  // A buffer larger than its window (a scroll-back the console gave it on a resize) is cut
-  // to the window, so that the cells stay where the window shows them.
-  if (info.dwSize.X != columns || info.dwSize.Y != rows || info.srWindow.Left != 0 ||
-      info.srWindow.Top != 0) {
+  // The program's own buffer larger than its window (a scroll-back the console gave it) is
+  // cut to the window, so that the cells stay where the window shows them. The found buffer,
+  // drawn on only when the console could not make another, keeps its scroll-back: the
+  // program draws in its window where it stands.
+  if (Screen != Found && (info.dwSize.X != columns || info.dwSize.Y != rows ||
+                          info.srWindow.Left != 0 || info.srWindow.Top != 0)) {
     SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
     SetConsoleWindowInfo(Screen, TRUE, &window);
     SetConsoleScreenBufferSize(Screen,
@@ -60,6 +62,8 @@ void ConsoleTerminal::TakeWindowSize() {
       rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     }
   }
+  WindowLeft = info.srWindow.Left;
+  WindowTop = info.srWindow.Top;
   WindowColumns = columns;
   WindowRows = rows;
 }
