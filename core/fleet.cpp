@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
+#include "platform/windows_names.h"
 
 namespace {
 
@@ -465,7 +466,8 @@ int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
-  std::string name = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;
+  const std::string shortName = SerialPortShortName(port);
+  std::string name = shortName.rfind("/dev/", 0) == 0 ? shortName.substr(5) : shortName;
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';
@@ -476,10 +478,14 @@ std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLi
                                           const std::vector<std::string>& except) {
   std::vector<std::string> ports;
   for (const std::string& line : listLines) {
-    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
     const std::string path = line.substr(0, line.find(' '));
+    // A Windows list names each port once, by its COM name, in any spelling of it.
+    const int com = ComPortNumber(path);
+    if (com == 0 && (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos))
+      continue;
     bool skip = false;
-    for (const std::string& e : except) skip = skip || e == path || "/dev/" + e == path;
+    for (const std::string& e : except)
+      skip = skip || e == path || "/dev/" + e == path || (com > 0 && ComPortNumber(e) == com);
     if (!skip) ports.push_back(path);
   }
   return ports;

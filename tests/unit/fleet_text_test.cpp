@@ -105,6 +105,22 @@ TEST(FleetText, PortsFromTheList) {
     EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
 }
 
+// A Windows list: its COM ports, each left out by any spelling of its name.
+TEST(FleetText, PortsFromAWindowsList) {
+  const std::vector<std::string> lines{"COM1  \\Device\\Serial0", "COM3  \\Device\\VCP0",
+                                       "COM12  \\Device\\USBSER000", "No serial ports were found."};
+  const struct {
+    std::vector<std::string> Except;
+    std::vector<std::string> Ports;
+  } cases[] = {
+      {{}, {"COM1", "COM3", "COM12"}},
+      {{"com1", "\\\\.\\COM12"}, {"COM3"}},
+      {{"COM", "COM123", "COM1x"}, {"COM1", "COM3", "COM12"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
+}
+
 // A child's progress lines as the parent takes them: split anywhere between reads, with values
 // out of range held to what the progress line can draw.
 TEST(FleetText, ProgressLinesMakeTheRowAndTheProgressLine) {
