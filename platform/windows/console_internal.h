@@ -23,6 +23,8 @@ extern COORD FoundCursorPosition;
 // The console is the program's (its screen buffer shown, its modes set); RestoreConsole gives
 // it back once.
 extern std::atomic<bool> Taken;
+// The full screen runs (between Start and Stop), as the control handler's thread sees it.
+extern std::atomic<bool> FullScreenRuns;
 // The keyboard's and the system's end request not yet acted on (2 Ctrl+C, 3 Ctrl+Break, 1 the
 // window closed, the user logged off or the system shuts down), 0 for none; and whether the
 // console is handed to another program, whose Ctrl+C it is.

@@ -15,7 +15,6 @@
 #include "platform/windows/console_terminal.h"
 #include "platform/windows/console_wait.h"
 #include "platform/windows/wide.h"
-#include "platform/windows/windows_platform.h"
 
 using namespace ConsoleInternal;
 
@@ -42,6 +41,7 @@ CONSOLE_CURSOR_INFO FoundCursor{25, TRUE};
 WORD FoundAttributes = 0x07;
 COORD FoundCursorPosition{0, 0};
 std::atomic<bool> Taken{false};
+std::atomic<bool> FullScreenRuns{false};
 std::atomic<int> PendingEnd{0};
 std::atomic<bool> HandedOver{false};
 HANDLE EndEvent = nullptr;
@@ -75,20 +75,6 @@ void ClearWindow(HANDLE buffer, WORD attributes) {
 namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
-
-// The full screen's control handler, in place while the console is taken over (called before
-// the batch work's, which then has none of these events).
-BOOL WINAPI OnControl(DWORD ctrlType) {
-  if (!NoteConsoleEnd(ctrlType)) return FALSE;
-  if (ctrlType == CTRL_CLOSE_EVENT || ctrlType == CTRL_LOGOFF_EVENT ||
-      ctrlType == CTRL_SHUTDOWN_EVENT) {
-    // The system ends the process as soon as this handler returns from these: it waits, so
-    // that the program's orderly end on its main thread (which ends the process, this thread
-    // with it) has the few seconds the system allows.
-    Sleep(INFINITE);
-  }
-  return TRUE;
-}
 
 // The text written where the console's cursor stands in the buffer given.
 void WriteText(HANDLE buffer, const std::string& utf8) {
@@ -170,20 +156,23 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
   Question.clear();
   Started = true;
   Suspended = false;
-  SetConsoleCtrlHandler(OnControl, TRUE);
   TakeOver();
+  FullScreenRuns = true;
   return true;
 }
 
 void ConsoleTerminal::Stop(bool printFinalScreen) {
   if (!Started) return;
+  FullScreenRuns = false;
   RestoreConsole();
   if (Screen != Found) CloseHandle(Screen);
   Screen = INVALID_HANDLE_VALUE;
   Started = false;
   Suspended = false;
   CtrlCAsKey = false;
-  SetConsoleCtrlHandler(OnControl, FALSE);
+  // A request not acted on goes with the full screen: no later wait wakes for it.
+  PendingEnd = 0;
+  ResetEvent(EndEvent);
   if (printFinalScreen) WriteText(Found, FinalScreenText(Video));
 }
 
@@ -216,7 +205,7 @@ void ConsoleTerminal::SetSignalKeysAsBytes(bool on) {
 }
 
 bool NoteConsoleEnd(unsigned long ctrlType) {
-  if (!RealConsole.Running()) return false;
+  if (!FullScreenRuns) return false;
   const bool keyboard = ctrlType == CTRL_C_EVENT || ctrlType == CTRL_BREAK_EVENT;
   // The shell that has the console takes the keyboard's requests for itself.
   if (keyboard && HandedOver) return true;
@@ -272,8 +261,4 @@ void HandleTerminalSignals() {
   // Called after a sleep that the end-request event may have ended.
   if (EndEvent != nullptr && PendingEnd.load() == 0) ResetEvent(EndEvent);
   RealConsole.HandleEnds();
-}
-
-TerminalDevice& Windows::ConsoleTerminal() {
-  return RealConsole;
 }
