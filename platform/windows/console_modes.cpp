@@ -92,8 +92,11 @@ void WriteText(HANDLE buffer, const std::string& utf8) {
 void ConsoleTerminal::TakeOver() {
   SetConsoleActiveScreenBuffer(Screen);
   SetConsoleMode(Input, InputMode(SignalKeysAsBytes));
-  // Processed output for the bell; the cells themselves are written as cells.
-  SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT);
+  // Processed output for the bell (the cells themselves are written as cells), and the
+  // underline of monochrome cells where the console draws it; a console that knows no such
+  // flag takes the bell alone.
+  if (!SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT | ENABLE_LVB_GRID_WORLDWIDE))
+    SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT);
   HandedOver = false;
   Taken = true;
   Translator.Reset();

@@ -1,5 +1,7 @@
 #include "platform/windows/console_records.h"
 
+#include "platform/console_cells.h"
+
 ConsoleKeyRecord ConsoleKeyOf(const KEY_EVENT_RECORD& key) {
   ConsoleKeyRecord r;
   r.KeyDown = key.bKeyDown != FALSE;
@@ -22,6 +24,7 @@ ConsoleMouseRecord ConsoleMouseOf(const MOUSE_EVENT_RECORD& mouse, const SMALL_R
 }
 
 // The translator's own numbers are the console's.
+static_assert(ConsoleCodes::Underscore == COMMON_LVB_UNDERSCORE);
 static_assert(ConsoleCodes::RightAlt == RIGHT_ALT_PRESSED &&
               ConsoleCodes::LeftAlt == LEFT_ALT_PRESSED &&
               ConsoleCodes::RightCtrl == RIGHT_CTRL_PRESSED &&
