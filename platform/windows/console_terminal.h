@@ -4,9 +4,8 @@
 // found however the program ends.
 //
 // StartTerminal and StopTerminal (platform/terminal.h) take it over and give it back;
-// InstallRealPlatform puts it into Platform.Terminal (Windows::ConsoleTerminal()). While it is
-// taken over a console control handler of its own, called before any other, takes Ctrl+C,
-// Ctrl+Break and the window's close (NoteConsoleEnd).
+// InstallRealPlatform puts RealConsole into Platform.Terminal. The program's console control
+// handler hands Ctrl+C, Ctrl+Break and the window's close to it first (NoteConsoleEnd).
 #pragma once
 
 #include <cstdint>

@@ -139,13 +139,29 @@ bool PathIsThere(const std::string& path) {
   return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// A path whose file part Windows takes for a device (COM7.EEP is the serial port COM7).
+bool NamesADevice(const std::string& path) {
+  return IsWindowsDeviceName(path.substr(FileNameStart(path)));
+}
+
+constexpr char kDeviceName[] = "a name Windows keeps for a device, not a file";
+
+}  // namespace
+
 bool FileExists(const std::string& path) {
-  return IsRegular(Attributes(path));
+  return !NamesADevice(path) && IsRegular(Attributes(path));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
   error.clear();
+  // A device is never opened as a file: a serial port or the console could be read without end.
+  if (NamesADevice(path)) {
+    error = "not a regular file";
+    return false;
+  }
   const DWORD a = Attributes(path);
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     error = "is a directory";
@@ -222,6 +238,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
 bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
                  std::string& error) {
   error.clear();
+  if (NamesADevice(path)) {
+    error = kDeviceName;
+    return false;
+  }
   HANDLE file = OpenForAppend(path, true, error);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -245,6 +265,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   error.clear();
   if (path.empty()) {
     error = "no such file or directory";
+    return false;
+  }
+  if (NamesADevice(path)) {
+    error = kDeviceName;
     return false;
   }
   // A device or a folder of that name is never replaced by a regular file.
@@ -294,4 +318,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 void IgnoreFileSizeSignal() {
   // Windows has no file-size signal: a write past what the disk takes fails with its error.
+}
+
+std::string FileNameKey(const std::string& name) {
+  // The file system's own case folding: each character upper-cased on its own, as NTFS does.
+  std::wstring wide = Windows::Wide(name);
+  if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return Windows::Narrow(wide);
 }

@@ -125,6 +125,24 @@ TEST_F(WindowsFiles, Utf8NamesComeBackAsThemselves) {
   EXPECT_EQ(error, "No such file or directory");
 }
 
+// A name Windows keeps for a device is never taken for a file: not there as a file, not read
+// (COM7.EEP would open the serial port) and not written, with the reason.
+TEST_F(WindowsFiles, DeviceNamesAreNotFiles) {
+  for (const char* name : {"COM7.EEP", "nul.eep", "CON", "sub/LPT1.EEP"}) {
+    std::string error, bytes = "stale";
+    EXPECT_FALSE(FileExists(name)) << name;
+    EXPECT_FALSE(ReadWholeFile(name, bytes, error)) << name;
+    EXPECT_TRUE(bytes.empty()) << name;
+    EXPECT_FALSE(WriteFileAtomically(name, "image", error)) << name;
+    EXPECT_EQ(error, "a name Windows keeps for a device, not a file") << name;
+    EXPECT_FALSE(AppendToLog(name, "h\r\n", "x\r\n", error)) << name;
+  }
+  EXPECT_TRUE(Names(".").empty());
+  std::string error;
+  EXPECT_TRUE(WriteFileAtomically(FileNameOnThisSystem("COM7.EEP"), "image", error)) << error;
+  EXPECT_EQ(Names("."), std::vector<std::string>{"COM7_.EEP"});
+}
+
 TEST_F(WindowsFiles, ALogGetsItsHeaderOnceAndLinesAfter) {
   std::string error;
   ASSERT_TRUE(AppendToLog("fleet.csv", "port,result\r\n", "", error)) << error;
