@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "platform/sim_radio.h"
 #include "platform/sound.h"
+#include "platform/standard_streams.h"
 #include "radio_link/serial.h"
 #include "radio_link/trace.h"
 
@@ -170,6 +171,7 @@ int FullScreen(const CommandLine& line) {
 }  // namespace
 
 int RunCommandLine(std::vector<std::string> args) {
+  KeepStandardStreamsBinary();
   // A save past a file-size limit fails into the "not saved" path instead of ending the
   // program, in the full-screen program and the batch commands alike.
   IgnoreFileSizeSignal();
