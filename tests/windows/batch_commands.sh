@@ -35,6 +35,13 @@ same() {
     sed $lsed "$L/$name.$part" >"$L/$name.$part.n"
     # shellcheck disable=SC2086
     sed $wsed "$W/$name.$part" >"$W/$name.$part.n"
+    # The ports of a fleet run side by side: each port's progress lines keep their order, the
+    # ports' lines come in the order the machine ran them.
+    if [ "$part" = err ] && [ $i -gt 2 ]; then
+      for d in "$L" "$W"; do
+        sort -s -t: -k1,1 "$d/$name.$part.n" >"$d/$name.$part.s" && mv "$d/$name.$part.s" "$d/$name.$part.n"
+      done
+    fi
     if ! cmp -s "$L/$name.$part.n" "$W/$name.$part.n"; then
       echo "--- $name.$part: Linux, then Windows"
       diff "$L/$name.$part.n" "$W/$name.$part.n" | cat -A | head -40
