@@ -226,7 +226,7 @@ namespace {
 std::string InPortWords(std::string text) {
   if (!PortsAreComNames) return text;
   const std::pair<const char*, const char*> words[] = {
-      {"serial device (default: COM1's device)", "COM1 to COM256 (default: COM1's port)"},
+      {"serial device (default: COM1's device)", "the COM port: COM1 to COM256 (default: COM1's)"},
       {"serial device of COM1", "COM port of COM1"},
       {"serial device of COM2", "COM port of COM2"},
       {"--port PATH", "--port COMn"},
