@@ -279,26 +279,6 @@ ValueEntry ChannelValue(ValueEntry e) {
 // The squelch signalling of a channel record: its mode by the SigMode list's text, and the codes
 // the mode uses, each by its list's text. A store changes one part and builds the record's code
 // bytes again from all of them, as the channel screen does.
-std::vector<std::string> SectionTexts(const char* section, int most = 1000) {
-  std::vector<std::string> items;
-  for (int k = 1; k <= most; ++k) {
-    const std::string item = SectionItem(section, k);
-    if (item.empty()) break;
-    items.push_back(item);
-  }
-  return items;
-}
-
-// A QCCodes item ("01  67.0") by its tone ("67.0").
-std::string QcTone(int position) {
-  return Trim(QcCodeText(position).substr(std::min<size_t>(2, QcCodeText(position).size())));
-}
-int QcPositionOfTone(const std::string& tone, int systemType) {
-  for (int k = 1; k <= HighestQcCode(systemType); ++k)
-    if (QcTone(k) == tone) return k;
-  return 0;
-}
-
 enum class CodePart { Mode, Qc, SecondQc, Dqc, Pqc };
 
 bool PartUsed(CodePart part, const SignallingCodes& c) {
@@ -415,7 +395,7 @@ ValueEntry Signalling(const char* key, CodePart part) {
       }
       case CodePart::Qc:
       case CodePart::SecondQc: {
-        const int position = QcPositionOfTone(text, Program.SystemType);
+        const int position = QcPositionOfTone(text, HighestQcCode(Program.SystemType));
         if (position == 0) return text + " Hz is not in the radio's QC list";
         (part == CodePart::Qc ? c.Qc1 : c.Qc2) = position;
         break;

@@ -140,6 +140,11 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
        "signalling: \"None\"",
        "signalling: DQC Inv Rx\n  dqc_code: \"023\"",
        {{69, "02"}, {70, "31"}}},
+      // The second family: a frequency of the band table by its position, a digital code
+      // (octal 023 in byte 8, its kind in bits 7..6 of byte 2).
+      {17, "first_mhz: 151.5050", "first_mhz: 151.5125", {{4, "00"}, {5, "02"}}},
+      {17, "first_code: \"No tone\"", "first_code: \"DQC 023\"", {{2, "A0"}, {8, "13"}}},
+      {25, "receive_mhz: 451.0250", "receive_mhz: 451.0375", {{0, "45"}, {1, "10"}, {2, "37"}}},
       {20, "scrambler: \"N\"", "scrambler: Y", {}},
       {25, "time_out_timer: 10", "time_out_timer: 20", {{11, "96"}, {12, "00"}}},
   };
