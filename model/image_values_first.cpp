@@ -10,6 +10,7 @@
 #include "model/image_values_internal.h"
 #include "model/models.h"
 #include "model/numbers.h"
+#include "model/parameter_units.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 
@@ -35,18 +36,42 @@ ValueEntry Milliseconds(const char* key, int address, int mask) {
   e.Spec.Low = 0;
   const int shift = mask == 0xFE ? 1 : 0;
   const int most = mask >> shift;
-  e.Spec.High = static_cast<double>(RoundHalfEven(most * 1000.0 / 60.0));
+  e.Spec.High = static_cast<double>(TicksToMs(most));
   e.Read = [=](int, std::string& text) {
-    text = std::to_string(RoundHalfEven(((ByteAt(address) & mask) >> shift) * 1000.0 / 60.0));
+    text = std::to_string(TicksToMs((ByteAt(address) & mask) >> shift));
     return true;
   };
   e.Store = [=](int, const std::string& text) {
-    const long long ticks = RoundHalfEven(NumericValue(text) * 60.0 / 1000.0);
+    const long long ticks = MsToTicks(RoundHalfEven(NumericValue(text)));
     if (ticks < 0 || ticks > most) return text + " ms does not fit its byte";
     SetBits(address, mask, static_cast<int>(ticks << shift));
     return std::string();
   };
   e.Covers = [=](int) { return std::vector<Bits>{{address, mask}}; };
+  return e;
+}
+
+// The scan dwell in seconds, in half seconds as the parameters screen takes it: a count on
+// system type 2, one of eight bits (0.5 to 4 s) on the others.
+ValueEntry ScanDwell() {
+  ValueEntry e;
+  e.Spec.Key = "scan_dwell";
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "s";
+  e.Spec.Step = 0.5;
+  e.Limits = [](int model, ValueSpec& spec) {
+    spec.Low = SystemTypeOf(model) == 2 ? 0 : 0.5;
+    spec.High = SystemTypeOf(model) == 2 ? 127.5 : 4;
+  };
+  e.Read = [](int, std::string& text) {
+    text = NumberText(ScanDwellSteps(Program.SystemType) * 0.5);
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    StoreScanDwellSteps(RoundHalfEven(NumericValue(text) / 0.5), Program.SystemType);
+    return std::string();
+  };
+  e.Covers = [](int) { return std::vector<Bits>{{F::ScanDwell.Address, 0xFF}}; };
   return e;
 }
 
@@ -436,6 +461,7 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       Tone("first_alert_tone", F::AlertTones.At(0)),
       Tone("second_alert_tone", F::AlertTones.At(1)),
       Flag("busy_lockout", F::BusyLockout),
+      ScanDwell(),
       Milliseconds("scan_hang_time", F::ScanHangTime.Address, 0xFF),
       ScaledNumber("scan_resume_delay", F::ScanResumeDelay.Address, 1, 0xFF, 0.5, "s", 0, 127.5,
                    0.5),

@@ -131,6 +131,9 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
       // A tone: 500000 / 1250 = 400 = 0190.
       {11, "first_alert_tone: 1000.0", "first_alert_tone: 1250", {{52, "01"}, {53, "90"}}},
       {11, "time_out_timer: 30", "time_out_timer: 60", {{23, "3C"}}},
+      // The scan dwell: a count of half seconds on system type 2, one bit of eight on type 1.
+      {11, "scan_dwell: 0.5", "scan_dwell: 2", {{32, "04"}}},
+      {3, "scan_dwell: 0.5", "scan_dwell: 2", {{32, "08"}}},
       {11, "transmitter_type: \"T\"", "transmitter_type: \"M\"", {{56, "11"}}},
       {11, "battery_saver: \"N\"", "battery_saver: \"Y\"", {{20, "80"}}},
       {11, "scan: \"Y\"", "scan: \"N\"", {{73, "10"}}},
@@ -187,6 +190,10 @@ TEST_F(YamlImage, ABadDocumentIsRefusedWhereItIsBadAndChangesNothing) {
        "not in the list"},
       {"a code the mode does not use", "model: 11\nchannels:\n- channel: 0\n  dqc_code: \"023\"\n",
        4, 13, "dqc_code is not used by None signalling"},
+      {"a scan dwell a type-1 radio cannot hold", "model: 3\nparameters:\n  scan_dwell: 5\n", 3, 15,
+       "outside 0.5 to 4 s"},
+      {"nested deeper than a document", "model: 11\nchannels:\n- channel: [[[1]]]\n", 3, 13,
+       "nested deeper"},
       {"duplicate key", head + "  stun: \"N\"\n  time_out_timer: 3\n  time_out_timer: 4\n", 5, 3,
        "duplicate key"},
       {"duplicate channel", "model: 11\nchannels:\n- channel: 1\n- channel: 1\n", 4, 12, "again"},
