@@ -458,9 +458,13 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
     error = yamlPath + ": nothing written";
     return 1;
   }
+  // One line each; a document of thousands of stray keys names the first of them.
   auto joined = [](const std::vector<std::string>& keys) {
+    constexpr size_t Named = 40;
     std::string all;
-    for (const std::string& k : keys) all += (all.empty() ? "" : ", ") + k;
+    for (size_t k = 0; k < keys.size() && k < Named; ++k)
+      all += (all.empty() ? "" : ", ") + keys[k];
+    if (keys.size() > Named) all += " and " + std::to_string(keys.size() - Named) + " more";
     return all;
   };
   if (!imported.Unknown.empty())
