@@ -123,10 +123,6 @@ TEST_F(YamlCommands, ProgramAndVerifyADocumentAgainstTheRadio) {
   EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {
   ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
   std::string text, error;
