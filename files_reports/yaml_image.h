@@ -14,7 +14,7 @@
 #include <vector>
 
 // The working image of `model` as a document (the model selected and its settings refreshed,
-// as after a load).
+// as after a load); the choice list is loaded when it is not. "" when it cannot be.
 std::string ExportImageYaml(int model);
 
 // Where a document was refused: line and column from 1, and why.
@@ -34,8 +34,8 @@ struct YamlImport {
 
 // Reads a document over a base image. base: 256 cells of two hex digits, or empty for the
 // model's default image (DEFLTnn.EEP, found as the supplied files are). strict: an unknown key
-// or a key left out is refused. True when nothing was refused; the working image then holds the
-// result (as it does Cells), else the working image is as it was.
+// or a key left out is refused. The choice list is loaded when it is not. True when nothing was
+// refused; the working image then holds the result (as Cells does), else it is as it was.
 bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& base, bool strict,
                      YamlImport& result);
 

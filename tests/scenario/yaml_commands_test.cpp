@@ -9,6 +9,7 @@
 #include "core/batch_commands.h"
 #include "core/batch_run.h"
 #include "core/report_command.h"
+#include "model/choices.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "support/headless.h"
@@ -107,6 +108,8 @@ TEST_F(YamlCommands, DiffAndReportReadADocument) {
   EXPECT_NE(diff.Out.find("17  1E  01"), std::string::npos) << diff.Out;  // address 23
   std::string fromFile, fromDocument, error;
   EXPECT_EQ(RunReportCommand({"FILE.EEP", "--list"}, fromFile, error), 0) << error;
+  // As in a program of its own: the document is read before the report loads the choice list.
+  ForgetChoiceList();
   ASSERT_EQ(RunReportCommand({"same.yaml", "--list"}, fromDocument, error), 0) << error;
   EXPECT_FALSE(fromDocument.empty());
   EXPECT_EQ(fromDocument, fromFile);
