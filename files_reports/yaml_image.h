@@ -45,6 +45,7 @@ bool IsYamlFileName(const std::string& name);
 // Reads a radio data file by its name's ending: a YAML document (IsYamlFileName) over its
 // model's default image, else 256 byte lines. cells gets the 256 bytes, fileModel the file's
 // model (0 when an image file has no model line). False with the reason, the first refusal of a
-// document with its line and column.
+// document with its line and column. leftOut, when given, gets the keys a document left out,
+// which keep the default image's values.
 bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
-                       std::string& error);
+                       std::string& error, std::vector<std::string>* leftOut = nullptr);

@@ -450,7 +450,7 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
 }
 
 bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
-                       std::string& error) {
+                       std::string& error, std::vector<std::string>* leftOut) {
   std::string bytes;
   cells.clear();
   fileModel = 0;
@@ -470,6 +470,7 @@ bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells,
     }
     cells = imported.Cells;
     fileModel = imported.Model;
+    if (leftOut != nullptr) *leftOut = imported.Missing;
     return true;
   }
   int badLine = 0;

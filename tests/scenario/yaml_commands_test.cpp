@@ -126,6 +126,22 @@ TEST_F(YamlCommands, ProgramAndVerifyADocumentAgainstTheRadio) {
   EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
 }
 
+// A document read where a radio data file is (here by diff) takes what it leaves out from the
+// model's default image, and says so.
+TEST_F(YamlCommands, APartialDocumentSaysWhatComesFromTheDefaultImage) {
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically("part.yaml", "model: 3\nparameters:\n  time_out_timer: 5\n", error));
+  const Result r = Run({"diff", "FILE.EEP", "part.yaml"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Out.find("17  1E  05"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("part.yaml: left out, kept from the model's default image: "
+                       "parameters.identification"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find("system_parameters, channels"), std::string::npos) << r.Err;
+}
+
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {
   ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
   std::string text, error;
