@@ -3,9 +3,11 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-fast test-asan fuzz package clean format fleet-demo
+.PHONY: all deps build run test test-fast test-asan fuzz package clean format fleet-demo \
+  windows windows-deps
 
 all: build
 
@@ -33,6 +35,23 @@ test-fast: build
 # The Debian package bexprog_<version>_<arch>.deb, in $(BUILD).
 package: build
 	cmake --build $(BUILD) --target package
+
+# bexprog.exe for Windows, cross-built with MinGW-w64 and linked statically, with its share folder
+# beside it, in $(WINDOWS_BUILD). The data compilers run on this machine: they are the host
+# build's (only they are built there for this).
+$(WINDOWS_BUILD)/.deps-ok:
+	./tools/install-deps.sh --windows
+	mkdir -p $(WINDOWS_BUILD) && touch $@
+
+windows-deps: $(WINDOWS_BUILD)/.deps-ok
+
+windows: deps windows-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target qslc frmc mkdefaults
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) \
+	  -DBEX_HOST_TOOLS=$(abspath $(BUILD)) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBEX_SANITIZE=ON >/dev/null
@@ -70,4 +89,4 @@ format:
 	  -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/real_platform.h"
 #include "platform/serial_port.h"
+#include "platform/windows_names.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ std::string FleetPorts(const std::string& command, const FleetOptions& fleet,
   for (const std::string& p : ports) {
     if (!seen.insert(SerialDeviceIdentity(p)).second)
       return Refused("the port " + p + " is given twice");
-    if (!names.insert(PortFileName(p)).second)
+    if (!names.insert(FileNameKey(PortFileName(p))).second)
       return Refused("two ports would write the same file " + PortFileName(p) + ".EEP");
   }
   if (fleet.IdFrom >= 0 && (command != "program" || fleet.IdFrom + ports.size() - 1 > 9999))
@@ -236,13 +237,13 @@ std::string ReadOutputs(const std::string& command, const std::vector<std::strin
   // in the folder given. Those names are the program's: an existing file is never replaced.
   if (command == "read") {
     if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
-    const bool namesAFile = outputDir.size() > 4 && outputDir.back() != '/' &&
+    const bool namesAFile = outputDir.size() > 4 && !EndsInSeparator(outputDir) &&
                             UpperCased(outputDir.substr(outputDir.size() - 4)) == ".EEP" &&
                             !DirectoryExists(outputDir);
     if (ports.size() == 1 && namesAFile) {
       outputFile = outputDir;
     } else {
-      while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
+      while (outputDir.size() > 1 && EndsInSeparator(outputDir)) outputDir.pop_back();
       if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
       for (const std::string& p : ports) {
         const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";
@@ -465,21 +466,27 @@ int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
-  std::string name = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;
+  const std::string shortName = SerialPortShortName(port);
+  std::string name = shortName.rfind("/dev/", 0) == 0 ? shortName.substr(5) : shortName;
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';
-  return name.empty() ? "port" : name;
+  // A name the system keeps for a device gets a mark: COM7 is the port, COM7_.EEP its file.
+  return name.empty() ? "port" : FileNameOnThisSystem(name);
 }
 
 std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
                                           const std::vector<std::string>& except) {
   std::vector<std::string> ports;
   for (const std::string& line : listLines) {
-    if (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos) continue;
     const std::string path = line.substr(0, line.find(' '));
+    // A Windows list names each port once, by its COM name, in any spelling of it.
+    const int com = ComPortNumber(path);
+    if (com == 0 && (line.rfind("/dev/", 0) != 0 || line.find(" -> ") != std::string::npos))
+      continue;
     bool skip = false;
-    for (const std::string& e : except) skip = skip || e == path || "/dev/" + e == path;
+    for (const std::string& e : except)
+      skip = skip || e == path || "/dev/" + e == path || (com > 0 && ComPortNumber(e) == com);
     if (!skip) ports.push_back(path);
   }
   return ports;

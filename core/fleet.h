@@ -43,10 +43,12 @@ std::string FleetSummaryText(const std::vector<FleetRow>& rows);
 // The log's lines for the rows, with the date; the column header first when `header`.
 std::string FleetLogText(const std::vector<FleetRow>& rows, const std::string& date, bool header);
 // The ports of --ports-from-list out of the lines --list-ports shows: each device once (the
-// /dev/serial/by-id links to them left out), minus the ones excepted by their path or by their
-// name below /dev ("ttyUSB1" for /dev/ttyUSB1).
+// /dev/serial/by-id links to them left out; a Windows list's COM ports), minus the ones excepted
+// by their path, by their name below /dev ("ttyUSB1" for /dev/ttyUSB1) or, for a COM port, by
+// any spelling of its name ("com3" for COM3).
 std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,
                                           const std::vector<std::string>& except);
 // The name a port's radio data file gets in a fleet read: the device path below /dev with its
-// slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3").
+// slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3"); on Windows a COM
+// port's short name ("\\.\COM7" -> "COM7").
 std::string PortFileName(const std::string& port);

@@ -8,6 +8,7 @@
 
 // Kept for the callers of ResetModelState that know it from here.
 #include "model/model_state.h"
+#include "platform/serial_defaults.h"
 
 // The configuration file the core reads and writes; the file layer names it in its messages.
 constexpr const char* ConfigurationFileName = "VXPCONFG.DAT";
@@ -20,7 +21,7 @@ struct SiteSettings {
   unsigned ChallengeConstant = 0;  // 16-bit response constant of the challenge
   std::string TuneUnlockCode;      // second-family tuning unlock code
   std::string TuneMarker;          // its marker character
-  std::array<std::string, 3> ComDevice{"", "/dev/ttyS0", "/dev/ttyS1"};  // [1], [2]
+  std::array<std::string, 3> ComDevice{"", DefaultCom1Device, DefaultCom2Device};  // [1], [2]
   std::array<std::string, 3> PrinterDestination{"", "", ""};  // [1], [2]; "" = default queue
   // A write of the channels, the parameters, both or the tuning sends its whole store list,
   // even where the radio already holds the bytes (full_write = yes).

@@ -1,13 +1,9 @@
 // The program's input, clock and sound procedures over the platform services.
-#include <poll.h>
-#include <time.h>
-
-#include <cerrno>
 #include <chrono>
-#include <ctime>
 
 #include "platform/clock.h"
 #include "platform/clock_device.h"
+#include "platform/descriptor_wait.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -39,10 +35,7 @@ void SleepRawUntil(int64_t until) {
     Platform.Clock->SleepUntil(until);
     return;
   }
-  timespec ts{until / 1000000, static_cast<long>((until % 1000000) * 1000)};
-  // steady_clock is CLOCK_MONOTONIC on Linux; an interrupted sleep goes on to the same end.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
+  SleepSteadyUntil(until);
 }
 
 // Takes the wake-up deadline the program's loop has set since the last wait, and clears it:
@@ -112,12 +105,11 @@ bool Pump(int64_t deadline) {
   if (terminal->Fd() >= 0) {
     terminal->Poll(events, 0);
     if (events.empty() && wait) {
-      pollfd fds[3] = {{terminal->Fd(), POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
-      fds[1].fd = terminal->SignalFd();
+      int serialFd = -1;
       // The port wakes the wait only for bytes that arrive during it: bytes already waiting
       // are for whoever reads the port, and a key wait that woke for them would spin.
       // A port that went away (hung up) would report POLLHUP at once, for ever: leave it out.
-      if (portOpen && serial->Fd() >= 0 && serial->Available() == 0) fds[2].fd = serial->Fd();
+      if (portOpen && serial->Fd() >= 0 && serial->Available() == 0) serialFd = serial->Fd();
       const int64_t due = terminal->InputDeadline();
       if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
       int timeoutMs = -1;
@@ -125,7 +117,8 @@ bool Pump(int64_t deadline) {
         const int64_t left = (deadline - RawNow() + 999) / 1000;
         timeoutMs = left < 0 ? 0 : left > 86400000 ? 86400000 : static_cast<int>(left);
       }
-      if (timeoutMs != 0) ::poll(fds, 3, timeoutMs);
+      if (timeoutMs != 0)
+        WaitForReadableDescriptors(terminal->Fd(), terminal->SignalFd(), serialFd, timeoutMs);
       terminal->Poll(events, 0);
     }
   } else {

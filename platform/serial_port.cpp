@@ -385,3 +385,7 @@ std::vector<std::string> ListSerialPortsUnder(const std::string& root) {
   if (lines.empty()) lines.push_back("No serial ports were found.");
   return lines;
 }
+
+std::string SerialPortShortName(const std::string& path) {
+  return path;
+}

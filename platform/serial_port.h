@@ -1,7 +1,6 @@
-// The real serial port over termios, and the list of the machine's serial ports.
+// The real serial port over termios (on Windows the COM port of platform/windows/com_serial.h),
+// and the list of the machine's serial ports.
 #pragma once
-
-#include <termios.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +10,11 @@
 // Puts the settings found back on the port that is open, from a fatal-signal handler (only
 // async-signal-safe calls); nothing when no port is open.
 void RestoreSerialAfterFatal();
+
+#ifdef _WIN32
+#include "platform/windows/com_serial.h"
+#else
+#include <termios.h>
 
 // A tty opened raw, 8 data bits, no parity, 2 stop bits, no flow control, exclusive (flock and
 // TIOCEXCL), at 1200 baud. The settings found are put back on Close.
@@ -48,15 +52,24 @@ class TermiosSerial : public SerialDevice {
 };
 
 extern TermiosSerial TheSerialPort;
+#endif
 
 // Text for `bexprog --list-ports`: one line per serial device of /sys/class/tty that has a
 // device behind it (with its driver, and the product and maker of USB adaptors), then the
-// /dev/serial/by-id names and what they point at. Says so when none was found.
+// /dev/serial/by-id names and what they point at; on Windows one line per port of the system's
+// list of serial ports, by number ("COM3  \Device\USBSER000"). Says so when none was found.
 std::vector<std::string> ListSerialPorts();
+#ifndef _WIN32
 // The same for the tree under `root` ("" is the machine itself), for tests.
 std::vector<std::string> ListSerialPortsUnder(const std::string& root);
-// The device a port path names, every link followed (/dev/serial/by-id/... gives /dev/ttyUSB0);
-// the path itself when it cannot be followed. Two paths of one device give the same text.
+#endif
+// The device a port path names, every link followed (/dev/serial/by-id/... gives /dev/ttyUSB0;
+// on Windows "com7" and "\\.\COM7" give "\\.\COM7"); the path itself when it cannot be
+// followed. Two paths of one device give the same text.
 std::string SerialDeviceIdentity(const std::string& path);
-// The message for an open that failed with `err` on `path` (what to do about it included).
+// The port as a file name may carry it: the path itself here, "COM7" for every Windows spelling
+// of that port.
+std::string SerialPortShortName(const std::string& path);
+// The message for an open that failed with `err` (errno, or the Windows error code) on `path`
+// (what to do about it included).
 std::string SerialOpenError(const std::string& path, int err);

@@ -22,6 +22,14 @@ ui/a.cpp|#include <radio_link/serial.h>|fail
 radio_link/a.cpp|#include "../files_reports/radio_files.h"|fail
 model/a.cpp|// #include "core/config.h" in a comment|pass
 model/a.cpp|#include "modelling/x.h"|pass
+platform/windows/a.cpp|#include "platform/files.h"|pass
+platform/windows/a.cpp|#include <windows.h>|pass
+platform/a.h|#include <windows.h>|fail
+platform/a.cpp|#include <windows.h>|fail
+platform/windows/a.cpp|#include "model/image.h"|fail
+platform/windows/a.h|#include "core/config.h"|fail
+core/a.cpp|#include <windows.h>|fail
+ui/a.h|  #  include <Windows.h>|fail
 '
 echo "$cases" | while IFS='|' read -r file line expected; do
   [ -n "$file" ] || continue
@@ -31,6 +39,7 @@ echo "$cases" | while IFS='|' read -r file line expected; do
     mkdir -p "$tree/$layer"
     printf '#include "%s/own.h"\n' "$layer" >"$tree/$layer/own.cpp"
   done
+  mkdir -p "$(dirname "$tree/$file")"
   printf '%s\n' "$line" >"$tree/$file"
   output=$("$check" "$tree" 2>&1)
   result=$?

@@ -83,6 +83,15 @@ TEST(FleetText, PortFileNames) {
   for (const auto& c : cases) EXPECT_EQ(PortFileName(c.Port), c.Name) << c.Port;
 }
 
+#ifdef _WIN32
+// COM7.EEP would be the port itself on Windows: a port's file carries a mark after its name.
+TEST(FleetText, WindowsPortFileNamesAreNoDevices) {
+  for (const char* port : {"COM7", "com7", "\\\\.\\COM7"})
+    EXPECT_EQ(PortFileName(port), "COM7_") << port;
+  EXPECT_EQ(PortFileName("COM12"), "COM12");
+}
+#endif
+
 TEST(FleetText, PortsFromTheList) {
   const std::vector<std::string> lines{
       "/dev/ttyS0  driver serial8250",
@@ -100,6 +109,22 @@ TEST(FleetText, PortsFromTheList) {
       {{"/dev/ttyS0", "ttyACM0"}, {"/dev/ttyUSB0", "/dev/ttyUSB1"}},
       {{"/dev/ttyUSB", "USB0", "/dev/ttyUSB1x"},
        {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
+}
+
+// A Windows list: its COM ports, each left out by any spelling of its name.
+TEST(FleetText, PortsFromAWindowsList) {
+  const std::vector<std::string> lines{"COM1  \\Device\\Serial0", "COM3  \\Device\\VCP0",
+                                       "COM12  \\Device\\USBSER000", "No serial ports were found."};
+  const struct {
+    std::vector<std::string> Except;
+    std::vector<std::string> Ports;
+  } cases[] = {
+      {{}, {"COM1", "COM3", "COM12"}},
+      {{"com1", "\\\\.\\COM12"}, {"COM3"}},
+      {{"COM", "COM123", "COM1x"}, {"COM1", "COM3", "COM12"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FleetListedPorts(lines, c.Except), c.Ports) << testing::PrintToString(c.Except);
