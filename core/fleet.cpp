@@ -466,8 +466,8 @@ int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
-  const std::string shortName = SerialPortShortName(port);
-  std::string name = shortName.rfind("/dev/", 0) == 0 ? shortName.substr(5) : shortName;
+  const std::string stem = SerialPortFileStem(port);
+  std::string name = stem.rfind("/dev/", 0) == 0 ? stem.substr(5) : stem;
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';

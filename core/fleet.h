@@ -50,5 +50,5 @@ std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLi
                                           const std::vector<std::string>& except);
 // The name a port's radio data file gets in a fleet read: the device path below /dev with its
 // slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3"); on Windows a COM
-// port's short name ("\\.\COM7" -> "COM7").
+// port's name and "-radio" ("\\.\COM7" -> "COM7-radio": "COM7.EEP" would name the port).
 std::string PortFileName(const std::string& port);

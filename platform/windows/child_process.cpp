@@ -35,6 +35,14 @@ struct PipeReader {
 std::mutex TableLock;
 std::map<int, PipeReader*> Readers;  // by descriptor
 std::map<int, HANDLE> Processes;     // by process id
+std::map<int, HANDLE> StopEvents;    // by process id: set to ask the child to end
+
+// The name of the event a child started here is asked to end by: the console's own events do
+// not reach it (it has no console), and a Ctrl+Break sent to a process group does not arrive
+// everywhere (Wine).
+std::wstring StopEventName(DWORD pid) {
+  return L"Local\\bexprog-stop-" + std::to_wstring(pid);
+}
 
 // Set when any read ends and when an end request comes (manual reset).
 HANDLE AnyReady() {
@@ -162,6 +170,23 @@ ConsoleModeKeeper KeptErrorMode;
 
 }  // namespace
 
+void WatchStopRequest(void (*onStop)()) {
+  static std::atomic<bool> watching{false};
+  if (onStop == nullptr || watching.exchange(true)) return;
+  const HANDLE stop =
+      ::OpenEventW(SYNCHRONIZE, FALSE, StopEventName(::GetCurrentProcessId()).c_str());
+  if (stop == nullptr) {
+    watching = false;  // not started by a fleet: nobody will ask
+    return;
+  }
+  static void (*callback)() = nullptr;
+  callback = onStop;
+  HANDLE wait = nullptr;
+  ::RegisterWaitForSingleObject(
+      &wait, stop, [](void*, BOOLEAN) { callback(); }, nullptr, INFINITE,
+      WT_EXECUTEONLYONCE | WT_EXECUTELONGFUNCTION);
+}
+
 void WakeDescriptorWait() {
   WakeRequested = true;
   ::SetEvent(AnyReady());
@@ -203,10 +228,12 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
     std::lock_guard<std::mutex> hold(TableLock);
     for (HANDLE h : {outWrite, errWrite, progressWrite})
       ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    // A process group of its own: a Ctrl+C at the console reaches the caller only, which
-    // passes the end request on once, as a Ctrl+Break to the group.
+    // Without a console and in a process group of its own: a Ctrl+C, a Ctrl+Break or the
+    // window closed reaches the caller only, which passes the end request on once, through
+    // the child's stop event. The child waits to run until that event is there.
     started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+                               DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED,
+                               nullptr, nullptr, &startup, &info);
   }
   for (HANDLE h : {outWrite, errWrite, progressWrite, null})
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
@@ -214,6 +241,8 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
     for (HANDLE h : {outRead, errRead, progressRead}) ::CloseHandle(h);
     return false;
   }
+  const HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, StopEventName(info.dwProcessId).c_str());
+  ::ResumeThread(info.hThread);
   ::CloseHandle(info.hThread);
   child.Pid = static_cast<int>(info.dwProcessId);
   child.Out = AdoptReader(outRead);
@@ -221,6 +250,7 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
   child.Progress = AdoptReader(progressRead);
   std::lock_guard<std::mutex> hold(TableLock);
   Processes[child.Pid] = info.hProcess;
+  if (stop != nullptr) StopEvents[child.Pid] = stop;
   return true;
 }
 
@@ -347,16 +377,18 @@ bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
 
 void SignalChildProcess(const ChildProcess& child, int sig) {
   if (child.Pid <= 0) return;
-  HANDLE process = nullptr;
+  HANDLE process = nullptr, stop = nullptr;
   {
     std::lock_guard<std::mutex> hold(TableLock);
     const auto found = Processes.find(child.Pid);
     if (found == Processes.end()) return;
     process = found->second;
+    const auto event = StopEvents.find(child.Pid);
+    if (event != StopEvents.end()) stop = event->second;
   }
-  // The child takes a Ctrl+Break to its group as an end request: it finishes the store in
-  // progress and puts its port back. Only a child that cannot be reached so is ended at once.
-  if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(child.Pid))) return;
+  // The child takes its stop event as an end request: it finishes the store in progress and
+  // puts its port back. Only a child that cannot be asked so is ended at once.
+  if (stop != nullptr && ::SetEvent(stop)) return;
   ::TerminateProcess(process, static_cast<UINT>(128 + sig));
 }
 
@@ -369,6 +401,11 @@ int WaitChildProcess(ChildProcess& child) {
     if (found != Processes.end()) {
       process = found->second;
       Processes.erase(found);
+    }
+    const auto event = StopEvents.find(child.Pid);
+    if (event != StopEvents.end()) {
+      ::CloseHandle(event->second);
+      StopEvents.erase(event);
     }
   }
   child.Pid = -1;

@@ -409,8 +409,9 @@ std::string SerialDeviceIdentity(const std::string& path) {
   return upper;
 }
 
-std::string SerialPortShortName(const std::string& path) {
-  return ShownName(path);
+std::string SerialPortFileStem(const std::string& path) {
+  const int number = ComPortNumber(path);
+  return number > 0 ? ComPortName(number) + "-radio" : path;
 }
 
 std::vector<std::string> ListSerialPorts() {
