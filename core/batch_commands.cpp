@@ -139,7 +139,7 @@ bool OpenBatchPort(const BatchOptions& o, std::string& error) {
 }
 
 int ReadCommand(const BatchOptions& o, std::string& error) {
-  if (DirectoryExists(o.Output) || (!o.Output.empty() && o.Output.back() == '/')) {
+  if (DirectoryExists(o.Output) || EndsInSeparator(o.Output)) {
     error = "-o " + o.Output +
             " is a folder: give the radio data file to write, -o FILE.EEP (a folder takes one "
             "file per port of several: --port P1 --port P2 ...)";
@@ -418,7 +418,7 @@ int ImportCommand(const BatchOptions& o, std::string& error) {
     return 2;
   }
   std::string path = o.Output;
-  if (DirectoryExists(path) || path.back() == '/') {
+  if (DirectoryExists(path) || EndsInSeparator(path)) {
     error = "-o " + path + " is a folder: give the radio data file to write, -o OUT.EEP";
     return 2;
   }

@@ -214,7 +214,7 @@ std::string FleetPorts(const std::string& command, const FleetOptions& fleet,
   for (const std::string& p : ports) {
     if (!seen.insert(SerialDeviceIdentity(p)).second)
       return Refused("the port " + p + " is given twice");
-    if (!names.insert(PortFileName(p)).second)
+    if (!names.insert(FileNameKey(PortFileName(p))).second)
       return Refused("two ports would write the same file " + PortFileName(p) + ".EEP");
   }
   if (fleet.IdFrom >= 0 && (command != "program" || fleet.IdFrom + ports.size() - 1 > 9999))
@@ -237,13 +237,13 @@ std::string ReadOutputs(const std::string& command, const std::vector<std::strin
   // in the folder given. Those names are the program's: an existing file is never replaced.
   if (command == "read") {
     if (outputDir.empty()) return usage("give the folder for the radio data files: -o DIR/");
-    const bool namesAFile = outputDir.size() > 4 && outputDir.back() != '/' &&
+    const bool namesAFile = outputDir.size() > 4 && !EndsInSeparator(outputDir) &&
                             UpperCased(outputDir.substr(outputDir.size() - 4)) == ".EEP" &&
                             !DirectoryExists(outputDir);
     if (ports.size() == 1 && namesAFile) {
       outputFile = outputDir;
     } else {
-      while (outputDir.size() > 1 && outputDir.back() == '/') outputDir.pop_back();
+      while (outputDir.size() > 1 && EndsInSeparator(outputDir)) outputDir.pop_back();
       if (!DirectoryExists(outputDir)) return usage(outputDir + "/ is not a folder");
       for (const std::string& p : ports) {
         const std::string path = outputDir + "/" + PortFileName(p) + ".EEP";

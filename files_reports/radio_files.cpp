@@ -187,9 +187,9 @@ std::vector<std::string> ImageFilesIn(const std::string& directory) {
 
 std::string ImageFileOnDisk(const std::string& path) {
   if (FileExists(path)) return path;
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t start = FileNameStart(path);
+  const std::string dir = path.substr(0, start);
+  const std::string file = path.substr(start);
   // Upper case first, as the program writes them; then the first of the other spellings.
   for (const std::string& name : ImageFilesIn(dir)) {
     if (LocaleUpperCased(name) == LocaleUpperCased(file)) return dir + name;

@@ -118,8 +118,7 @@ void ReportFileFailure(const std::string& name, const std::string& reason) {
 
 // The file part of a path, upper-cased.
 std::string FilePartUpper(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return UpperCased(slash == std::string::npos ? path : path.substr(slash + 1));
+  return UpperCased(path.substr(FileNameStart(path)));
 }
 
 // Whether the existing file holds a radio image, whatever its name.
@@ -174,7 +173,7 @@ bool ReportFileAllowed(const std::string& name) {
 // Says where a report file went: a name without a folder is in the working directory.
 void ReportWritten(const std::string& name) {
   const std::string head = "Report written to ";
-  const std::string tail = name.find('/') == std::string::npos ? " in the working directory." : ".";
+  const std::string tail = FileNameStart(name) == 0 ? " in the working directory." : ".";
   const int room = MessageWidth - static_cast<int>(head.size() + tail.size());
   ShowMessage(23, head + ShortPath(name, room) + tail);
   std::string answer;

@@ -75,3 +75,18 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   }
   return lines;
 }
+
+size_t FileNameStart(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (FilesInternal::IsSeparator(path[i - 1])) return i;
+#ifdef _WIN32
+    // "C:NAME" names NAME in drive C's working folder.
+    if (i == 2 && path[1] == ':') return i;
+#endif
+  }
+  return 0;
+}
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && FilesInternal::IsSeparator(path.back());
+}

@@ -50,5 +50,13 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
 // (and creates it). False with the reason.
 bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
                  std::string& error);
+// Where the file's own name starts in `path`: after its last folder separator ("/"; on Windows
+// "\\" and a drive's ":" too), 0 when it has none.
+size_t FileNameStart(const std::string& path);
+// True when the path ends in a folder separator, so that it names a folder.
+bool EndsInSeparator(const std::string& path);
+// The text two file names compare by on this system: the name itself where names differ by
+// case (POSIX), the name upper-cased where they do not (Windows: "low.eep" is "LOW.EEP").
+std::string FileNameKey(const std::string& name);
 // Splits text into lines ended by CR LF or LF (a lone trailing CR is dropped).
 std::vector<std::string> SplitLines(const std::string& bytes);

@@ -13,6 +13,15 @@ extern std::string ConfigDirectoryOverride;
 // The folder with a final "/" ("./" for an empty one).
 std::string WithSlash(std::string dir);
 
+// True for a character that separates folders in a path.
+inline bool IsSeparator(char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
 // True for a path that does not start from the working folder: "/..." and, on Windows, a drive
 // ("C:\...", "C:/...") or a share ("\\server\...").
 inline bool IsAbsolutePath(const std::string& path) {

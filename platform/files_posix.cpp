@@ -251,3 +251,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 void IgnoreFileSizeSignal() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
+
+std::string FileNameKey(const std::string& name) {
+  return name;
+}

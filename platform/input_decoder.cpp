@@ -11,11 +11,9 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-// The modifiers of a CSI parameter: 1 + (1 shift, 2 alt, 4 ctrl).
-struct Mods {
-  bool Shift = false, Alt = false, Ctrl = false;
-};
+using Mods = KeyModifiers;
 
+// The modifiers of a CSI parameter: 1 + (1 shift, 2 alt, 4 ctrl).
 Mods ModsFromParam(int param) {
   Mods m;
   if (param >= 2) {
@@ -42,7 +40,7 @@ int FunctionKey(int n, Mods m) {
   return -(133 + k);
 }
 
-enum class Nav { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+using Nav = NavigationKey;
 
 int NavKey(Nav key, Mods m) {
   struct Codes {
@@ -289,6 +287,22 @@ int Utf8Length(unsigned char lead) {
 constexpr size_t MaxReportLength = 64;
 
 }  // namespace
+
+int FunctionKeyCode(int n, KeyModifiers m) {
+  return FunctionKey(n, m);
+}
+
+int NavigationKeyCode(NavigationKey key, KeyModifiers m) {
+  return NavKey(key, m);
+}
+
+int AltCharacterCode(unsigned char ch) {
+  return AltKey(ch);
+}
+
+int ByteKeyCode(unsigned char ch) {
+  return ByteKey(ch);
+}
 
 int ReadUtf8Character(const std::string& bytes, char32_t& cp) {
   const auto lead = static_cast<unsigned char>(bytes[0]);

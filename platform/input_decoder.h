@@ -12,6 +12,20 @@
 // How long an Escape byte waits for the rest of a sequence before it counts as the Escape key.
 constexpr int64_t EscapeDelayMicros = 50000;
 
+// The PC's codes of keys with modifiers, which every source of keys gives alike.
+struct KeyModifiers {
+  bool Shift = false, Alt = false, Ctrl = false;
+};
+enum class NavigationKey { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+// Function key n (1..12): F1 -59, Shift+F1 -84, Ctrl+F1 -94, Alt+F1 -104, F11 -133 ...
+int FunctionKeyCode(int n, KeyModifiers m);
+// Ctrl wins over Alt; Shift gives the plain code, as on the PC.
+int NavigationKeyCode(NavigationKey key, KeyModifiers m);
+// Alt with a letter, a digit, '-' or '='; 0 when the PC has no code for it.
+int AltCharacterCode(unsigned char ch);
+// A plain byte as a key: Backspace and DEL give 8, CR and LF give Enter; 0 gives nothing.
+int ByteKeyCode(unsigned char ch);
+
 // Reads one character of the terminal's character set from the front of `bytes` (its first
 // byte 128 or above): the character's Unicode code point and the number of bytes it took; 0 when
 // the bytes so far are only the start of a character; -1 when the first byte starts none.

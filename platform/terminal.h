@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal_device.h"
+#include "platform/terminal_text.h"
 
 class CursesTerminal : public TerminalDevice {
  public:
@@ -112,16 +113,6 @@ void StopTerminal(bool printFinalScreen);
 // tputs, which acts on its padding ("$<5>": pad characters where the terminal needs them,
 // nothing on one with flow control). Nothing for a missing capability.
 void AddTerminfoOutput(std::string& into, const char* text);
-// The warning shown while the terminal (columns x rows) is smaller than the screen needs: its
-// lines, each at most `columns` wide and no more than `rows` of them. A question the program
-// waits on comes first, with an empty line after it, so that it is seen before anything else.
-std::vector<std::string> TooSmallText(int columns, int rows, int needColumns, int needRows,
-                                      const std::string& question = "");
-// The screen buffer's text as UTF-8 lines, trailing blanks and trailing blank rows dropped.
-std::string FinalScreenText(const TextScreen& screen);
-// The cursor style (DECSCUSR number) for a PC cursor shape of scan lines start..end: 6 (a bar)
-// for the insert-mode shape, 2 (a block) for every other.
-int CursorShapeStyle(int start, int end);
 // For a terminal without UTF-8: the arms of a CP437 line character (bit 0 up, 1 down, 2 left,
 // 3 right; 0 for other characters), the VT100 line-drawing letter with those arms (0 none), and
 // the plain ASCII stand-in for any character.

@@ -53,9 +53,10 @@ BOOL WINAPI OnControl(DWORD event) {
     ExitProcess(static_cast<UINT>(128 + sig));
   }
   if (sig == kHangUp) {
-    // Windows ends the process once this handler returns from a close: the program's own end
-    // is given the few seconds the system allows before that.
-    for (int i = 0; i < 50 && Pending.load() != 0; ++i) Sleep(100);
+    // Windows ends the process as soon as this handler returns from a close: it waits, so that
+    // the program's own orderly end (which ends the process, this thread with it) has the few
+    // seconds the system allows.
+    Sleep(INFINITE);
   }
   return TRUE;
 }

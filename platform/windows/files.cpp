@@ -295,3 +295,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 void IgnoreFileSizeSignal() {
   // Windows has no file-size signal: a write past what the disk takes fails with its error.
 }
+
+std::string FileNameKey(const std::string& name) {
+  // The file system's own case folding: each character upper-cased on its own, as NTFS does.
+  std::wstring wide = Windows::Wide(name);
+  if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return Windows::Narrow(wide);
+}

@@ -1,0 +1,21 @@
+// What the console terminal's wait waits on besides the console: the handles other services
+// give it. Only platform/windows/ includes this header (it includes <windows.h>).
+#pragma once
+
+#include <windows.h>
+
+namespace ConsoleWait {
+
+// Set by the serial port while a port is open (nullptr otherwise): arms a wait for the next
+// byte from the radio and gives the handle that is signalled when it arrives, or nullptr when
+// the port cannot be waited for. Called before every wait while no byte is waiting; an arrival
+// wait still armed from the last call is the same wait.
+extern HANDLE (*SerialArrival)();
+// Set by the serial port: puts the open port's settings back at once, for an end that cannot
+// wait for the orderly one (a second end request); nullptr when nothing needs it.
+extern void (*RestoreSerialAtOnce)();
+// Signalled while an end request noted by NoteConsoleEnd waits to be acted on; a sleep that
+// should end for it (the real clock's) waits on it too and then calls HandleTerminalSignals().
+HANDLE EndRequestEvent();
+
+}  // namespace ConsoleWait
