@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/serial_port.h"
+#include "platform/windows/child_wait.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ BOOL WINAPI OnControl(DWORD event) {
       return FALSE;
   }
   Requests.fetch_add(1);
+  WakeDescriptorWait();  // a fleet waiting for its children acts on it at once
   const char* notice = SecondNotice.load();
   int none = 0;
   if (!Pending.compare_exchange_strong(none, sig) && notice != nullptr) {
@@ -61,6 +63,11 @@ BOOL WINAPI OnControl(DWORD event) {
   return TRUE;
 }
 
+// A fleet's child is asked to end by its stop event, as by a Ctrl+C.
+void OnStopRequest() {
+  OnControl(CTRL_C_EVENT);
+}
+
 }  // namespace
 
 void CatchEndSignals(const char* secondNotice) {
@@ -69,6 +76,7 @@ void CatchEndSignals(const char* secondNotice) {
   Requests.store(0);
   if (!Installed) SetConsoleCtrlHandler(OnControl, TRUE);
   Installed = true;
+  WatchStopRequest(OnStopRequest);
 }
 
 void SetSecondNotice(const char* secondNotice) {

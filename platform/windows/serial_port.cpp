@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/windows/console_wait.h"
 #include "platform/windows/wide.h"
 #include "platform/windows_names.h"
 
@@ -154,6 +155,13 @@ bool ComSerial::Open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> hold(OpenPortLock);
     OpenPort = this;
   }
+  // The console's wait wakes for the radio's bytes, and an end that cannot wait puts the
+  // port's settings back.
+  ConsoleWait::SerialArrival = [] {
+    std::lock_guard<std::mutex> hold(OpenPortLock);
+    return OpenPort != nullptr ? static_cast<HANDLE>(OpenPort->ArrivalEvent()) : nullptr;
+  };
+  ConsoleWait::RestoreSerialAtOnce = RestoreSerialAfterFatal;
   ::SetupComm(port, 4096, 4096);
   if (!Apply(1200, error)) {
     Error = error;
@@ -237,7 +245,11 @@ void ComSerial::Close() {
   ComSerialState& s = *State;
   {
     std::lock_guard<std::mutex> hold(OpenPortLock);
-    if (OpenPort == this) OpenPort = nullptr;
+    if (OpenPort == this) {
+      OpenPort = nullptr;
+      ConsoleWait::SerialArrival = nullptr;
+      ConsoleWait::RestoreSerialAtOnce = nullptr;
+    }
   }
   if (s.Port != INVALID_HANDLE_VALUE) {
     if (s.WaitPending) {
