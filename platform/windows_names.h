@@ -1,5 +1,5 @@
-// The names Windows gives its serial ports (COM1 .. COM256), as plain text rules built on every
-// system (so that they are tested everywhere).
+// The names Windows gives things the program works with, as plain text rules that hold on any
+// machine: serial ports (COM1 .. COM256) and the command line a started program parses.
 #pragma once
 
 #include <string>
@@ -16,3 +16,9 @@ int ComPortNumber(const std::string& name);
 std::string ComPortDevicePath(int number);
 // The short name of port `number` ("COM7"), as the user writes it and the messages show it.
 std::string ComPortName(int number);
+
+// One command line from the program's path and arguments, quoted so that the started
+// program's runtime splits it back into exactly these words: a word with a blank, a tab or a
+// quote (or an empty one) is put in quotes, a quote inside is escaped with a backslash, and
+// backslashes are doubled where they come before a quote (an inner one or the closing one).
+std::string WindowsCommandLine(const std::vector<std::string>& argv);

@@ -16,9 +16,9 @@
 #include <map>
 #include <mutex>
 
-#include "platform/win_command_line.h"
 #include "platform/windows/child_wait.h"
 #include "platform/windows/wide.h"
+#include "platform/windows_names.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE null = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               OPEN_EXISTING, 0, nullptr);
-  std::wstring commandLine = Windows::Wide(CommandLineOf(argv));
+  std::wstring commandLine = Windows::Wide(WindowsCommandLine(argv));
   const std::wstring program = Windows::Wide(argv[0]);
   std::string descriptors = InheritedDescriptors(progressWrite);
 

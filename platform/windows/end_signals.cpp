@@ -1,8 +1,9 @@
-// The end requests of batch work on Windows: Ctrl+C, Ctrl+Break and the console window closed
-// (or the user logging off, the system shutting down) come to a console control handler, which
-// runs in a thread of its own. They are noted under the numbers the POSIX build uses (SIGINT 2,
-// SIGQUIT 3, SIGHUP 1), so that a command ends with the same status; a second request before
-// the first is handled ends the process as on POSIX.
+// The console control handler of the program on Windows, and the end requests of batch work:
+// Ctrl+C, Ctrl+Break and the console window closed (or the user logging off, the system
+// shutting down) come to the handler on a thread of its own. While the full screen runs they
+// are the console terminal's. In batch work they are noted under the numbers the POSIX build
+// uses (SIGINT 2, SIGQUIT 3, SIGHUP 1), so that a command ends with the same status, and a
+// second request before the first is handled ends the process as on POSIX.
 #include "platform/end_signals.h"
 
 #include <windows.h>
@@ -12,6 +13,8 @@
 
 #include "platform/serial_port.h"
 #include "platform/windows/child_wait.h"
+#include "platform/windows/console_terminal.h"
+#include "platform/windows/control_handler.h"
 
 namespace {
 
@@ -22,9 +25,22 @@ constexpr int kHangUp = 1;     // SIGHUP
 std::atomic<int> Pending{0};
 std::atomic<int> Requests{0};
 std::atomic<const char*> SecondNotice{nullptr};
-bool Installed = false;
+std::atomic<bool> Caught{false};
+
+// Windows ends the process as soon as the handler returns from a close: the handler waits
+// instead, so that the program's own orderly end (which ends the process, this thread with it)
+// has the few seconds the system allows.
+bool EndsAtReturn(DWORD event) {
+  return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+}
 
 BOOL WINAPI OnControl(DWORD event) {
+  if (NoteConsoleEnd(event)) {
+    if (EndsAtReturn(event)) Sleep(INFINITE);
+    return TRUE;
+  }
+  // Not caught: Windows's own handling, the end of the process.
+  if (!Caught.load()) return FALSE;
   int sig = kInterrupt;
   switch (event) {
     case CTRL_C_EVENT:
@@ -42,7 +58,6 @@ BOOL WINAPI OnControl(DWORD event) {
       return FALSE;
   }
   Requests.fetch_add(1);
-  WakeDescriptorWait();  // a fleet waiting for its children acts on it at once
   const char* notice = SecondNotice.load();
   int none = 0;
   if (!Pending.compare_exchange_strong(none, sig) && notice != nullptr) {
@@ -54,12 +69,9 @@ BOOL WINAPI OnControl(DWORD event) {
                 nullptr);
     ExitProcess(static_cast<UINT>(128 + sig));
   }
-  if (sig == kHangUp) {
-    // Windows ends the process as soon as this handler returns from a close: it waits, so that
-    // the program's own orderly end (which ends the process, this thread with it) has the few
-    // seconds the system allows.
-    Sleep(INFINITE);
-  }
+  // The fleet's wait for its children ends at once for it.
+  WakeDescriptorWait();
+  if (EndsAtReturn(event)) Sleep(INFINITE);
   return TRUE;
 }
 
@@ -70,12 +82,17 @@ void OnStopRequest() {
 
 }  // namespace
 
+void Windows::InstallControlHandler() {
+  static const bool installed = SetConsoleCtrlHandler(OnControl, TRUE) != 0;
+  (void)installed;
+}
+
 void CatchEndSignals(const char* secondNotice) {
   SecondNotice.store(secondNotice);
   Pending.store(0);
   Requests.store(0);
-  if (!Installed) SetConsoleCtrlHandler(OnControl, TRUE);
-  Installed = true;
+  Windows::InstallControlHandler();
+  Caught.store(true);
   WatchStopRequest(OnStopRequest);
 }
 
@@ -84,9 +101,7 @@ void SetSecondNotice(const char* secondNotice) {
 }
 
 void ReleaseEndSignals() {
-  if (!Installed) return;
-  SetConsoleCtrlHandler(OnControl, FALSE);
-  Installed = false;
+  Caught.store(false);
 }
 
 int PendingEndSignal() {

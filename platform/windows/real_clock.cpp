@@ -5,6 +5,7 @@
 #include "platform/real_platform.h"
 #include "platform/real_platform_internal.h"
 #include "platform/terminal.h"
+#include "platform/windows/console_wait.h"
 
 RealClock TheRealClock;
 
@@ -22,10 +23,16 @@ int64_t RealClock::NowMicros() {
 }
 
 void RealClock::SleepUntil(int64_t micros) {
-  // A sleep is timed to the millisecond; an end request noted meanwhile is acted on after it.
+  // A sleep is timed to the millisecond and ends early for an end request, which is acted on
+  // (it may end the program); then the sleep goes on to the same end.
+  HANDLE endRequest = ConsoleWait::EndRequestEvent();
   for (int64_t now = NowMicros(); now < micros; now = NowMicros()) {
-    Sleep(static_cast<DWORD>((micros - now + 999) / 1000));
-    HandleTerminalSignals();
+    const auto ms = static_cast<DWORD>((micros - now + 999) / 1000);
+    if (endRequest == nullptr) {
+      Sleep(ms);
+    } else if (WaitForSingleObject(endRequest, ms) == WAIT_OBJECT_0) {
+      HandleTerminalSignals();
+    }
   }
 }
 

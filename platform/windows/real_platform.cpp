@@ -6,12 +6,15 @@
 #include "platform/serial_port.h"
 #include "platform/services.h"
 #include "platform/terminal.h"
-#include "platform/windows/windows_platform.h"
+#include "platform/windows/console_terminal.h"
+#include "platform/windows/control_handler.h"
 
 bool InstallRealPlatform(bool monochrome, std::string& error) {
   if (!StartTerminal(monochrome, error)) return false;
+  // Ctrl+C, Ctrl+Break and the window closed reach the console terminal from now on.
+  Windows::InstallControlHandler();
   Platform = PlatformServices{};
-  Platform.Terminal = &Windows::ConsoleTerminal();
+  Platform.Terminal = &RealConsole;
   Platform.Clock = &TheRealClock;
   Platform.Speaker = &TheBellSpeaker;
   Platform.Printer = &TheLpPrinter;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/real_platform.h"
-#include "platform/win_command_line.h"
 #include "platform/windows/wide.h"
+#include "platform/windows_names.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
     startEx.lpAttributeList = attributes;
     flags |= EXTENDED_STARTUPINFO_PRESENT;
   }
-  std::wstring commandLine = Windows::Wide(CommandLineOf(argv));
+  std::wstring commandLine = Windows::Wide(WindowsCommandLine(argv));
   PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
                                       nullptr, nullptr, &startEx.StartupInfo, &process) != 0;

@@ -8,6 +8,7 @@
 #include "platform/real_platform.h"
 #include "platform/services.h"
 #include "platform/terminal_device.h"
+#include "platform/windows/console_terminal.h"
 #include "platform/windows/wide.h"
 
 ExecShell TheExecShell;
@@ -43,6 +44,8 @@ int ExecShell::RunShell() {
 
 int ExecShell::RunShellWithNotice(const std::string& notice) {
   if (Platform.Terminal != nullptr) Platform.Terminal->Suspend();
+  // The shell starts in a clear window, not under the program's last screen.
+  if (Platform.Terminal == &RealConsole) RealConsole.ClearForOtherProgram();
   if (!notice.empty()) {
     const std::string text = notice + "\r\n";
     DWORD written = 0;

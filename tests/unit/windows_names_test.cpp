@@ -1,5 +1,4 @@
-// The Windows names of serial ports as text, and on Windows the command line of a started child
-// as the system itself splits it.
+// The Windows names as text: COM port names and the command line of a started program.
 #include "platform/windows_names.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include "platform/win_command_line.h"
 #endif
 
 TEST(WindowsNames, ComPortNumbers) {
@@ -29,23 +26,41 @@ TEST(WindowsNames, ComPortNumbers) {
   EXPECT_EQ(ComPortName(12), "COM12");
 }
 
-#ifdef _WIN32
-// The system's own splitting of a child's command line gives its arguments back, every one
-// unchanged: blanks, quotes, backslashes before quotes and at the end, empty words.
-TEST(WindowsNames, ChildCommandLineSplitsBackIntoTheArguments) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"C:\\bexprog\\bexprog.exe", "read", "--port", "COM5", "--progress-fd", "3"},
-      {"C:\\Program Files\\bexprog\\bexprog.exe", "-o", "C:\\radio files\\A.EEP"},
-      {"p", ""},
-      {"p", "say \"hi\""},
-      {"p", "a\"b"},
-      {"p", "dir\\"},
-      {"p", "my dir\\"},
-      {"p", "a\\\\\"b"},
-      {"p", "a\\b c"},
-      {"p", "tab\there"},
-      {"p", "\\\\server\\share\\x y\\"},
+// Each argument list and the one line that carries it; the line splits back into the list by
+// the rules of the runtime (checked on Windows by the system's own splitting below).
+struct QuotingCase {
+  std::vector<std::string> Argv;
+  std::string Line;
+};
+
+const std::vector<QuotingCase>& QuotingCases() {
+  static const std::vector<QuotingCase> cases = {
+      {{"C:\\bexprog\\bexprog.exe", "read", "--port", "COM5"},
+       "C:\\bexprog\\bexprog.exe read --port COM5"},
+      {{"C:\\Program Files\\bexprog\\bexprog.exe", "-o", "C:\\radio files\\A.EEP"},
+       "\"C:\\Program Files\\bexprog\\bexprog.exe\" -o \"C:\\radio files\\A.EEP\""},
+      {{"p", ""}, "p \"\""},
+      {{"p", "say \"hi\""}, "p \"say \\\"hi\\\"\""},
+      {{"p", "a\"b"}, "p \"a\\\"b\""},
+      // Backslashes before a quote are doubled; elsewhere they stand as they are.
+      {{"p", "dir\\"}, "p dir\\"},
+      {{"p", "my dir\\"}, "p \"my dir\\\\\""},
+      {{"p", "a\\\\\"b"}, "p \"a\\\\\\\\\\\"b\""},
+      {{"p", "a\\b c"}, "p \"a\\b c\""},
+      {{"p", "tab\there"}, "p \"tab\there\""},
+      {{"p", "\\\\server\\share\\x y\\"}, "p \"\\\\server\\share\\x y\\\\\""},
   };
+  return cases;
+}
+
+TEST(WindowsNames, CommandLineQuoting) {
+  for (const QuotingCase& c : QuotingCases())
+    EXPECT_EQ(WindowsCommandLine(c.Argv), c.Line) << testing::PrintToString(c.Argv);
+}
+
+#ifdef _WIN32
+// The system's own splitting of a command line gives the arguments back, every one unchanged.
+TEST(WindowsNames, CommandLineSplitsBackIntoTheArguments) {
   using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
   HMODULE shell = ::LoadLibraryW(L"shell32.dll");
   ASSERT_NE(shell, nullptr);
@@ -57,15 +72,16 @@ TEST(WindowsNames, ChildCommandLineSplitsBackIntoTheArguments) {
     for (char c : text) w += static_cast<wchar_t>(static_cast<unsigned char>(c));
     return w;
   };
-  for (const std::vector<std::string>& argv : cases) {
+  for (const QuotingCase& c : QuotingCases()) {
+    // The program's path first: its own rule (no escapes) agrees for the paths above.
     int count = 0;
-    LPWSTR* words = split(wide(CommandLineOf(argv)).c_str(), &count);
+    LPWSTR* words = split(wide(WindowsCommandLine(c.Argv)).c_str(), &count);
     ASSERT_NE(words, nullptr);
     std::vector<std::wstring> got(words, words + count);
     ::LocalFree(words);
     std::vector<std::wstring> want;
-    for (const std::string& a : argv) want.push_back(wide(a));
-    EXPECT_EQ(got, want) << testing::PrintToString(argv);
+    for (const std::string& a : c.Argv) want.push_back(wide(a));
+    EXPECT_EQ(got, want) << testing::PrintToString(c.Argv);
   }
 }
 #endif
