@@ -321,8 +321,7 @@ struct FleetDisplay {
       std::string text = Drawn ? "\033[" + std::to_string(Radios.size()) + "A" : "";
       for (const FleetRadio& r : Radios)
         text += "\r\033[K" + TerminalSafeText(ProgressLine(r, PortWidth).substr(0, fits)) + "\n";
-      std::fputs(text.c_str(), stderr);
-      std::fflush(stderr);
+      WriteTerminalText(text);
       Drawn = true;
       LastDraw = now;
       Dirty = false;

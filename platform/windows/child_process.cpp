@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -156,17 +157,6 @@ std::string InheritedDescriptors(HANDLE progress) {
   }
   return block;
 }
-
-// Restores the console's output mode at the end, once a display turned its escape sequences
-// on.
-struct ConsoleModeKeeper {
-  HANDLE Handle = INVALID_HANDLE_VALUE;
-  DWORD Mode = 0;
-  ~ConsoleModeKeeper() {
-    if (Handle != INVALID_HANDLE_VALUE) ::SetConsoleMode(Handle, Mode);
-  }
-};
-ConsoleModeKeeper KeptErrorMode;
 
 }  // namespace
 
@@ -350,17 +340,7 @@ bool WriteDescriptor(int fd, const std::string& text) {
 bool DescriptorIsTerminal(int fd) {
   const HANDLE h = OsHandle(fd);
   DWORD mode = 0;
-  if (h == INVALID_HANDLE_VALUE || !::GetConsoleMode(h, &mode)) return false;
-  // An output console shows the progress display only with its escape sequences on; one that
-  // cannot have them gets plain lines, as a file does.
-  if (fd == 0) return true;
-  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
-  if (!::SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
-  if (KeptErrorMode.Handle == INVALID_HANDLE_VALUE) {
-    KeptErrorMode.Handle = h;
-    KeptErrorMode.Mode = mode;
-  }
-  return true;
+  return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
 }
 
 bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
@@ -373,6 +353,51 @@ bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
   rows = height;
   columns = width;
   return true;
+}
+
+void WriteTerminalText(const std::string& text) {
+  std::fflush(stderr);
+  const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (h == INVALID_HANDLE_VALUE || h == nullptr || !::GetConsoleMode(h, &mode)) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  // The console's own calls for the cursor movements: not every console takes escape
+  // sequences (Wine's does not), every one takes these.
+  auto write = [h](const std::string& plain) {
+    const std::wstring wide = Windows::Wide(plain);
+    DWORD written = 0;
+    if (!wide.empty())
+      ::WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t escape = text.find('\033', at);
+    write(text.substr(at, escape == std::string::npos ? std::string::npos : escape - at));
+    if (escape == std::string::npos) break;
+    // ESC [ digits letter
+    size_t end = escape + 1;
+    if (end < text.size() && text[end] == '[') ++end;
+    int count = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      count = count * 10 + (text[end++] - '0');
+    const char command = end < text.size() ? text[end] : '\0';
+    at = end < text.size() ? end + 1 : end;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(h, &info)) continue;
+    COORD cursor = info.dwCursorPosition;
+    if (command == 'A') {
+      cursor.Y = static_cast<SHORT>(std::max(0, cursor.Y - std::max(count, 1)));
+      ::SetConsoleCursorPosition(h, cursor);
+    } else if (command == 'K') {
+      const DWORD rest = static_cast<DWORD>(std::max(0, info.dwSize.X - cursor.X));
+      DWORD done = 0;
+      ::FillConsoleOutputCharacterW(h, L' ', rest, cursor, &done);
+      ::FillConsoleOutputAttribute(h, info.wAttributes, rest, cursor, &done);
+    }
+  }
 }
 
 void SignalChildProcess(const ChildProcess& child, int sig) {
