@@ -120,23 +120,23 @@ void BeginRead(PipeReader& r) {
   if (r.Pending || r.Ended || !r.Data.empty()) return;
   r.Ov.Internal = r.Ov.InternalHigh = 0;
   r.Ov.Offset = r.Ov.OffsetHigh = 0;
-  DWORD done = 0;
-  if (::ReadFile(r.Handle, r.Buffer, sizeof r.Buffer, &done, &r.Ov)) {
-    r.Data.append(r.Buffer, done);
+  if (::ReadFile(r.Handle, r.Buffer, sizeof r.Buffer, nullptr, &r.Ov)) {
+    // Ended at once: its result is taken as any other's.
+    r.Pending = true;
+    Collect(r, false);
     return;
   }
-  const DWORD err = ::GetLastError();
-  if (err == ERROR_IO_PENDING) {
+  if (::GetLastError() == ERROR_IO_PENDING) {
     r.Pending = true;
-  } else if (err == ERROR_MORE_DATA) {
-    r.Data.append(r.Buffer, sizeof r.Buffer);
   } else {
-    r.Ended = true;
+    r.Ended = true;  // the pipe's writers are gone (or it failed): its end
   }
 }
 
+// True when a read would not wait; a read is kept under way otherwise.
 bool Ready(PipeReader& r) {
   Collect(r, false);
+  BeginRead(r);
   return !r.Data.empty() || r.Ended;
 }
 
