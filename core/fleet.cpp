@@ -470,7 +470,8 @@ std::string PortFileName(const std::string& port) {
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';
-  return name.empty() ? "port" : name;
+  // A name the system keeps for a device gets a mark: COM7 is the port, COM7_.EEP its file.
+  return name.empty() ? "port" : FileNameOnThisSystem(name);
 }
 
 std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLines,

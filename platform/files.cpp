@@ -90,3 +90,24 @@ size_t FileNameStart(const std::string& path) {
 bool EndsInSeparator(const std::string& path) {
   return !path.empty() && FilesInternal::IsSeparator(path.back());
 }
+
+bool IsWindowsDeviceName(const std::string& name) {
+  // The part before the first dot, trailing blanks left out, as Windows reads it.
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+std::string FileNameOnThisSystem(const std::string& name) {
+#ifdef _WIN32
+  if (IsWindowsDeviceName(name)) {
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name + "_" : name.substr(0, dot) + "_" + name.substr(dot);
+  }
+#endif
+  return name;
+}

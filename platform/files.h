@@ -58,5 +58,12 @@ bool EndsInSeparator(const std::string& path);
 // The text two file names compare by on this system: the name itself where names differ by
 // case (POSIX), the name upper-cased where they do not (Windows: "low.eep" is "LOW.EEP").
 std::string FileNameKey(const std::string& name);
+// True when `name` (a file name, no folder) is one Windows keeps for a device: CON, PRN, AUX,
+// NUL, COM1..COM9 or LPT1..LPT9, case ignored, with or without an extension ("COM7.EEP").
+bool IsWindowsDeviceName(const std::string& name);
+// `name` (a file name, no folder) as this system can hold it as a file: on Windows a device
+// name gets "_" after its first part ("COM7" gives "COM7_", "NUL.EEP" "NUL_.EEP"); on other
+// systems the name itself.
+std::string FileNameOnThisSystem(const std::string& name);
 // Splits text into lines ended by CR LF or LF (a lone trailing CR is dropped).
 std::vector<std::string> SplitLines(const std::string& bytes);

@@ -139,13 +139,30 @@ bool PathIsThere(const std::string& path) {
   return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// A path whose file part Windows takes for a device (COM7.EEP is the serial port COM7).
+bool NamesADevice(const std::string& path) {
+  return IsWindowsDeviceName(path.substr(FileNameStart(path)));
+}
+
+constexpr char kDeviceName[] = "a name Windows keeps for a device, not a file";
+constexpr char kThroughLink[] = "it is a symbolic link, which a log is not written through";
+
+}  // namespace
+
 bool FileExists(const std::string& path) {
-  return IsRegular(Attributes(path));
+  return !NamesADevice(path) && IsRegular(Attributes(path));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
   error.clear();
+  // A device is never opened as a file: a serial port or the console could be read without end.
+  if (NamesADevice(path)) {
+    error = "not a regular file";
+    return false;
+  }
   const DWORD a = Attributes(path);
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     error = "is a directory";
@@ -222,6 +239,15 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
 bool AppendToLog(const std::string& path, const std::string& header, const std::string& lines,
                  std::string& error) {
   error.clear();
+  if (NamesADevice(path)) {
+    error = kDeviceName;
+    return false;
+  }
+  const DWORD before = Attributes(path);
+  if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = kThroughLink;
+    return false;
+  }
   HANDLE file = OpenForAppend(path, true, error);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -231,8 +257,11 @@ bool AppendToLog(const std::string& path, const std::string& header, const std::
     CloseHandle(file);
     return false;
   }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    error = "it is a symbolic link, which a log is not written through";
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  const bool tagged = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+                      (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || tagged) {
+    error = kThroughLink;
     CloseHandle(file);
     return false;
   }
@@ -245,6 +274,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   error.clear();
   if (path.empty()) {
     error = "no such file or directory";
+    return false;
+  }
+  if (NamesADevice(path)) {
+    error = kDeviceName;
     return false;
   }
   // A device or a folder of that name is never replaced by a regular file.

@@ -1,10 +1,29 @@
-// Free memory figures on Windows: the system's available memory, the process's address space
-// left, and the main thread's stack left. Windows keeps no data limit on a process.
+// Free memory figures on Windows: the C runtime heap's free blocks, what the process may still
+// commit (under its job's memory limit when it runs in one with a limit, else under the
+// system's commit limit and its own address space), the system's available memory, and the
+// main thread's stack left.
 #include "platform/memory_use.h"
 
 #include <windows.h>
 
 #include <malloc.h>
+#include <psapi.h>
+
+namespace {
+
+// The process's memory limit of the job it runs in; 0 when it has none.
+uint64_t JobMemoryLimit() {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION job{};
+  if (!QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation, &job, sizeof job,
+                                 nullptr))
+    return 0;
+  const DWORD flags = job.BasicLimitInformation.LimitFlags;
+  if ((flags & JOB_OBJECT_LIMIT_PROCESS_MEMORY) != 0) return job.ProcessMemoryLimit;
+  if ((flags & JOB_OBJECT_LIMIT_JOB_MEMORY) != 0) return job.JobMemoryLimit;
+  return 0;
+}
+
+}  // namespace
 
 bool ReadMemoryFigures(MemoryFigures& figures) {
   figures = MemoryFigures{};
@@ -12,10 +31,21 @@ bool ReadMemoryFigures(MemoryFigures& figures) {
   status.dwLength = sizeof status;
   if (GlobalMemoryStatusEx(&status)) {
     figures.SystemAvailable = static_cast<int64_t>(status.ullAvailPhys);
-    // What the process may still take: its commit limit's share left, within its address space.
+    // What the process may still commit: no more than the system's commit limit has left, nor
+    // than its own address space holds.
     const uint64_t virtualLeft = status.ullAvailVirtual;
     const uint64_t commitLeft = status.ullAvailPageFile;
     figures.DataLeft = static_cast<int64_t>(virtualLeft < commitLeft ? virtualLeft : commitLeft);
+  }
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  const uint64_t limit = JobMemoryLimit();
+  if (limit > 0 && GetProcessMemoryInfo(GetCurrentProcess(),
+                                        reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                        sizeof counters)) {
+    const uint64_t used = counters.PrivateUsage;
+    const int64_t left = used < limit ? static_cast<int64_t>(limit - used) : 0;
+    if (figures.DataLeft < 0 || left < figures.DataLeft) figures.DataLeft = left;
   }
   // The heap's free blocks: the C runtime's heap walked.
   _HEAPINFO entry{};

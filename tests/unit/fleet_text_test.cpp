@@ -83,6 +83,15 @@ TEST(FleetText, PortFileNames) {
   for (const auto& c : cases) EXPECT_EQ(PortFileName(c.Port), c.Name) << c.Port;
 }
 
+#ifdef _WIN32
+// COM7.EEP would be the port itself on Windows: a port's file carries a mark after its name.
+TEST(FleetText, WindowsPortFileNamesAreNoDevices) {
+  for (const char* port : {"COM7", "com7", "\\\\.\\COM7"})
+    EXPECT_EQ(PortFileName(port), "COM7_") << port;
+  EXPECT_EQ(PortFileName("COM12"), "COM12");
+}
+#endif
+
 TEST(FleetText, PortsFromTheList) {
   const std::vector<std::string> lines{
       "/dev/ttyS0  driver serial8250",

@@ -58,4 +58,29 @@ TEST(FileNameKey, NamesAreTheSameFileAsTheSystemSays) {
 #endif
 }
 
+// The names Windows keeps for its devices, whatever follows their first part; a file the
+// program names after a serial port is never one of them on Windows.
+TEST(DeviceNames, WindowsDevicesAreToldAndMarked) {
+  const struct {
+    const char* Name;
+    bool Device;
+    const char* OnWindows;
+  } cases[] = {
+      {"COM7", true, "COM7_"},         {"com7.eep", true, "com7_.eep"},
+      {"NUL.EEP", true, "NUL_.EEP"},   {"Con", true, "Con_"},
+      {"LPT1.txt", true, "LPT1_.txt"}, {"AUX .x", true, "AUX _.x"},
+      {"COM10", false, "COM10"},       {"COM0", false, "COM0"},
+      {"COMA", false, "COMA"},         {"CONSOLE.EEP", false, "CONSOLE.EEP"},
+      {"LOW.EEP", false, "LOW.EEP"},   {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsWindowsDeviceName(c.Name), c.Device) << c.Name;
+#ifdef _WIN32
+    EXPECT_EQ(FileNameOnThisSystem(c.Name), c.OnWindows) << c.Name;
+#else
+    EXPECT_EQ(FileNameOnThisSystem(c.Name), c.Name) << c.Name;
+#endif
+  }
+}
+
 }  // namespace
