@@ -447,7 +447,7 @@ std::string SerialDeviceIdentity(const std::string& path) {
 
 std::string SerialPortFileStem(const std::string& path) {
   const int number = ComPortNumber(path);
-  return number > 0 ? ComPortName(number) + "-radio" : path;
+  return number > 0 ? ComPortName(number) : path;
 }
 
 std::vector<std::string> ListSerialPorts() {

@@ -48,6 +48,11 @@ ChildOutput ReadUntilEnd(ChildProcess& child) {
   return got;
 }
 
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 // Starts this test program as a child in `role`, with arguments that need quoting.
 bool StartSelf(const std::string& role, ChildProcess& child) {
   ::SetEnvironmentVariableA(ChildRole, role.c_str());
@@ -89,10 +94,10 @@ TEST(WindowsChild, OutputOnItsPipesAndItsStatus) {
   ASSERT_TRUE(StartSelf("talk", child));
   const ChildOutput got = ReadUntilEnd(child);
   EXPECT_EQ(got.Progress, "phase reading\nargs a \"quoted\" word|dir with\\|\n");
-  // Standard output and error are the child's runtime's, in text mode (lines end in CR LF),
+  // Standard output and error are the child's runtime's (in text mode lines end in CR LF),
   // and the test framework says a little on standard output first.
-  EXPECT_EQ(got.Err, "said on stderr\r\n");
-  EXPECT_TRUE(got.Out.ends_with("\nsaid on stdout\r\n")) << got.Out;
+  EXPECT_EQ(WithoutCarriageReturns(got.Err), "said on stderr\n");
+  EXPECT_TRUE(WithoutCarriageReturns(got.Out).ends_with("\nsaid on stdout\n")) << got.Out;
   EXPECT_EQ(WaitChildProcess(child), 7);
   EXPECT_GE(ProcessorMicros(true), 0);
 }

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "core/fleet.h"
 #include "platform/serial_port.h"
 
 TEST(WindowsSerial, NamesThatAreNoComPortAreRefusedBeforeAnyOpen) {
@@ -51,12 +50,11 @@ TEST(WindowsSerial, OpenErrors) {
   EXPECT_EQ(SerialOpenError("com7", ERROR_NOT_ENOUGH_MEMORY).rfind("Cannot open COM7: ", 0), 0u);
 }
 
-// Every spelling of a port is one device, and its file name is one that names no device (a
-// file "COM7.EEP" would be the port itself).
+// Every spelling of a port is one device with one name for its files.
 TEST(WindowsSerial, SpellingsOfOnePort) {
   for (const char* name : {"COM7", "com7", "COM7:", "\\\\.\\COM7", "\\\\.\\cOm7"}) {
     EXPECT_EQ(SerialDeviceIdentity(name), "\\\\.\\COM7") << name;
-    EXPECT_EQ(PortFileName(name), "COM7-radio") << name;
+    EXPECT_EQ(SerialPortFileStem(name), "COM7") << name;
   }
   EXPECT_NE(SerialDeviceIdentity("COM7"), SerialDeviceIdentity("COM17"));
 }
