@@ -5,6 +5,8 @@
 #include "platform/serial_port.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <setupapi.h>
 
 #include <algorithm>
 #include <map>
@@ -450,6 +452,56 @@ std::string SerialPortFileStem(const std::string& path) {
   return number > 0 ? ComPortName(number) : path;
 }
 
+namespace {
+
+// What the device manager says of each present port, by number: its name for people and its
+// maker ("USB Serial Port (COM3)  FTDI"); empty where it says nothing (Wine).
+std::map<int, std::string> PortDescriptions() {
+  std::map<int, std::string> described;
+  // The device class of serial and parallel ports.
+  static const GUID PortsClass = {
+      0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+  const HDEVINFO devices = ::SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT);
+  if (devices == INVALID_HANDLE_VALUE) return described;
+  auto property = [&](SP_DEVINFO_DATA& device, DWORD which) {
+    wchar_t text[512];
+    DWORD type = 0;
+    if (!::SetupDiGetDeviceRegistryPropertyW(devices, &device, which, &type,
+                                             reinterpret_cast<BYTE*>(text), sizeof text - 2,
+                                             nullptr) ||
+        type != REG_SZ)
+      return std::string();
+    text[511] = L'\0';
+    return Windows::Narrow(std::wstring(text));
+  };
+  for (DWORD index = 0;; ++index) {
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    if (!::SetupDiEnumDeviceInfo(devices, index, &device)) break;
+    const HKEY key =
+        ::SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    if (key == INVALID_HANDLE_VALUE) continue;
+    wchar_t name[64];
+    DWORD bytes = sizeof name - 2, type = 0;
+    const bool named = ::RegQueryValueExW(key, L"PortName", nullptr, &type,
+                                          reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS &&
+                       type == REG_SZ;
+    ::RegCloseKey(key);
+    if (!named) continue;
+    name[bytes / sizeof(wchar_t)] = L'\0';
+    const int number = ComPortNumber(Windows::Narrow(std::wstring(name)));
+    if (number == 0) continue;
+    std::string text = property(device, SPDRP_FRIENDLYNAME);
+    const std::string maker = property(device, SPDRP_MFG);
+    if (!maker.empty()) text += (text.empty() ? "" : "  ") + maker;
+    if (!text.empty()) described[number] = text;
+  }
+  ::SetupDiDestroyDeviceInfoList(devices);
+  return described;
+}
+
+}  // namespace
+
 std::vector<std::string> ListSerialPorts() {
   // The system's list: one value per port, the driver's device name holding the port's name.
   std::map<int, std::string> ports;
@@ -480,7 +532,11 @@ std::vector<std::string> ListSerialPorts() {
     ::RegCloseKey(key);
   }
   std::vector<std::string> lines;
-  for (const auto& [number, line] : ports) lines.push_back(line);
+  const std::map<int, std::string> described = PortDescriptions();
+  for (const auto& [number, line] : ports) {
+    const auto found = described.find(number);
+    lines.push_back(found == described.end() ? line : line + "  " + found->second);
+  }
   std::sort(others.begin(), others.end());
   lines.insert(lines.end(), others.begin(), others.end());
   // Names come from drivers: nothing of them may reach the terminal as a control character,
