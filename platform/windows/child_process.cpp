@@ -1,13 +1,13 @@
 // Child processes on Windows: CreateProcessW with a command line quoted by the rules the
 // child's runtime splits it by, its standard output and error and its progress descriptor on
-// pipes. The descriptors are the C runtime's small numbers; the child finds its progress pipe
-// as descriptor ChildProgressFd because the runtime's table of inherited descriptors is passed
-// to it in the start-up record. The pipes' read ends are overlapped, all sharing one event, so
-// that a wait for any of them (or for an end request) is one wait on two handles.
+// pipes. Descriptors are small numbers standing for handles: 0 to 2 the standard handles, the
+// read ends of a child's pipes numbers of a table of this process's own, and the child finds
+// its progress pipe as descriptor ChildProgressFd in the table of inherited descriptors the C
+// runtime keeps in the start-up record (which its own runtime reads too). The pipes' read ends
+// are overlapped, all sharing one event, so that a wait for any of them (or for an end request)
+// is one wait on one handle.
 #include "platform/child_process.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -55,9 +55,41 @@ std::atomic<bool> WakeRequested{false};
 // The processor time of the children waited for, in 100 ns units.
 std::atomic<long long> ChildrenTime{0};
 
+// The numbers of the read ends start here, clear of the standard and inherited descriptors.
+std::atomic<int> NextReaderNumber{100};
+
+// The handle of an inherited descriptor from the start-up record's table (a count, a flag byte
+// per descriptor, a handle per descriptor); INVALID_HANDLE_VALUE when it has none open.
+HANDLE InheritedHandle(int fd) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
+  const BYTE* block = startup.lpReserved2;
+  const size_t size = startup.cbReserved2;
+  int count = 0;
+  if (block == nullptr || size < sizeof(int)) return INVALID_HANDLE_VALUE;
+  std::memcpy(&count, block, sizeof(int));
+  if (fd >= count || sizeof(int) + static_cast<size_t>(count) * (1 + sizeof(HANDLE)) > size)
+    return INVALID_HANDLE_VALUE;
+  if ((block[sizeof(int) + static_cast<size_t>(fd)] & 0x01) == 0) return INVALID_HANDLE_VALUE;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::memcpy(&h, block + sizeof(int) + count + static_cast<size_t>(fd) * sizeof(HANDLE),
+              sizeof(HANDLE));
+  return h == nullptr ? INVALID_HANDLE_VALUE : h;
+}
+
+PipeReader* ReaderOf(int fd);
+
 HANDLE OsHandle(int fd) {
   if (fd < 0) return INVALID_HANDLE_VALUE;
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (const PipeReader* reader = ReaderOf(fd)) return reader->Handle;
+  if (fd <= 2) {
+    const HANDLE h = ::GetStdHandle(fd == 0   ? STD_INPUT_HANDLE
+                                    : fd == 1 ? STD_OUTPUT_HANDLE
+                                              : STD_ERROR_HANDLE);
+    return h == nullptr ? INVALID_HANDLE_VALUE : h;
+  }
+  return InheritedHandle(fd);
 }
 
 // A pipe whose read end is overlapped (a named pipe of this process's own, used once) and
@@ -79,13 +111,9 @@ bool MakePipe(HANDLE& readEnd, HANDLE& writeEnd) {
   return true;
 }
 
-// The read end as a descriptor of the runtime, with its reader; -1 when it cannot be.
+// The read end as a descriptor of the table, with its reader.
 int AdoptReader(HANDLE readEnd) {
-  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY | _O_BINARY);
-  if (fd < 0) {
-    ::CloseHandle(readEnd);
-    return -1;
-  }
+  const int fd = NextReaderNumber++;
   auto* reader = new PipeReader;
   reader->Handle = readEnd;
   reader->Ov.hEvent = AnyReady();
@@ -314,14 +342,15 @@ void CloseDescriptor(int fd) {
       Readers.erase(found);
     }
   }
-  if (reader != nullptr && reader->Pending) {
+  if (reader == nullptr) return;  // the standard and inherited descriptors stay open
+  if (reader->Pending) {
     // The buffer is the read's until it has ended.
     ::CancelIoEx(reader->Handle, &reader->Ov);
     DWORD done = 0;
     ::GetOverlappedResult(reader->Handle, &reader->Ov, &done, TRUE);
   }
+  ::CloseHandle(reader->Handle);
   delete reader;
-  ::_close(fd);
 }
 
 bool WriteDescriptor(int fd, const std::string& text) {
