@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 
 #include "platform/program_end.h"
@@ -75,6 +76,25 @@ void ClearWindow(HANDLE buffer, WORD attributes) {
 namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
+
+// A fault (an access violation, an abort) gives the console and the serial port back before
+// the process ends as it would have.
+LPTOP_LEVEL_EXCEPTION_FILTER FoundFilter = nullptr;
+using SignalHandler = void (*)(int);
+SignalHandler FoundAbort = SIG_DFL;
+
+LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
+  RestoreConsole();
+  RestoreSerialAfterFatal();
+  return FoundFilter != nullptr ? FoundFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnAbort(int sig) {
+  RestoreConsole();
+  RestoreSerialAfterFatal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
 
 // The text written where the console's cursor stands in the buffer given.
 void WriteText(HANDLE buffer, const std::string& utf8) {
@@ -160,6 +180,8 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
   Started = true;
   Suspended = false;
   TakeOver();
+  FoundFilter = SetUnhandledExceptionFilter(OnFault);
+  FoundAbort = std::signal(SIGABRT, OnAbort);
   FullScreenRuns = true;
   return true;
 }
@@ -167,6 +189,8 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
 void ConsoleTerminal::Stop(bool printFinalScreen) {
   if (!Started) return;
   FullScreenRuns = false;
+  SetUnhandledExceptionFilter(FoundFilter);
+  std::signal(SIGABRT, FoundAbort == SIG_ERR ? SIG_DFL : FoundAbort);
   RestoreConsole();
   if (Screen != Found) CloseHandle(Screen);
   Screen = INVALID_HANDLE_VALUE;
