@@ -147,6 +147,7 @@ bool NamesADevice(const std::string& path) {
 }
 
 constexpr char kDeviceName[] = "a name Windows keeps for a device, not a file";
+constexpr char kThroughLink[] = "it is a symbolic link, which a log is not written through";
 
 }  // namespace
 
@@ -242,6 +243,11 @@ bool AppendToLog(const std::string& path, const std::string& header, const std::
     error = kDeviceName;
     return false;
   }
+  const DWORD before = Attributes(path);
+  if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = kThroughLink;
+    return false;
+  }
   HANDLE file = OpenForAppend(path, true, error);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
@@ -251,8 +257,11 @@ bool AppendToLog(const std::string& path, const std::string& header, const std::
     CloseHandle(file);
     return false;
   }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    error = "it is a symbolic link, which a log is not written through";
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  const bool tagged = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+                      (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || tagged) {
+    error = kThroughLink;
     CloseHandle(file);
     return false;
   }

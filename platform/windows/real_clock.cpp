@@ -1,6 +1,8 @@
-// The real clock on Windows: the performance counter, sleeps on waitable timers and the local
+// The real clock on Windows: the performance counter, sleeps to the millisecond and the local
 // date and time.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 #include "platform/real_platform.h"
 #include "platform/real_platform_internal.h"
@@ -8,6 +10,23 @@
 #include "platform/windows/console_wait.h"
 
 RealClock TheRealClock;
+
+namespace {
+
+// Windows times sleeps and the timeouts of waits in steps of its timer, 15.6 ms unless a
+// program asks for finer ones: the program asks for 1 ms steps while it runs, so that the
+// radio link's waits (the echo of each byte, the pauses between stores) end when they should.
+struct TimerSteps {
+  TimerSteps() { Fine = timeBeginPeriod(1) == TIMERR_NOERROR; }
+  ~TimerSteps() {
+    if (Fine) timeEndPeriod(1);
+  }
+  bool Fine = false;
+};
+
+const TimerSteps TheTimerSteps;
+
+}  // namespace
 
 int64_t RealClock::NowMicros() {
   static const int64_t frequency = [] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -152,6 +153,23 @@ TEST_F(WindowsFiles, ALogGetsItsHeaderOnceAndLinesAfter) {
   fs::create_directory("dir.csv");
   EXPECT_FALSE(AppendToLog("dir.csv", "h\r\n", "x\r\n", error));
   EXPECT_FALSE(error.empty());
+}
+
+// A log is never written through a link: one standing at its name is refused and the file it
+// points to stays as it was. (Making a link needs a right Windows gives few users; without it
+// there is nothing to check.)
+TEST_F(WindowsFiles, ALogIsNotWrittenThroughALink) {
+  std::ofstream("target.csv", std::ios::binary) << "kept\r\n";
+  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE: allowed in developer mode.
+  const bool made = CreateSymbolicLinkW(L"fleet.csv", L"target.csv", 0x2) != 0;
+  const DWORD a = GetFileAttributesW(L"fleet.csv");
+  // (Wine says it made one and makes none.)
+  if (!made || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    GTEST_SKIP() << "no link could be made here";
+  std::string error;
+  EXPECT_FALSE(AppendToLog("fleet.csv", "h\r\n", "x\r\n", error));
+  EXPECT_EQ(error, "it is a symbolic link, which a log is not written through");
+  EXPECT_EQ(Contents("target.csv"), "kept\r\n");
 }
 
 // The site settings: the working folder's, else ProgramData's bexprog folder, else the one
