@@ -233,6 +233,9 @@ void ConsoleTerminal::SetSignalKeysAsBytes(bool on) {
 
 bool NoteConsoleEnd(unsigned long ctrlType) {
   if (!FullScreenRuns) return false;
+  if (ctrlType != CTRL_C_EVENT && ctrlType != CTRL_BREAK_EVENT && ctrlType != CTRL_CLOSE_EVENT &&
+      ctrlType != CTRL_LOGOFF_EVENT && ctrlType != CTRL_SHUTDOWN_EVENT)
+    return false;
   const bool keyboard = ctrlType == CTRL_C_EVENT || ctrlType == CTRL_BREAK_EVENT;
   // The shell that has the console takes the keyboard's requests for itself.
   if (keyboard && HandedOver) return true;
