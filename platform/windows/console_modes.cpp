@@ -9,7 +9,6 @@
 
 #include "platform/program_end.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
 #include "platform/windows/console_internal.h"
@@ -24,6 +23,9 @@ ConsoleTerminal RealConsole;
 bool (*InterruptQuestion)() = nullptr;
 
 namespace ConsoleWait {
+
+HANDLE (*SerialArrival)() = nullptr;
+void (*RestoreSerialAtOnce)() = nullptr;
 
 HANDLE EndRequestEvent() {
   return EndEvent;
@@ -77,6 +79,10 @@ namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
 
+void RestoreSerialAtOnceIfOpen() {
+  if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
+}
+
 // A fault (an access violation, an abort) gives the console and the serial port back before
 // the process ends as it would have.
 LPTOP_LEVEL_EXCEPTION_FILTER FoundFilter = nullptr;
@@ -85,13 +91,13 @@ SignalHandler FoundAbort = SIG_DFL;
 
 LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
   RestoreConsole();
-  RestoreSerialAfterFatal();
+  RestoreSerialAtOnceIfOpen();
   return FoundFilter != nullptr ? FoundFilter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnAbort(int sig) {
   RestoreConsole();
-  RestoreSerialAfterFatal();
+  RestoreSerialAtOnceIfOpen();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -248,7 +254,7 @@ bool NoteConsoleEnd(unsigned long ctrlType) {
   if (PendingEnd.exchange(code) != 0) {
     // A second request while the first is not yet acted on: everything back, and out at once.
     RestoreConsole();
-    RestoreSerialAfterFatal();
+    RestoreSerialAtOnceIfOpen();
     ExitProcess(128 + static_cast<UINT>(code));
   }
   SetEvent(EndEvent);
