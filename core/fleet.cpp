@@ -321,8 +321,7 @@ struct FleetDisplay {
       std::string text = Drawn ? "\033[" + std::to_string(Radios.size()) + "A" : "";
       for (const FleetRadio& r : Radios)
         text += "\r\033[K" + TerminalSafeText(ProgressLine(r, PortWidth).substr(0, fits)) + "\n";
-      std::fputs(text.c_str(), stderr);
-      std::fflush(stderr);
+      WriteTerminalText(text);
       Drawn = true;
       LastDraw = now;
       Dirty = false;
@@ -466,8 +465,8 @@ int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
-  const std::string shortName = SerialPortShortName(port);
-  std::string name = shortName.rfind("/dev/", 0) == 0 ? shortName.substr(5) : shortName;
+  const std::string stem = SerialPortFileStem(port);
+  std::string name = stem.rfind("/dev/", 0) == 0 ? stem.substr(5) : stem;
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';
