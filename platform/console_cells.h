@@ -6,7 +6,7 @@
 
 // The console's attribute bits beyond the colours (the values of <windows.h>).
 namespace ConsoleCodes {
-constexpr uint16_t ReverseVideo = 0x4000, Underscore = 0x8000;
+constexpr uint16_t Underscore = 0x8000;
 }
 
 // The UTF-16 character a CP437 cell shows (a blank for 0 and 255, as on a terminal).

@@ -23,6 +23,8 @@ extern COORD FoundCursorPosition;
 // The console is the program's (its screen buffer shown, its modes set); RestoreConsole gives
 // it back once.
 extern std::atomic<bool> Taken;
+// The full screen runs (between Start and Stop), as the control handler's thread sees it.
+extern std::atomic<bool> FullScreenRuns;
 // The keyboard's and the system's end request not yet acted on (2 Ctrl+C, 3 Ctrl+Break, 1 the
 // window closed, the user logged off or the system shuts down), 0 for none; and whether the
 // console is handed to another program, whose Ctrl+C it is.
@@ -40,7 +42,11 @@ extern HANDLE KeyEvent;
 // The input mode of the full screen: window and mouse records, no quick-edit selection (so
 // clicks reach the program), Ctrl+C as a signal unless it is wanted as a key.
 DWORD InputMode(bool ctrlCAsKey);
-// Blanks the whole of a screen buffer in the attribute given and homes its cursor.
-void ClearBuffer(HANDLE buffer, WORD attributes);
+// Where the window the program draws in starts in its screen buffer: the top left cell of
+// the program's own buffer, or of the found buffer's window when the program draws there.
+extern SHORT WindowLeft, WindowTop;
+// Blanks the rows of a screen buffer's window in the attribute given and puts its cursor at
+// the window's top left cell.
+void ClearWindow(HANDLE buffer, WORD attributes);
 
 }  // namespace ConsoleInternal

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 
 #include "platform/program_end.h"
@@ -13,6 +14,7 @@
 #include "platform/windows/console_internal.h"
 #include "platform/windows/console_terminal.h"
 #include "platform/windows/console_wait.h"
+#include "platform/windows/wide.h"
 
 using namespace ConsoleInternal;
 
@@ -42,12 +44,14 @@ CONSOLE_CURSOR_INFO FoundCursor{25, TRUE};
 WORD FoundAttributes = 0x07;
 COORD FoundCursorPosition{0, 0};
 std::atomic<bool> Taken{false};
+std::atomic<bool> FullScreenRuns{false};
 std::atomic<int> PendingEnd{0};
 std::atomic<bool> HandedOver{false};
 HANDLE EndEvent = nullptr;
 std::atomic<bool> CtrlCAsKey{false};
 std::atomic<int> CtrlCKeys{0};
 HANDLE KeyEvent = nullptr;
+SHORT WindowLeft = 0, WindowTop = 0;
 
 DWORD InputMode(bool ctrlCAsKey) {
   DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
@@ -55,14 +59,18 @@ DWORD InputMode(bool ctrlCAsKey) {
   return mode;
 }
 
-void ClearBuffer(HANDLE buffer, WORD attributes) {
+void ClearWindow(HANDLE buffer, WORD attributes) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const SMALL_RECT w = info.srWindow;
   DWORD written = 0;
-  FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
-  FillConsoleOutputAttribute(buffer, attributes, cells, COORD{0, 0}, &written);
-  SetConsoleCursorPosition(buffer, COORD{0, 0});
+  for (SHORT row = w.Top; row <= w.Bottom; ++row) {
+    FillConsoleOutputCharacterW(buffer, L' ', static_cast<DWORD>(info.dwSize.X), COORD{0, row},
+                                &written);
+    FillConsoleOutputAttribute(buffer, attributes, static_cast<DWORD>(info.dwSize.X), COORD{0, row},
+                               &written);
+  }
+  SetConsoleCursorPosition(buffer, COORD{w.Left, w.Top});
 }
 
 }  // namespace ConsoleInternal
@@ -71,29 +79,33 @@ namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
 
-// The screen buffer the program draws on shows the found window's size, without a scroll-back
-// (so a cell's place in the buffer is its place in the window).
-void FitBufferToWindow(HANDLE buffer) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-  const SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-  if (info.dwSize.X == columns && info.dwSize.Y == rows && info.srWindow.Left == 0 &&
-      info.srWindow.Top == 0)
-    return;
-  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
-  SetConsoleWindowInfo(buffer, TRUE, &window);
-  SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
+void RestoreSerialAtOnceIfOpen() {
+  if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
+}
+
+// A fault (an access violation, an abort) gives the console and the serial port back before
+// the process ends as it would have.
+LPTOP_LEVEL_EXCEPTION_FILTER FoundFilter = nullptr;
+using SignalHandler = void (*)(int);
+SignalHandler FoundAbort = SIG_DFL;
+
+LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
+  RestoreConsole();
+  RestoreSerialAtOnceIfOpen();
+  return FoundFilter != nullptr ? FoundFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnAbort(int sig) {
+  RestoreConsole();
+  RestoreSerialAtOnceIfOpen();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
 // The text written where the console's cursor stands in the buffer given.
 void WriteText(HANDLE buffer, const std::string& utf8) {
   if (utf8.empty()) return;
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (length <= 0) return;
-  std::wstring wide(static_cast<size_t>(length), L' ');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  const std::wstring wide = Windows::Wide(utf8);
   DWORD written = 0;
   if (!WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
     // Not a console after all (output redirected since): the bytes as they are.
@@ -106,9 +118,11 @@ void WriteText(HANDLE buffer, const std::string& utf8) {
 void ConsoleTerminal::TakeOver() {
   SetConsoleActiveScreenBuffer(Screen);
   SetConsoleMode(Input, InputMode(SignalKeysAsBytes));
-  // Processed output for the bell; the cells themselves are written as cells.
-  SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT);
-  FitBufferToWindow(Screen);
+  // Processed output for the bell (the cells themselves are written as cells), and the
+  // underline of monochrome cells where the console draws it; a console that knows no such
+  // flag takes the bell alone.
+  if (!SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT | ENABLE_LVB_GRID_WORLDWIDE))
+    SetConsoleMode(Screen, ENABLE_PROCESSED_OUTPUT);
   HandedOver = false;
   Taken = true;
   Translator.Reset();
@@ -123,15 +137,20 @@ void ConsoleTerminal::HandBack() {
 
 void RestoreConsole() {
   if (!Taken.exchange(false)) return;
+  // The program's own screen buffer is blanked before the found one is shown again: a console
+  // that shows its buffers on a terminal (Wine's) leaves the terminal's cells that the found
+  // buffer does not change as they were, and that would be the program's last screen.
+  if (Screen != Found && Screen != INVALID_HANDLE_VALUE) ClearWindow(Screen, FoundAttributes);
   SetConsoleActiveScreenBuffer(Found);
-  SetConsoleMode(Input, FoundInputMode);
+  // With the extended flags the found quick-edit and insert settings count again.
+  SetConsoleMode(Input, FoundInputMode | ENABLE_EXTENDED_FLAGS);
   SetConsoleMode(Found, FoundOutputMode);
   SetConsoleCursorInfo(Found, &FoundCursor);
   SetConsoleTextAttribute(Found, FoundAttributes);
   SetConsoleCursorPosition(Found, FoundCursorPosition);
   // Without a screen buffer of its own the program drew on the found one: it is cleared, so
   // that what follows stands alone (a terminal without an alternate screen does the same).
-  if (Screen == Found) ClearBuffer(Found, FoundAttributes);
+  if (Screen == Found) ClearWindow(Found, FoundAttributes);
 }
 
 bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
@@ -167,16 +186,26 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
   Started = true;
   Suspended = false;
   TakeOver();
+  FoundFilter = SetUnhandledExceptionFilter(OnFault);
+  FoundAbort = std::signal(SIGABRT, OnAbort);
+  FullScreenRuns = true;
   return true;
 }
 
 void ConsoleTerminal::Stop(bool printFinalScreen) {
   if (!Started) return;
+  FullScreenRuns = false;
+  SetUnhandledExceptionFilter(FoundFilter);
+  std::signal(SIGABRT, FoundAbort == SIG_ERR ? SIG_DFL : FoundAbort);
   RestoreConsole();
   if (Screen != Found) CloseHandle(Screen);
   Screen = INVALID_HANDLE_VALUE;
   Started = false;
   Suspended = false;
+  CtrlCAsKey = false;
+  // A request not acted on goes with the full screen: no later wait wakes for it.
+  PendingEnd = 0;
+  ResetEvent(EndEvent);
   if (printFinalScreen) WriteText(Found, FinalScreenText(Video));
 }
 
@@ -191,17 +220,7 @@ void ConsoleTerminal::ClearForOtherProgram() {
   if (!Started || !Suspended) return;
   // The window's rows blanked and the cursor at its top, as the console's own "cls" leaves
   // them, so the program's last screen is not left under another program's output.
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(Found, &info)) return;
-  const SMALL_RECT w = info.srWindow;
-  DWORD written = 0;
-  for (SHORT row = w.Top; row <= w.Bottom; ++row) {
-    FillConsoleOutputCharacterW(Found, L' ', static_cast<DWORD>(info.dwSize.X), COORD{0, row},
-                                &written);
-    FillConsoleOutputAttribute(Found, FoundAttributes, static_cast<DWORD>(info.dwSize.X),
-                               COORD{0, row}, &written);
-  }
-  SetConsoleCursorPosition(Found, COORD{0, w.Top});
+  ClearWindow(Found, FoundAttributes);
 }
 
 void ConsoleTerminal::Resume() {
@@ -219,7 +238,10 @@ void ConsoleTerminal::SetSignalKeysAsBytes(bool on) {
 }
 
 bool NoteConsoleEnd(unsigned long ctrlType) {
-  if (!RealConsole.Running()) return false;
+  if (!FullScreenRuns) return false;
+  if (ctrlType != CTRL_C_EVENT && ctrlType != CTRL_BREAK_EVENT && ctrlType != CTRL_CLOSE_EVENT &&
+      ctrlType != CTRL_LOGOFF_EVENT && ctrlType != CTRL_SHUTDOWN_EVENT)
+    return false;
   const bool keyboard = ctrlType == CTRL_C_EVENT || ctrlType == CTRL_BREAK_EVENT;
   // The shell that has the console takes the keyboard's requests for itself.
   if (keyboard && HandedOver) return true;
@@ -232,7 +254,7 @@ bool NoteConsoleEnd(unsigned long ctrlType) {
   if (PendingEnd.exchange(code) != 0) {
     // A second request while the first is not yet acted on: everything back, and out at once.
     RestoreConsole();
-    if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
+    RestoreSerialAtOnceIfOpen();
     ExitProcess(128 + static_cast<UINT>(code));
   }
   SetEvent(EndEvent);
@@ -272,5 +294,7 @@ void StopTerminal(bool printFinalScreen) {
 }
 
 void HandleTerminalSignals() {
+  // Called after a sleep that the end-request event may have ended.
+  if (EndEvent != nullptr && PendingEnd.load() == 0) ResetEvent(EndEvent);
   RealConsole.HandleEnds();
 }

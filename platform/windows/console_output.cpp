@@ -35,8 +35,8 @@ void WriteCells(const TextScreen& screen, int top, int bottom, int first, int la
       out.Attributes = ConsoleAttribute(cell.Attr, monochrome);
     }
   }
-  SMALL_RECT area{static_cast<SHORT>(first), static_cast<SHORT>(top), static_cast<SHORT>(last),
-                  static_cast<SHORT>(bottom)};
+  SMALL_RECT area{static_cast<SHORT>(WindowLeft + first), static_cast<SHORT>(WindowTop + top),
+                  static_cast<SHORT>(WindowLeft + last), static_cast<SHORT>(WindowTop + bottom)};
   WriteConsoleOutputW(Screen, cells.data(),
                       COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)}, COORD{0, 0},
                       &area);
@@ -65,7 +65,7 @@ bool ConsoleTerminal::WindowTooSmall() const {
 void ConsoleTerminal::ShowTooSmall() {
   // Alone on a cleared window, in the console's own colours; what was shown before is
   // forgotten, so the screen comes back whole once the window is large enough.
-  ClearBuffer(Screen, FoundAttributes);
+  ClearWindow(Screen, FoundAttributes);
   const std::vector<std::string> lines =
       TooSmallText(WindowColumns, WindowRows, ScreenColumns, NeededRows, Question);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -73,8 +73,9 @@ void ConsoleTerminal::ShowTooSmall() {
     for (const char ch : lines[i])
       text += static_cast<wchar_t>(ConsoleGlyph(static_cast<uint8_t>(ch)));
     DWORD written = 0;
-    WriteConsoleOutputCharacterW(Screen, text.data(), static_cast<DWORD>(text.size()),
-                                 COORD{0, static_cast<SHORT>(i)}, &written);
+    WriteConsoleOutputCharacterW(
+        Screen, text.data(), static_cast<DWORD>(text.size()),
+        COORD{WindowLeft, static_cast<SHORT>(WindowTop + static_cast<SHORT>(i))}, &written);
   }
   SetCursorSize(0);
   TooSmall = true;
@@ -101,7 +102,7 @@ void ConsoleTerminal::Present(const TextScreen& screen) {
   if (TooSmall || !ShownValid || Shown.Rows != screen.Rows) {
     // A clear of the window (which may be larger than the screen) and every cell.
     TooSmall = false;
-    ClearBuffer(Screen, FoundAttributes);
+    ClearWindow(Screen, FoundAttributes);
     WriteCells(screen, 0, screen.Rows - 1, 0, ScreenColumns - 1, Monochrome);
     ShownCursorRow = ShownCursorColumn = -1;
   } else {
@@ -127,7 +128,8 @@ void ConsoleTerminal::Present(const TextScreen& screen) {
   const int row = screen.CursorRow - 1, column = screen.CursorColumn - 1;
   if (size != 0 && (row != ShownCursorRow || column != ShownCursorColumn) && row >= 0 &&
       column >= 0 && row < WindowRows && column < WindowColumns) {
-    SetConsoleCursorPosition(Screen, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)});
+    SetConsoleCursorPosition(Screen, COORD{static_cast<SHORT>(WindowLeft + column),
+                                           static_cast<SHORT>(WindowTop + row)});
     ShownCursorRow = row;
     ShownCursorColumn = column;
   }

@@ -4,8 +4,8 @@
 // found however the program ends.
 //
 // StartTerminal and StopTerminal (platform/terminal.h) take it over and give it back;
-// InstallRealPlatform puts RealConsole into Platform.Terminal. The console's control handler
-// (one for the whole program) hands its events here first: NoteConsoleEnd.
+// InstallRealPlatform puts RealConsole into Platform.Terminal. The program's console control
+// handler hands Ctrl+C, Ctrl+Break and the window's close to it first (NoteConsoleEnd).
 #pragma once
 
 #include <cstdint>
@@ -71,7 +71,7 @@ class ConsoleTerminal : public TerminalDevice {
 
 extern ConsoleTerminal RealConsole;
 
-// Called by the console's control handler (on its own thread) with the event's type
+// Called by the console control handler (on its own thread) with the event's type
 // (CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT).
 // While the full screen runs it notes the request and wakes the terminal's wait, and returns
 // true: Ctrl+C and Ctrl+Break as the keyboard's end requests, which the program may answer

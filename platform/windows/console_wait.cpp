@@ -2,8 +2,6 @@
 // and window sizes, and the one sleep of the program's key waits, in WaitForMultipleObjects on
 // the console's input, the end-request event and the serial port's arrival, until one of them
 // is signalled or the deadline comes (no slices: nothing wakes while nothing happens).
-#include "platform/windows/console_wait.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -18,7 +16,9 @@
 #include "platform/serial_device.h"
 #include "platform/services.h"
 #include "platform/windows/console_internal.h"
+#include "platform/windows/console_records.h"
 #include "platform/windows/console_terminal.h"
+#include "platform/windows/console_wait.h"
 
 using namespace ConsoleInternal;
 
@@ -40,17 +40,6 @@ DWORD WaitMs(int64_t deadline) {
   return static_cast<DWORD>(std::min<int64_t>(left, 86400000));
 }
 
-ConsoleKeyRecord KeyRecordOf(const KEY_EVENT_RECORD& k) {
-  ConsoleKeyRecord r;
-  r.KeyDown = k.bKeyDown != FALSE;
-  r.RepeatCount = k.wRepeatCount;
-  r.VirtualKeyCode = k.wVirtualKeyCode;
-  r.VirtualScanCode = k.wVirtualScanCode;
-  r.UnicodeChar = static_cast<char16_t>(k.uChar.UnicodeChar);
-  r.ControlKeyState = k.dwControlKeyState;
-  return r;
-}
-
 }  // namespace
 
 void ConsoleTerminal::TakeWindowSize() {
@@ -58,10 +47,12 @@ void ConsoleTerminal::TakeWindowSize() {
   if (!GetConsoleScreenBufferInfo(Screen, &info)) return;
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  // A buffer larger than its window (a scroll-back the console gave it on a resize) is cut
-  // to the window, so that the cells stay where the window shows them.
-  if (info.dwSize.X != columns || info.dwSize.Y != rows || info.srWindow.Left != 0 ||
-      info.srWindow.Top != 0) {
+  // The program's own buffer larger than its window (a scroll-back the console gave it) is
+  // cut to the window, so that the cells stay where the window shows them. The found buffer,
+  // drawn on only when the console could not make another, keeps its scroll-back: the
+  // program draws in its window where it stands.
+  if (Screen != Found && (info.dwSize.X != columns || info.dwSize.Y != rows ||
+                          info.srWindow.Left != 0 || info.srWindow.Top != 0)) {
     SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
     SetConsoleWindowInfo(Screen, TRUE, &window);
     SetConsoleScreenBufferSize(Screen,
@@ -71,6 +62,8 @@ void ConsoleTerminal::TakeWindowSize() {
       rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     }
   }
+  WindowLeft = info.srWindow.Left;
+  WindowTop = info.srWindow.Top;
   WindowColumns = columns;
   WindowRows = rows;
 }
@@ -96,24 +89,17 @@ void ConsoleTerminal::ReadWaiting(std::deque<InputEvent>& events) {
     if (!ReadConsoleInputW(Input, records, std::min<DWORD>(waiting, 64), &got))
       throw ProgramEnd{129};
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    const bool haveWindow = GetConsoleScreenBufferInfo(Screen, &info) != FALSE;
+    const SMALL_RECT window =
+        GetConsoleScreenBufferInfo(Screen, &info) ? info.srWindow : SMALL_RECT{0, 0, 0, 0};
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
       switch (record.EventType) {
         case KEY_EVENT:
-          Translator.Key(KeyRecordOf(record.Event.KeyEvent), events);
+          Translator.Key(ConsoleKeyOf(record.Event.KeyEvent), events);
           break;
-        case MOUSE_EVENT: {
-          const MOUSE_EVENT_RECORD& m = record.Event.MouseEvent;
-          ConsoleMouseRecord r;
-          r.X = m.dwMousePosition.X - (haveWindow ? info.srWindow.Left : 0);
-          r.Y = m.dwMousePosition.Y - (haveWindow ? info.srWindow.Top : 0);
-          r.ButtonState = m.dwButtonState;
-          r.ControlKeyState = m.dwControlKeyState;
-          r.EventFlags = m.dwEventFlags;
-          Translator.Mouse(r, events);
+        case MOUSE_EVENT:
+          Translator.Mouse(ConsoleMouseOf(record.Event.MouseEvent, window), events);
           break;
-        }
         case WINDOW_BUFFER_SIZE_EVENT:
           TakeWindowSize();
           Invalidate();
@@ -159,8 +145,17 @@ void ConsoleTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadline
     const DWORD wait = WaitMs(deadline);
     if (wait == 0) break;
     const DWORD woke = WaitForMultipleObjects(count, handles, FALSE, wait);
-    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 2) continue;  // input: read it
-    if (woke == WAIT_OBJECT_0 + 1) HandleEnds();
+    if (woke == WAIT_OBJECT_0) continue;  // input records: read them
+    // The handler's events are reset before what they stand for is taken, so that one set
+    // after a request was already taken (the handler sets it last) cannot wake every wait.
+    if (woke == WAIT_OBJECT_0 + 2) {
+      ResetEvent(KeyEvent);
+      continue;
+    }
+    if (woke == WAIT_OBJECT_0 + 1) {
+      ResetEvent(EndEvent);
+      HandleEnds();
+    }
     if (woke == WAIT_FAILED) throw ProgramEnd{129};
     break;  // an end request acted on, a byte from the radio, or the deadline
   }

@@ -1,5 +1,6 @@
-// What the console terminal's wait waits on besides the console: the handles other services
-// give it. Only platform/windows/ includes this header (it includes <windows.h>).
+// What the console terminal's wait waits on besides the console, from the services that have
+// it, and the handle its end requests are signalled on, for other waits. Only
+// platform/windows/ includes this header (it includes <windows.h>).
 #pragma once
 
 #include <windows.h>
@@ -12,8 +13,9 @@ namespace ConsoleWait {
 // wait still armed from the last call is the same wait.
 extern HANDLE (*SerialArrival)();
 // Set by the serial port: puts the open port's settings back at once, for an end that cannot
-// wait for the orderly one (a second end request); nullptr when nothing needs it.
+// wait for the orderly one (a second end request, a fault); nullptr when nothing needs it.
 extern void (*RestoreSerialAtOnce)();
+
 // Signalled while an end request noted by NoteConsoleEnd waits to be acted on; a sleep that
 // should end for it (the real clock's) waits on it too and then calls HandleTerminalSignals().
 HANDLE EndRequestEvent();
