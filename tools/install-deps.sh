@@ -5,7 +5,7 @@
 set -e
 need=""
 for p in cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux clang \
-  groff-base man-db bash dpkg-dev fakeroot lintian; do
+  groff-base man-db bash dpkg-dev fakeroot lintian python3-jsonschema python3-yaml; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
 if [ -n "$need" ]; then
