@@ -29,6 +29,7 @@ struct YamlImport {
   std::vector<std::string> Cells;     // the 256 bytes as two hex digits, when no refusal
   std::vector<YamlRefusal> Refusals;  // every refusal of the document, in document order
   std::vector<std::string> Missing;  // keys of the table the document left out ("channels[3].scan")
+  std::vector<std::string> Unknown;  // keys the table does not know, with their line (not strict)
 };
 
 // Reads a document over a base image. base: 256 cells of two hex digits, or empty for the
@@ -40,3 +41,10 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
 
 // True for a file name ending in ".yaml" or ".yml", any case.
 bool IsYamlFileName(const std::string& name);
+
+// Reads a radio data file by its name's ending: a YAML document (IsYamlFileName) over its
+// model's default image, else 256 byte lines. cells gets the 256 bytes, fileModel the file's
+// model (0 when an image file has no model line). False with the reason, the first refusal of a
+// document with its line and column.
+bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
+                       std::string& error);

@@ -23,7 +23,7 @@ enum class ValueKind {
   Frequency,  // MHz with up to four decimals, Low..High MHz; Items: words also taken ("none")
   Code,       // a tone in Hz or a code's text, one of Items when Items is not empty
   Text,       // at most Length characters of printable ASCII
-  Hex,        // exactly Length hex digits (upper case when written)
+  Hex,        // at most Length hex digits (upper case when written)
 };
 
 struct ValueSpec {
@@ -40,6 +40,7 @@ struct ValueSpec {
 struct ValueSection {
   std::string Key;     // "parameters", "channels", ...
   std::string Screen;  // the screen it comes from, for the document's comment
+  int Family = 0;      // the family whose image it describes
   int Count = 0;
   std::string IndexKey;  // "channel" for the channels
   std::vector<ValueSpec> Values;

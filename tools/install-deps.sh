@@ -4,7 +4,7 @@
 # the completion test, dpkg-dev and fakeroot to build the Debian package, lintian to check it.
 set -e
 need=""
-for p in cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux clang \
+for p in cmake g++ make libncurses-dev libyaml-dev pkg-config libgtest-dev libgmock-dev tmux clang \
   groff-base man-db bash dpkg-dev fakeroot lintian python3-jsonschema python3-yaml; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done

@@ -1,0 +1,358 @@
+// The first family's values: the two parameters screens and the channel records, in the order
+// of their screens, with the units the editors show.
+#include "model/channel_record.h"
+#include "model/frequency.h"
+#include "model/image.h"
+#include "model/image_fields.h"
+#include "model/image_values_internal.h"
+#include "model/models.h"
+#include "model/numbers.h"
+#include "model/program_state.h"
+
+namespace ImageValues {
+namespace {
+namespace F = FirstFamilyImage;
+namespace R = FirstFamilyImage::Record;
+
+ValueEntry Flag(const char* key, const ImageField& f) {
+  return FlagValue(key, NoRecord, f.Address, f.Mask, f.Inverted);
+}
+
+ValueEntry RecordFlag(const char* key, const RecordField& f) {
+  return FlagValue(key, ChannelRecordAddress, f.Offset, f.Mask, f.Inverted);
+}
+
+// A byte in 60 ms ticks shown in milliseconds, as the parameters screen shows it.
+ValueEntry Milliseconds(const char* key, int address, int mask) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "ms";
+  e.Spec.Low = 0;
+  const int shift = mask == 0xFE ? 1 : 0;
+  const int most = mask >> shift;
+  e.Spec.High = static_cast<double>(RoundHalfEven(most * 1000.0 / 60.0));
+  e.Read = [=](int, std::string& text) {
+    text = std::to_string(RoundHalfEven(((ByteAt(address) & mask) >> shift) * 1000.0 / 60.0));
+    return true;
+  };
+  e.Store = [=](int, const std::string& text) {
+    const long long ticks = RoundHalfEven(NumericValue(text) * 60.0 / 1000.0);
+    if (ticks < 0 || ticks > most) return text + " ms does not fit its byte";
+    SetBits(address, mask, static_cast<int>(ticks << shift));
+    return std::string();
+  };
+  e.Covers = [=](int) { return std::vector<Bits>{{address, mask}}; };
+  return e;
+}
+
+// An alert tone in Hz: two bytes holding 500000 / f.
+ValueEntry Tone(const char* key, int address) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "Hz";
+  e.Spec.Low = 200;
+  e.Spec.High = 3000;
+  e.Spec.Step = 0.1;
+  e.Read = [=](int, std::string& text) {
+    text = Trim(CodeToTone(address));
+    return true;
+  };
+  e.Store = [=](int, const std::string& text) {
+    ToneToCode(text, address);
+    return std::string();
+  };
+  e.Covers = [=](int) { return std::vector<Bits>{{address, 0xFF}, {address + 1, 0xFF}}; };
+  return e;
+}
+
+// A date stamp, MM-DD-YYYY, as the parameters screen shows it.
+ValueEntry Date(const char* key, int address) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = ValueKind::Text;
+  e.Spec.Length = 10;
+  e.Read = [=](int, std::string& text) {
+    ShowDateStamp(text, address);
+    return true;
+  };
+  e.Store = [=](int, const std::string& text) {
+    std::string date = text;
+    StoreDateStamp(date, address);
+    return std::string();
+  };
+  e.Covers = [=](int) { return std::vector<Bits>{{address, 0xFF}, {address + 1, 0xFF}}; };
+  return e;
+}
+
+// The identification's six hex digits; a store sets its check byte with it.
+ValueEntry Identification() {
+  ValueEntry e = HexBytes("identification", NoRecord, F::RadioIdentification.Address, 3);
+  const auto store = e.Store;
+  e.Store = [=](int index, const std::string& text) {
+    const std::string why = store(index, text);
+    if (!why.empty()) return why;
+    const int a = F::RadioIdentification.Address;
+    SetImageByteValue(F::SerialCheck.Address,
+                      ByteAt(a) + ByteAt(a + 1) + ByteAt(a + 2) + F::SerialCheckAddend);
+    return std::string();
+  };
+  e.Covers = [](int) {
+    const int a = F::RadioIdentification.Address;
+    return std::vector<Bits>{
+        {a, 0xFF}, {a + 1, 0xFF}, {a + 2, 0xFF}, {F::SerialCheck.Address, 0xFF}};
+  };
+  return e;
+}
+
+// The channel step; a store sets the synthesizer bytes for it as the parameters screen does.
+ValueEntry ChannelStep() {
+  ValueEntry e;
+  e.Spec.Key = "channel_step";
+  e.Spec.Kind = ValueKind::Choice;
+  e.Spec.Unit = "kHz";
+  e.Spec.Items = {"5.0", "12.5"};
+  e.Read = [](int, std::string& text) {
+    text = StepText();
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    WriteSynthSettings(text == "5.0" ? 1 : 2, Program.ModelNumber);
+    return std::string();
+  };
+  e.Covers = [](int) {
+    std::vector<Bits> bits{{F::ChannelStep.Address, F::ChannelStep.Mask}};
+    for (int k = 0; k < F::Synthesizer.Length; ++k)
+      bits.push_back({F::Synthesizer.Address + k, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
+// What a channel record holds, by its first byte.
+enum class RecordKind { Channel, List, Blank };
+RecordKind KindOf(int index) {
+  const int first = ByteAt(ChannelRecordAddress(index));
+  if (first == 0xFF) return RecordKind::Blank;
+  if (first >= 0x81 && first <= 0x88) return RecordKind::List;
+  return RecordKind::Channel;
+}
+const char* KindName(RecordKind k) {
+  return k == RecordKind::Channel ? "channel" : k == RecordKind::List ? "list" : "blank";
+}
+
+ValueEntry Record() {
+  ValueEntry e;
+  e.Spec.Key = "record";
+  e.Spec.Kind = ValueKind::Choice;
+  e.Spec.Items = {"channel", "list", "blank"};
+  e.Read = [](int index, std::string& text) {
+    text = KindName(KindOf(index));
+    return true;
+  };
+  e.Store = [](int index, const std::string& text) {
+    const int a = ChannelRecordAddress(index);
+    if (text == KindName(KindOf(index))) return std::string();
+    for (int k = 0; k < ChannelRecordLength; ++k)
+      SetImageByteValue(a + k, text == "channel" ? 0x00 : 0xFF);
+    if (text == "list") SetImageByteValue(a, 0x81);
+    return std::string();
+  };
+  e.Covers = [](int index) {
+    std::vector<Bits> bits;
+    // A list's first byte is 81..88: its high digit goes with the kind.
+    if (KindOf(index) == RecordKind::List) bits.push_back({ChannelRecordAddress(index), 0xF0});
+    if (KindOf(index) == RecordKind::Blank)
+      for (int k = 0; k < ChannelRecordLength; ++k)
+        bits.push_back({ChannelRecordAddress(index) + k, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
+// A value only records of one kind show: read false and store refused on the others.
+ValueEntry OnlyFor(RecordKind kind, ValueEntry e) {
+  const auto read = e.Read;
+  const auto store = e.Store;
+  const auto covers = e.Covers;
+  const std::string key = e.Spec.Key;
+  e.Read = [=](int index, std::string& text) { return KindOf(index) == kind && read(index, text); };
+  e.Store = [=](int index, const std::string& text) {
+    if (KindOf(index) != kind)
+      return key + " is a value of a " + KindName(kind) + " record; this record is a " +
+             KindName(KindOf(index));
+    return store(index, text);
+  };
+  e.Covers = [=](int index) { return KindOf(index) == kind ? covers(index) : std::vector<Bits>{}; };
+  return e;
+}
+
+ValueEntry ListMembers() {
+  ValueEntry e;
+  e.Spec.Key = "members";
+  e.Spec.Kind = ValueKind::Hex;
+  e.Spec.Length = 15;
+  e.Read = [](int index, std::string& text) {
+    text = ListMemberDigits(ChannelRecordAddress(index));
+    return true;
+  };
+  e.Store = [](int index, const std::string& text) {
+    StoreListMemberDigits(ChannelRecordAddress(index), text);
+    return std::string();
+  };
+  e.Covers = [](int index) {
+    std::vector<Bits> bits;
+    for (int k = 0; k < R::ListMembers.Length; ++k)
+      bits.push_back({ChannelRecordAddress(index) + R::ListMembers.Offset + k, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
+bool ReceiveOnly(int index) {
+  const int a = ChannelRecordAddress(index) + R::TransmitFrequency.Offset;
+  return ByteAt(a) == 0x11 && ByteAt(a + 1) == 0x11 && ByteAt(a + 2) == 0x11;
+}
+
+void BandOfModel(int model, ValueSpec& spec) {
+  const int band = BandOf(model);
+  spec.Low = band == Band450 ? 400 : 136;
+  spec.High = band == Band450 ? 520 : 174;
+}
+
+ValueEntry ChannelFrequency(const char* key, FrequencyKind which) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = ValueKind::Frequency;
+  e.Spec.Unit = "MHz";
+  e.Spec.Step = 0;
+  const bool transmit = which == FrequencyKind::Transmit;
+  if (transmit) e.Spec.Items = {"none"};
+  e.Limits = BandOfModel;
+  e.Read = [=](int index, std::string& text) {
+    if (transmit && ReceiveOnly(index)) {
+      text = "none";
+      return true;
+    }
+    std::string mhz, fraction;
+    ReadChannelFrequency(ChannelRecordAddress(index), which, mhz, fraction);
+    for (char c : mhz + fraction)
+      if (c < '0' || c > '9') return false;
+    text = mhz + "." + fraction;
+    return true;
+  };
+  e.Store = [=](int index, const std::string& text) {
+    const int a = ChannelRecordAddress(index);
+    if (text == "none") {
+      for (int k = 0; k < 3; ++k) SetImageByteValue(a + R::TransmitFrequency.Offset + k, 0x11);
+      return std::string();
+    }
+    const long long units = RoundHalfEven(NumericValue(text) * 10000.0);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%07lld", units);
+    const std::string all = digits;
+    if (all.size() != 7) return text + " MHz has no place in the record";
+    WriteChannelFrequency(a, which, all.substr(0, 3), all.substr(3, 4));
+    return std::string();
+  };
+  e.Covers = [=](int index) {
+    const int o = ChannelRecordAddress(index) + (transmit ? 3 : 0);
+    return std::vector<Bits>{{o, 0xFF}, {o + 1, 0xFF}, {o + 2, 0xFF}};
+  };
+  return OnlyFor(RecordKind::Channel, e);
+}
+
+ValueEntry ChannelValue(ValueEntry e) {
+  return OnlyFor(RecordKind::Channel, e);
+}
+
+}  // namespace
+
+std::vector<SectionEntries> FirstFamilyEntries() {
+  std::vector<SectionEntries> sections;
+  SectionEntries params;
+  params.Section = {"parameters", "radio parameters (page 1)", FirstFamily, 0, "", {}};
+  params.Entries = {
+      Identification(),
+      Date("manufacture_date", F::ManufactureDate.Address),
+      HexBytes("serial_number", NoRecord, F::RadioSerialNumber.Address, 5),
+      BitsNumber("time_out_timer", NoRecord, F::TimeOutTimer.Address, 0xFF, "s", 0, 255),
+      Milliseconds("key_up_delay", F::KeyUpDelay.Address, F::KeyUpDelay.Mask),
+      Milliseconds("squelch_tail_time", F::SquelchTail.Address, 0xFF),
+      Flag("key_up_delay_every_call", F::KeyUpOnEveryCall),
+      HexBytes("call_code", NoRecord, F::CallCode.Address, 1),
+      Tone("first_alert_tone", F::AlertTones.At(0)),
+      Tone("second_alert_tone", F::AlertTones.At(1)),
+      Flag("busy_lockout", F::BusyLockout),
+      Milliseconds("scan_hang_time", F::ScanHangTime.Address, 0xFF),
+      ScaledNumber("scan_resume_delay", F::ScanResumeDelay.Address, 1, 0xFF, 0.5, "s", 0, 127.5,
+                   0.5),
+      Flag("battery_saver", F::BatterySaver),
+      HexBytes("firmware_level", NoRecord, F::FirmwareMark.Address, 1),
+      Date("programmed_date", F::ProgrammedDate.Address),
+      HexBytes("programmer_id", NoRecord, F::ProgrammerId.Address, 2),
+      BitsNumber("channel_count", NoRecord, F::ChannelCount.Address, 0xFF, "", 0, 16),
+      Flag("monitor_button", F::MonitorButton),
+      BitsChoice("transmitter_type", NoRecord, F::TransmitterTypeM.Address,
+                 F::TransmitterTypeM.Mask, {"T", "M"}),
+      ChannelStep(),
+      Flag("option_board", F::OptionBoardFitted),
+      BitsNumber("option_board_type", NoRecord, F::OptionBoardType.Address, F::OptionBoardType.Mask,
+                 "", 0, 15),
+      Flag("fast_qc_decode", F::FastQcDecode),
+      Flag("priority_revert", F::PriorityRevert),
+  };
+  sections.push_back(params);
+
+  SectionEntries system;
+  system.Section = {"system_parameters", "radio parameters (page 2)", FirstFamily, 0, "", {}};
+  system.Entries = {
+      Flag("emergency_alert", F::EmergencyAlert),
+      Flag("emergency_horn", F::EmergencyHorn),
+      Flag("emergency_lights", F::EmergencyLights),
+      Flag("call_light", F::CallLight),
+      Flag("ident_every_transmission", F::SendIdentification),
+      Flag("priority_first", F::ScanPriorityFirst),
+      Flag("auto_squelch", F::AutoSquelch),
+      Flag("stun", F::Stun),
+      Flag("night_dimming", F::NightDimming),
+      Flag("external_speaker", F::ExternalSpeaker),
+      Flag("ignition_switch", F::IgnitionSwitch),
+      Flag("busy_lockout", F::BusyLockoutTwo),
+      ScaledNumber("low_battery_warning", F::LowBatteryWarning.Address, 1, 0xFF, 1.0 / 51.0, "V", 0,
+                   5, 0),
+      ScaledNumber("low_battery_off", F::LowBatteryShutdown.Address, 1, 0xFF, 1.0 / 51.0, "V", 0, 5,
+                   0),
+  };
+  sections.push_back(system);
+
+  SectionEntries channels;
+  channels.Section = {"channels", "channels", FirstFamily, F::ChannelRecords.Count, "channel", {}};
+  channels.Entries = {
+      Record(),
+      OnlyFor(RecordKind::List, BitsNumber("list_type", ChannelRecordAddress, 0, 0x0F, "", 1, 8)),
+      OnlyFor(RecordKind::List, ListMembers()),
+      ChannelFrequency("receive_mhz", FrequencyKind::Receive),
+      ChannelFrequency("transmit_mhz", FrequencyKind::Transmit),
+      ChannelValue(HexBytes("squelch_code", ChannelRecordAddress, R::SquelchCode.Offset, 3)),
+      ChannelValue(
+          BitsNumber("talkaround_type", ChannelRecordAddress, R::CodeFlags.Offset, 0xC0, "", 0, 3)),
+      ChannelValue(BitsNumber("transmit_release", ChannelRecordAddress, R::CodeFlags.Offset, 0x30,
+                              "", 0, 3)),
+      ChannelValue(
+          BitsNumber("channel_digit", ChannelRecordAddress, R::CodeFlags.Offset, 0x0F, "", 0, 15)),
+      ChannelValue(RecordFlag("busy_lockout", R::BusyLockout)),
+      ChannelValue(RecordFlag("no_time_out", R::TimeOutTimerOff)),
+      ChannelValue(RecordFlag("compander", R::Compander)),
+      ChannelValue(RecordFlag("scan", R::Scan)),
+      ChannelValue(RecordFlag("low_power", R::LowPower)),
+      ChannelValue(RecordFlag("monitor", R::Monitor)),
+      ChannelValue(RecordFlag("priority", R::Priority)),
+      ChannelValue(RecordFlag("talkaround", R::TalkaroundEnabled)),
+  };
+  sections.push_back(channels);
+  return sections;
+}
+
+}  // namespace ImageValues
