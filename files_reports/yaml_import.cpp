@@ -21,6 +21,8 @@ namespace {
 constexpr int DeepestLevel = 4;
 // A document of a radio is a few kilobytes; more is refused before it is parsed.
 constexpr size_t LargestDocument = 1 << 20;
+// The value of a record that says what the record holds.
+const std::string RecordKey = "record";
 
 struct Node {
   enum class Kind { Scalar, Mapping, Sequence } Type = Kind::Scalar;
@@ -45,8 +47,12 @@ class Reader {
   // The document's root, nullptr when it was refused.
   std::unique_ptr<Node> Read() {
     std::unique_ptr<Node> root;
-    std::vector<Node*> open;                        // the collections being read
-    std::vector<std::unique_ptr<Node>> pendingKey;  // a mapping's key waiting for its value
+    // The collections being read, each with the key of a mapping that waits for its value.
+    struct Open {
+      Node* Collection;
+      std::unique_ptr<Node> Key;
+    };
+    std::vector<Open> open;
     int documents = 0;
     for (;;) {
       yaml_event_t event;
@@ -126,27 +132,26 @@ class Reader {
       const bool collection = placed->Type != Node::Kind::Scalar;
       if (open.empty()) {
         root = std::move(node);
-      } else if (open.back()->Type == Node::Kind::Sequence) {
-        open.back()->Items.push_back(std::move(node));
-      } else if (pendingKey.size() < open.size()) {
+      } else if (open.back().Collection->Type == Node::Kind::Sequence) {
+        open.back().Collection->Items.push_back(std::move(node));
+      } else if (!open.back().Key) {
         if (collection) {
           Refuse(placed->Line, placed->Column, "a key must be a plain word");
           return nullptr;
         }
-        for (const auto& pair : open.back()->Pairs)
+        for (const auto& pair : open.back().Collection->Pairs)
           if (pair.first->Text == placed->Text) {
             Refuse(placed->Line, placed->Column,
                    "duplicate key \"" + placed->Text + "\" (first at line " +
                        std::to_string(pair.first->Line) + ")");
             return nullptr;
           }
-        pendingKey.push_back(std::move(node));
+        open.back().Key = std::move(node);
         continue;
       } else {
-        open.back()->Pairs.emplace_back(std::move(pendingKey.back()), std::move(node));
-        pendingKey.pop_back();
+        open.back().Collection->Pairs.emplace_back(std::move(open.back().Key), std::move(node));
       }
-      if (collection) open.push_back(placed);
+      if (collection) open.push_back({placed, nullptr});
     }
   }
 
@@ -260,15 +265,11 @@ class Import {
         for (const ValueSpec& spec : section.Values) known = known || spec.Key == key->Text;
         if (!known) Unknown(*key, where);
       }
-    // The record's kind first: which values a record has follows from it.
-    std::vector<const ValueSpec*> order;
-    for (const ValueSpec& spec : section.Values)
-      if (spec.Key == "record")
-        order.insert(order.begin(), &spec);
-      else
-        order.push_back(&spec);
-    for (const ValueSpec* spec : order) {
+    for (const ValueSpec& each : section.Values) {
+      const ValueSpec* spec = &each;
       const Node* value = ValueOf(mapping, spec->Key);
+      // A record's kind was stored before the raw bytes (RecordKinds).
+      if (value != nullptr && spec->Key == RecordKey) continue;
       if (value == nullptr) {
         std::string shown;
         if (ReadImageValue(section, index, *spec, shown))
@@ -279,6 +280,29 @@ class Import {
       if (!ScalarText(*value, spec->Key, text)) continue;
       const std::string why = StoreImageValue(section, index, *spec, text);
       if (!why.empty()) Refuse(*value, prefix + "." + spec->Key + ": " + why);
+    }
+  }
+
+  // The kind of each record the document gives, stored before the raw bytes: making a record
+  // blank clears it, and the raw bytes then give back what the record holds beside.
+  void RecordKinds(const ValueSection& section, const Node& node) {
+    const ValueSpec* kind = nullptr;
+    for (const ValueSpec& spec : section.Values)
+      if (spec.Key == RecordKey) kind = &spec;
+    if (kind == nullptr || node.Type != Node::Kind::Sequence) return;
+    for (const auto& item : node.Items) {
+      if (item->Type != Node::Kind::Mapping) continue;
+      const Node* at = ValueOf(*item, section.IndexKey);
+      const Node* value = ValueOf(*item, RecordKey);
+      int index = 0;
+      if (at == nullptr || value == nullptr || !WholeNumber(at->Text, index) ||
+          index >= section.Count)
+        continue;
+      std::string text;
+      if (!ScalarText(*value, RecordKey, text)) continue;
+      const std::string why = StoreImageValue(section, index, *kind, text);
+      if (!why.empty())
+        Refuse(*value, section.Key + "[" + std::to_string(index) + "]." + RecordKey + ": " + why);
     }
   }
 
@@ -393,6 +417,9 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
       for (const ValueSection& s : sections) known = known || s.Key == key->Text;
       if (!known) import.Unknown(*key, "");
     }
+    for (const ValueSection& section : sections)
+      if (const Node* node = ValueOf(*root, section.Key); node && section.Count > 0)
+        import.RecordKinds(section, *node);
     if (const Node* raw = ValueOf(*root, "raw")) import.Raw(*raw);
     RefreshImageSettings();
     for (const ValueSection& section : sections) {

@@ -154,18 +154,23 @@ ValueEntry Record() {
   e.Store = [](int index, const std::string& text) {
     const int a = ChannelRecordAddress(index);
     if (text == KindName(KindOf(index))) return std::string();
-    for (int k = 0; k < ChannelRecordLength; ++k)
-      SetImageByteValue(a + k, text == "channel" ? 0x00 : 0xFF);
-    if (text == "list") SetImageByteValue(a, 0x81);
+    // A blank record is all FF; a record becomes a list or a channel by its first byte, the
+    // rest as it was until the record's values are stored.
+    if (text == "blank")
+      for (int k = 0; k < ChannelRecordLength; ++k) SetImageByteValue(a + k, 0xFF);
+    else
+      SetImageByteValue(a, text == "list" ? 0x81 : 0x00);
     return std::string();
   };
   e.Covers = [](int index) {
     std::vector<Bits> bits;
     // A list's first byte is 81..88: its high digit goes with the kind.
     if (KindOf(index) == RecordKind::List) bits.push_back({ChannelRecordAddress(index), 0xF0});
+    // A blank record is all FF; a byte that is not stays raw.
     if (KindOf(index) == RecordKind::Blank)
       for (int k = 0; k < ChannelRecordLength; ++k)
-        bits.push_back({ChannelRecordAddress(index) + k, 0xFF});
+        if (ByteAt(ChannelRecordAddress(index) + k) == 0xFF)
+          bits.push_back({ChannelRecordAddress(index) + k, 0xFF});
     return bits;
   };
   return e;
