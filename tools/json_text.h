@@ -129,9 +129,9 @@ class Json {
           out += "[]";
           return;
         }
-        // A list of plain values stays on one line when it is short; anything else gets a
-        // line per element.
-        if (AllScalars() && ScalarWidth() <= 80) {
+        // A list of plain values stays on one line when it is short, and numbers always (the
+        // model numbers); anything else gets a line per element.
+        if (AllScalars() && (ScalarWidth() <= 96 || AllNumbers())) {
           out += '[';
           for (size_t i = 0; i < Items_.size(); ++i) {
             if (i != 0) out += ", ";
@@ -166,6 +166,11 @@ class Json {
   bool AllScalars() const {
     for (const Json& j : Items_)
       if (j.Kind_ == Kind::Array || j.Kind_ == Kind::Object) return false;
+    return true;
+  }
+  bool AllNumbers() const {
+    for (const Json& j : Items_)
+      if (j.Kind_ != Kind::Integer && j.Kind_ != Kind::Decimal) return false;
     return true;
   }
   size_t ScalarWidth() const {

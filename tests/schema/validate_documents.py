@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Validates YAML documents against a JSON Schema (draft 2020-12).
+"""Validates YAML documents against a JSON Schema (the draft its "$schema" names).
 
     validate_documents.py SCHEMA.json FOLDER
 
@@ -10,6 +10,9 @@ Checks the schema itself against its meta-schema first (exit 3 when it fails), t
     NAME refused AT: MESSAGE      (AT the path of the value the first error is about)
     NAME unreadable: MESSAGE      (not YAML)
 
+A document is judged in the JSON data model, as an editor's YAML support judges it: mapping
+keys are texts (a key written 63 is the text "63").
+
 Exit 0 when every file was judged, 2 on a usage or read error of the schema or the folder.
 """
 import json
@@ -18,6 +21,10 @@ import sys
 
 import jsonschema
 import yaml
+
+
+# The C loader when python3-yaml has it (much faster), else the pure one; both safe.
+Loader = getattr(yaml, "CSafeLoader", yaml.SafeLoader)
 
 
 def main(argv):
@@ -31,18 +38,18 @@ def main(argv):
     except (OSError, ValueError) as e:
         print(f"cannot read: {e}", file=sys.stderr)
         return 2
+    kind = jsonschema.validators.validator_for(schema)
     try:
-        jsonschema.Draft202012Validator.check_schema(schema)
+        kind.check_schema(schema)
     except jsonschema.exceptions.SchemaError as e:
         print(f"the schema is not a valid JSON Schema: {e.message}", file=sys.stderr)
         return 3
-    validator = jsonschema.Draft202012Validator(
-        schema, format_checker=jsonschema.Draft202012Validator.FORMAT_CHECKER)
+    validator = kind(schema)
     for name in names:
         try:
             with open(os.path.join(argv[2], name), encoding="utf-8") as f:
-                document = yaml.safe_load(f)
-        except (OSError, UnicodeDecodeError, yaml.YAMLError) as e:
+                document = json.loads(json.dumps(yaml.load(f, Loader=Loader)))
+        except (OSError, UnicodeDecodeError, yaml.YAMLError, TypeError, ValueError) as e:
             print(f"{name} unreadable: {' '.join(str(e).split())}")
             continue
         error = jsonschema.exceptions.best_match(validator.iter_errors(document))
