@@ -71,6 +71,15 @@ Json StringEnum(const std::vector<std::string>& items) {
   return j;
 }
 
+// The field a value is, as a description names it: the screen and the field's name in words
+// ("radio parameters (page 1): time out timer").
+std::string FieldName(const std::string& screen, const ValueSpec& v) {
+  std::string words = v.Key;
+  for (char& c : words)
+    if (c == '_') c = ' ';
+  return screen + ": " + words;
+}
+
 // The schema of one value.
 Json ValueSchema(const ValueSpec& v, const std::string& label) {
   Json j = Json::Object();
@@ -140,8 +149,8 @@ Json ValueSchema(const ValueSpec& v, const std::string& label) {
 }
 
 // The mapping of a section's values, or of one record of a sequence.
-Json MappingSchema(const std::string& description, const std::vector<ValueSpec>& values,
-                   const std::string& indexKey, int count) {
+Json MappingSchema(const std::string& screen, const std::string& description,
+                   const std::vector<ValueSpec>& values, const std::string& indexKey, int count) {
   Json properties = Json::Object();
   if (!indexKey.empty()) {
     Json index = Json::Object();
@@ -151,7 +160,7 @@ Json MappingSchema(const std::string& description, const std::vector<ValueSpec>&
     index.Set("maximum", Json::Integer(count - 1));
     properties.Set(indexKey, index);
   }
-  for (const ValueSpec& v : values) properties.Set(v.Key, ValueSchema(v, v.Key));
+  for (const ValueSpec& v : values) properties.Set(v.Key, ValueSchema(v, FieldName(screen, v)));
   Json j = Json::Object();
   j.Set("description", Json::Text(description));
   j.Set("type", Json::Text("object"));
@@ -162,12 +171,12 @@ Json MappingSchema(const std::string& description, const std::vector<ValueSpec>&
 }
 
 Json SectionSchema(const ValueSection& s) {
-  if (s.Count == 0) return MappingSchema(s.Screen, s.Values, "", 0);
+  if (s.Count == 0) return MappingSchema(s.Screen, s.Screen, s.Values, "", 0);
   Json j = Json::Object();
   j.Set("description", Json::Text(s.Screen));
   j.Set("type", Json::Text("array"));
   j.Set("maxItems", Json::Integer(s.Count));
-  j.Set("items", MappingSchema(s.Screen + ": one record", s.Values, s.IndexKey, s.Count));
+  j.Set("items", MappingSchema(s.Screen, s.Screen + ": one record", s.Values, s.IndexKey, s.Count));
   return j;
 }
 

@@ -414,7 +414,8 @@ TEST_F(YamlSchema, TakesTheEdgeValuesAndListItemsTheImportTakes) {
             break;
           case ValueKind::Hex:
             texts = {Quoted(std::string(static_cast<size_t>(value.Length), 'F')),
-                     Quoted(std::string(static_cast<size_t>(value.Length), '0'))};
+                     Quoted(std::string(static_cast<size_t>(value.Length), '0')), Quoted("a"),
+                     Quoted("")};
             break;
         }
         for (const std::string& t : texts) {
