@@ -215,16 +215,21 @@ class YamlSchema : public ::testing::Test {
   }
 };
 
-TEST_F(YamlSchema, IsAValidSchemaThatNamesEveryModel) {
+// A valid schema (the validator checks it against its meta-schema before any document), and
+// a document that gives no more than its model is one of that model, as the import takes it.
+TEST_F(YamlSchema, IsAValidSchemaThatTakesADocumentOfTheModelAlone) {
   ScratchDirectory folder("bex-schema-valid", false);
-  // No documents: the validator still checks the schema against its meta-schema.
-  Verdicts(folder.Path.string());
-  const std::string schema = ReadFile(SchemaPath);
-  ASSERT_FALSE(schema.empty()) << SchemaPath;
   for (int model : Models()) {
-    SCOPED_TRACE(model);
-    EXPECT_NE(schema.find("\"#/definitions/model_"), std::string::npos);
-    EXPECT_NE(schema.find(" " + ModelNameOf(model)), std::string::npos);
+    const std::string document = "model: " + std::to_string(model) + "\n";
+    YamlImport result;
+    EXPECT_TRUE(ImportImageYaml(document, {}, false, result)) << model;
+    WriteFile((folder.Path / DocumentName(model, "alone")).string(), document);
+  }
+  const std::map<std::string, std::string> verdicts = Verdicts(folder.Path.string());
+  for (int model : Models()) {
+    const auto found = verdicts.find(DocumentName(model, "alone"));
+    ASSERT_NE(found, verdicts.end()) << model;
+    EXPECT_EQ(found->second, "accepted") << model;
   }
 }
 
@@ -351,6 +356,19 @@ TEST_F(YamlSchema, RefusesWhatTheImportRefusesForItsForm) {
       }
     }
     add("an unknown top-level key", document + "no_such_section: 1\n");
+    // The document of another family's model, or of a band with other limits, under this
+    // model's number.
+    for (int other : SampleModels()) {
+      const ModelRow* a = FindModelRow(model);
+      const ModelRow* b = FindModelRow(other);
+      const auto limits = [](const ModelRow* row) { return row->Band == Band450 ? 2 : 1; };
+      if (a->Family == b->Family && (a->Family != FirstFamily || limits(a) == limits(b))) continue;
+      std::string relabelled = document;
+      const size_t line = relabelled.find("\nmodel: ") + 1;
+      relabelled.replace(line, relabelled.find('\n', line) - line,
+                         "model: " + std::to_string(other));
+      add("its document as model " + std::to_string(other), relabelled);
+    }
     std::string text = document;
     const size_t at = text.rfind("\nmodel: ", text.find("\nmodel_name:")) + 1;
     if (text.compare(at, 7, "model: ") == 0) {
