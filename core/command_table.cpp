@@ -16,14 +16,14 @@ const std::vector<CommandSpec> Commands = {
     {ForRead, "read", "read [--port PATH] [--model N] -o FILE.EEP",
      "read the radio into a radio data file"},
     {ForProgram, "program",
-     "program FILE.EEP|FILE.yaml [--port PATH] --what C|P|B|T|A [--no-verify]\n"
+     "program FILE.EEP [--port PATH] --what C|P|B|T|A [--no-verify]\n"
      "[--full-write] [--tuning yes|no] [--programmer-id ID]",
      "write the radio, then read it back and compare"},
-    {ForVerify, "verify", "verify FILE.EEP|FILE.yaml [--port PATH] [--what C|P|B|T|A]",
+    {ForVerify, "verify", "verify FILE.EEP [--port PATH] [--what C|P|B|T|A]",
      "compare the radio with the file"},
     {ForDiff, "diff", "diff A.EEP B.EEP", "the bytes and channel-report lines that differ"},
     {ForExport, "export", "export FILE.EEP [--csv|--yaml]",
-     "the first-family channels as CSV, or the whole image as YAML"},
+     "the first-family channels as CSV, or all of it as YAML"},
     {ForImport, "import",
      "import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]\n"
      "import RADIO.yaml [BASE.EEP] -o OUT.EEP [--strict]",

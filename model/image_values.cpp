@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "model/choices.h"
 #include "model/image.h"
 #include "model/image_values_internal.h"
 #include "model/model_table.h"
@@ -226,6 +227,12 @@ const std::vector<ValueSection>& ValueSectionsOf(int model) {
       section.Values.push_back(spec);
     }
     sections.push_back(section);
+  }
+  // The lists come from the choice list: kept only once it is loaded.
+  if (ChoiceCount == 0) {
+    static std::vector<ValueSection> unloaded;
+    unloaded = sections;
+    return unloaded;
   }
   return built.emplace(model, sections).first->second;
 }

@@ -1,6 +1,9 @@
 // The first family's values: the two parameters screens and the channel records, in the order
 // of their screens, with the units the editors show.
+#include <algorithm>
+
 #include "model/channel_record.h"
+#include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
 #include "model/image_fields.h"
@@ -8,6 +11,7 @@
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
+#include "model/signalling.h"
 
 namespace ImageValues {
 namespace {
@@ -272,6 +276,168 @@ ValueEntry ChannelValue(ValueEntry e) {
   return OnlyFor(RecordKind::Channel, e);
 }
 
+// The squelch signalling of a channel record: its mode by the SigMode list's text, and the codes
+// the mode uses, each by its list's text. A store changes one part and builds the record's code
+// bytes again from all of them, as the channel screen does.
+std::vector<std::string> SectionTexts(const char* section, int most = 1000) {
+  std::vector<std::string> items;
+  for (int k = 1; k <= most; ++k) {
+    const std::string item = SectionItem(section, k);
+    if (item.empty()) break;
+    items.push_back(item);
+  }
+  return items;
+}
+
+// A QCCodes item ("01  67.0") by its tone ("67.0").
+std::string QcTone(int position) {
+  return Trim(QcCodeText(position).substr(std::min<size_t>(2, QcCodeText(position).size())));
+}
+int QcPositionOfTone(const std::string& tone, int systemType) {
+  for (int k = 1; k <= HighestQcCode(systemType); ++k)
+    if (QcTone(k) == tone) return k;
+  return 0;
+}
+
+enum class CodePart { Mode, Qc, SecondQc, Dqc, Pqc };
+
+bool PartUsed(CodePart part, const SignallingCodes& c) {
+  switch (part) {
+    case CodePart::Mode:
+      return true;
+    case CodePart::Qc:
+      return c.Qc1 > 0 && !c.QcFieldSkipped;
+    case CodePart::SecondQc:
+      return c.Qc2 > 0;
+    case CodePart::Dqc:
+      return !c.Dpls.empty();
+    case CodePart::Pqc:
+      return !c.Pqc.empty();
+  }
+  return false;
+}
+
+bool ModeUses(int mode, CodePart part) {
+  switch (part) {
+    case CodePart::Mode:
+      return true;
+    case CodePart::Qc:
+      return mode == 2 || mode == 3 || mode == 9 || mode == 10 || mode == 12;
+    case CodePart::SecondQc:
+      return mode == 12;
+    case CodePart::Dqc:
+      return mode >= 4 && mode <= 8;
+    case CodePart::Pqc:
+      return mode >= 9 && mode <= 11;
+  }
+  return false;
+}
+
+std::string WriteCodes(int index, const SignallingCodes& c) {
+  SignallingFields fields;
+  fields.Field9 = ModeUses(c.Mode, CodePart::Dqc) ? DplsCodeText(c.Dpls)
+                  : c.Qc1 > 0                     ? QcCodeText(c.Qc1)
+                                                  : QcCodeText(1);
+  fields.Field10 = QcCodeText(c.Qc2 > 0 ? c.Qc2 : 1);
+  fields.Field11 = c.Pqc.empty() ? "" : PqcCodeText(c.Pqc);
+  switch (WriteSignallingCodes(ChannelRecordAddress(index), c.Mode, fields, Program.SystemType)) {
+    case SignallingWrite::Written:
+      return "";
+    case SignallingWrite::Refused:
+      return SectionItem("SigMode", c.Mode) + " is not offered on a radio of system type " +
+             std::to_string(Program.SystemType);
+    case SignallingWrite::UnknownMode:
+      break;
+  }
+  return "no such signalling mode";
+}
+
+ValueEntry Signalling(const char* key, CodePart part) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = part == CodePart::Mode ? ValueKind::Choice : ValueKind::Code;
+  e.Spec.Unit = part == CodePart::Qc || part == CodePart::SecondQc ? "Hz" : "";
+  e.Limits = [part](int model, ValueSpec& spec) {
+    switch (part) {
+      case CodePart::Mode:
+        spec.Items = SectionTexts("SigMode", 12);
+        break;
+      case CodePart::Qc:
+      case CodePart::SecondQc:
+        spec.Items.clear();
+        for (int k = 1; k <= HighestQcCode(SystemTypeOf(model)); ++k)
+          if (!QcTone(k).empty()) spec.Items.push_back(QcTone(k));
+        break;
+      case CodePart::Dqc:
+        spec.Items = SectionTexts("DPLS");
+        break;
+      case CodePart::Pqc:
+        spec.Items.clear();
+        for (const std::string& item : SectionTexts("PQCS"))
+          spec.Items.push_back(item.substr(0, 3));
+        break;
+    }
+  };
+  e.Read = [part](int index, std::string& text) {
+    const SignallingCodes c = ReadSignallingCodes(ChannelRecordAddress(index), Program.SystemType);
+    if (!PartUsed(part, c)) return false;
+    switch (part) {
+      case CodePart::Mode:
+        text = SectionItem("SigMode", c.Mode);
+        break;
+      case CodePart::Qc:
+        text = QcTone(c.Qc1);
+        break;
+      case CodePart::SecondQc:
+        text = QcTone(c.Qc2);
+        break;
+      case CodePart::Dqc:
+        text = c.Dpls;
+        break;
+      case CodePart::Pqc:
+        text = c.Pqc;
+        break;
+    }
+    return !text.empty();
+  };
+  e.Store = [part, key](int index, const std::string& text) {
+    SignallingCodes c = ReadSignallingCodes(ChannelRecordAddress(index), Program.SystemType);
+    if (part != CodePart::Mode && !ModeUses(c.Mode, part))
+      return std::string(key) + " is not used by " + SectionItem("SigMode", c.Mode) + " signalling";
+    switch (part) {
+      case CodePart::Mode: {
+        int mode = 0;
+        for (int k = 1; k <= 12; ++k)
+          if (SectionItem("SigMode", k) == text) mode = k;
+        if (mode == 0) return text + " is no signalling mode";
+        c.Mode = mode;
+        break;
+      }
+      case CodePart::Qc:
+      case CodePart::SecondQc: {
+        const int position = QcPositionOfTone(text, Program.SystemType);
+        if (position == 0) return text + " Hz is not in the radio's QC list";
+        (part == CodePart::Qc ? c.Qc1 : c.Qc2) = position;
+        break;
+      }
+      case CodePart::Dqc:
+        if (DplsPosition(text) == 0) return text + " is not in the radio's DQC list";
+        c.Dpls = text;
+        break;
+      case CodePart::Pqc:
+        if (PqcPosition(text) == 0) return text + " is not in the radio's PQC list";
+        c.Pqc = text;
+        break;
+    }
+    return WriteCodes(index, c);
+  };
+  e.Covers = [](int index) {
+    const int a = ChannelRecordAddress(index) + R::SquelchCode.Offset;
+    return std::vector<Bits>{{a, 0xFF}, {a + 1, 0xFF}, {a + 2, 0xFF}};
+  };
+  return OnlyFor(RecordKind::Channel, e);
+}
+
 }  // namespace
 
 std::vector<SectionEntries> FirstFamilyEntries() {
@@ -340,7 +506,11 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       OnlyFor(RecordKind::List, ListMembers()),
       ChannelFrequency("receive_mhz", FrequencyKind::Receive),
       ChannelFrequency("transmit_mhz", FrequencyKind::Transmit),
-      ChannelValue(HexBytes("squelch_code", ChannelRecordAddress, R::SquelchCode.Offset, 3)),
+      Signalling("signalling", CodePart::Mode),
+      Signalling("qc_code", CodePart::Qc),
+      Signalling("second_qc_code", CodePart::SecondQc),
+      Signalling("dqc_code", CodePart::Dqc),
+      Signalling("pqc_code", CodePart::Pqc),
       ChannelValue(
           BitsNumber("talkaround_type", ChannelRecordAddress, R::CodeFlags.Offset, 0xC0, "", 0, 3)),
       ChannelValue(BitsNumber("transmit_release", ChannelRecordAddress, R::CodeFlags.Offset, 0x30,
