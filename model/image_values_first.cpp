@@ -10,6 +10,7 @@
 #include "model/image_values_internal.h"
 #include "model/models.h"
 #include "model/numbers.h"
+#include "model/parameter_units.h"
 #include "model/program_state.h"
 #include "model/signalling.h"
 
@@ -35,18 +36,42 @@ ValueEntry Milliseconds(const char* key, int address, int mask) {
   e.Spec.Low = 0;
   const int shift = mask == 0xFE ? 1 : 0;
   const int most = mask >> shift;
-  e.Spec.High = static_cast<double>(RoundHalfEven(most * 1000.0 / 60.0));
+  e.Spec.High = static_cast<double>(TicksToMs(most));
   e.Read = [=](int, std::string& text) {
-    text = std::to_string(RoundHalfEven(((ByteAt(address) & mask) >> shift) * 1000.0 / 60.0));
+    text = std::to_string(TicksToMs((ByteAt(address) & mask) >> shift));
     return true;
   };
   e.Store = [=](int, const std::string& text) {
-    const long long ticks = RoundHalfEven(NumericValue(text) * 60.0 / 1000.0);
+    const long long ticks = MsToTicks(RoundHalfEven(NumericValue(text)));
     if (ticks < 0 || ticks > most) return text + " ms does not fit its byte";
     SetBits(address, mask, static_cast<int>(ticks << shift));
     return std::string();
   };
   e.Covers = [=](int) { return std::vector<Bits>{{address, mask}}; };
+  return e;
+}
+
+// The scan dwell in seconds, in half seconds as the parameters screen takes it: a count on
+// system type 2, one of eight bits (0.5 to 4 s) on the others.
+ValueEntry ScanDwell() {
+  ValueEntry e;
+  e.Spec.Key = "scan_dwell";
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "s";
+  e.Spec.Step = 0.5;
+  e.Limits = [](int model, ValueSpec& spec) {
+    spec.Low = SystemTypeOf(model) == 2 ? 0 : 0.5;
+    spec.High = SystemTypeOf(model) == 2 ? 127.5 : 4;
+  };
+  e.Read = [](int, std::string& text) {
+    text = NumberText(ScanDwellSteps(Program.SystemType) * 0.5);
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    StoreScanDwellSteps(RoundHalfEven(NumericValue(text) / 0.5), Program.SystemType);
+    return std::string();
+  };
+  e.Covers = [](int) { return std::vector<Bits>{{F::ScanDwell.Address, 0xFF}}; };
   return e;
 }
 
@@ -279,26 +304,6 @@ ValueEntry ChannelValue(ValueEntry e) {
 // The squelch signalling of a channel record: its mode by the SigMode list's text, and the codes
 // the mode uses, each by its list's text. A store changes one part and builds the record's code
 // bytes again from all of them, as the channel screen does.
-std::vector<std::string> SectionTexts(const char* section, int most = 1000) {
-  std::vector<std::string> items;
-  for (int k = 1; k <= most; ++k) {
-    const std::string item = SectionItem(section, k);
-    if (item.empty()) break;
-    items.push_back(item);
-  }
-  return items;
-}
-
-// A QCCodes item ("01  67.0") by its tone ("67.0").
-std::string QcTone(int position) {
-  return Trim(QcCodeText(position).substr(std::min<size_t>(2, QcCodeText(position).size())));
-}
-int QcPositionOfTone(const std::string& tone, int systemType) {
-  for (int k = 1; k <= HighestQcCode(systemType); ++k)
-    if (QcTone(k) == tone) return k;
-  return 0;
-}
-
 enum class CodePart { Mode, Qc, SecondQc, Dqc, Pqc };
 
 bool PartUsed(CodePart part, const SignallingCodes& c) {
@@ -415,7 +420,7 @@ ValueEntry Signalling(const char* key, CodePart part) {
       }
       case CodePart::Qc:
       case CodePart::SecondQc: {
-        const int position = QcPositionOfTone(text, Program.SystemType);
+        const int position = QcPositionOfTone(text, HighestQcCode(Program.SystemType));
         if (position == 0) return text + " Hz is not in the radio's QC list";
         (part == CodePart::Qc ? c.Qc1 : c.Qc2) = position;
         break;
@@ -456,6 +461,7 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       Tone("first_alert_tone", F::AlertTones.At(0)),
       Tone("second_alert_tone", F::AlertTones.At(1)),
       Flag("busy_lockout", F::BusyLockout),
+      ScanDwell(),
       Milliseconds("scan_hang_time", F::ScanHangTime.Address, 0xFF),
       ScaledNumber("scan_resume_delay", F::ScanResumeDelay.Address, 1, 0xFF, 0.5, "s", 0, 127.5,
                    0.5),

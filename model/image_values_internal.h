@@ -69,4 +69,16 @@ ValueEntry HexBytes(const char* key, RecordBase base, int address, int length);
 // length bytes of characters, blank-padded.
 ValueEntry TextBytes(const char* key, int address, int length);
 
+// A QCCodes item ("01  67.0") by its tone text ("67.0", "No tone"); the position of the first
+// of positions 1..last whose tone text is `tone`, 0 when none is.
+std::string QcTone(int position);
+int QcPositionOfTone(const std::string& tone, int last);
+// The items of a choice-list section, at most `most`.
+std::vector<std::string> SectionTexts(const char* section, int most = 1000);
+// A frequency in MHz from its screen texts: three digits of MHz and four of the fraction; false
+// when either holds anything else.
+bool MhzText(const std::string& mhz, const std::string& fraction, std::string& text);
+// A frequency's 100 Hz units from a checked MHz text.
+long long MhzUnits(const std::string& text);
+
 }  // namespace ImageValues

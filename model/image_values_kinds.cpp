@@ -1,10 +1,13 @@
 // The builders of the value table's common kinds: flags, numbers of bits or bytes, list items
 // by bits, hex digits and text.
+#include <algorithm>
 #include <cmath>
 
+#include "model/choices.h"
 #include "model/image.h"
 #include "model/image_values_internal.h"
 #include "model/numbers.h"
+#include "model/signalling.h"
 
 namespace ImageValues {
 
@@ -164,6 +167,39 @@ ValueEntry TextBytes(const char* key, int address, int length) {
   };
   e.Covers = [=](int) { return Span(address, length, 0xFF); };
   return e;
+}
+
+std::string QcTone(int position) {
+  const std::string item = QcCodeText(position);
+  return Trim(item.substr(std::min<size_t>(2, item.size())));
+}
+
+int QcPositionOfTone(const std::string& tone, int last) {
+  for (int k = 1; k <= last; ++k)
+    if (QcTone(k) == tone) return k;
+  return 0;
+}
+
+std::vector<std::string> SectionTexts(const char* section, int most) {
+  std::vector<std::string> items;
+  for (int k = 1; k <= most; ++k) {
+    const std::string item = SectionItem(section, k);
+    if (item.empty()) break;
+    items.push_back(item);
+  }
+  return items;
+}
+
+bool MhzText(const std::string& mhz, const std::string& fraction, std::string& text) {
+  if (mhz.size() != 3 || fraction.size() != 4) return false;
+  for (char c : mhz + fraction)
+    if (c < '0' || c > '9') return false;
+  text = mhz + "." + fraction;
+  return true;
+}
+
+long long MhzUnits(const std::string& text) {
+  return RoundHalfEven(NumericValue(text) * 10000.0);
 }
 
 }  // namespace ImageValues

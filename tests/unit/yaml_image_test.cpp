@@ -131,6 +131,9 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
       // A tone: 500000 / 1250 = 400 = 0190.
       {11, "first_alert_tone: 1000.0", "first_alert_tone: 1250", {{52, "01"}, {53, "90"}}},
       {11, "time_out_timer: 30", "time_out_timer: 60", {{23, "3C"}}},
+      // The scan dwell: a count of half seconds on system type 2, one bit of eight on type 1.
+      {11, "scan_dwell: 0.5", "scan_dwell: 2", {{32, "04"}}},
+      {3, "scan_dwell: 0.5", "scan_dwell: 2", {{32, "08"}}},
       {11, "transmitter_type: \"T\"", "transmitter_type: \"M\"", {{56, "11"}}},
       {11, "battery_saver: \"N\"", "battery_saver: \"Y\"", {{20, "80"}}},
       {11, "scan: \"Y\"", "scan: \"N\"", {{73, "10"}}},
@@ -140,6 +143,11 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
        "signalling: \"None\"",
        "signalling: DQC Inv Rx\n  dqc_code: \"023\"",
        {{69, "02"}, {70, "31"}}},
+      // The second family: a frequency of the band table by its position, a digital code
+      // (octal 023 in byte 8, its kind in bits 7..6 of byte 2).
+      {17, "first_mhz: 151.5050", "first_mhz: 151.5125", {{4, "00"}, {5, "02"}}},
+      {17, "first_code: \"No tone\"", "first_code: \"DQC 023\"", {{2, "A0"}, {8, "13"}}},
+      {25, "receive_mhz: 451.0250", "receive_mhz: 451.0375", {{0, "45"}, {1, "10"}, {2, "37"}}},
       {20, "scrambler: \"N\"", "scrambler: Y", {}},
       {25, "time_out_timer: 10", "time_out_timer: 20", {{11, "96"}, {12, "00"}}},
   };
@@ -182,6 +190,10 @@ TEST_F(YamlImage, ABadDocumentIsRefusedWhereItIsBadAndChangesNothing) {
        "not in the list"},
       {"a code the mode does not use", "model: 11\nchannels:\n- channel: 0\n  dqc_code: \"023\"\n",
        4, 13, "dqc_code is not used by None signalling"},
+      {"a scan dwell a type-1 radio cannot hold", "model: 3\nparameters:\n  scan_dwell: 5\n", 3, 15,
+       "outside 0.5 to 4 s"},
+      {"nested deeper than a document", "model: 11\nchannels:\n- channel: [[[1]]]\n", 3, 13,
+       "nested deeper"},
       {"duplicate key", head + "  stun: \"N\"\n  time_out_timer: 3\n  time_out_timer: 4\n", 5, 3,
        "duplicate key"},
       {"duplicate channel", "model: 11\nchannels:\n- channel: 1\n- channel: 1\n", 4, 12, "again"},
