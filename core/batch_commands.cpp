@@ -439,8 +439,8 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
     return 2;
   }
   std::vector<std::string> base;
+  int baseModel = 0;
   if (o.Files.size() == 2) {
-    int baseModel = 0;
     if (!LoadEepFile(o.Files[1], o.Model, baseModel, error)) return 1;
     for (int a = 0; a < 256; ++a) base.push_back(ImageStore[a][WorkingImage]);
   }
@@ -458,9 +458,18 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
     error = yamlPath + ": nothing written";
     return 1;
   }
+  // One line each; a document of thousands of stray keys names the first of them.
+  if (baseModel != 0 && baseModel != imported.Model) {
+    error = o.Files[1] + " is a model " + std::to_string(baseModel) + " file, " + yamlPath +
+            " a model " + std::to_string(imported.Model) + " document: nothing written";
+    return 1;
+  }
   auto joined = [](const std::vector<std::string>& keys) {
+    constexpr size_t Named = 40;
     std::string all;
-    for (const std::string& k : keys) all += (all.empty() ? "" : ", ") + k;
+    for (size_t k = 0; k < keys.size() && k < Named; ++k)
+      all += (all.empty() ? "" : ", ") + keys[k];
+    if (keys.size() > Named) all += " and " + std::to_string(keys.size() - Named) + " more";
     return all;
   };
   if (!imported.Unknown.empty())

@@ -51,6 +51,7 @@ class Reader {
     struct Open {
       Node* Collection;
       std::unique_ptr<Node> Key;
+      std::map<std::string, int> KeyLines;  // a mapping's keys so far, with their lines
     };
     std::vector<Open> open;
     int documents = 0;
@@ -139,19 +140,19 @@ class Reader {
           Refuse(placed->Line, placed->Column, "a key must be a plain word");
           return nullptr;
         }
-        for (const auto& pair : open.back().Collection->Pairs)
-          if (pair.first->Text == placed->Text) {
-            Refuse(placed->Line, placed->Column,
-                   "duplicate key \"" + placed->Text + "\" (first at line " +
-                       std::to_string(pair.first->Line) + ")");
-            return nullptr;
-          }
+        const auto [first, added] = open.back().KeyLines.emplace(placed->Text, placed->Line);
+        if (!added) {
+          Refuse(placed->Line, placed->Column,
+                 "duplicate key \"" + placed->Text + "\" (first at line " +
+                     std::to_string(first->second) + ")");
+          return nullptr;
+        }
         open.back().Key = std::move(node);
         continue;
       } else {
         open.back().Collection->Pairs.emplace_back(std::move(open.back().Key), std::move(node));
       }
-      if (collection) open.push_back({placed, nullptr});
+      if (collection) open.push_back({placed, nullptr, {}});
     }
   }
 

@@ -123,4 +123,17 @@ TEST_F(YamlCommands, ProgramAndVerifyADocumentAgainstTheRadio) {
   EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
 }
 
+TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
+  std::string text, error;
+  ASSERT_TRUE(ReadWholeFile(SuppliedFilePath("DEFLT20.EEP"), text));
+  ASSERT_TRUE(WriteFileAtomically("OTHER.EEP", text, error)) << error;
+  const Result r = Run({"import", "radio.yaml", "OTHER.EEP", "-o", "OUT.EEP"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("OTHER.EEP is a model 20 file, radio.yaml a model 3 document"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_TRUE(Bytes("OUT.EEP").empty());
+}
+
 }  // namespace
