@@ -99,12 +99,27 @@ bool PrepareSettings(const BatchOptions& o, std::string& error) {
   return true;
 }
 
+// Keys of a document on one line; a document of thousands of stray keys names the first forty.
+std::string KeyList(const std::vector<std::string>& keys) {
+  constexpr size_t Named = 40;
+  std::string all;
+  for (size_t k = 0; k < keys.size() && k < Named; ++k) all += (all.empty() ? "" : ", ") + keys[k];
+  if (keys.size() > Named) all += " and " + std::to_string(keys.size() - Named) + " more";
+  return all;
+}
+
 // Loads a radio data file or a YAML document (by its name's ending) into the working image; model
 // is the file's model, else fallback.
 bool LoadEepFile(const std::string& path, int fallback, int& model, std::string& error) {
   std::vector<std::string> cells;
   int fileModel = 0;
-  if (!ReadRadioDataFile(path, cells, fileModel, error)) return false;
+  std::vector<std::string> leftOut;
+  if (!ReadRadioDataFile(path, cells, fileModel, error, &leftOut)) return false;
+  // What a document leaves out comes from the model's default image: said, so that a partial
+  // document is never taken for the whole radio unawares.
+  if (!leftOut.empty())
+    std::fprintf(stderr, "bexprog: %s: left out, kept from the model's default image: %s\n",
+                 TerminalSafeText(path).c_str(), TerminalSafeText(KeyList(leftOut)).c_str());
   model = fileModel != 0 ? fileModel : fallback;
   if (!IsKnownModel(model)) {
     error = path + " has no model line; give --model N";
@@ -458,26 +473,17 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
     error = yamlPath + ": nothing written";
     return 1;
   }
-  // One line each; a document of thousands of stray keys names the first of them.
   if (baseModel != 0 && baseModel != imported.Model) {
     error = o.Files[1] + " is a model " + std::to_string(baseModel) + " file, " + yamlPath +
             " a model " + std::to_string(imported.Model) + " document: nothing written";
     return 1;
   }
-  auto joined = [](const std::vector<std::string>& keys) {
-    constexpr size_t Named = 40;
-    std::string all;
-    for (size_t k = 0; k < keys.size() && k < Named; ++k)
-      all += (all.empty() ? "" : ", ") + keys[k];
-    if (keys.size() > Named) all += " and " + std::to_string(keys.size() - Named) + " more";
-    return all;
-  };
   if (!imported.Unknown.empty())
     std::fprintf(stderr, "bexprog import: %s: unknown keys passed over: %s\n", shown.c_str(),
-                 TerminalSafeText(joined(imported.Unknown)).c_str());
+                 TerminalSafeText(KeyList(imported.Unknown)).c_str());
   if (!imported.Missing.empty())
     std::fprintf(stderr, "bexprog import: %s: left out, kept from the base: %s\n", shown.c_str(),
-                 TerminalSafeText(joined(imported.Missing)).c_str());
+                 TerminalSafeText(KeyList(imported.Missing)).c_str());
   std::string written = path;
   if (!WriteImageFile(written, "", why)) {
     error = path + " cannot be written: " + why;

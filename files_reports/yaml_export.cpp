@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "files_reports/yaml_image.h"
+#include "model/choices.h"
 #include "model/image.h"
 #include "model/image_values.h"
 #include "model/models.h"
@@ -151,6 +152,8 @@ std::string HexByte(int v) {
 }  // namespace
 
 std::string ExportImageYaml(int model) {
+  // The values' lists and texts come from the choice list.
+  if (ChoiceCount == 0 && !LoadChoiceList()) return "";
   std::string yaml;
   {
     Emitter out(yaml);

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The working image of `model` as a document (the model selected and its settings refreshed,
-// as after a load).
+// as after a load); the choice list is loaded when it is not. "" when it cannot be.
 std::string ExportImageYaml(int model);
 
 // Where a document was refused: line and column from 1, and why.
@@ -34,8 +34,8 @@ struct YamlImport {
 
 // Reads a document over a base image. base: 256 cells of two hex digits, or empty for the
 // model's default image (DEFLTnn.EEP, found as the supplied files are). strict: an unknown key
-// or a key left out is refused. True when nothing was refused; the working image then holds the
-// result (as it does Cells), else the working image is as it was.
+// or a key left out is refused. The choice list is loaded when it is not. True when nothing was
+// refused; the working image then holds the result (as Cells does), else it is as it was.
 bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& base, bool strict,
                      YamlImport& result);
 
@@ -45,6 +45,7 @@ bool IsYamlFileName(const std::string& name);
 // Reads a radio data file by its name's ending: a YAML document (IsYamlFileName) over its
 // model's default image, else 256 byte lines. cells gets the 256 bytes, fileModel the file's
 // model (0 when an image file has no model line). False with the reason, the first refusal of a
-// document with its line and column.
+// document with its line and column. leftOut, when given, gets the keys a document left out,
+// which keep the default image's values.
 bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
-                       std::string& error);
+                       std::string& error, std::vector<std::string>* leftOut = nullptr);

@@ -8,6 +8,7 @@
 
 #include "files_reports/radio_files.h"
 #include "files_reports/yaml_image.h"
+#include "model/choices.h"
 #include "model/default_file_name.h"
 #include "model/image.h"
 #include "model/image_values.h"
@@ -399,6 +400,11 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
     return false;
   }
   result.Model = model;
+  // The values' lists and texts come from the choice list.
+  if (ChoiceCount == 0 && !LoadChoiceList()) {
+    import.Refuse(*modelNode, "the choice list choices.dat cannot be read");
+    return false;
+  }
   const int keptModel = Program.ModelNumber;
   std::vector<std::string> kept(256);
   for (int a = 0; a < 256; ++a) kept[static_cast<size_t>(a)] = ImageByte(a);
@@ -444,7 +450,7 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
 }
 
 bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
-                       std::string& error) {
+                       std::string& error, std::vector<std::string>* leftOut) {
   std::string bytes;
   cells.clear();
   fileModel = 0;
@@ -464,6 +470,7 @@ bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells,
     }
     cells = imported.Cells;
     fileModel = imported.Model;
+    if (leftOut != nullptr) *leftOut = imported.Missing;
     return true;
   }
   int badLine = 0;

@@ -448,7 +448,7 @@ ValueEntry Signalling(const char* key, CodePart part) {
 std::vector<SectionEntries> FirstFamilyEntries() {
   std::vector<SectionEntries> sections;
   SectionEntries params;
-  params.Section = {"parameters", "radio parameters (page 1)", FirstFamily, 0, "", {}};
+  params.Section = {"parameters", "the parameters screen (PARAMS1)", FirstFamily, 0, "", {}};
   params.Entries = {
       Identification(),
       Date("manufacture_date", F::ManufactureDate.Address),
@@ -483,7 +483,8 @@ std::vector<SectionEntries> FirstFamilyEntries() {
   sections.push_back(params);
 
   SectionEntries system;
-  system.Section = {"system_parameters", "radio parameters (page 2)", FirstFamily, 0, "", {}};
+  system.Section = {
+      "system_parameters", "the system parameters screen (PARAMS2)", FirstFamily, 0, "", {}};
   system.Entries = {
       Flag("emergency_alert", F::EmergencyAlert),
       Flag("emergency_horn", F::EmergencyHorn),
@@ -505,7 +506,9 @@ std::vector<SectionEntries> FirstFamilyEntries() {
   sections.push_back(system);
 
   SectionEntries channels;
-  channels.Section = {"channels", "channels", FirstFamily, F::ChannelRecords.Count, "channel", {}};
+  channels.Section = {"channels",  "the channel screen (CHANNEL), one record each",
+                      FirstFamily, F::ChannelRecords.Count,
+                      "channel",   {}};
   channels.Entries = {
       Record(),
       OnlyFor(RecordKind::List, BitsNumber("list_type", ChannelRecordAddress, 0, 0x0F, "", 1, 8)),

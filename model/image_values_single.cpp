@@ -199,7 +199,7 @@ ValueEntry ThirdFamilyCallCode() {
 std::vector<SectionEntries> SecondFamilyEntries() {
   namespace S = SecondFamilyImage;
   SectionEntries settings;
-  settings.Section = {"settings", "radio settings", SecondFamily, 0, "", {}};
+  settings.Section = {"settings", "the radio screen (GZKMAIN)", SecondFamily, 0, "", {}};
   settings.Entries = {
       ListChoice("channel_type", S::ChannelType, "gzkchtyp"),
       SecondFamilyFrequency("first_mhz", 0),
@@ -224,7 +224,8 @@ std::vector<SectionEntries> SecondFamilyEntries() {
       Flag("roger_beep", S::RogerBeep),
   };
   SectionEntries service;
-  service.Section = {"service", "radio settings (service)", SecondFamily, 0, "", {}};
+  service.Section = {
+      "service", "the radio screen (GZKMAIN), its service settings", SecondFamily, 0, "", {}};
   service.Entries = {
       Number("deviation", S::Deviation, 0, 255),
       Number("transmit_audio", S::TransmitAudio, 0, 15),
@@ -242,7 +243,7 @@ std::vector<SectionEntries> SecondFamilyEntries() {
 std::vector<SectionEntries> ThirdFamilyEntries() {
   namespace T = ThirdFamilyImage;
   SectionEntries settings;
-  settings.Section = {"settings", "base station settings", ThirdFamily, 0, "", {}};
+  settings.Section = {"settings", "the base station screen (HNW01)", ThirdFamily, 0, "", {}};
   settings.Entries = {
       ThirdFamilyFrequency("receive_mhz", T::ReceiveFrequency.Address),
       ThirdFamilyFrequency("transmit_mhz", T::TransmitFrequency.Address),

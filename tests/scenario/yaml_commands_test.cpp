@@ -9,6 +9,7 @@
 #include "core/batch_commands.h"
 #include "core/batch_run.h"
 #include "core/report_command.h"
+#include "model/choices.h"
 #include "platform/files.h"
 #include "platform/sim_radio.h"
 #include "support/headless.h"
@@ -107,6 +108,8 @@ TEST_F(YamlCommands, DiffAndReportReadADocument) {
   EXPECT_NE(diff.Out.find("17  1E  01"), std::string::npos) << diff.Out;  // address 23
   std::string fromFile, fromDocument, error;
   EXPECT_EQ(RunReportCommand({"FILE.EEP", "--list"}, fromFile, error), 0) << error;
+  // As in a program of its own: the document is read before the report loads the choice list.
+  ForgetChoiceList();
   ASSERT_EQ(RunReportCommand({"same.yaml", "--list"}, fromDocument, error), 0) << error;
   EXPECT_FALSE(fromDocument.empty());
   EXPECT_EQ(fromDocument, fromFile);
@@ -121,6 +124,22 @@ TEST_F(YamlCommands, ProgramAndVerifyADocumentAgainstTheRadio) {
   EXPECT_EQ(int{port.Radio.Memory[23]}, 1);  // the time-out timer the document gave
   const Result verify = Run({"verify", "radio.yaml", "--what", "P", "--port", "/dev/sim"}, &port);
   EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
+}
+
+// A document read where a radio data file is (here by diff) takes what it leaves out from the
+// model's default image, and says so.
+TEST_F(YamlCommands, APartialDocumentSaysWhatComesFromTheDefaultImage) {
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically("part.yaml", "model: 3\nparameters:\n  time_out_timer: 5\n", error));
+  const Result r = Run({"diff", "FILE.EEP", "part.yaml"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Out.find("17  1E  05"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("part.yaml: left out, kept from the model's default image: "
+                       "parameters.identification"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find("system_parameters, channels"), std::string::npos) << r.Err;
 }
 
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {

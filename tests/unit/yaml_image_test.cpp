@@ -90,7 +90,7 @@ TEST_F(YamlImage, EveryDefaultImageComesBackByteForByte) {
 // Random bytes, and random records of the first family's kinds, so that frequencies, lists and
 // blank records all occur.
 TEST_F(YamlImage, SeededRandomImagesOfEveryFamilyComeBackByteForByte) {
-  for (int model : {3, 11, 16, 20, 25}) {
+  for (int model : {3, 9, 11, 16, 17, 20, 25, 29}) {
     std::mt19937 random(static_cast<unsigned>(model));
     for (int round = 0; round < 20; ++round) {
       SCOPED_TRACE("model " + std::to_string(model) + " round " + std::to_string(round));
