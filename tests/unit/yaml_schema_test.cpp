@@ -175,7 +175,7 @@ bool AddKey(std::string& document, const std::string& section, const std::string
   return true;
 }
 
-// A document of one model with a value changed, and what the import made of it.
+// A document of one model with one thing changed, and what was changed.
 struct Case {
   std::string Name;
   std::string Document;
