@@ -348,6 +348,16 @@ TEST_F(YamlSchema, RefusesWhatTheImportRefusesForItsForm) {
       if (AddKey(text, section.Key, "no_such_key", "1"))
         add(section.Key + ": an unknown key", text);
       if (section.Count > 0) {
+        // The first record without its number: "- channel: 0" and the key after it joined.
+        std::vector<std::string> lines = Lines(document);
+        Span span;
+        if (SectionSpan(lines, section.Key, span) && span.First + 1 < span.End &&
+            lines[span.First].rfind("- " + section.IndexKey + ":", 0) == 0) {
+          const std::string next = lines[span.First + 1];
+          lines[span.First] = "- " + next.substr(next.find_first_not_of(' '));
+          lines.erase(lines.begin() + static_cast<long>(span.First) + 1);
+          add(section.Key + ": a record without its " + section.IndexKey, Joined(lines));
+        }
         for (const int index : {section.Count, -1}) {
           text = document;
           if (ReplaceValue(text, section.Key, section.IndexKey, std::to_string(index)))
