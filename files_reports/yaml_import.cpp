@@ -3,6 +3,7 @@
 // levels (the document's own shape), so a deeper one is refused where it goes deeper.
 #include <yaml.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -439,6 +440,11 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
     }
   }
   if (!result.Refusals.empty()) {
+    // Told in the order of the document, whatever order the sections were stored in.
+    std::stable_sort(result.Refusals.begin(), result.Refusals.end(),
+                     [](const YamlRefusal& x, const YamlRefusal& y) {
+                       return x.Line != y.Line ? x.Line < y.Line : x.Column < y.Column;
+                     });
     for (int a = 0; a < 256; ++a) ImageByte(a) = kept[static_cast<size_t>(a)];
     if (IsKnownModel(keptModel)) SelectModel(keptModel);
     RefreshImageSettings();

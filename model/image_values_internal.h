@@ -23,7 +23,7 @@ struct ValueEntry {
   // Stores a text already checked against the spec; "" or why refused.
   std::function<std::string(int index, const std::string& text)> Store;
   std::function<std::vector<Bits>(int index)> Covers;
-  // Sets the spec's range or list for one model (the band of its frequencies); may be empty.
+  // Sets the value's range or list for one model (the band of its frequencies); may be empty.
   std::function<void(int model, ValueSpec& spec)> Limits;
 };
 
@@ -58,7 +58,7 @@ ValueEntry FlagValue(const char* key, RecordBase base, int address, int mask, bo
 ValueEntry BitsNumber(const char* key, RecordBase base, int address, int mask, const char* unit,
                       int low, int high);
 // One or two bytes (high first) under a mask, shown as raw × scale in unit; stored as the
-// value / scale rounded. decimals: how many the editor shows; the value must show back as given.
+// value / scale rounded; a value that does not show back as given is refused.
 ValueEntry ScaledNumber(const char* key, int address, int length, int mask, double scale,
                         const char* unit, double low, double high, double step);
 // The masked bits as item[bits].

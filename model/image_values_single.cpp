@@ -194,6 +194,27 @@ ValueEntry ThirdFamilyCallCode() {
   return e;
 }
 
+// The fan: "Always On" holds FF FF in bytes 13-14, the thermostat 00 00 (FANMODE items 2, 1).
+ValueEntry Fan() {
+  const int a = ThirdFamilyImage::FanMode.Address;
+  ValueEntry e;
+  e.Spec.Key = "fan";
+  e.Spec.Kind = ValueKind::Choice;
+  e.Limits = [](int, ValueSpec& spec) { spec.Items = SectionTexts("FANMODE"); };
+  e.Read = [a](int, std::string& text) {
+    text = SectionItem("FANMODE", ByteAt(a) == 0xFF && ByteAt(a + 1) == 0xFF ? 2 : 1);
+    return !text.empty();
+  };
+  e.Store = [a](int, const std::string& text) {
+    const int v = text == SectionItem("FANMODE", 2) ? 0xFF : 0x00;
+    SetImageByteValue(a, v);
+    SetImageByteValue(a + 1, v);
+    return std::string();
+  };
+  e.Covers = [a](int) { return std::vector<Bits>{{a, 0xFF}, {a + 1, 0xFF}}; };
+  return e;
+}
+
 }  // namespace
 
 std::vector<SectionEntries> SecondFamilyEntries() {
@@ -259,6 +280,7 @@ std::vector<SectionEntries> ThirdFamilyEntries() {
                    0.03125),
       ScaledNumber("receive_audio", T::ReceiveAudio.Address, 1, 0xFF, 1.0 / 32.0, "", 0, 7.96875,
                    0.03125),
+      Fan(),
       TextBytes("free_text", T::FreeText.Address, T::FreeText.Length),
       HexBytes("serial_number", NoRecord, T::SerialNumber.Address, T::SerialNumber.Length),
       ListChoice("synthesizer_step", T::FineStep, "Hnsynths"),

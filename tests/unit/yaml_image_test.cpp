@@ -147,6 +147,7 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
       // (octal 023 in byte 8, its kind in bits 7..6 of byte 2).
       {17, "first_mhz: 151.5050", "first_mhz: 151.5125", {{4, "00"}, {5, "02"}}},
       {17, "first_code: \"No tone\"", "first_code: \"DQC 023\"", {{2, "A0"}, {8, "13"}}},
+      {25, "fan: \"Thermostat\"", "fan: Always On", {{13, "FF"}, {14, "FF"}}},
       {25, "receive_mhz: 451.0250", "receive_mhz: 451.0375", {{0, "45"}, {1, "10"}, {2, "37"}}},
       {20, "scrambler: \"N\"", "scrambler: Y", {}},
       {25, "time_out_timer: 10", "time_out_timer: 20", {{11, "96"}, {12, "00"}}},
@@ -234,6 +235,14 @@ TEST_F(YamlImage, EveryRefusalOfADocumentIsToldInOneRun) {
   EXPECT_EQ(back.Refusals[1].Line, 5);
   ASSERT_EQ(back.Unknown.size(), 1u);
   EXPECT_NE(back.Unknown[0].find("stun"), std::string::npos);
+  // In the document's order, though the parameters are stored before the channels.
+  YamlImport ordered;
+  EXPECT_FALSE(ImportImageYaml(
+      "model: 11\nchannels:\n- channel: 0\n  scan: maybe\nparameters:\n  time_out_timer: 300\n",
+      WorkingCells(), false, ordered));
+  ASSERT_EQ(ordered.Refusals.size(), 2u);
+  EXPECT_EQ(ordered.Refusals[0].Line, 4);
+  EXPECT_EQ(ordered.Refusals[1].Line, 6);
 }
 
 TEST_F(YamlImage, AKeyLeftOutKeepsTheBaseValueAndStrictRefusesIt) {
