@@ -4,7 +4,8 @@
 // "#fuzz model=3 3E=10 38=01"; without it the base is the document's model's default image.
 // Besides crashes the harness stops on
 //  - a refused import that changed the working image or names no line,
-//  - a refusal whose line or column lies outside the document,
+//  - a refusal whose line or column lies outside the document, or refusals out of the
+//    document's order,
 //  - an accepted import whose cells are not 256 bytes of two hex digits, or differ from the
 //    working image it left,
 //  - a strict import that succeeds where a lenient one refuses or gives other bytes,
@@ -128,10 +129,20 @@ bool CheckedImport(const std::string& document, const std::vector<std::string>& 
     if (WorkingCells() != before) Stop("a refused import changed the image", FirstRefusal(result));
     // A line after the last is where the end of the document is found.
     const int lines = YamlLines(document);
-    for (const YamlRefusal& r : result.Refusals)
+    for (size_t i = 0; i < result.Refusals.size(); ++i) {
+      const YamlRefusal& r = result.Refusals[i];
       if (r.Line < 1 || r.Line > lines + 1 || r.Column < 1)
         Stop("a refusal outside the document",
              std::to_string(r.Line) + ":" + std::to_string(r.Column) + ": " + r.Message);
+      // Told in the document's order, so the first to mend comes first.
+      if (i > 0 &&
+          (r.Line < result.Refusals[i - 1].Line ||
+           (r.Line == result.Refusals[i - 1].Line && r.Column < result.Refusals[i - 1].Column)))
+        Stop("refusals out of the document's order",
+             std::to_string(result.Refusals[i - 1].Line) + ":" +
+                 std::to_string(result.Refusals[i - 1].Column) + " before " +
+                 std::to_string(r.Line) + ":" + std::to_string(r.Column) + ": " + r.Message);
+    }
     return false;
   }
   if (!AreImageCells(result.Cells)) Stop("an accepted import's cells are no image", "");
