@@ -11,7 +11,7 @@ if [ "$1" = "--windows" ]; then
 dpkg-dev"
 else
   packages="cmake g++ make libncurses-dev libyaml-dev pkg-config libgtest-dev libgmock-dev tmux clang \
-groff-base man-db bash dpkg-dev fakeroot lintian"
+groff-base man-db bash dpkg-dev fakeroot lintian python3-jsonschema python3-yaml"
 fi
 need=""
 for p in $packages; do
