@@ -168,16 +168,16 @@ ValueEntry ThirdFamilyFrequency(const char* key, int first) {
 // The third family's call code: a QC tone by its text, or "DQC ddd" (a DPLS item); the byte
 // holds the tone's position, or the digital code's position + 127.
 ValueEntry ThirdFamilyCallCode() {
-  const int a = ThirdFamilyImage::CallCode.Address;
+  static constexpr int a = ThirdFamilyImage::CallCode.Address;
   ValueEntry e;
   e.Spec.Key = "call_code";
   e.Spec.Kind = ValueKind::Code;
-  e.Read = [a](int, std::string& text) {
+  e.Read = [](int, std::string& text) {
     const int v = ByteAt(a);
     text = v < 128 ? QcTone(v) : "DQC " + SectionItem("DPLS", v - 127);
     return !text.empty() && text != "DQC ";
   };
-  e.Store = [a](int, const std::string& text) {
+  e.Store = [](int, const std::string& text) {
     if (text.compare(0, 4, "DQC ") == 0) {
       const int d = DplsPosition(text.substr(4));
       if (d == 0 || SectionItem("DPLS", d) != text.substr(4))
@@ -190,28 +190,28 @@ ValueEntry ThirdFamilyCallCode() {
     SetImageByteValue(a, p);
     return std::string();
   };
-  e.Covers = [a](int) { return std::vector<Bits>{{a, 0xFF}}; };
+  e.Covers = [](int) { return std::vector<Bits>{{a, 0xFF}}; };
   return e;
 }
 
 // The fan: "Always On" holds FF FF in bytes 13-14, the thermostat 00 00 (FANMODE items 2, 1).
 ValueEntry Fan() {
-  const int a = ThirdFamilyImage::FanMode.Address;
+  static constexpr int a = ThirdFamilyImage::FanMode.Address;
   ValueEntry e;
   e.Spec.Key = "fan";
   e.Spec.Kind = ValueKind::Choice;
   e.Limits = [](int, ValueSpec& spec) { spec.Items = SectionTexts("FANMODE"); };
-  e.Read = [a](int, std::string& text) {
+  e.Read = [](int, std::string& text) {
     text = SectionItem("FANMODE", ByteAt(a) == 0xFF && ByteAt(a + 1) == 0xFF ? 2 : 1);
     return !text.empty();
   };
-  e.Store = [a](int, const std::string& text) {
+  e.Store = [](int, const std::string& text) {
     const int v = text == SectionItem("FANMODE", 2) ? 0xFF : 0x00;
     SetImageByteValue(a, v);
     SetImageByteValue(a + 1, v);
     return std::string();
   };
-  e.Covers = [a](int) { return std::vector<Bits>{{a, 0xFF}, {a + 1, 0xFF}}; };
+  e.Covers = [](int) { return std::vector<Bits>{{a, 0xFF}, {a + 1, 0xFF}}; };
   return e;
 }
 
