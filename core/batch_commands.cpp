@@ -18,6 +18,7 @@
 #include "files_reports/csv_channels.h"
 #include "files_reports/radio_files.h"
 #include "files_reports/reports.h"
+#include "files_reports/yaml_image.h"
 #include "model/choices.h"
 #include "model/image.h"
 #include "model/image_fields.h"
@@ -98,23 +99,27 @@ bool PrepareSettings(const BatchOptions& o, std::string& error) {
   return true;
 }
 
-// Loads a radio data file into the working image; model is the file's model, else fallback.
+// Keys of a document on one line; a document of thousands of stray keys names the first forty.
+std::string KeyList(const std::vector<std::string>& keys) {
+  constexpr size_t Named = 40;
+  std::string all;
+  for (size_t k = 0; k < keys.size() && k < Named; ++k) all += (all.empty() ? "" : ", ") + keys[k];
+  if (keys.size() > Named) all += " and " + std::to_string(keys.size() - Named) + " more";
+  return all;
+}
+
+// Loads a radio data file or a YAML document (by its name's ending) into the working image; model
+// is the file's model, else fallback.
 bool LoadEepFile(const std::string& path, int fallback, int& model, std::string& error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    error = path + " cannot be read";
-    return false;
-  }
   std::vector<std::string> cells;
-  int fileModel = 0, badLine = 0;
-  if (!ParseImageFile(bytes, cells, fileModel, badLine)) {
-    error = path + " line " + std::to_string(badLine) + " is not a byte: file not loaded";
-    return false;
-  }
-  if (cells.size() < 256) {
-    error = path + " holds " + std::to_string(cells.size()) + " bytes, not 256: file not loaded";
-    return false;
-  }
+  int fileModel = 0;
+  std::vector<std::string> leftOut;
+  if (!ReadRadioDataFile(path, cells, fileModel, error, &leftOut)) return false;
+  // What a document leaves out comes from the model's default image: said, so that a partial
+  // document is never taken for the whole radio unawares.
+  if (!leftOut.empty())
+    std::fprintf(stderr, "bexprog: %s: left out, kept from the model's default image: %s\n",
+                 TerminalSafeText(path).c_str(), TerminalSafeText(KeyList(leftOut)).c_str());
   model = fileModel != 0 ? fileModel : fallback;
   if (!IsKnownModel(model)) {
     error = path + " has no model line; give --model N";
@@ -388,11 +393,18 @@ int DiffCommand(const BatchOptions& o, std::string& error) {
   return differing == 0 && modelA == modelB ? 0 : 1;
 }
 
+int ExportYaml(const BatchOptions& o, std::string& error);
+
 int ExportCommand(const BatchOptions& o, std::string& error) {
   if (o.Files.size() != 1) {
-    error = "give one radio data file: bexprog export FILE.EEP --csv";
+    error = "give one radio data file: bexprog export FILE.EEP --csv (or --yaml)";
     return 2;
   }
+  if (o.Yaml && o.Csv) {
+    error = "give --csv or --yaml, not both";
+    return 2;
+  }
+  if (o.Yaml) return ExportYaml(o, error);
   int model = 0;
   if (!LoadEepFile(o.Files[0], o.Model, model, error)) return 1;
   SelectModel(model);
@@ -406,7 +418,83 @@ int ExportCommand(const BatchOptions& o, std::string& error) {
   return 0;
 }
 
+// The whole image as a YAML document on standard output.
+int ExportYaml(const BatchOptions& o, std::string& error) {
+  int model = 0;
+  if (!LoadEepFile(o.Files[0], o.Model, model, error)) return 1;
+  SelectModel(model);
+  RefreshImageSettings();
+  const std::string yaml = ExportImageYaml(model);
+  if (yaml.empty()) {
+    error = "the document could not be written";
+    return 1;
+  }
+  std::fwrite(yaml.data(), 1, yaml.size(), stdout);
+  return 0;
+}
+
+// A YAML configuration over a base image (the model's default image when none is given) into a
+// radio data file: every refusal is told with its line and column, and then nothing is written.
+int ImportYaml(const BatchOptions& o, std::string& error) {
+  const std::string yamlPath = o.Files[0];
+  if (o.Files.size() > 2 || o.Output.empty() ||
+      (o.Files.size() == 2 && IsYamlFileName(o.Files[1]))) {
+    error =
+        "give the YAML file, the base radio data file if any, and the output: bexprog import "
+        "RADIO.yaml [BASE.EEP] -o OUT.EEP";
+    return 2;
+  }
+  const std::string path = o.Output;
+  if (DirectoryExists(path) || path.back() == '/') {
+    error = "-o " + path + " is a folder: give the radio data file to write, -o OUT.EEP";
+    return 2;
+  }
+  if (UpperCased(path.substr(path.size() < 4 ? 0 : path.size() - 4)) != ".EEP") {
+    error = "the output file must end in .EEP";
+    return 2;
+  }
+  std::vector<std::string> base;
+  int baseModel = 0;
+  if (o.Files.size() == 2) {
+    if (!LoadEepFile(o.Files[1], o.Model, baseModel, error)) return 1;
+    for (int a = 0; a < 256; ++a) base.push_back(ImageStore[a][WorkingImage]);
+  }
+  std::string yaml, why;
+  if (!ReadWholeFile(yamlPath, yaml, why)) {
+    error = yamlPath + " cannot be read: " + why;
+    return 1;
+  }
+  YamlImport imported;
+  const std::string shown = TerminalSafeText(yamlPath);
+  if (!ImportImageYaml(yaml, base, o.Strict, imported)) {
+    for (const YamlRefusal& r : imported.Refusals)
+      std::fprintf(stderr, "bexprog import: %s:%d:%d: %s\n", shown.c_str(), r.Line, r.Column,
+                   TerminalSafeText(r.Message).c_str());
+    error = yamlPath + ": nothing written";
+    return 1;
+  }
+  if (baseModel != 0 && baseModel != imported.Model) {
+    error = o.Files[1] + " is a model " + std::to_string(baseModel) + " file, " + yamlPath +
+            " a model " + std::to_string(imported.Model) + " document: nothing written";
+    return 1;
+  }
+  if (!imported.Unknown.empty())
+    std::fprintf(stderr, "bexprog import: %s: unknown keys passed over: %s\n", shown.c_str(),
+                 TerminalSafeText(KeyList(imported.Unknown)).c_str());
+  if (!imported.Missing.empty())
+    std::fprintf(stderr, "bexprog import: %s: left out, kept from the base: %s\n", shown.c_str(),
+                 TerminalSafeText(KeyList(imported.Missing)).c_str());
+  std::string written = path;
+  if (!WriteImageFile(written, "", why)) {
+    error = path + " cannot be written: " + why;
+    return 1;
+  }
+  std::printf("wrote %s\n", EscapedName(written).c_str());
+  return 0;
+}
+
 int ImportCommand(const BatchOptions& o, std::string& error) {
+  if (!o.Files.empty() && IsYamlFileName(o.Files[0])) return ImportYaml(o, error);
   // The CSV file is the first word, whatever its name ends in, when the radio data file follows.
   std::string csvPath = o.Files.size() == 2 ? o.Files[0] : "";
   const std::string eepPath = o.Files.empty() ? "" : o.Files.back();

@@ -2,6 +2,7 @@
 #include "core/batch_options.h"
 
 #include "core/command_line.h"
+#include "files_reports/yaml_image.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void TakeBatchOption(const GivenOption& given, BatchOptions& o) {
     o.FullWrite = true;
   } else if (name == "--csv") {
     o.Csv = true;
+  } else if (name == "--yaml") {
+    o.Yaml = true;
   } else if (name == "--strict") {
     o.Strict = true;
   }
@@ -60,7 +63,7 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
   for (std::string word : line.Words) {
     o.Words.push_back(word);
     if (EndsIn(word, ".EEP") || EndsIn(word, ".eep") || EndsIn(word, ".csv") ||
-        EndsIn(word, ".CSV")) {
+        EndsIn(word, ".CSV") || IsYamlFileName(word)) {
       o.Files.push_back(word);
       continue;
     }

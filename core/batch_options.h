@@ -17,6 +17,7 @@ struct BatchOptions {
   bool NoVerify = false;
   bool FullWrite = false;  // the letter's whole store list, not only what the radio lacks
   bool Csv = false;
+  bool Yaml = false;    // export: the whole image as YAML
   bool Strict = false;  // import: refuse a value the records cannot keep instead of telling it
   std::string Tuning;   // "", "yes" or "no"
   std::string ProgrammerId;

@@ -24,9 +24,13 @@ const std::vector<CommandSpec> Commands = {
     {ForVerify, "verify", "verify FILE.EEP [--port PATH] [--what C|P|B|T|A]",
      "compare the radio with the file"},
     {ForDiff, "diff", "diff A.EEP B.EEP", "the bytes and channel-report lines that differ"},
-    {ForExport, "export", "export FILE.EEP [--csv]", "the first-family channels as CSV"},
-    {ForImport, "import", "import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]",
-     "the channels of a CSV file into a copy of FILE.EEP"},
+    {ForExport, "export", "export FILE.EEP [--csv|--yaml]",
+     "the first-family channels as CSV, or all of it as YAML"},
+    {ForImport, "import",
+     "import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]\n"
+     "import RADIO.yaml [BASE.EEP] -o OUT.EEP [--strict]",
+     "the channels of a CSV file into a copy of FILE.EEP, or a\n"
+     "YAML configuration over BASE.EEP (default: the model's DEFLT file)"},
     {ForReport, "report", "report FILE.EEP [--model N] [--list]",
      "the channel report of a radio data file"},
 };
@@ -53,9 +57,14 @@ const std::vector<OptionSpec> Options = {
     {"--programmer-id", "", ValueKind::HexId, "ID", "a value", Batch, ProgramOnly,
      OptionGroup::Command, false, "the identification program stamps (up to 4 hex digits)"},
     {"--csv", "", ValueKind::None, "", "", Batch, ForExport, OptionGroup::Command, false,
-     "export writes CSV (the only form it has)"},
+     "export writes the channels as CSV (the default)"},
+    {"--yaml", "", ValueKind::None, "", "", Batch, ForExport, OptionGroup::Command, false,
+     "export writes the whole image as YAML; program, verify,\n"
+     "diff, report and import read a file ending in .yaml or\n"
+     ".yml (any case) as such a document"},
     {"--strict", "", ValueKind::None, "", "", Batch, ForImport, OptionGroup::Command, false,
-     "import refuses a value it would drop or change"},
+     "import refuses a value it would drop or change, and for\n"
+     "YAML an unknown key or a key left out"},
     {"--list", "", ValueKind::None, "", "", ForReport, ForReport, OptionGroup::Command, false,
      "report: the short list, a line per channel"},
     // A fleet run's own.

@@ -120,11 +120,23 @@ std::string StateWords(const std::string& state) {
   return state == "partly" ? "partly written" : state;
 }
 
+// What the progress lines say a radio may hold: "untouched" before the first store of a write
+// (and for a read or a verify, which announce no stores), "done" once every store was confirmed,
+// else "partly".
+std::string ProgressState(const FleetRadio& r) {
+  if (r.StoresTotal == 0) return "untouched";
+  const bool writing = r.Phase == "writing";
+  if (!writing && r.Phase != "reading back" && r.Phase != "comparing") return "untouched";
+  if (!writing && r.StoresDone >= r.StoresTotal) return "done";
+  return "partly";
+}
+
 // The row's result once its child has ended.
 void Conclude(FleetRadio& r) {
   r.Row.Seconds = static_cast<double>(r.End - r.Start) / 1e6;
   if (r.Verdict == "interrupted" || (r.Status > 128 && r.Verdict.empty())) {
-    r.Row.Result = "interrupted: " + StateWords(r.State);
+    // A child stopped before its result line said what the radio holds: its progress tells.
+    r.Row.Result = "interrupted: " + StateWords(r.Verdict.empty() ? ProgressState(r) : r.State);
   } else if (r.Status == 0 && r.Verdict == "passed") {
     r.Row.Result = "passed";
     // A pass names what it could not check, in the summary and the log.
@@ -165,13 +177,13 @@ std::string ProgressLine(const FleetRadio& r, size_t portWidth) {
 std::string MayHold(const FleetRadio& r, const std::string& command) {
   if (!r.Running && !r.Row.Result.empty()) return r.Row.Result;
   if (command != "program") return "unchanged (it was only being read)";
-  const bool writing = r.Phase == "writing";
-  if (!writing && r.Phase != "reading back" && r.Phase != "comparing")
-    return "untouched (no store had been sent)";
-  if (!writing && r.StoresTotal > 0 && r.StoresDone >= r.StoresTotal)
+  const std::string state = ProgressState(r);
+  if (state == "untouched") return "untouched (no store had been sent)";
+  if (state == "done")
     return "written (all " + std::to_string(r.StoresTotal) + " stores confirmed), not checked";
   return "partly written (" + std::to_string(r.StoresDone) + " of " +
-         std::to_string(r.StoresTotal) + " stores confirmed" + (writing ? " so far)" : ")");
+         std::to_string(r.StoresTotal) + " stores confirmed" +
+         (r.Phase == "writing" ? " so far)" : ")");
 }
 
 std::string Today() {
@@ -321,8 +333,7 @@ struct FleetDisplay {
       std::string text = Drawn ? "\033[" + std::to_string(Radios.size()) + "A" : "";
       for (const FleetRadio& r : Radios)
         text += "\r\033[K" + TerminalSafeText(ProgressLine(r, PortWidth).substr(0, fits)) + "\n";
-      std::fputs(text.c_str(), stderr);
-      std::fflush(stderr);
+      WriteTerminalText(text);
       Drawn = true;
       LastDraw = now;
       Dirty = false;
@@ -466,8 +477,8 @@ int FinishFleet(const std::vector<FleetRadio>& radios, const FleetOptions& fleet
 }  // namespace
 
 std::string PortFileName(const std::string& port) {
-  const std::string shortName = SerialPortShortName(port);
-  std::string name = shortName.rfind("/dev/", 0) == 0 ? shortName.substr(5) : shortName;
+  const std::string stem = SerialPortFileStem(port);
+  std::string name = stem.rfind("/dev/", 0) == 0 ? stem.substr(5) : stem;
   while (!name.empty() && name.front() == '/') name.erase(0, 1);
   for (char& c : name)
     if (c == '/') c = '-';

@@ -50,5 +50,6 @@ std::vector<std::string> FleetListedPorts(const std::vector<std::string>& listLi
                                           const std::vector<std::string>& except);
 // The name a port's radio data file gets in a fleet read: the device path below /dev with its
 // slashes as '-' ("/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3"); on Windows a COM
-// port's short name ("\\.\COM7" -> "COM7").
+// port's name, marked when Windows keeps it for the device ("\\.\COM7" -> "COM7_": "COM7.EEP"
+// would be the port itself; "COM12" stays).
 std::string PortFileName(const std::string& port);

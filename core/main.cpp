@@ -1,9 +1,7 @@
 // bexprog: the Bexlan transceiver programmer.
-#include <string>
-#include <vector>
-
 #include "core/command_dispatch.h"
+#include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
-  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  return RunCommandLine(ProgramArguments(argc, argv));
 }

@@ -17,6 +17,7 @@
 #include "model/image.h"
 #include "model/image_fields.h"
 #include "model/numbers.h"
+#include "model/parameter_units.h"
 #include "model/program_state.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -39,10 +40,6 @@ constexpr int Params1Fields = params1_form::PriorityRevert;  // the last field o
 constexpr int Params2Fields = params2_form::LowBatteryOff;
 // The scale of the two battery voltages of PARAMS2: 1/51 held in single precision.
 constexpr float LevelScale = 1.0f / 51.0f;
-// The signalling rate of PARAMS2: the rates whose divider 83333.3 / rate fits bytes 37-38 and whose
-// rate × 6 / 60 fits byte 39, so that what is stored shows back as the rate typed.
-constexpr double LowestRate = 2, HighestRate = 2554;
-constexpr double RateDividend = 83333.333333333333;
 
 // The Y/N settings of PARAMS2: each field and the image bit it shows.
 struct Params2Flag {
@@ -71,14 +68,6 @@ constexpr Params2Level Params2Levels[] = {
     {params2_form::LowBatteryWarning, FirstFamilyImage::LowBatteryWarning.Address},
     {params2_form::LowBatteryOff, FirstFamilyImage::LowBatteryShutdown.Address}};
 
-// The divider of bytes 37-38 and the byte 39 of a rate; false when either does not fit.
-bool RateBytes(long long rate, long long& divider, long long& byte39) {
-  if (rate < LowestRate || rate > HighestRate) return false;
-  divider = RoundHalfEven(RateDividend / static_cast<double>(rate));
-  byte39 = RoundHalfEven(static_cast<double>(rate) * 6.0 / 60.0);
-  return divider >= 1 && divider <= 0xFFFF && byte39 >= 0 && byte39 <= 0xFF;
-}
-
 // Whether the user changed field i since the form was filled: its text differs, and for a
 // number field its value too (the form editor formats numbers in its own way).
 bool Edited(int i) {
@@ -105,31 +94,6 @@ void CloseField(int i) {
   SetFieldProtected(i, -1);
   FieldValue(i) = "*";
   if (i < static_cast<int>(FieldDefs.size())) FieldDefs[i].Type = FieldType::Text;
-}
-
-// value × 1000 / 60, rounded: a byte counted in 60 ms units shown in milliseconds.
-long long TicksToMs(long long value) {
-  return RoundHalfEven(static_cast<double>(value) * 1000.0 / 60.0);
-}
-
-long long MsToTicks(long long ms) {
-  return RoundHalfEven(static_cast<double>(ms) * 60.0 / 1000.0);
-}
-
-// A number as shown in single precision with at most seven significant digits.
-std::string SingleText(float value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-  return buffer;
-}
-
-// The rate bytes 37-38 hold, as the signalling rate field shows it; blank for a divider of 0.
-std::string RateText() {
-  std::string divider = ImageByte(FirstFamilyImage::SignallingRateDivider.At()) +
-                        ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1);
-  const int code = HexValue(divider);
-  if (code == 0) return "";
-  return SingleText(500000.0f / (6.0f * static_cast<float>(code)));
 }
 
 bool TypeOneOrTwo() {
@@ -216,8 +180,8 @@ void ShowParams2Screen() {
   // The rate field takes only the rates its bytes hold: any other is refused with the range
   // message.
   if (FieldDefs.size() > params2_form::SignallingRate) {
-    FieldDefs[params2_form::SignallingRate].Minimum = LowestRate;
-    FieldDefs[params2_form::SignallingRate].Maximum = HighestRate;
+    FieldDefs[params2_form::SignallingRate].Minimum = LowestSignallingRate;
+    FieldDefs[params2_form::SignallingRate].Maximum = HighestSignallingRate;
   }
   LoadParams2Form();
 }
@@ -263,17 +227,8 @@ bool LoadParamsForm() {
       std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::SquelchTail.Address)));
   ShowFlag(FieldValue(params1_form::KeyUpDelayAlways), FirstFamilyImage::KeyUpOnEveryCall);
 
-  const int byte32 = ImageByteValue(FirstFamilyImage::ScanDwell.Address);
-  int steps = byte32;
-  if (Program.SystemType != 2) {
-    steps = 1;
-    for (int bit = 7; bit >= 0; --bit)
-      if (byte32 & (1 << bit)) {
-        steps = bit + 1;
-        break;
-      }
-  }
-  FieldValue(params1_form::ScanDwell) = SingleText(static_cast<float>(steps) * 0.5f);
+  FieldValue(params1_form::ScanDwell) =
+      SingleText(static_cast<float>(ScanDwellSteps(Program.SystemType)) * 0.5f);
   FieldValue(params1_form::ScanHangTime) =
       std::to_string(TicksToMs(ImageByteValue(FirstFamilyImage::ScanHangTime.Address)));
   FieldValue(params1_form::ScanResumeDelay) = SingleText(
@@ -429,15 +384,8 @@ void StoreScanAndChannels(const std::vector<bool>& e) {
   const bool level3 = Program.UserLevel >= 3;
   long long value = 0;
   if (e[params1_form::ScanDwell]) {
-    long long steps = RoundHalfEven(NumericValue(FieldValue(params1_form::ScanDwell)) / 0.5);
-    if (steps == 0) steps = 1;
-    if (Program.SystemType == 2) {
-      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, steps);
-    } else {
-      if (steps < 1) steps = 1;
-      if (steps > 8) steps = 8;
-      SetImageByteValue(FirstFamilyImage::ScanDwell.Address, 1LL << (steps - 1));
-    }
+    StoreScanDwellSteps(RoundHalfEven(NumericValue(FieldValue(params1_form::ScanDwell)) / 0.5),
+                        Program.SystemType);
   }
   if (e[params1_form::ScanHangTime]) {
     value = MsToTicks(RoundedValue(FieldValue(params1_form::ScanHangTime)));
@@ -591,7 +539,7 @@ void LoadParams2Form() {
   FormState.FormChanged = 0;
   FieldValue(Params2Fields);
 
-  FieldValue(params2_form::SignallingRate) = RateText();
+  FieldValue(params2_form::SignallingRate) = SignallingRateText();
 
   for (const Params2Flag& f : Params2Flags) ShowFlag(FieldValue(f.Field), f.Flag);
   for (const Params2Level& l : Params2Levels) {
@@ -615,9 +563,9 @@ bool StoreParams2Form() {
   // zero in the radio; one above FFFF would wrap) is refused: the bytes stay as they were.
   // The divider the image holds already stays when the field still shows it.
   if (!Edited(params2_form::SignallingRate) ||
-      FieldValueTrimmed(params2_form::SignallingRate) == RateText()) {
+      FieldValueTrimmed(params2_form::SignallingRate) == SignallingRateText()) {
     // unchanged: the divider the image holds stays
-  } else if (RateBytes(rate, code, byte39)) {
+  } else if (SignallingRateBytes(rate, code, byte39)) {
     const std::string digits = HexDigits(code, 4);
     ImageByte(FirstFamilyImage::SignallingRateDivider.At()) = digits.substr(0, 2);
     ImageByte(FirstFamilyImage::SignallingRateDivider.At() + 1) = digits.substr(2, 2);

@@ -3,9 +3,11 @@
 // written into the working image at once and the form is refilled from it.
 #pragma once
 
+#include "model/image_fields.h"
+
 // The one-byte addend of the identification check byte 242:
 // byte 242 = (byte 239 + byte 240 + byte 241 + ParamsCheckAddend) mod 256.
-constexpr int ParamsCheckAddend = 0x5A;
+constexpr int ParamsCheckAddend = FirstFamilyImage::SerialCheckAddend;
 
 #include <string>
 #include <vector>

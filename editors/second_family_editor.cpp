@@ -16,6 +16,7 @@
 #include "editors/single_screen.h"
 #include "forms/gzkmain_form.h"
 #include "model/choices.h"
+#include "model/frequency.h"
 #include "model/image.h"
 #include "model/image_fields.h"
 #include "model/model_table.h"
@@ -69,12 +70,6 @@ int FieldNumber(int i, int largest) {
   return std::clamp(RoundedValue(FieldValue(i)), 0, largest);
 }
 
-// The band bit (byte 15 bit 2): 1 UHF, 0 VHF.
-bool UhfBand() {
-  return (ImageByteValue(SecondFamilyImage::UhfBand.Address) & SecondFamilyImage::UhfBand.Mask) !=
-         0;
-}
-
 // Fields shown from one bit each, with the image bit each shows.
 struct FlagBit {
   int Field;
@@ -124,39 +119,10 @@ int HexDigitValue(char c) {
   return ok ? HexValue(digit) : 0;
 }
 
-// Position of a frequency (units of 100 Hz) in a band table, 0 when it is not there.
-int TablePosition(long long x, const char* table) {
-  std::string key = std::to_string(x);
-  std::string section = table;
-  int prefix = 0;
-  return FindInSection(key, section, prefix);
-}
-
 void StoreFrequency(int i) {
   const double mhz = NumericValue(FieldValue(FrequencyFields[i].Mhz));
   const double fraction = NumericValue(FieldValue(FrequencyFields[i].Fraction));
-  const long long x = RoundHalfEven(mhz * 10000.0 + fraction);
-  const bool uhf = UhfBand();
-  int position = 0;
-  const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
-  if (uhf && fixedStart != 0) {
-    const long long n = RoundHalfEven(static_cast<double>(x - fixedStart) / 125.0 + 1.0);
-    if (n >= 1 && n <= 15) position = static_cast<int>(n);
-  } else {
-    position = TablePosition(x, uhf ? "UHFTable" : "VHFTable");
-  }
-  std::string digits;
-  if (position > 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", position);
-    digits = text;
-  } else {
-    long long count = RoundHalfEven(static_cast<double>(x) / (uhf ? 125.0 : 50.0));
-    if (count < 0) count = 0;
-    digits = HexDigits(count & 0xFFFF, 4);
-  }
-  ImageByte(SecondFamilyImage::Frequencies.At(i)) = digits.substr(0, 2);
-  ImageByte(SecondFamilyImage::Frequencies.At(i) + 1) = digits.substr(2, 2);
+  StoreSecondFamilyFrequency(i, RoundHalfEven(mhz * 10000.0 + fraction));
 }
 
 void StoreCode(int i) {
@@ -239,7 +205,7 @@ bool GzkTableFrequency(long long x, bool uhf, int model) {
     const long long n = (x - fixedStart) / 125 + 1;
     return (x - fixedStart) % 125 == 0 && n >= 1 && n <= 15;
   }
-  return TablePosition(x, uhf ? "UHFTable" : "VHFTable") > 0;
+  return SecondFamilyTablePosition(x, uhf) > 0;
 }
 
 // The frequency typed in the fields of frequency i; false when a field holds anything but
@@ -284,25 +250,7 @@ int NamedModel(const std::string& text) {
 }  // namespace
 
 std::string GzkFrequencyText(int i) {
-  const std::string c = ImageByte(SecondFamilyImage::Frequencies.At(i)) +
-                        ImageByte(SecondFamilyImage::Frequencies.At(i) + 1);
-  const bool uhf = UhfBand();
-  if (c.size() == 4 && c.compare(0, 2, "00") == 0) {
-    const int n = 10 * HexDigitValue(c[2]) + HexDigitValue(c[3]);
-    const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
-    if (fixedStart != 0) {
-      const long long x = static_cast<long long>(n - 1) * 125 + fixedStart;
-      char text[48];
-      std::snprintf(text, sizeof text, "%3lld.%04lld", x / 10000, x % 10000);
-      return text;
-    }
-    return SectionItem(uhf ? "UHFTABLE" : "VHFTABLE", n);
-  }
-  std::string digits = c;
-  const long long count = HexValue(digits);
-  std::string text = std::to_string(count * (uhf ? 125 : 50));
-  if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
-  return text;
+  return SecondFamilyFrequencyDigits(i);
 }
 
 void DecodeGzkImage() {
@@ -575,7 +523,7 @@ bool StoreGzkEdit(int field) {
     long long x = 0;
     if (!TypedFrequency(typed, i, x))
       return refuse(std::string("Digits only: (") + TrimLeft(TrimRight(typed[field])) + ")", i);
-    const std::string why = FrequencyRefusal(x, UhfBand(), Program.ModelNumber);
+    const std::string why = FrequencyRefusal(x, SecondFamilyUhf(), Program.ModelNumber);
     if (!why.empty()) return refuse(why, i);
   }
 

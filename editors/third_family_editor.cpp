@@ -18,6 +18,7 @@
 #include "editors/third_family_shared.h"
 #include "forms/hnw01_form.h"
 #include "model/choices.h"
+#include "model/frequency.h"
 #include "model/image.h"
 #include "model/image_fields.h"
 #include "model/model_table.h"
@@ -110,38 +111,13 @@ int CodeValue(int code) {
   return code <= ToneCodes ? code : code - ToneCodes + 127;
 }
 
-// The fraction field's text (four digits) of the last three stored digits of a frequency, on
-// the fine synthesizer grid (steps of 6.25 kHz) or the coarse one (5 kHz).
-std::string FractionShown(const std::string& d, bool fine) {
-  std::string fraction;
-  if (fine) {
-    // The 100 Hz digit follows from the two digits above it.
-    const std::string last = d.substr(1, 2);
-    if (last == "00" || last == "25" || last == "50" || last == "75")
-      fraction = d + "0";
-    else if (last == "12" || last == "37" || last == "62" || last == "87")
-      fraction = d + "5";
-    else
-      fraction = "0000";
-  } else {
-    const long long value = static_cast<long long>(NumericValue(d + "0"));
-    fraction = std::to_string(value / 50 * 50);
-  }
-  if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
-  return fraction;
-}
-
 std::string StoredDigits(int first) {
   return ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
 }
 
 // Frequency field texts from image bytes first..first+2.
 void ShowFrequency(int first, int mhzField, int fractionField) {
-  const std::string digits = StoredDigits(first);
-  FieldValue(mhzField) = digits.substr(0, 3);
-  FieldValue(fractionField) =
-      FractionShown(digits.substr(3, 3),
-                    Bit(ThirdFamilyImage::FineStep.Address, ThirdFamilyImage::FineStep.Shift()));
+  ReadThirdFamilyFrequency(first, FieldValue(mhzField), FieldValue(fractionField));
 }
 
 // The digit characters of a frequency field; anything but a decimal digit counts as 0, so the
@@ -156,11 +132,7 @@ std::string FrequencyDigits(int i, size_t count) {
 }
 
 void StoreFrequency(int first, int mhzField, int fractionField) {
-  const std::string mhz = FrequencyDigits(mhzField, 3);
-  const std::string fraction = FrequencyDigits(fractionField, 3);
-  ImageByte(first) = mhz.substr(0, 2);
-  ImageByte(first + 1) = mhz.substr(2, 1) + fraction.substr(0, 1);
-  ImageByte(first + 2) = fraction.substr(1, 2);
+  WriteThirdFamilyFrequency(first, FrequencyDigits(mhzField, 3), FrequencyDigits(fractionField, 3));
 }
 
 using Bitmap = std::array<int, BitmapBytes>;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/hnw01_form.h"
+#include "model/frequency.h"
 #include "model/image_fields.h"
 
 namespace third_family {
@@ -45,9 +46,7 @@ bool Bit(int address, int bit);
 
 // A number shown with `decimals` places, right-justified in `width` characters.
 std::string Masked(double value, int width, int decimals);
-// The fraction field's text of the last three stored digits of a frequency, on the fine or the
-// coarse synthesizer grid.
-std::string FractionShown(const std::string& d, bool fine);
+// FractionShown (model/frequency.h): the fraction field's text of a stored frequency.
 // The text of QCMODE position m.
 std::string ModeItem(int m);
 // The position of a text in a list section, 0 when it names none.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files_reports/radio_files.h"
+#include "files_reports/yaml_image.h"
 #include "model/channel_record.h"
 #include "model/choices.h"
 #include "model/frequency.h"
@@ -469,21 +470,9 @@ int ReportRadioFile(const std::string& file, int model, bool shortList, std::str
                     std::string& error) {
   out.clear();
   error.clear();
-  std::string bytes;
-  if (!ReadWholeFile(file, bytes)) {
-    error = file + " cannot be read";
-    return 1;
-  }
   std::vector<std::string> cells;
-  int fileModel = 0, badLine = 0;
-  if (!ParseImageFile(bytes, cells, fileModel, badLine)) {
-    error = file + " line " + std::to_string(badLine) + " is not a byte: file not loaded";
-    return 1;
-  }
-  if (cells.size() < 256) {
-    error = file + " holds " + std::to_string(cells.size()) + " bytes, not 256: file not loaded";
-    return 1;
-  }
+  int fileModel = 0;
+  if (!ReadRadioDataFile(file, cells, fileModel, error)) return 1;
   // The file's own model line says which radio it is; --model is for a file without one.
   if (fileModel != 0 && !IsKnownModel(fileModel)) {
     error =

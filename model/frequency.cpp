@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "model/choices.h"
 #include "model/image.h"
 #include "model/image_fields.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/program_state.h"
@@ -170,4 +172,100 @@ std::string FrequencyText(long units) {
   char text[32];
   std::snprintf(text, sizeof text, "%03ld.%04ld", units / 10000, units % 10000);
   return text;
+}
+
+bool SecondFamilyUhf() {
+  return (ImageByteValue(SecondFamilyImage::UhfBand.Address) & SecondFamilyImage::UhfBand.Mask) !=
+         0;
+}
+
+int SecondFamilyTablePosition(long long units, bool uhf) {
+  std::string key = std::to_string(units);
+  std::string section = uhf ? "UHFTable" : "VHFTable";
+  int prefix = 0;
+  return FindInSection(key, section, prefix);
+}
+
+std::string SecondFamilyFrequencyDigits(int i) {
+  const std::string c = ImageByte(SecondFamilyImage::Frequencies.At(i)) +
+                        ImageByte(SecondFamilyImage::Frequencies.At(i) + 1);
+  const bool uhf = SecondFamilyUhf();
+  auto digitValue = [](char ch) {
+    std::string digit(1, ch);
+    bool ok = false;
+    CheckHex(digit, ok);
+    return ok ? HexValue(digit) : 0;
+  };
+  if (c.size() == 4 && c.compare(0, 2, "00") == 0) {
+    const int n = 10 * digitValue(c[2]) + digitValue(c[3]);
+    const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
+    if (fixedStart != 0) {
+      const long long x = static_cast<long long>(n - 1) * 125 + fixedStart;
+      char text[48];
+      std::snprintf(text, sizeof text, "%3lld.%04lld", x / 10000, x % 10000);
+      return text;
+    }
+    return SectionItem(uhf ? "UHFTABLE" : "VHFTABLE", n);
+  }
+  std::string digits = c;
+  const long long count = HexValue(digits);
+  std::string text = std::to_string(count * (uhf ? 125 : 50));
+  if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
+  return text;
+}
+
+void StoreSecondFamilyFrequency(int i, long long x) {
+  const bool uhf = SecondFamilyUhf();
+  int position = 0;
+  const long fixedStart = FixedRasterStartOf(Program.ModelNumber);
+  if (uhf && fixedStart != 0) {
+    const long long n = RoundHalfEven(static_cast<double>(x - fixedStart) / 125.0 + 1.0);
+    if (n >= 1 && n <= 15) position = static_cast<int>(n);
+  } else {
+    position = SecondFamilyTablePosition(x, uhf);
+  }
+  std::string digits;
+  if (position > 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", position);
+    digits = text;
+  } else {
+    long long count = RoundHalfEven(static_cast<double>(x) / (uhf ? 125.0 : 50.0));
+    if (count < 0) count = 0;
+    digits = HexDigits(count & 0xFFFF, 4);
+  }
+  ImageByte(SecondFamilyImage::Frequencies.At(i)) = digits.substr(0, 2);
+  ImageByte(SecondFamilyImage::Frequencies.At(i) + 1) = digits.substr(2, 2);
+}
+
+std::string FractionShown(const std::string& d, bool fine) {
+  std::string fraction;
+  if (fine) {
+    // The 100 Hz digit follows from the two digits above it.
+    const std::string last = d.substr(1, 2);
+    if (last == "00" || last == "25" || last == "50" || last == "75")
+      fraction = d + "0";
+    else if (last == "12" || last == "37" || last == "62" || last == "87")
+      fraction = d + "5";
+    else
+      fraction = "0000";
+  } else {
+    const long long value = static_cast<long long>(NumericValue(d + "0"));
+    fraction = std::to_string(value / 50 * 50);
+  }
+  if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
+  return fraction;
+}
+
+void ReadThirdFamilyFrequency(int first, std::string& mhz, std::string& fraction) {
+  const std::string digits = ImageByte(first) + ImageByte(first + 1) + ImageByte(first + 2);
+  const ImageField& fine = ThirdFamilyImage::FineStep;
+  mhz = digits.substr(0, 3);
+  fraction = FractionShown(digits.substr(3, 3), (ImageByteValue(fine.Address) & fine.Mask) != 0);
+}
+
+void WriteThirdFamilyFrequency(int first, const std::string& mhz, const std::string& fraction) {
+  ImageByte(first) = mhz.substr(0, 2);
+  ImageByte(first + 1) = mhz.substr(2, 1) + fraction.substr(0, 1);
+  ImageByte(first + 2) = fraction.substr(1, 2);
 }

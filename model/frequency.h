@@ -37,3 +37,28 @@ std::string RasterText();
 void NearestOnRaster(long units, long& below, long& above);
 // A frequency in 100 Hz units as the channel form shows it: "151.6125".
 std::string FrequencyText(long units);
+
+// The second family's two frequencies (i 0 or 1, SecondFamilyImage::Frequencies), in the band
+// the image's UHF bit names. Its seven digits in 100 Hz units, as the screen shows them: "00nn"
+// is table position nn (counted in 12.5 kHz from the model's fixed raster start where it has
+// one, else the band table's item nn), any other value the synthesizer count of 5 kHz (VHF) or
+// 12.5 kHz (UHF) steps.
+std::string SecondFamilyFrequencyDigits(int i);
+// Stores frequency i from 100 Hz units: by its table position where it has one, else as the
+// synthesizer count.
+void StoreSecondFamilyFrequency(int i, long long units);
+// The band table position of a frequency in 100 Hz units, 0 when the table does not hold it.
+int SecondFamilyTablePosition(long long units, bool uhf);
+// The image's band bit (byte 15 bit 2): true for UHF.
+bool SecondFamilyUhf();
+
+// The third family's frequencies: six decimal digits from byte `first` on (three of MHz, three
+// of the fraction), the 100 Hz digit implied by the synthesizer grid.
+// The fraction field's text (four digits) of the last three stored digits, on the fine grid
+// (6.25 kHz steps) or the coarse one (5 kHz).
+std::string FractionShown(const std::string& d, bool fine);
+// The MHz (three digits) and fraction (four digits) texts the screen shows, on the image's grid
+// (byte 116 bit 0).
+void ReadThirdFamilyFrequency(int first, std::string& mhz, std::string& fraction);
+// Stores three MHz digits and the first three fraction digits (decimal digits only).
+void WriteThirdFamilyFrequency(int first, const std::string& mhz, const std::string& fraction);

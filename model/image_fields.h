@@ -130,6 +130,8 @@ constexpr ImageField ChannelRecords{"channel records", 63, 11, 0xFF, FE::Block, 
 constexpr ImageField SerialNumber{"serial number", 239, 3, 0xFF, FE::Digits};
 constexpr ImageField RadioIdentification{"radio identification", 239, 3, 0xFF, FE::Digits};
 constexpr ImageField SerialCheck{"serial check", 242, 1, 0xFF, FE::Byte};
+// The check byte is the three identification bytes' sum and this, modulo 256.
+constexpr int SerialCheckAddend = 0x5A;
 constexpr ImageField ManufactureDate{"manufacture date", 243, 2, 0xFF, FE::Date};
 constexpr ImageField ProgrammerId{"programmer id", 245, 2, 0xFF, FE::Digits};
 constexpr ImageField ProgrammedDate{"programmed date", 247, 2, 0xFF, FE::Date};

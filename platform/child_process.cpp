@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child) {
   child = ChildProcess{};
@@ -118,6 +119,11 @@ bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
   rows = size.ws_row;
   columns = size.ws_col;
   return true;
+}
+
+void WriteTerminalText(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 void SignalChildProcess(const ChildProcess& child, int sig) {

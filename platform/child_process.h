@@ -32,6 +32,10 @@ bool WriteDescriptor(int fd, const std::string& text);
 bool DescriptorIsTerminal(int fd);
 // The size of the terminal on the descriptor; false when it is none or does not say.
 bool DescriptorTerminalSize(int fd, int& rows, int& columns);
+// Writes text to the terminal on standard error, with the cursor movements of a display that
+// redraws its lines in place: "\r", "\n", ESC [ n A (n rows up) and ESC [ K (the rest of the
+// row cleared). A Windows console takes them through its own calls.
+void WriteTerminalText(const std::string& text);
 // Sends the signal to the child's process group.
 void SignalChildProcess(const ChildProcess& child, int sig);
 // Waits for the child's end: its exit status, 128 + the signal when a signal ended it.

@@ -386,6 +386,6 @@ std::vector<std::string> ListSerialPortsUnder(const std::string& root) {
   return lines;
 }
 
-std::string SerialPortShortName(const std::string& path) {
+std::string SerialPortFileStem(const std::string& path) {
   return path;
 }

@@ -67,9 +67,9 @@ std::vector<std::string> ListSerialPortsUnder(const std::string& root);
 // on Windows "com7" and "\\.\COM7" give "\\.\COM7"); the path itself when it cannot be
 // followed. Two paths of one device give the same text.
 std::string SerialDeviceIdentity(const std::string& path);
-// The port as a file name may carry it: the path itself here, "COM7" for every Windows spelling
-// of that port.
-std::string SerialPortShortName(const std::string& path);
+// What a file named after the port starts with: the path itself here; on Windows "COM7" for
+// every spelling of COM7 (the file layer marks a name Windows keeps for a device).
+std::string SerialPortFileStem(const std::string& path);
 // The message for an open that failed with `err` (errno, or the Windows error code) on `path`
 // (what to do about it included).
 std::string SerialOpenError(const std::string& path, int err);

@@ -10,8 +10,8 @@ if [ "$1" = "--windows" ]; then
   packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest wine wine64 nsis zip \
 dpkg-dev"
 else
-  packages="cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux clang \
-groff-base man-db bash dpkg-dev fakeroot lintian"
+  packages="cmake g++ make libncurses-dev libyaml-dev pkg-config libgtest-dev libgmock-dev tmux clang \
+groff-base man-db bash dpkg-dev fakeroot lintian python3-jsonschema python3-yaml"
 fi
 need=""
 for p in $packages; do

@@ -1,17 +1,18 @@
 // Child processes on Windows: CreateProcessW with a command line quoted by the rules the
 // child's runtime splits it by, its standard output and error and its progress descriptor on
-// pipes. The descriptors are the C runtime's small numbers; the child finds its progress pipe
-// as descriptor ChildProgressFd because the runtime's table of inherited descriptors is passed
-// to it in the start-up record. The pipes' read ends are overlapped, all sharing one event, so
-// that a wait for any of them (or for an end request) is one wait on two handles.
+// pipes. Descriptors are small numbers standing for handles: 0 to 2 the standard handles, the
+// read ends of a child's pipes numbers of a table of this process's own, and the child finds
+// its progress pipe as descriptor ChildProgressFd in the table of inherited descriptors the C
+// runtime keeps in the start-up record (which its own runtime reads too). The pipes' read ends
+// are overlapped, all sharing one event, so that a wait for any of them (or for an end request)
+// is one wait on one handle.
 #include "platform/child_process.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -35,6 +36,14 @@ struct PipeReader {
 std::mutex TableLock;
 std::map<int, PipeReader*> Readers;  // by descriptor
 std::map<int, HANDLE> Processes;     // by process id
+std::map<int, HANDLE> StopEvents;    // by process id: set to ask the child to end
+
+// The name of the event a child started here is asked to end by: the console's own events do
+// not reach it (it has no console), and a Ctrl+Break sent to a process group does not arrive
+// everywhere (Wine).
+std::wstring StopEventName(DWORD pid) {
+  return L"Local\\bexprog-stop-" + std::to_wstring(pid);
+}
 
 // Set when any read ends and when an end request comes (manual reset).
 HANDLE AnyReady() {
@@ -46,9 +55,41 @@ std::atomic<bool> WakeRequested{false};
 // The processor time of the children waited for, in 100 ns units.
 std::atomic<long long> ChildrenTime{0};
 
+// The numbers of the read ends start here, clear of the standard and inherited descriptors.
+std::atomic<int> NextReaderNumber{100};
+
+// The handle of an inherited descriptor from the start-up record's table (a count, a flag byte
+// per descriptor, a handle per descriptor); INVALID_HANDLE_VALUE when it has none open.
+HANDLE InheritedHandle(int fd) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
+  const BYTE* block = startup.lpReserved2;
+  const size_t size = startup.cbReserved2;
+  int count = 0;
+  if (block == nullptr || size < sizeof(int)) return INVALID_HANDLE_VALUE;
+  std::memcpy(&count, block, sizeof(int));
+  if (fd >= count || sizeof(int) + static_cast<size_t>(count) * (1 + sizeof(HANDLE)) > size)
+    return INVALID_HANDLE_VALUE;
+  if ((block[sizeof(int) + static_cast<size_t>(fd)] & 0x01) == 0) return INVALID_HANDLE_VALUE;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::memcpy(&h, block + sizeof(int) + count + static_cast<size_t>(fd) * sizeof(HANDLE),
+              sizeof(HANDLE));
+  return h == nullptr ? INVALID_HANDLE_VALUE : h;
+}
+
+PipeReader* ReaderOf(int fd);
+
 HANDLE OsHandle(int fd) {
   if (fd < 0) return INVALID_HANDLE_VALUE;
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (const PipeReader* reader = ReaderOf(fd)) return reader->Handle;
+  if (fd <= 2) {
+    const HANDLE h = ::GetStdHandle(fd == 0   ? STD_INPUT_HANDLE
+                                    : fd == 1 ? STD_OUTPUT_HANDLE
+                                              : STD_ERROR_HANDLE);
+    return h == nullptr ? INVALID_HANDLE_VALUE : h;
+  }
+  return InheritedHandle(fd);
 }
 
 // A pipe whose read end is overlapped (a named pipe of this process's own, used once) and
@@ -70,13 +111,9 @@ bool MakePipe(HANDLE& readEnd, HANDLE& writeEnd) {
   return true;
 }
 
-// The read end as a descriptor of the runtime, with its reader; -1 when it cannot be.
+// The read end as a descriptor of the table, with its reader.
 int AdoptReader(HANDLE readEnd) {
-  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY | _O_BINARY);
-  if (fd < 0) {
-    ::CloseHandle(readEnd);
-    return -1;
-  }
+  const int fd = NextReaderNumber++;
   auto* reader = new PipeReader;
   reader->Handle = readEnd;
   reader->Ov.hEvent = AnyReady();
@@ -111,23 +148,23 @@ void BeginRead(PipeReader& r) {
   if (r.Pending || r.Ended || !r.Data.empty()) return;
   r.Ov.Internal = r.Ov.InternalHigh = 0;
   r.Ov.Offset = r.Ov.OffsetHigh = 0;
-  DWORD done = 0;
-  if (::ReadFile(r.Handle, r.Buffer, sizeof r.Buffer, &done, &r.Ov)) {
-    r.Data.append(r.Buffer, done);
+  if (::ReadFile(r.Handle, r.Buffer, sizeof r.Buffer, nullptr, &r.Ov)) {
+    // Ended at once: its result is taken as any other's.
+    r.Pending = true;
+    Collect(r, false);
     return;
   }
-  const DWORD err = ::GetLastError();
-  if (err == ERROR_IO_PENDING) {
+  if (::GetLastError() == ERROR_IO_PENDING) {
     r.Pending = true;
-  } else if (err == ERROR_MORE_DATA) {
-    r.Data.append(r.Buffer, sizeof r.Buffer);
   } else {
-    r.Ended = true;
+    r.Ended = true;  // the pipe's writers are gone (or it failed): its end
   }
 }
 
+// True when a read would not wait; a read is kept under way otherwise.
 bool Ready(PipeReader& r) {
   Collect(r, false);
+  BeginRead(r);
   return !r.Data.empty() || r.Ended;
 }
 
@@ -149,18 +186,24 @@ std::string InheritedDescriptors(HANDLE progress) {
   return block;
 }
 
-// Restores the console's output mode at the end, once a display turned its escape sequences
-// on.
-struct ConsoleModeKeeper {
-  HANDLE Handle = INVALID_HANDLE_VALUE;
-  DWORD Mode = 0;
-  ~ConsoleModeKeeper() {
-    if (Handle != INVALID_HANDLE_VALUE) ::SetConsoleMode(Handle, Mode);
-  }
-};
-ConsoleModeKeeper KeptErrorMode;
-
 }  // namespace
+
+void WatchStopRequest(void (*onStop)()) {
+  static std::atomic<bool> watching{false};
+  if (onStop == nullptr || watching.exchange(true)) return;
+  const HANDLE stop =
+      ::OpenEventW(SYNCHRONIZE, FALSE, StopEventName(::GetCurrentProcessId()).c_str());
+  if (stop == nullptr) {
+    watching = false;  // not started by a fleet: nobody will ask
+    return;
+  }
+  static void (*callback)() = nullptr;
+  callback = onStop;
+  HANDLE wait = nullptr;
+  ::RegisterWaitForSingleObject(
+      &wait, stop, [](void*, BOOLEAN) { callback(); }, nullptr, INFINITE,
+      WT_EXECUTEONLYONCE | WT_EXECUTELONGFUNCTION);
+}
 
 void WakeDescriptorWait() {
   WakeRequested = true;
@@ -203,10 +246,12 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
     std::lock_guard<std::mutex> hold(TableLock);
     for (HANDLE h : {outWrite, errWrite, progressWrite})
       ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    // A process group of its own: a Ctrl+C at the console reaches the caller only, which
-    // passes the end request on once, as a Ctrl+Break to the group.
+    // Without a console and in a process group of its own: a Ctrl+C, a Ctrl+Break or the
+    // window closed reaches the caller only, which passes the end request on once, through
+    // the child's stop event. The child waits to run until that event is there.
     started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+                               DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED,
+                               nullptr, nullptr, &startup, &info);
   }
   for (HANDLE h : {outWrite, errWrite, progressWrite, null})
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
@@ -214,6 +259,8 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
     for (HANDLE h : {outRead, errRead, progressRead}) ::CloseHandle(h);
     return false;
   }
+  const HANDLE stop = ::CreateEventW(nullptr, TRUE, FALSE, StopEventName(info.dwProcessId).c_str());
+  ::ResumeThread(info.hThread);
   ::CloseHandle(info.hThread);
   child.Pid = static_cast<int>(info.dwProcessId);
   child.Out = AdoptReader(outRead);
@@ -221,6 +268,7 @@ bool StartChildProcess(const std::vector<std::string>& argv, ChildProcess& child
   child.Progress = AdoptReader(progressRead);
   std::lock_guard<std::mutex> hold(TableLock);
   Processes[child.Pid] = info.hProcess;
+  if (stop != nullptr) StopEvents[child.Pid] = stop;
   return true;
 }
 
@@ -294,14 +342,15 @@ void CloseDescriptor(int fd) {
       Readers.erase(found);
     }
   }
-  if (reader != nullptr && reader->Pending) {
+  if (reader == nullptr) return;  // the standard and inherited descriptors stay open
+  if (reader->Pending) {
     // The buffer is the read's until it has ended.
     ::CancelIoEx(reader->Handle, &reader->Ov);
     DWORD done = 0;
     ::GetOverlappedResult(reader->Handle, &reader->Ov, &done, TRUE);
   }
+  ::CloseHandle(reader->Handle);
   delete reader;
-  ::_close(fd);
 }
 
 bool WriteDescriptor(int fd, const std::string& text) {
@@ -320,17 +369,7 @@ bool WriteDescriptor(int fd, const std::string& text) {
 bool DescriptorIsTerminal(int fd) {
   const HANDLE h = OsHandle(fd);
   DWORD mode = 0;
-  if (h == INVALID_HANDLE_VALUE || !::GetConsoleMode(h, &mode)) return false;
-  // An output console shows the progress display only with its escape sequences on; one that
-  // cannot have them gets plain lines, as a file does.
-  if (fd == 0) return true;
-  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
-  if (!::SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
-  if (KeptErrorMode.Handle == INVALID_HANDLE_VALUE) {
-    KeptErrorMode.Handle = h;
-    KeptErrorMode.Mode = mode;
-  }
-  return true;
+  return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
 }
 
 bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
@@ -345,18 +384,65 @@ bool DescriptorTerminalSize(int fd, int& rows, int& columns) {
   return true;
 }
 
+void WriteTerminalText(const std::string& text) {
+  std::fflush(stderr);
+  const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (h == INVALID_HANDLE_VALUE || h == nullptr || !::GetConsoleMode(h, &mode)) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  // The console's own calls for the cursor movements: not every console takes escape
+  // sequences (Wine's does not), every one takes these.
+  auto write = [h](const std::string& plain) {
+    const std::wstring wide = Windows::Wide(plain);
+    DWORD written = 0;
+    if (!wide.empty())
+      ::WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t escape = text.find('\033', at);
+    write(text.substr(at, escape == std::string::npos ? std::string::npos : escape - at));
+    if (escape == std::string::npos) break;
+    // ESC [ digits letter
+    size_t end = escape + 1;
+    if (end < text.size() && text[end] == '[') ++end;
+    int count = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      count = count * 10 + (text[end++] - '0');
+    const char command = end < text.size() ? text[end] : '\0';
+    at = end < text.size() ? end + 1 : end;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(h, &info)) continue;
+    COORD cursor = info.dwCursorPosition;
+    if (command == 'A') {
+      cursor.Y = static_cast<SHORT>(std::max(0, cursor.Y - std::max(count, 1)));
+      ::SetConsoleCursorPosition(h, cursor);
+    } else if (command == 'K') {
+      const DWORD rest = static_cast<DWORD>(std::max(0, info.dwSize.X - cursor.X));
+      DWORD done = 0;
+      ::FillConsoleOutputCharacterW(h, L' ', rest, cursor, &done);
+      ::FillConsoleOutputAttribute(h, info.wAttributes, rest, cursor, &done);
+    }
+  }
+}
+
 void SignalChildProcess(const ChildProcess& child, int sig) {
   if (child.Pid <= 0) return;
-  HANDLE process = nullptr;
+  HANDLE process = nullptr, stop = nullptr;
   {
     std::lock_guard<std::mutex> hold(TableLock);
     const auto found = Processes.find(child.Pid);
     if (found == Processes.end()) return;
     process = found->second;
+    const auto event = StopEvents.find(child.Pid);
+    if (event != StopEvents.end()) stop = event->second;
   }
-  // The child takes a Ctrl+Break to its group as an end request: it finishes the store in
-  // progress and puts its port back. Only a child that cannot be reached so is ended at once.
-  if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(child.Pid))) return;
+  // The child takes its stop event as an end request: it finishes the store in progress and
+  // puts its port back. Only a child that cannot be asked so is ended at once.
+  if (stop != nullptr && ::SetEvent(stop)) return;
   ::TerminateProcess(process, static_cast<UINT>(128 + sig));
 }
 
@@ -369,6 +455,11 @@ int WaitChildProcess(ChildProcess& child) {
     if (found != Processes.end()) {
       process = found->second;
       Processes.erase(found);
+    }
+    const auto event = StopEvents.find(child.Pid);
+    if (event != StopEvents.end()) {
+      ::CloseHandle(event->second);
+      StopEvents.erase(event);
     }
   }
   child.Pid = -1;

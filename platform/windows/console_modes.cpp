@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <csignal>
 #include <string>
 
 #include "platform/program_end.h"
 #include "platform/screen.h"
-#include "platform/serial_port.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
 #include "platform/windows/console_internal.h"
@@ -23,6 +23,9 @@ ConsoleTerminal RealConsole;
 bool (*InterruptQuestion)() = nullptr;
 
 namespace ConsoleWait {
+
+HANDLE (*SerialArrival)() = nullptr;
+void (*RestoreSerialAtOnce)() = nullptr;
 
 HANDLE EndRequestEvent() {
   return EndEvent;
@@ -75,6 +78,29 @@ void ClearWindow(HANDLE buffer, WORD attributes) {
 namespace {
 
 bool AskingAboutInterrupt = false;  // InterruptQuestion is running
+
+void RestoreSerialAtOnceIfOpen() {
+  if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
+}
+
+// A fault (an access violation, an abort) gives the console and the serial port back before
+// the process ends as it would have.
+LPTOP_LEVEL_EXCEPTION_FILTER FoundFilter = nullptr;
+using SignalHandler = void (*)(int);
+SignalHandler FoundAbort = SIG_DFL;
+
+LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
+  RestoreConsole();
+  RestoreSerialAtOnceIfOpen();
+  return FoundFilter != nullptr ? FoundFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnAbort(int sig) {
+  RestoreConsole();
+  RestoreSerialAtOnceIfOpen();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
 
 // The text written where the console's cursor stands in the buffer given.
 void WriteText(HANDLE buffer, const std::string& utf8) {
@@ -160,6 +186,8 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
   Started = true;
   Suspended = false;
   TakeOver();
+  FoundFilter = SetUnhandledExceptionFilter(OnFault);
+  FoundAbort = std::signal(SIGABRT, OnAbort);
   FullScreenRuns = true;
   return true;
 }
@@ -167,6 +195,8 @@ bool ConsoleTerminal::Start(bool monochrome, std::string& error) {
 void ConsoleTerminal::Stop(bool printFinalScreen) {
   if (!Started) return;
   FullScreenRuns = false;
+  SetUnhandledExceptionFilter(FoundFilter);
+  std::signal(SIGABRT, FoundAbort == SIG_ERR ? SIG_DFL : FoundAbort);
   RestoreConsole();
   if (Screen != Found) CloseHandle(Screen);
   Screen = INVALID_HANDLE_VALUE;
@@ -209,6 +239,9 @@ void ConsoleTerminal::SetSignalKeysAsBytes(bool on) {
 
 bool NoteConsoleEnd(unsigned long ctrlType) {
   if (!FullScreenRuns) return false;
+  if (ctrlType != CTRL_C_EVENT && ctrlType != CTRL_BREAK_EVENT && ctrlType != CTRL_CLOSE_EVENT &&
+      ctrlType != CTRL_LOGOFF_EVENT && ctrlType != CTRL_SHUTDOWN_EVENT)
+    return false;
   const bool keyboard = ctrlType == CTRL_C_EVENT || ctrlType == CTRL_BREAK_EVENT;
   // The shell that has the console takes the keyboard's requests for itself.
   if (keyboard && HandedOver) return true;
@@ -221,7 +254,7 @@ bool NoteConsoleEnd(unsigned long ctrlType) {
   if (PendingEnd.exchange(code) != 0) {
     // A second request while the first is not yet acted on: everything back, and out at once.
     RestoreConsole();
-    RestoreSerialAfterFatal();
+    RestoreSerialAtOnceIfOpen();
     ExitProcess(128 + static_cast<UINT>(code));
   }
   SetEvent(EndEvent);

@@ -14,11 +14,11 @@
 #include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/serial_device.h"
-#include "platform/serial_port.h"
 #include "platform/services.h"
 #include "platform/windows/console_internal.h"
 #include "platform/windows/console_records.h"
 #include "platform/windows/console_terminal.h"
+#include "platform/windows/console_wait.h"
 
 using namespace ConsoleInternal;
 
@@ -137,8 +137,8 @@ void ConsoleTerminal::PollUntil(std::deque<InputEvent>& events, int64_t deadline
       const int64_t arrival = serial->NextArrival();
       if (arrival >= 0) {
         if (arrival > Now() && (deadline < 0 || arrival < deadline)) deadline = arrival;
-      } else if (serial == &TheSerialPort) {
-        const HANDLE arrivalEvent = TheSerialPort.ArrivalEvent();
+      } else if (ConsoleWait::SerialArrival != nullptr && serial->Available() == 0) {
+        const HANDLE arrivalEvent = ConsoleWait::SerialArrival();
         if (arrivalEvent != nullptr) handles[count++] = arrivalEvent;
       }
     }

@@ -75,6 +75,11 @@ BOOL WINAPI OnControl(DWORD event) {
   return TRUE;
 }
 
+// A fleet's child is asked to end by its stop event, as by a Ctrl+C.
+void OnStopRequest() {
+  OnControl(CTRL_C_EVENT);
+}
+
 }  // namespace
 
 void Windows::InstallControlHandler() {
@@ -88,6 +93,7 @@ void CatchEndSignals(const char* secondNotice) {
   Requests.store(0);
   Windows::InstallControlHandler();
   Caught.store(true);
+  WatchStopRequest(OnStopRequest);
 }
 
 void SetSecondNotice(const char* secondNotice) {

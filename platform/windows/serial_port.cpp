@@ -1,9 +1,12 @@
 // The Windows serial port: CreateFileW on \\.\COMn with share mode 0 (exclusive), a DCB of
-// 8N2 without flow control, timeouts that make a read return at once with what is there, and
-// overlapped I/O so that a wait for bytes is a wait on an event (WaitCommEvent EV_RXCHAR).
+// 8N2 without flow control, and overlapped I/O with timeouts that make a read return at once
+// with the bytes that are there, or, when none are, as soon as one arrives: a wait for bytes is
+// a pending read of one byte, a wait on its event.
 #include "platform/serial_port.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <setupapi.h>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/windows/console_wait.h"
 #include "platform/windows/wide.h"
 #include "platform/windows_names.h"
 
@@ -21,10 +25,12 @@ struct ComSerialState {
   bool HaveSaved = false;
   DCB Saved{};
   COMMTIMEOUTS SavedTimeouts{};
-  // The event wait on the port: one WaitCommEvent at a time, its mask written when it ends.
+  // The wait for the next byte: a read of one byte that ends when a byte arrives (the
+  // timeouts say so), at most one at a time; the byte it brought waits in Held.
   OVERLAPPED WaitOv{};
-  DWORD WaitMask = 0;
+  char ArrivalByte = 0;
   bool WaitPending = false;
+  std::string Held;
   // Each read and write has an overlapped record of its own with its event.
   HANDLE IoEvent = nullptr;
   // The port's name as a system object, held while the port is open.
@@ -42,6 +48,9 @@ std::string ShownName(const std::string& path) {
   const int number = ComPortNumber(path);
   return number > 0 ? ComPortName(number) : path;
 }
+
+// A wait for the next byte that saw none ends after this long and is armed again.
+constexpr DWORD ArrivalWaitMs = 60000;
 
 // Waits for an overlapped operation begun on `port` to end, at most timeoutMs (INFINITE: until
 // it ends); a wait that runs out cancels it. The bytes moved, or -1 when it failed.
@@ -154,17 +163,28 @@ bool ComSerial::Open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> hold(OpenPortLock);
     OpenPort = this;
   }
+  // The console's wait wakes for the radio's bytes, and an end that cannot wait puts the
+  // port's settings back.
+  ConsoleWait::SerialArrival = [] {
+    std::lock_guard<std::mutex> hold(OpenPortLock);
+    return OpenPort != nullptr ? static_cast<HANDLE>(OpenPort->ArrivalEvent()) : nullptr;
+  };
+  ConsoleWait::RestoreSerialAtOnce = RestoreSerialAfterFatal;
   ::SetupComm(port, 4096, 4096);
   if (!Apply(1200, error)) {
     Error = error;
     Close();
     return false;
   }
-  // A read returns at once with the bytes that are there, none included; writes have no
-  // timeout of the driver's (Write bounds its own wait).
+  // A read returns at once with the bytes that are there; when none are, it ends as soon as
+  // one arrives (or after the constant: a wait for the next byte is armed again then). Read
+  // asks only for bytes that are there, so it never waits. Writes have no timeout of the
+  // driver's (Write bounds its own wait).
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = MAXDWORD;
-  if (!::SetCommTimeouts(port, &timeouts) || !::SetCommMask(port, EV_RXCHAR | EV_ERR)) {
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = ArrivalWaitMs;
+  if (!::SetCommTimeouts(port, &timeouts)) {
     error = Error = "The serial port " + ShownName(path) +
                     " refused its settings: " + Windows::ErrorMessage(::GetLastError()) + ".";
     Close();
@@ -237,12 +257,15 @@ void ComSerial::Close() {
   ComSerialState& s = *State;
   {
     std::lock_guard<std::mutex> hold(OpenPortLock);
-    if (OpenPort == this) OpenPort = nullptr;
+    if (OpenPort == this) {
+      OpenPort = nullptr;
+      ConsoleWait::SerialArrival = nullptr;
+      ConsoleWait::RestoreSerialAtOnce = nullptr;
+    }
   }
   if (s.Port != INVALID_HANDLE_VALUE) {
     if (s.WaitPending) {
-      // SetCommMask ends a pending WaitCommEvent; its record is free once it has ended.
-      ::SetCommMask(s.Port, 0);
+      // The pending read's record and byte are free once it has ended.
       ::CancelIoEx(s.Port, &s.WaitOv);
       DWORD done = 0;
       ::GetOverlappedResult(s.Port, &s.WaitOv, &done, TRUE);
@@ -256,6 +279,7 @@ void ComSerial::Close() {
     s.Port = INVALID_HANDLE_VALUE;
   }
   s.HaveSaved = false;
+  s.Held.clear();
   for (HANDLE* event : {&s.IoEvent, &s.WaitOv.hEvent, &s.Claim}) {
     if (*event != nullptr) ::CloseHandle(*event);
     *event = nullptr;
@@ -303,36 +327,46 @@ bool ComSerial::Write(const std::string& bytes) {
 
 int ComSerial::Available() {
   if (!IsOpen()) return 0;
+  CollectWait(false);
   DWORD errors = 0;
   COMSTAT status{};
   if (!::ClearCommError(State->Port, &errors, &status)) {
     // A port that answers no status has gone away (the adaptor unplugged).
     MarkLost();
-    return 0;
+    return static_cast<int>(State->Held.size());
   }
-  return static_cast<int>(status.cbInQue);
+  return static_cast<int>(State->Held.size() + status.cbInQue);
 }
 
 std::string ComSerial::Read(size_t max) {
   if (!IsOpen() || max == 0) return "";
-  const int waiting = Available();
-  if (waiting <= 0) return "";
   ComSerialState& s = *State;
-  std::string bytes(std::min(max, static_cast<size_t>(waiting)), '\0');
+  int waiting = Available();
+  if (waiting <= 0) return "";
+  if (s.WaitPending) {
+    // Bytes came while the wait for one was pending: it takes the first of them at once.
+    ::WaitForSingleObject(s.WaitOv.hEvent, 1000);
+    CollectWait(false);
+    waiting = Available();
+  }
+  std::string bytes = s.Held.substr(0, max);
+  s.Held.erase(0, bytes.size());
+  const size_t more = std::min(max - bytes.size(), static_cast<size_t>(waiting) - bytes.size());
+  if (more == 0 || s.WaitPending) return bytes;
+  std::string got(more, '\0');
   OVERLAPPED ov{};
   ov.hEvent = s.IoEvent;
   ::ResetEvent(s.IoEvent);
-  const BOOL begun =
-      ::ReadFile(s.Port, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &ov);
-  // The timeouts make the read end at once; the wait is a bound for a driver that is slow to
-  // say so.
+  const BOOL begun = ::ReadFile(s.Port, got.data(), static_cast<DWORD>(more), nullptr, &ov);
+  // The bytes are there, so the read ends at once; the wait is a bound for a driver that is
+  // slow to say so.
   const long long n = FinishIo(s.Port, ov, begun, 1000);
   if (n < 0) {
     if (::GetLastError() != ERROR_OPERATION_ABORTED) MarkLost();
-    return "";
+    return bytes;
   }
-  bytes.resize(static_cast<size_t>(n));
-  return bytes;
+  got.resize(static_cast<size_t>(n));
+  return bytes + got;
 }
 
 void ComSerial::CollectWait(bool wait) {
@@ -340,7 +374,9 @@ void ComSerial::CollectWait(bool wait) {
   if (!s.WaitPending) return;
   DWORD done = 0;
   if (::GetOverlappedResult(s.Port, &s.WaitOv, &done, wait ? TRUE : FALSE)) {
+    // One byte, or none when the read's time ran out.
     s.WaitPending = false;
+    if (done == 1) s.Held += s.ArrivalByte;
     return;
   }
   const DWORD err = ::GetLastError();
@@ -353,12 +389,14 @@ bool ComSerial::ArmWait() {
   ComSerialState& s = *State;
   CollectWait(false);
   if (Gone) return false;
-  if (s.WaitPending) return true;
+  if (s.WaitPending || !s.Held.empty()) return true;
+  s.WaitOv.Internal = s.WaitOv.InternalHigh = 0;
+  s.WaitOv.Offset = s.WaitOv.OffsetHigh = 0;
   ::ResetEvent(s.WaitOv.hEvent);
-  s.WaitMask = 0;
-  if (::WaitCommEvent(s.Port, &s.WaitMask, &s.WaitOv)) {
-    // Ended at once: an event came already; the event is set.
-    ::SetEvent(s.WaitOv.hEvent);
+  if (::ReadFile(s.Port, &s.ArrivalByte, 1, nullptr, &s.WaitOv)) {
+    // Ended at once (a byte was there): its result is taken as any other's.
+    s.WaitPending = true;
+    CollectWait(false);
     return true;
   }
   const DWORD err = ::GetLastError();
@@ -384,7 +422,7 @@ bool ComSerial::WaitReadable(int64_t deadlineMicros) {
     if (Gone) return false;
     const int64_t left = deadlineMicros - NowMicros();
     if (left <= 0) return false;
-    // Armed before the second look, so that a byte coming between the two sets the event.
+    // Armed before the second look, so that a byte coming between the two ends the wait.
     if (!ArmWait()) return false;
     if (Available() > 0) return true;
     if (Gone) return false;
@@ -409,9 +447,60 @@ std::string SerialDeviceIdentity(const std::string& path) {
   return upper;
 }
 
-std::string SerialPortShortName(const std::string& path) {
-  return ShownName(path);
+std::string SerialPortFileStem(const std::string& path) {
+  const int number = ComPortNumber(path);
+  return number > 0 ? ComPortName(number) : path;
 }
+
+namespace {
+
+// What the device manager says of each present port, by number: its name for people and its
+// maker ("USB Serial Port (COM3)  FTDI"); empty where it says nothing (Wine).
+std::map<int, std::string> PortDescriptions() {
+  std::map<int, std::string> described;
+  // The device class of serial and parallel ports.
+  static const GUID PortsClass = {
+      0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+  const HDEVINFO devices = ::SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT);
+  if (devices == INVALID_HANDLE_VALUE) return described;
+  auto property = [&](SP_DEVINFO_DATA& device, DWORD which) {
+    wchar_t text[512];
+    DWORD type = 0;
+    if (!::SetupDiGetDeviceRegistryPropertyW(devices, &device, which, &type,
+                                             reinterpret_cast<BYTE*>(text), sizeof text - 2,
+                                             nullptr) ||
+        type != REG_SZ)
+      return std::string();
+    text[511] = L'\0';
+    return Windows::Narrow(std::wstring(text));
+  };
+  for (DWORD index = 0;; ++index) {
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    if (!::SetupDiEnumDeviceInfo(devices, index, &device)) break;
+    const HKEY key =
+        ::SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    if (key == INVALID_HANDLE_VALUE) continue;
+    wchar_t name[64];
+    DWORD bytes = sizeof name - 2, type = 0;
+    const bool named = ::RegQueryValueExW(key, L"PortName", nullptr, &type,
+                                          reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS &&
+                       type == REG_SZ;
+    ::RegCloseKey(key);
+    if (!named) continue;
+    name[bytes / sizeof(wchar_t)] = L'\0';
+    const int number = ComPortNumber(Windows::Narrow(std::wstring(name)));
+    if (number == 0) continue;
+    std::string text = property(device, SPDRP_FRIENDLYNAME);
+    const std::string maker = property(device, SPDRP_MFG);
+    if (!maker.empty()) text += (text.empty() ? "" : "  ") + maker;
+    if (!text.empty()) described[number] = text;
+  }
+  ::SetupDiDestroyDeviceInfoList(devices);
+  return described;
+}
+
+}  // namespace
 
 std::vector<std::string> ListSerialPorts() {
   // The system's list: one value per port, the driver's device name holding the port's name.
@@ -443,7 +532,11 @@ std::vector<std::string> ListSerialPorts() {
     ::RegCloseKey(key);
   }
   std::vector<std::string> lines;
-  for (const auto& [number, line] : ports) lines.push_back(line);
+  const std::map<int, std::string> described = PortDescriptions();
+  for (const auto& [number, line] : ports) {
+    const auto found = described.find(number);
+    lines.push_back(found == described.end() ? line : line + "  " + found->second);
+  }
   std::sort(others.begin(), others.end());
   lines.insert(lines.end(), others.begin(), others.end());
   // Names come from drivers: nothing of them may reach the terminal as a control character,

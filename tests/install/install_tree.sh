@@ -19,7 +19,8 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; echo "FAIL: cmake --install failed"; exit 1; }
 
 for f in bin/bexprog bin/bexsim share/bexprog/choices.dat share/bexprog/VXPROG.QSL \
-  share/bexprog/DEFLT07.EEP share/bexprog/KVQVERS.DAT share/man/man1/bexprog.1.gz \
+  share/bexprog/DEFLT07.EEP share/bexprog/KVQVERS.DAT share/bexprog/bexprog-radio.schema.json \
+  share/man/man1/bexprog.1.gz \
   share/man/man1/bexsim.1.gz share/bash-completion/completions/bexprog \
   share/bash-completion/completions/bexsim etc/bexprog/bexprog.ini; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"

@@ -60,6 +60,7 @@ grep -q '^-rw-r----- .* \./etc/bexprog/bexprog\.ini$' "$scratch/contents" ||
   fail "the site settings are not of mode 0640 in the package"
 for f in usr/bin/bexprog usr/bin/bexsim usr/share/man/man1/bexprog.1.gz \
   usr/share/bash-completion/completions/bexprog usr/share/bexprog/DEFLT07.EEP \
+  usr/share/bexprog/bexprog-radio.schema.json \
   usr/share/doc/bexprog/copyright usr/share/doc/bexprog/README.md.gz \
   usr/share/lintian/overrides/bexprog; do
   grep -q " \./$f\$" "$scratch/contents" || fail "the package has no $f"
