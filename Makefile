@@ -47,7 +47,7 @@ windows-deps: $(WINDOWS_BUILD)/.deps-ok
 
 windows: deps windows-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target qslc frmc mkdefaults
+	cmake --build $(BUILD) -j$(JOBS) --target qslc frmc mkdefaults bexschema
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) \
 	  -DBEX_HOST_TOOLS=$(abspath $(BUILD)) >/dev/null

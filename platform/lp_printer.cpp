@@ -32,18 +32,6 @@ bool ValidQueueName(const std::string& name) {
   return true;
 }
 
-bool IsQueue(const std::string& dest, std::string& name) {
-  if (dest.empty()) {
-    name.clear();
-    return true;
-  }
-  if (dest.rfind("queue:", 0) == 0) {
-    name = dest.substr(6);
-    return true;
-  }
-  return false;
-}
-
 int OpenDevice(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                 0644);
@@ -55,7 +43,7 @@ bool LpPrinter::Ready(int port) {
   Missing.clear();
   if (port < 1 || port > 2) return false;
   std::string queue;
-  if (IsQueue(Destination[port], queue)) {
+  if (IsPrintQueue(Destination[port], queue)) {
     std::string out;
     if (!queue.empty() && !ValidQueueName(queue)) return false;
     const int status = queue.empty()
@@ -82,7 +70,7 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
     return false;
   }
   std::string queue;
-  if (IsQueue(Destination[port], queue)) {
+  if (IsPrintQueue(Destination[port], queue)) {
     if (!queue.empty() && !ValidQueueName(queue)) {
       error = "the print queue name is not valid";
       return false;

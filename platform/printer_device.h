@@ -3,6 +3,18 @@
 
 #include <string>
 
+// Whether a printer destination names a print queue: "" the default queue (name left empty),
+// "queue:NAME" the queue NAME; any other destination is a device or file path.
+inline bool IsPrintQueue(const std::string& destination, std::string& name) {
+  if (destination.empty()) {
+    name.clear();
+    return true;
+  }
+  if (destination.rfind("queue:", 0) != 0) return false;
+  name = destination.substr(6);
+  return true;
+}
+
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;

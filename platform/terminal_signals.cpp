@@ -13,13 +13,11 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/program_end.h"
+#include "platform/end_request.h"
 #include "platform/serial_port.h"
 #include "platform/terminal_internal.h"
 
 using namespace TerminalInternal;
-
-bool (*InterruptQuestion)() = nullptr;
 
 namespace TerminalInternal {
 
@@ -32,8 +30,6 @@ volatile sig_atomic_t PendingResize = 0;
 }  // namespace TerminalInternal
 
 namespace {
-
-bool AskingAboutInterrupt = false;  // InterruptQuestion is running
 
 // The signal pipe: each handler writes a byte, so a wait in poll() wakes for a signal however
 // close to the wait it came.
@@ -160,21 +156,7 @@ void CursesTerminal::HandleSignals() {
     // Ctrl+C and Ctrl+\ may be answered by the program (work that would be lost); the other
     // signals come from outside and end it at once, and so does either key while the question
     // is up.
-    if ((sig == SIGINT || sig == SIGQUIT) && InterruptQuestion != nullptr &&
-        !AskingAboutInterrupt) {
-      AskingAboutInterrupt = true;
-      bool end = true;
-      try {
-        end = InterruptQuestion();
-      } catch (...) {
-        AskingAboutInterrupt = false;
-        throw;
-      }
-      AskingAboutInterrupt = false;
-      if (end) throw ProgramEnd{128 + sig};
-    } else {
-      throw ProgramEnd{128 + sig};
-    }
+    EndOrAsk(128 + sig, sig == SIGINT || sig == SIGQUIT);
   }
   if (PendingSuspend != 0) {
     PendingSuspend = 0;

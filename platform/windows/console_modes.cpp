@@ -7,7 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/program_end.h"
+#include "platform/end_request.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/terminal_text.h"
@@ -19,8 +19,6 @@
 using namespace ConsoleInternal;
 
 ConsoleTerminal RealConsole;
-
-bool (*InterruptQuestion)() = nullptr;
 
 namespace ConsoleWait {
 
@@ -76,8 +74,6 @@ void ClearWindow(HANDLE buffer, WORD attributes) {
 }  // namespace ConsoleInternal
 
 namespace {
-
-bool AskingAboutInterrupt = false;  // InterruptQuestion is running
 
 void RestoreSerialAtOnceIfOpen() {
   if (ConsoleWait::RestoreSerialAtOnce != nullptr) ConsoleWait::RestoreSerialAtOnce();
@@ -269,20 +265,7 @@ void ConsoleTerminal::HandleEnds() {
   // Ctrl+C and Ctrl+Break may be answered by the program (work that would be lost); a closed
   // window or the system's end ends it at once, and so does either key while the question is
   // up.
-  if (code != 1 && InterruptQuestion != nullptr && !AskingAboutInterrupt) {
-    AskingAboutInterrupt = true;
-    bool end = true;
-    try {
-      end = InterruptQuestion();
-    } catch (...) {
-      AskingAboutInterrupt = false;
-      throw;
-    }
-    AskingAboutInterrupt = false;
-    if (end) throw ProgramEnd{128 + code};
-  } else {
-    throw ProgramEnd{128 + code};
-  }
+  EndOrAsk(128 + code, code != 1);
 }
 
 bool StartTerminal(bool monochrome, std::string& error) {

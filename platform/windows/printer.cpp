@@ -15,18 +15,6 @@ LpPrinter TheLpPrinter;
 
 namespace {
 
-bool IsQueue(const std::string& dest, std::string& name) {
-  if (dest.empty()) {
-    name.clear();
-    return true;
-  }
-  if (dest.rfind("queue:", 0) == 0) {
-    name = dest.substr(6);
-    return true;
-  }
-  return false;
-}
-
 // The printer a queue destination names: the default printer for "", else the name itself;
 // empty when there is no default printer.
 std::wstring PrinterName(const std::string& queue) {
@@ -153,7 +141,7 @@ bool LpPrinter::Ready(int port) {
   Missing.clear();
   if (port < 1 || port > 2) return false;
   std::string queue;
-  if (IsQueue(Destination[port], queue)) return PrinterReady(PrinterName(queue));
+  if (IsPrintQueue(Destination[port], queue)) return PrinterReady(PrinterName(queue));
   HANDLE device = OpenDevice(Destination[port]);
   if (device == INVALID_HANDLE_VALUE) return false;
   CloseHandle(device);
@@ -167,7 +155,7 @@ bool LpPrinter::Print(int port, const std::string& job, std::string& error) {
     return false;
   }
   std::string queue;
-  if (IsQueue(Destination[port], queue)) return SpoolJob(PrinterName(queue), job, error);
+  if (IsPrintQueue(Destination[port], queue)) return SpoolJob(PrinterName(queue), job, error);
   HANDLE device = OpenDevice(Destination[port]);
   if (device == INVALID_HANDLE_VALUE) {
     error = Windows::ErrorMessage(GetLastError());
