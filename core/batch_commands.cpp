@@ -484,6 +484,11 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
   if (!imported.Missing.empty())
     std::fprintf(stderr, "bexprog import: %s: left out, kept from the base: %s\n", shown.c_str(),
                  TerminalSafeText(KeyList(imported.Missing)).c_str());
+  if (!imported.Defaulted.empty())
+    std::fprintf(stderr,
+                 "bexprog import: %s: left out of a record made afresh, taken as the new "
+                 "record's defaults: %s\n",
+                 shown.c_str(), TerminalSafeText(KeyList(imported.Defaulted)).c_str());
   std::string written = path;
   if (!WriteImageFile(written, "", why)) {
     error = path + " cannot be written: " + why;

@@ -29,6 +29,8 @@ struct YamlImport {
   std::vector<std::string> Cells;     // the 256 bytes as two hex digits, when no refusal
   std::vector<YamlRefusal> Refusals;  // every refusal of the document, in document order
   std::vector<std::string> Missing;  // keys of the table the document left out ("channels[3].scan")
+  // keys a record made of another kind left out, which take the new record's defaults
+  std::vector<std::string> Defaulted;
   std::vector<std::string> Unknown;  // keys the table does not know, with their line (not strict)
 };
 

@@ -25,6 +25,9 @@ constexpr int DeepestLevel = 4;
 constexpr size_t LargestDocument = 1 << 20;
 // The value of a record that says what the record holds.
 const std::string RecordKey = "record";
+// The value a record made a channel cannot be without.
+const std::string NewChannelKey = "receive_mhz";
+const std::string SimplexKey = "transmit_mhz";
 
 struct Node {
   enum class Kind { Scalar, Mapping, Sequence } Type = Kind::Scalar;
@@ -275,7 +278,22 @@ class Import {
       if (value != nullptr && spec->Key == RecordKey) continue;
       if (value == nullptr) {
         std::string shown;
-        if (ReadImageValue(section, index, *spec, shown))
+        const auto made = made_.find({section.Key, index});
+        const bool fresh = made != made_.end();
+        if (!ReadImageValue(section, index, *spec, shown)) continue;
+        // A new channel transmits on its receive frequency unless told otherwise.
+        std::string receive;
+        if (fresh && made->second == "channel" && spec->Key == SimplexKey) {
+          for (const ValueSpec& other : section.Values)
+            if (other.Key == NewChannelKey && ReadImageValue(section, index, other, receive))
+              StoreImageValue(section, index, *spec, receive);
+        }
+        // A new channel is nothing without its frequency, as on the channel screen.
+        if (fresh && made->second == "channel" && spec->Key == NewChannelKey)
+          Refuse(mapping, prefix + " is made a channel here: a new channel needs " + NewChannelKey);
+        else if (fresh && !strict_)
+          result_.Defaulted.push_back(prefix + "." + spec->Key);
+        else
           LeftOut(mapping, prefix + "." + spec->Key);
         continue;
       }
@@ -301,9 +319,15 @@ class Import {
       if (at == nullptr || value == nullptr || !WholeNumber(at->Text, index) ||
           index >= section.Count)
         continue;
-      std::string text;
+      std::string text, was;
       if (!ScalarText(*value, RecordKey, text)) continue;
+      ReadImageValue(section, index, *kind, was);
       const std::string why = StoreImageValue(section, index, *kind, text);
+      std::string now;
+      ReadImageValue(section, index, *kind, now);
+      // A record of another kind than the base's is made afresh: what the document leaves out
+      // of it is the new record's defaults, not the base's.
+      if (why.empty() && now != was && now != "blank") made_[{section.Key, index}] = now;
       if (!why.empty())
         Refuse(*value, section.Key + "[" + std::to_string(index) + "]." + RecordKey + ": " + why);
     }
@@ -352,6 +376,7 @@ class Import {
  private:
   bool strict_;
   YamlImport& result_;
+  std::map<std::pair<std::string, int>, std::string> made_;  // records made afresh, by kind
 };
 
 bool LoadBase(int model, std::vector<std::string>& cells, std::string& why) {

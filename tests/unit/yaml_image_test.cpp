@@ -117,6 +117,168 @@ TEST_F(YamlImage, SeededRandomImagesOfEveryFamilyComeBackByteForByte) {
   }
 }
 
+// The export of one random image read over another random image: whatever the base holds
+// (records of other kinds, blank records, records starting with FF whose other bytes are not),
+// the document gives its image back.
+TEST_F(YamlImage, ARandomImageComesBackOverARandomBase) {
+  auto randomImage = [](int model, std::mt19937& random) {
+    std::vector<std::string> cells;
+    for (int a = 0; a < 256; ++a) cells.push_back(HexDigits(random() & 0xFF, 2));
+    if (IsFirstFamily(model))
+      for (int c = 0; c < 16; ++c) {
+        const size_t a = static_cast<size_t>(63 + 11 * c);
+        const int kind = static_cast<int>(random() % 4);
+        if (kind == 0)
+          for (size_t k = 0; k < 11; ++k) cells[a + k] = "FF";
+        if (kind == 1) cells[a] = "FF";  // FF first, the other bytes not
+        if (kind == 2) cells[a] = HexDigits(0x81 + random() % 8, 2);
+        if (kind == 3) cells[a] = "15";
+      }
+    return cells;
+  };
+  for (int model : {3, 11, 17, 25}) {
+    std::mt19937 random(static_cast<unsigned>(model) * 7u);
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE("model " + std::to_string(model) + " round " + std::to_string(round));
+      const std::vector<std::string> cells = randomImage(model, random);
+      const std::vector<std::string> base = randomImage(model, random);
+      const std::string yaml = Export(model, cells);
+      YamlImport back;
+      ASSERT_TRUE(ImportImageYaml(yaml, base, true, back))
+          << back.Refusals.front().Line << ":" << back.Refusals.front().Message << "\n"
+          << yaml;
+      EXPECT_EQ(Differences(back.Cells, cells), "") << yaml;
+    }
+  }
+}
+
+// A record the document makes blank is all FF, whatever the base's record held.
+TEST_F(YamlImage, ABlankRecordIsAllFfOverAnyBase) {
+  ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(1));
+  const std::vector<std::string> cells = WorkingCells();
+  const std::string yaml = Export(1, cells);
+  for (int byte : {0, 4, 10}) {
+    SCOPED_TRACE("byte " + std::to_string(byte) + " of channel 2");
+    std::vector<std::string> base = cells;
+    base[static_cast<size_t>(85 + byte)] = "12";
+    YamlImport back;
+    ASSERT_TRUE(ImportImageYaml(yaml, base, true, back)) << back.Refusals.front().Message;
+    EXPECT_EQ(Differences(back.Cells, cells), "");
+  }
+}
+
+// A record that changes kind starts from what the channel screen gives a new record of that
+// kind, and what the document leaves out of it is told as those defaults.
+TEST_F(YamlImage, ARecordOfAnotherKindStartsFromTheNewRecordsDefaults) {
+  ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(1));
+  std::vector<std::string> base = WorkingCells();
+  for (size_t k = 0; k < 11; ++k) base[63 + 11 + k] = "FF";  // channel 1 empty
+  struct Case {
+    const char* Record;
+    const char* Values;
+    const char* Bytes;  // channel 1's 11 bytes
+    bool Defaults;      // values left out, taken as the defaults
+  };
+  const Case cases[] = {
+      // Simplex, normal, standard release, digit F, no code, scan on, the other flags off.
+      {"channel", "  receive_mhz: 151.5\n", "15 15 00 15 15 00 FF FF FF FF CA", true},
+      {"list", "", "82 FF FF FF FF FF FF FF FF FF FF", true},
+      {"list", "  list_type: Group List\n  members: \"12\"\n", "83 12 FF FF FF FF FF FF FF FF FF",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Record) + " " + c.Values);
+    const std::string yaml =
+        std::string("model: 1\nchannels:\n- channel: 1\n  record: ") + c.Record + "\n" + c.Values;
+    YamlImport back;
+    ASSERT_TRUE(ImportImageYaml(yaml, base, false, back)) << back.Refusals.front().Message;
+    std::string bytes;
+    for (size_t k = 0; k < 11; ++k) bytes += (k == 0 ? "" : " ") + back.Cells[63 + 11 + k];
+    EXPECT_EQ(bytes, c.Bytes);
+    EXPECT_EQ(back.Defaulted.empty(), !c.Defaults);
+    for (const std::string& key : back.Defaulted) EXPECT_EQ(key.rfind("channels[1].", 0), 0u);
+    for (const std::string& key : back.Missing)
+      EXPECT_EQ(key.find("channels[1]."), std::string::npos) << key;
+  }
+  // A new channel needs its frequency, as on the channel screen.
+  YamlImport refused;
+  EXPECT_FALSE(ImportImageYaml("model: 1\nchannels:\n- channel: 1\n  record: channel\n", base,
+                               false, refused));
+  ASSERT_EQ(refused.Refusals.size(), 1u);
+  EXPECT_NE(refused.Refusals[0].Message.find("needs receive_mhz"), std::string::npos);
+}
+
+// A list's type by the text the channel screen shows; markers that are no list type, and the
+// vote and dual priority lists where the radio does not offer them, are refused.
+TEST_F(YamlImage, AListTypeIsTheChannelScreensText) {
+  struct Case {
+    int Model;
+    bool FullTypes;
+    const char* Type;
+    const char* Marker;  // "" when refused
+  };
+  const Case cases[] = {
+      {11, false, "Scan Ch. List w/Talkback", "82"},
+      {11, false, "Prio Ch. List w/Talkback", "81"},
+      {11, false, "Group List", "83"},
+      {11, true, "Vote List", "87"},
+      {11, true, "Dual Prio List", "88"},
+      {11, false, "Vote List", ""},
+      {3, false, "Dual Prio List", ""},
+      {11, false, "4", ""},
+      {11, false, "Normal", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Model) + " " + c.Type);
+    ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(c.Model));
+    std::vector<std::string> base = WorkingCells();
+    base[20] = HexDigits((std::stoi(base[20], nullptr, 16) & ~0x10) | (c.FullTypes ? 0x10 : 0), 2);
+    const std::string yaml = "model: " + std::to_string(c.Model) +
+                             "\nchannels:\n- channel: 1\n  record: list\n  list_type: \"" + c.Type +
+                             "\"\n";
+    YamlImport back;
+    const bool taken = ImportImageYaml(yaml, base, false, back);
+    EXPECT_EQ(taken, std::string(c.Marker) != "");
+    if (taken) {
+      EXPECT_EQ(back.Cells[74], c.Marker);
+    }
+  }
+}
+
+// The channel digit as the channel screen shows and takes it: F is shown as 0, and 0 stores F;
+// a stored 0, which the screen never writes, travels raw.
+TEST_F(YamlImage, TheChannelDigitIsTheChannelScreensValue) {
+  ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(1));
+  const std::vector<std::string> cells = WorkingCells();
+  const ValueSection* channels = nullptr;
+  for (const ValueSection& s : ValueSectionsOf(1))
+    if (s.Key == "channels") channels = &s;
+  ASSERT_NE(channels, nullptr);
+  const ValueSpec* digit = nullptr;
+  for (const ValueSpec& v : channels->Values)
+    if (v.Key == "channel_digit") digit = &v;
+  ASSERT_NE(digit, nullptr);
+  EXPECT_EQ(digit->High, 14);
+  UseImage(1, cells);
+  std::string text;
+  for (const auto& [typed, nibble] :
+       std::vector<std::pair<const char*, int>>{{"0", 15}, {"7", 7}, {"14", 14}}) {
+    SCOPED_TRACE(typed);
+    ASSERT_EQ(StoreImageValue(*channels, 0, *digit, typed), "");
+    EXPECT_EQ(std::stoi(ImageStore[72][WorkingImage], nullptr, 16) & 0x0F, nibble);
+    ASSERT_TRUE(ReadImageValue(*channels, 0, *digit, text));
+    EXPECT_EQ(text, typed);
+  }
+  EXPECT_NE(StoreImageValue(*channels, 0, *digit, "15"), "");
+  std::vector<std::string> zero = cells;
+  zero[72] = HexDigits(std::stoi(cells[72], nullptr, 16) & 0xF0, 2);
+  UseImage(1, zero);
+  EXPECT_FALSE(ReadImageValue(*channels, 0, *digit, text));
+  YamlImport back;
+  ASSERT_TRUE(ImportImageYaml(Export(1, zero), OtherBase(zero), true, back));
+  EXPECT_EQ(Differences(back.Cells, zero), "");
+}
+
 // An edit by text changes the bytes of that value and no other byte.
 TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
   struct Case {
