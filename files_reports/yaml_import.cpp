@@ -269,7 +269,12 @@ class Import {
       if (key->Text != section.IndexKey || section.IndexKey.empty()) {
         bool known = false;
         for (const ValueSpec& spec : section.Values) known = known || spec.Key == key->Text;
-        if (!known) Unknown(*key, where);
+        const std::string offered =
+            known ? std::string() : NotOfferedReason(result_.Model, section.Key, key->Text);
+        if (!offered.empty())
+          Refuse(*key, prefix + "." + key->Text + ": " + offered);
+        else if (!known)
+          Unknown(*key, where);
       }
     for (const ValueSpec& each : section.Values) {
       const ValueSpec* spec = &each;
@@ -448,7 +453,11 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
     for (const auto& [key, value] : root->Pairs) {
       bool known = key->Text == "model" || key->Text == "model_name" || key->Text == "raw";
       for (const ValueSection& s : sections) known = known || s.Key == key->Text;
-      if (!known) import.Unknown(*key, "");
+      const std::string offered = known ? std::string() : NotOfferedReason(model, key->Text, "");
+      if (!offered.empty())
+        import.Refuse(*key, offered);
+      else if (!known)
+        import.Unknown(*key, "");
     }
     for (const ValueSection& section : sections)
       if (const Node* node = ValueOf(*root, section.Key); node && section.Count > 0)

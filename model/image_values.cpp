@@ -219,9 +219,11 @@ const std::vector<ValueSection>& ValueSectionsOf(int model) {
   if (found != built.end()) return found->second;
   std::vector<ValueSection> sections;
   for (const SectionEntries& s : EntriesOf(row->Family)) {
+    if (s.Offered && !s.Offered(model)) continue;
     ValueSection section = s.Section;
     section.Values.clear();
     for (const ValueEntry& e : s.Entries) {
+      if (e.Offered && !e.Offered(model)) continue;
       ValueSpec spec = e.Spec;
       if (e.Limits) e.Limits(model, spec);
       section.Values.push_back(spec);
@@ -276,18 +278,29 @@ std::string StoreImageValue(const ValueSection& section, int index, const ValueS
   return "";
 }
 
+std::string NotOfferedReason(int model, const std::string& section, const std::string& key) {
+  for (const SectionEntries& s : EntriesOf(FamilyOf(model))) {
+    if (s.Section.Key != section) continue;
+    const std::string type = "a radio of system type " + std::to_string(SystemTypeOf(model));
+    if (s.Offered && !s.Offered(model))
+      return section + " is not offered on " + type + " (its screen is not shown)";
+    for (const ValueEntry& e : s.Entries)
+      if (e.Spec.Key == key && e.Offered && !e.Offered(model))
+        return key + " is not offered on " + type + " (its field is not shown)";
+  }
+  return "";
+}
+
 std::vector<RawBytes> RawBytesOf(int model) {
   int covered[256] = {};
-  const std::vector<ValueSection>& sections = ValueSectionsOf(model);
-  const std::vector<SectionEntries>& entries = EntriesOf(FamilyOf(model));
-  for (size_t s = 0; s < sections.size() && s < entries.size(); ++s) {
-    const ValueSection& section = sections[s];
+  for (const ValueSection& section : ValueSectionsOf(model)) {
     const int count = section.Count == 0 ? 1 : section.Count;
     for (int index = 0; index < count; ++index)
-      for (size_t v = 0; v < section.Values.size(); ++v) {
+      for (const ValueSpec& value : section.Values) {
         std::string text;
-        if (!ReadImageValue(section, index, section.Values[v], text)) continue;
-        for (const Bits& b : entries[s].Entries[v].Covers(index))
+        const ValueEntry* e = FindEntry(section, value);
+        if (e == nullptr || !ReadImageValue(section, index, value, text)) continue;
+        for (const Bits& b : e->Covers(index))
           if (b.Address >= 0 && b.Address < 256) covered[b.Address] |= b.Mask;
       }
   }

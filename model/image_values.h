@@ -50,6 +50,10 @@ struct ValueSection {
 // is no model. Choice items come from the choice list, which must be loaded.
 const std::vector<ValueSection>& ValueSectionsOf(int model);
 
+// Why a section (key empty) or a value of the model's family is not in the model's document:
+// its screens do not offer it. "" when the model offers it or the family has no such key.
+std::string NotOfferedReason(int model, const std::string& section, const std::string& key);
+
 // The value `key` of a section (item `index` of a sequence, else 0) of the working image.
 // False, with text empty, when the value is not shown for this record (a list record's
 // frequency) or its bytes hold what the text cannot give back exactly.

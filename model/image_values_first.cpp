@@ -138,6 +138,33 @@ ValueEntry Identification() {
   return e;
 }
 
+// A value of the parameters screen the radios of system type 0 do not show (their field is "*").
+ValueEntry TypeOneOrTwo(ValueEntry e) {
+  e.Offered = [](int model) { return SystemTypeOf(model) == 1 || SystemTypeOf(model) == 2; };
+  return e;
+}
+
+// The call's QC code as the parameters screen takes it: 01 to 51, stored as those two digits;
+// FF for none (the screen stores FF for any other number).
+ValueEntry CallCode() {
+  ValueEntry e;
+  e.Spec.Key = "call_code";
+  e.Spec.Kind = ValueKind::Code;
+  for (int k = 1; k <= 51; ++k) e.Spec.Items.push_back(HexDigits(k / 10 * 16 + k % 10, 2));
+  e.Spec.Items.push_back("FF");
+  const std::vector<std::string> items = e.Spec.Items;
+  e.Read = [items](int, std::string& text) {
+    text = ImageByte(F::CallCode.Address);
+    return std::find(items.begin(), items.end(), text) != items.end();
+  };
+  e.Store = [](int, const std::string& text) {
+    ImageByte(F::CallCode.Address) = text;
+    return std::string();
+  };
+  e.Covers = [](int) { return std::vector<Bits>{{F::CallCode.Address, 0xFF}}; };
+  return e;
+}
+
 // The channel step; a store sets the synthesizer bytes for it as the parameters screen does.
 ValueEntry ChannelStep() {
   ValueEntry e;
@@ -582,15 +609,15 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       Milliseconds("key_up_delay", F::KeyUpDelay.Address, F::KeyUpDelay.Mask),
       Milliseconds("squelch_tail_time", F::SquelchTail.Address, 0xFF),
       Flag("key_up_delay_every_call", F::KeyUpOnEveryCall),
-      HexBytes("call_code", NoRecord, F::CallCode.Address, 1),
-      Tone("first_alert_tone", F::AlertTones.At(0)),
-      Tone("second_alert_tone", F::AlertTones.At(1)),
-      Flag("busy_lockout", F::BusyLockout),
+      TypeOneOrTwo(CallCode()),
+      TypeOneOrTwo(Tone("first_alert_tone", F::AlertTones.At(0))),
+      TypeOneOrTwo(Tone("second_alert_tone", F::AlertTones.At(1))),
+      TypeOneOrTwo(Flag("busy_lockout", F::BusyLockout)),
       ScanDwell(),
       Milliseconds("scan_hang_time", F::ScanHangTime.Address, 0xFF),
       ScaledNumber("scan_resume_delay", F::ScanResumeDelay.Address, 1, 0xFF, 0.5, "s", 0, 127.5,
                    0.5),
-      Flag("battery_saver", F::BatterySaver),
+      TypeOneOrTwo(Flag("battery_saver", F::BatterySaver)),
       HexBytes("firmware_level", NoRecord, F::FirmwareMark.Address, 1),
       Date("programmed_date", F::ProgrammedDate.Address),
       HexBytes("programmer_id", NoRecord, F::ProgrammerId.Address, 2),
@@ -599,11 +626,11 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       BitsChoice("transmitter_type", NoRecord, F::TransmitterTypeM.Address,
                  F::TransmitterTypeM.Mask, {"T", "M"}),
       ChannelStep(),
-      Flag("option_board", F::OptionBoardFitted),
-      BitsNumber("option_board_type", NoRecord, F::OptionBoardType.Address, F::OptionBoardType.Mask,
-                 "", 0, 15),
-      Flag("fast_qc_decode", F::FastQcDecode),
-      Flag("priority_revert", F::PriorityRevert),
+      TypeOneOrTwo(Flag("option_board", F::OptionBoardFitted)),
+      TypeOneOrTwo(BitsNumber("option_board_type", NoRecord, F::OptionBoardType.Address,
+                              F::OptionBoardType.Mask, "", 0, 15)),
+      TypeOneOrTwo(Flag("fast_qc_decode", F::FastQcDecode)),
+      TypeOneOrTwo(Flag("priority_revert", F::PriorityRevert)),
   };
   sections.push_back(params);
 
@@ -628,6 +655,8 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       ScaledNumber("low_battery_off", F::LowBatteryShutdown.Address, 1, 0xFF, 1.0 / 51.0, "V", 0, 5,
                    0),
   };
+  // The system parameters screen is shown on system type 2 only.
+  system.Offered = [](int model) { return SystemTypeOf(model) == 2; };
   sections.push_back(system);
 
   SectionEntries channels;

@@ -86,16 +86,17 @@ TEST_F(YamlCommands, ABadValueIsToldWithItsPlaceAndNothingIsWritten) {
 }
 
 TEST_F(YamlCommands, AKeyLeftOutIsToldOnceAndStrictRefusesIt) {
-  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml", "  stun: \"N\"\n", ""));
+  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml", "  time_out_timer: 30\n", ""));
   const Result told = Run({"import", "radio.yaml", "FILE.EEP", "-o", "OUT.EEP"});
   ASSERT_EQ(told.Status, 0) << told.Err;
-  EXPECT_NE(told.Err.find("left out, kept from the base: system_parameters.stun"),
+  EXPECT_NE(told.Err.find("left out, kept from the base: parameters.time_out_timer"),
             std::string::npos)
       << told.Err;
   std::remove("OUT.EEP");
   const Result strict = Run({"import", "radio.yaml", "FILE.EEP", "-o", "OUT.EEP", "--strict"});
   EXPECT_EQ(strict.Status, 1);
-  EXPECT_NE(strict.Err.find("system_parameters.stun is left out"), std::string::npos) << strict.Err;
+  EXPECT_NE(strict.Err.find("parameters.time_out_timer is left out"), std::string::npos)
+      << strict.Err;
   EXPECT_TRUE(Bytes("OUT.EEP").empty());
 }
 
@@ -139,7 +140,7 @@ TEST_F(YamlCommands, APartialDocumentSaysWhatComesFromTheDefaultImage) {
                        "parameters.identification"),
             std::string::npos)
       << r.Err;
-  EXPECT_NE(r.Err.find("system_parameters, channels"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("parameters.priority_revert, channels"), std::string::npos) << r.Err;
 }
 
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {

@@ -245,6 +245,50 @@ TEST_F(YamlImage, AListTypeIsTheChannelScreensText) {
   }
 }
 
+// What a radio's screens do not offer is no value of its document: the call code, the alert
+// tones and the system parameters screen of a system type 0 radio are refused with the reason,
+// and the call code takes the codes the parameters screen takes.
+TEST_F(YamlImage, AValueTheRadioDoesNotOfferIsRefused) {
+  struct Case {
+    int Model;
+    const char* Document;
+    const char* Says;  // "" when taken
+    int Address;
+    const char* Byte;
+  };
+  const Case cases[] = {
+      {1, "parameters:\n  call_code: \"05\"\n", "not offered on a radio of system type 0", 0, ""},
+      {1, "parameters:\n  first_alert_tone: 1000\n", "not offered", 0, ""},
+      {1, "system_parameters:\n  stun: \"N\"\n", "system_parameters is not offered", 0, ""},
+      {3, "system_parameters:\n  stun: \"N\"\n", "system_parameters is not offered", 0, ""},
+      {11, "parameters:\n  call_code: \"52\"\n", "not in the list", 0, ""},
+      {11, "parameters:\n  call_code: \"0A\"\n", "not in the list", 0, ""},
+      {11, "parameters:\n  call_code: \"51\"\n", "", 51, "51"},
+      {11, "parameters:\n  call_code: \"FF\"\n", "", 51, "FF"},
+      {11, "system_parameters:\n  stun: \"Y\"\n", "", -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Model) + " " + c.Document);
+    ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(c.Model));
+    YamlImport back;
+    const bool taken = ImportImageYaml("model: " + std::to_string(c.Model) + "\n" + c.Document,
+                                       WorkingCells(), false, back);
+    EXPECT_EQ(taken, std::string(c.Says).empty());
+    if (!taken) {
+      ASSERT_FALSE(back.Refusals.empty());
+      EXPECT_NE(back.Refusals.front().Message.find(c.Says), std::string::npos)
+          << back.Refusals.front().Message;
+    } else if (c.Address >= 0) {
+      EXPECT_EQ(back.Cells[static_cast<size_t>(c.Address)], c.Byte);
+    }
+  }
+  // The model's document has no such keys.
+  ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(1));
+  const std::string yaml = Export(1, WorkingCells());
+  for (const char* key : {"call_code", "alert_tone", "system_parameters", "battery_saver"})
+    EXPECT_EQ(yaml.find(key), std::string::npos) << key;
+}
+
 // The channel digit as the channel screen shows and takes it: F is shown as 0, and 0 stores F;
 // a stored 0, which the screen never writes, travels raw.
 TEST_F(YamlImage, TheChannelDigitIsTheChannelScreensValue) {
