@@ -481,6 +481,9 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
   if (!imported.Unknown.empty())
     std::fprintf(stderr, "bexprog import: %s: unknown keys passed over: %s\n", shown.c_str(),
                  TerminalSafeText(KeyList(imported.Unknown)).c_str());
+  for (const std::string& notice : imported.Notices)
+    std::fprintf(stderr, "bexprog import: %s: %s\n", shown.c_str(),
+                 TerminalSafeText(notice).c_str());
   if (!imported.Missing.empty())
     std::fprintf(stderr, "bexprog import: %s: left out, kept from the base: %s\n", shown.c_str(),
                  TerminalSafeText(KeyList(imported.Missing)).c_str());

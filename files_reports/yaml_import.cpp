@@ -175,6 +175,12 @@ const Node* ValueOf(const Node& mapping, const std::string& key) {
   return nullptr;
 }
 
+// A document's text as a message shows it: cut after forty characters.
+std::string Echo(const std::string& text) {
+  constexpr size_t Longest = 40;
+  return text.size() <= Longest ? text : text.substr(0, Longest) + "...";
+}
+
 bool WholeNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 6) return false;
   value = 0;
@@ -209,7 +215,7 @@ class Import {
 
   void Unknown(const Node& key, const std::string& where) {
     if (strict_)
-      Refuse(key, "unknown key \"" + key.Text + "\"" + where);
+      Refuse(key, "unknown key \"" + Echo(key.Text) + "\"" + where);
     else
       result_.Unknown.push_back(key.Text + where + " (line " + std::to_string(key.Line) + ")");
   }
@@ -229,7 +235,7 @@ class Import {
     for (const auto& [key, value] : raw.Pairs) {
       int address = 0;
       if (!WholeNumber(key->Text, address) || address > 255) {
-        Refuse(*key, "raw address \"" + key->Text + "\" is not 0 to 255");
+        Refuse(*key, "raw address \"" + Echo(key->Text) + "\" is not 0 to 255");
         continue;
       }
       std::string text;
@@ -462,7 +468,19 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
     for (const ValueSection& section : sections)
       if (const Node* node = ValueOf(*root, section.Key); node && section.Count > 0)
         import.RecordKinds(section, *node);
-    if (const Node* raw = ValueOf(*root, "raw")) import.Raw(*raw);
+    if (const Node* name = ValueOf(*root, "model_name")) {
+      const std::string own = ModelNameOf(model);
+      if (name->Type != Node::Kind::Scalar || name->Text != own) {
+        const std::string said = "model_name \"" + Echo(name->Text) + "\" is not model " +
+                                 std::to_string(model) + "'s name \"" + own + "\"";
+        if (strict)
+          import.Refuse(*name, said);
+        else
+          result.Notices.push_back(said + " (line " + std::to_string(name->Line) + ")");
+      }
+    }
+    const Node* raw = ValueOf(*root, "raw");
+    if (raw != nullptr) import.Raw(*raw);
     RefreshImageSettings();
     for (const ValueSection& section : sections) {
       const Node* node = ValueOf(*root, section.Key);
@@ -472,6 +490,8 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
         import.Section(section, *node);
       RefreshImageSettings();
     }
+    // Bytes no value gives come from the base when the document carries no raw.
+    if (raw == nullptr && !RawBytesOf(model).empty()) import.LeftOut(*root, "raw");
   }
   if (!result.Refusals.empty()) {
     // Told in the order of the document, whatever order the sections were stored in.
@@ -501,11 +521,10 @@ bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells,
   if (IsYamlFileName(path)) {
     YamlImport imported;
     if (!ImportImageYaml(bytes, {}, false, imported)) {
-      const YamlRefusal& r = imported.Refusals.front();
-      error =
-          path + ":" + std::to_string(r.Line) + ":" + std::to_string(r.Column) + ": " + r.Message;
-      if (imported.Refusals.size() > 1)
-        error += " (and " + std::to_string(imported.Refusals.size() - 1) + " more)";
+      error.clear();
+      for (const YamlRefusal& r : imported.Refusals)
+        error += (error.empty() ? "" : "\n") + path + ":" + std::to_string(r.Line) + ":" +
+                 std::to_string(r.Column) + ": " + r.Message;
       return false;
     }
     cells = imported.Cells;

@@ -76,6 +76,12 @@ std::vector<std::string> ItemsText(const std::vector<std::string>& items) {
   return {all};
 }
 
+// A text of the document as a message shows it: cut after forty characters.
+std::string Echo(const std::string& text) {
+  constexpr size_t Longest = 40;
+  return text.size() <= Longest ? text : text.substr(0, Longest) + "...";
+}
+
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
@@ -106,7 +112,7 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
       const std::string range = NumberText(spec.Low) + " to " + NumberText(spec.High) +
                                 (spec.Unit.empty() ? "" : " " + spec.Unit);
       if (!ParseDecimal(text, v))
-        return "\"" + text + "\" is no number: give " + range +
+        return "\"" + Echo(text) + "\" is no number: give " + range +
                (spec.Items.empty() ? "" : " or \"" + spec.Items[0] + "\"");
       if (v < spec.Low - 1e-9 || v > spec.High + 1e-9)
         return NumberText(v) + " is outside " + range;
@@ -124,7 +130,7 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
         normal = UpperCase(text);
         return "";
       }
-      return "\"" + text + "\" is no flag: give \"Y\" or \"N\"";
+      return "\"" + Echo(text) + "\" is no flag: give \"Y\" or \"N\"";
     case ValueKind::Choice:
     case ValueKind::Code:
       for (const std::string& item : spec.Items)
@@ -136,10 +142,11 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
         normal = text;
         return "";
       }
-      return "\"" + text + "\" is not in the list: " + ItemsText(spec.Items)[0];
+      return "\"" + Echo(text) + "\" is not in the list: " + ItemsText(spec.Items)[0];
     case ValueKind::Text:
       if (static_cast<int>(text.size()) > spec.Length)
-        return "\"" + text + "\" is longer than " + std::to_string(spec.Length) + " characters";
+        return "\"" + Echo(text) + "\" is longer than " + std::to_string(spec.Length) +
+               " characters";
       for (char c : text)
         if (c < 0x20 || c > 0x7E)
           return "the text holds a character the radio cannot show (printable ASCII only)";
@@ -148,9 +155,10 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
     case ValueKind::Hex: {
       const std::string upper = UpperCase(text);
       if (static_cast<int>(upper.size()) > spec.Length)
-        return "\"" + text + "\" is longer than " + std::to_string(spec.Length) + " hex digits";
+        return "\"" + Echo(text) + "\" is longer than " + std::to_string(spec.Length) +
+               " hex digits";
       for (char c : upper)
-        if (!IsHexDigit(c)) return "\"" + text + "\" is not hex digits (0-9, A-F)";
+        if (!IsHexDigit(c)) return "\"" + Echo(text) + "\" is not hex digits (0-9, A-F)";
       normal = upper;
       return "";
     }

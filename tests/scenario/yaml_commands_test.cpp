@@ -143,6 +143,26 @@ TEST_F(YamlCommands, APartialDocumentSaysWhatComesFromTheDefaultImage) {
   EXPECT_NE(r.Err.find("parameters.priority_revert, channels"), std::string::npos) << r.Err;
 }
 
+// A document that is refused where a radio data file is read is told with every refusal, as
+// import tells it.
+TEST_F(YamlCommands, EveryRefusalOfADocumentIsToldWhereverItIsRead) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("bad.yaml",
+                                  "model: 3\nparameters:\n  time_out_timer: 999\n  "
+                                  "scan_dwell: 9\n  channel_step: \"7\"\n  busy_lockout: maybe\n",
+                                  error));
+  const Result diff = Run({"diff", "FILE.EEP", "bad.yaml"});
+  EXPECT_NE(diff.Status, 0);
+  std::string report, reportError;
+  EXPECT_NE(RunReportCommand({"bad.yaml", "--list"}, report, reportError), 0);
+  for (const std::string& told : {diff.Err, reportError}) {
+    for (const char* line :
+         {"bad.yaml:3:19:", "bad.yaml:4:15:", "bad.yaml:5:17:", "bad.yaml:6:17:"})
+      EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+    EXPECT_EQ(told.find("more)"), std::string::npos) << told;
+  }
+}
+
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {
   ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
   std::string text, error;

@@ -3,6 +3,7 @@
 // leaves the image as it was, and a key left out keeps the base's value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -413,6 +414,9 @@ TEST_F(YamlImage, ABadDocumentIsRefusedWhereItIsBadAndChangesNothing) {
       {"raw past the end", "model: 11\nraw:\n  255: \"00 00\"\n", 3, 8, "past the image's last"},
       {"anchor", "model: 11\nparameters: &p\n  stun: N\n", 2, 13, "anchors"},
       {"two documents", "model: 11\n---\nmodel: 11\n", 2, 1, "second document"},
+      {"a long number is cut in the message",
+       head + "  time_out_timer: " + std::string(100000, '7') + "\n", 3, 19,
+       "\"7777777777777777777777777777777777777777...\" is no number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -475,6 +479,33 @@ TEST_F(YamlImage, AKeyLeftOutKeepsTheBaseValueAndStrictRefusesIt) {
   EXPECT_FALSE(ImportImageYaml(unknown, base, true, refused));
   ASSERT_EQ(refused.Refusals.size(), 1u);
   EXPECT_NE(refused.Refusals[0].Message.find("unknown key \"stunned\""), std::string::npos);
+}
+
+// A document without its raw bytes takes them from the base, and says so; a model_name that is
+// not the model's is told. --strict refuses both.
+TEST_F(YamlImage, AMissingRawAndAWrongModelNameAreToldAndStrictRefusesThem) {
+  ASSERT_NO_FATAL_FAILURE(PutSuppliedDefault(11));
+  const std::string full = Export(11, WorkingCells());
+  ASSERT_NE(full.find("\nraw:\n"), std::string::npos);
+  const std::string noRaw = full.substr(0, full.find("\nraw:\n") + 1);
+  const std::string named = Replaced(full, "model_name: \"", "model_name: \"X");
+  YamlImport told;
+  ASSERT_TRUE(ImportImageYaml(noRaw, WorkingCells(), false, told));
+  EXPECT_EQ(told.Missing, std::vector<std::string>{"raw"});
+  YamlImport refused;
+  EXPECT_FALSE(ImportImageYaml(noRaw, WorkingCells(), true, refused));
+  ASSERT_EQ(refused.Refusals.size(), 1u);
+  EXPECT_NE(refused.Refusals[0].Message.find("raw is left out"), std::string::npos);
+  YamlImport noticed;
+  ASSERT_TRUE(ImportImageYaml(named, WorkingCells(), false, noticed));
+  ASSERT_EQ(noticed.Notices.size(), 1u);
+  EXPECT_NE(noticed.Notices[0].find("is not model 11's name"), std::string::npos);
+  YamlImport strict;
+  EXPECT_FALSE(ImportImageYaml(named, WorkingCells(), true, strict));
+  ASSERT_EQ(strict.Refusals.size(), 1u);
+  const std::string before = named.substr(0, named.find("model_name"));
+  EXPECT_EQ(strict.Refusals[0].Line, 1 + std::count(before.begin(), before.end(), '\n'));
+  EXPECT_NE(strict.Refusals[0].Message.find("is not model 11's name"), std::string::npos);
 }
 
 // Without a base the model's default image is the base.
