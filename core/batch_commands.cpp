@@ -582,6 +582,18 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   const bool radioCommand = TalksToRadio(command);
   if (ParseOptions(args, options, error)) {
     if (radioCommand && IsFleet(options)) {
+      // A document is read once before the radios start: what it leaves out (taken from the
+      // default image) is said once, and a refused one touches no radio.
+      if ((command == "program" || command == "verify") && options.Files.size() == 1 &&
+          IsYamlFileName(options.Files[0])) {
+        int model = 0;
+        if (!PrepareSettings(options, error) ||
+            !LoadEepFile(options.Files[0], options.Model, model, error)) {
+          std::fprintf(stderr, "bexprog %s: %s; no radio was touched\n", command.c_str(),
+                       TerminalSafeText(error).c_str());
+          return 1;
+        }
+      }
       Platform = PlatformServices{};
       return RunFleet(args, options.Ports, options.Fleet, traceFile, progressBar);
     }
