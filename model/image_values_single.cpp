@@ -261,6 +261,54 @@ std::vector<SectionEntries> SecondFamilyEntries() {
   return {settings, service};
 }
 
+// The synthesizer step by its Hnsynths text, as the base station screen stores it: the model's
+// code and the grid bit of byte 116 with the synthesizer constants of bytes 6 to 9 from the
+// model's synthesizer rows. A model with one row always holds that one; a model with none has
+// no such choice on its screen.
+ValueEntry SynthesizerStep() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "synthesizer_step";
+  e.Spec.Kind = ValueKind::Choice;
+  // The choice (1 coarse, 2 fine) a row stands for.
+  auto choiceOf = [](const SynthesizerRow& row) {
+    return row.Choice != 0 ? row.Choice : row.Grid != 0 ? 2 : 1;
+  };
+  e.Offered = [](int model) { return !ThirdFamilySynthesizers(model).empty(); };
+  e.Limits = [=](int model, ValueSpec& spec) {
+    spec.Items.clear();
+    for (const SynthesizerRow& row : ThirdFamilySynthesizers(model))
+      spec.Items.push_back(SectionItem("Hnsynths", choiceOf(row)));
+  };
+  e.Read = [](int, std::string& text) {
+    text = SectionItem("Hnsynths", FieldBits(T::FineStep.Address, T::FineStep.Mask) != 0 ? 2 : 1);
+    return !text.empty();
+  };
+  e.Store = [=](int, const std::string& text) {
+    const int mask = JoinedMask({T::ModelCode, T::FineStep});
+    for (const SynthesizerRow& row : ThirdFamilySynthesizers(Program.ModelNumber)) {
+      if (SectionItem("Hnsynths", choiceOf(row)) != text) continue;
+      SetImageByteValue(T::ModelCode.Address, (ByteAt(T::ModelCode.Address) & ~mask) |
+                                                  ThirdFamilyModelCodeOf(Program.ModelNumber)
+                                                      << T::ModelCode.Shift() |
+                                                  row.Grid);
+      for (int b = 0; b < 4; ++b) SetImageByteValue(T::SynthesizerConstants.At() + b, row.Bytes[b]);
+      return std::string();
+    }
+    return text + " is not offered on this model (its screen stores " +
+           (ThirdFamilySynthesizers(Program.ModelNumber).size() == 1
+                ? SectionItem("Hnsynths", choiceOf(ThirdFamilySynthesizers(Program.ModelNumber)[0]))
+                : std::string("another")) +
+           ")";
+  };
+  e.Covers = [](int) {
+    std::vector<Bits> bits{{T::ModelCode.Address, JoinedMask({T::ModelCode, T::FineStep})}};
+    for (int b = 0; b < 4; ++b) bits.push_back({T::SynthesizerConstants.At() + b, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
 std::vector<SectionEntries> ThirdFamilyEntries() {
   namespace T = ThirdFamilyImage;
   SectionEntries settings;
@@ -283,7 +331,7 @@ std::vector<SectionEntries> ThirdFamilyEntries() {
       Fan(),
       TextBytes("free_text", T::FreeText.Address, T::FreeText.Length),
       HexBytes("serial_number", NoRecord, T::SerialNumber.Address, T::SerialNumber.Length),
-      ListChoice("synthesizer_step", T::FineStep, "Hnsynths"),
+      SynthesizerStep(),
   };
   return {settings};
 }

@@ -137,7 +137,7 @@ TEST_F(YamlImage, ARandomImageComesBackOverARandomBase) {
       }
     return cells;
   };
-  for (int model : {3, 11, 17, 25}) {
+  for (int model : {3, 11, 17, 25, 27}) {
     std::mt19937 random(static_cast<unsigned>(model) * 7u);
     for (int round = 0; round < 20; ++round) {
       SCOPED_TRACE("model " + std::to_string(model) + " round " + std::to_string(round));
@@ -267,6 +267,8 @@ TEST_F(YamlImage, AValueTheRadioDoesNotOfferIsRefused) {
       {11, "parameters:\n  call_code: \"51\"\n", "", 51, "51"},
       {11, "parameters:\n  call_code: \"FF\"\n", "", 51, "FF"},
       {11, "system_parameters:\n  stun: \"Y\"\n", "", -1, ""},
+      // A base station that always stores 6.25 kHz.
+      {25, "settings:\n  synthesizer_step: \"5.0 kHz\"\n", "not in the list", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Model) + " " + c.Document);
@@ -358,6 +360,11 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
       {25, "receive_mhz: 451.0250", "receive_mhz: 451.0375", {{0, "45"}, {1, "10"}, {2, "37"}}},
       {20, "scrambler: \"N\"", "scrambler: Y", {}},
       {25, "time_out_timer: 10", "time_out_timer: 20", {{11, "96"}, {12, "00"}}},
+      // The synthesizer step writes the model's constants with its grid bit, as the screen does.
+      {27,
+       "synthesizer_step: \"5.0 kHz\"",
+       "synthesizer_step: \"6.25 kHz\"",
+       {{6, "03"}, {7, "58"}, {8, "0A"}, {9, "01"}, {116, "31"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.From) + " -> " + c.To);
