@@ -280,8 +280,11 @@ std::string StoreImageValue(const ValueSection& section, int index, const ValueS
   std::string back;
   if (!e->Read(index, back) || !SameValue(value, back, normal)) {
     PutBack(before);
-    return normal + " cannot be held exactly" +
-           (back.empty() ? std::string() : ": the radio would hold " + back);
+    // A text is quoted, so that blanks and an empty text show.
+    const bool number = value.Kind == ValueKind::Number || value.Kind == ValueKind::Frequency;
+    const auto shown = [&](const std::string& t) { return number ? t : "\"" + Echo(t) + "\""; };
+    return shown(normal) + " cannot be held exactly" +
+           (back.empty() && number ? std::string() : ": the radio would hold " + shown(back));
   }
   return "";
 }

@@ -1,5 +1,7 @@
 // The values of the single-screen families: the second family's screen and the third family's,
 // in the order of their screens and in the units they show.
+#include <algorithm>
+
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -261,6 +263,81 @@ std::vector<SectionEntries> SecondFamilyEntries() {
   return {settings, service};
 }
 
+// The base station's identification, bytes 23 to 31, as its screen shows and stores it: capital
+// letters and digits as themselves, "/" as 91 and "-" as 92; a byte of no character shows as a
+// blank. Stored padded with FF, an empty text as 00 and FF.
+ValueEntry ThirdFamilyIdentification() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "identification";
+  e.Spec.Kind = ValueKind::Text;
+  e.Spec.Length = T::Identification.Length;
+  e.Read = [](int, std::string& text) {
+    text.clear();
+    for (int k = 0; k < T::Identification.Length; ++k) {
+      const int v = ByteAt(T::Identification.Address + k);
+      text += v == 91 ? '/' : v == 92 ? '-' : v < 32 || v == 255 ? ' ' : static_cast<char>(v);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    for (int k = 0; k < T::Identification.Length; ++k) {
+      int v = k == 0 && text.empty() ? 0 : 255;
+      if (k < static_cast<int>(text.size())) {
+        const char c = text[static_cast<size_t>(k)];
+        if (c == '/') v = 91;
+        if (c == '-') v = 92;
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) v = static_cast<unsigned char>(c);
+      }
+      SetImageByteValue(T::Identification.Address + k, v);
+    }
+    return std::string();
+  };
+  e.Covers = [](int) {
+    std::vector<Bits> bits;
+    for (int k = 0; k < T::Identification.Length; ++k)
+      bits.push_back({T::Identification.Address + k, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
+// The call tone in Hz as the base station screen shows it (to a tenth): a count of
+// 500000 / (6 f) in bytes 19 and 20 and its scale 6 f / 32 in byte 18, f a whole number of Hz
+// from 2 to 1360.
+ValueEntry CallTone() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "call_tone";
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "Hz";
+  e.Spec.Low = 2;
+  e.Spec.High = 1360;
+  e.Spec.Step = 0.1;
+  e.Read = [](int, std::string& text) {
+    const int count = ByteAt(T::CallTone.Address) << 8 | ByteAt(T::CallTone.Address + 1);
+    if (count == 0 || count == 0xFFFF) return false;
+    text = NumberText(static_cast<double>(RoundHalfEven(500000.0 / (count * 6.0) * 10)) / 10);
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    const long long f = std::clamp<long long>(RoundHalfEven(NumericValue(text)), 2, 1360);
+    const long long count = RoundHalfEven(500000.0 / static_cast<double>(f * 6));
+    SetImageByteValue(T::CallTone.Address, static_cast<int>(count >> 8));
+    SetImageByteValue(T::CallTone.Address + 1, static_cast<int>(count & 0xFF));
+    SetImageByteValue(T::CallToneScale.Address,
+                      static_cast<int>(RoundHalfEven(static_cast<double>(f * 6) / 32.0)));
+    return std::string();
+  };
+  e.Covers = [](int) {
+    return std::vector<Bits>{{T::CallToneScale.Address, 0xFF},
+                             {T::CallTone.Address, 0xFF},
+                             {T::CallTone.Address + 1, 0xFF}};
+  };
+  return e;
+}
+
 // The synthesizer step by its Hnsynths text, as the base station screen stores it: the model's
 // code and the grid bit of byte 116 with the synthesizer constants of bytes 6 to 9 from the
 // model's synthesizer rows. A model with one row always holds that one; a model with none has
@@ -319,7 +396,8 @@ std::vector<SectionEntries> ThirdFamilyEntries() {
       ThirdFamilyCallCode(),
       Flag("busy_lockout", T::BusyLockout),
       Flag("talkaround", T::Talkaround),
-      TextBytes("identification", T::Identification.Address, T::Identification.Length),
+      ThirdFamilyIdentification(),
+      CallTone(),
       // Times held in 1/1920 s and shown to a tenth of a second; audio levels in 1/32.
       ScaledNumber("hang_time", T::HangTime.Address, 2, 0xFF, 1.0 / 1920.0, "s", 0, 34.1, 0.1),
       Flag("low_power", T::LowPower),
