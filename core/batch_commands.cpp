@@ -122,7 +122,9 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
                  TerminalSafeText(path).c_str(), TerminalSafeText(KeyList(leftOut)).c_str());
   model = fileModel != 0 ? fileModel : fallback;
   if (!IsKnownModel(model)) {
-    error = path + " has no model line; give --model N";
+    error = fileModel != 0 ? path + " has a model line that is not a model 1 to " +
+                                 std::to_string(LastModelNumber())
+                           : path + " has no model line; give --model N";
     return false;
   }
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
@@ -437,11 +439,25 @@ int ExportYaml(const BatchOptions& o, std::string& error) {
 // radio data file: every refusal is told with its line and column, and then nothing is written.
 int ImportYaml(const BatchOptions& o, std::string& error) {
   const std::string yamlPath = o.Files[0];
-  if (o.Files.size() > 2 || o.Output.empty() ||
-      (o.Files.size() == 2 && IsYamlFileName(o.Files[1]))) {
-    error =
-        "give the YAML file, the base radio data file if any, and the output: bexprog import "
-        "RADIO.yaml [BASE.EEP] -o OUT.EEP";
+  const std::string usage =
+      "give the YAML file, the base radio data file if any, and the output: bexprog import "
+      "RADIO.yaml [BASE.EEP] -o OUT.EEP";
+  if (o.Csv) {
+    error = "--csv is no option of a YAML import: " + yamlPath +
+            " is read as YAML by its name's ending";
+    return 2;
+  }
+  if (o.Files.size() == 2 && IsYamlFileName(o.Files[1])) {
+    error = "the base " + o.Files[1] + " is a YAML document: give a radio data file as the base; " +
+            usage;
+    return 2;
+  }
+  if (o.Files.size() > 2) {
+    error = "more than a document and a base given; " + usage;
+    return 2;
+  }
+  if (o.Output.empty()) {
+    error = "no output given (-o OUT.EEP); " + usage;
     return 2;
   }
   const std::string path = o.Output;

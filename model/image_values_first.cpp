@@ -289,6 +289,10 @@ ValueEntry ListMembers() {
     return true;
   };
   e.Store = [](int index, const std::string& text) {
+    // The channel screen ends the list at an F: what follows it is not kept.
+    if (text.find('F') != std::string::npos)
+      return "\"" + text + "\": an F ends the list, so the members are the digits before it " +
+             "(give \"\" for none)";
     StoreListMemberDigits(ChannelRecordAddress(index), text);
     return std::string();
   };

@@ -163,6 +163,43 @@ TEST_F(YamlCommands, EveryRefusalOfADocumentIsToldWhereverItIsRead) {
   }
 }
 
+// A command line that cannot be run says why, not only how the command goes.
+TEST_F(YamlCommands, AnImportThatCannotRunSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
+  std::string text, error;
+  ASSERT_TRUE(ReadWholeFile("FILE.EEP", text));
+  std::vector<std::string> lines = SplitLines(text);
+  lines.resize(256);
+  lines.push_back(" 30 ");
+  std::string thirty;
+  for (const std::string& l : lines) thirty += l + "\r\n";
+  ASSERT_TRUE(WriteFileAtomically("M30.EEP", thirty, error)) << error;
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"import", "radio.yaml", "--csv", "-o", "OUT.EEP"},
+       2,
+       "--csv is no option of a YAML import"},
+      {{"import", "radio.yaml", "radio.yaml", "-o", "OUT.EEP"},
+       2,
+       "is a YAML document: give a radio"},
+      {{"import", "radio.yaml"}, 2, "no output given"},
+      {{"import", "radio.yaml", "M30.EEP", "-o", "OUT.EEP"},
+       1,
+       "model line that is not a model 1 to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Says);
+    const Result r = Run(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_TRUE(Bytes("OUT.EEP").empty());
+  }
+}
+
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {
   ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
   std::string text, error;
