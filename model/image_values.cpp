@@ -157,6 +157,9 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
       if (static_cast<int>(upper.size()) > spec.Length)
         return "\"" + Echo(text) + "\" is longer than " + std::to_string(spec.Length) +
                " hex digits";
+      if (spec.ExactLength && static_cast<int>(upper.size()) != spec.Length)
+        return "\"" + Echo(text) + "\" is not " + std::to_string(spec.Length) +
+               " hex digits: give exactly " + std::to_string(spec.Length);
       for (char c : upper)
         if (!IsHexDigit(c)) return "\"" + Echo(text) + "\" is not hex digits (0-9, A-F)";
       normal = upper;

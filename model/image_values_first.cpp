@@ -268,6 +268,7 @@ ValueEntry OnlyFor(RecordKind kind, ValueEntry e) {
   const auto store = e.Store;
   const auto covers = e.Covers;
   const std::string key = e.Spec.Key;
+  e.Spec.RecordKinds = {KindName(kind)};
   e.Read = [=](int index, std::string& text) { return KindOf(index) == kind && read(index, text); };
   e.Store = [=](int index, const std::string& text) {
     if (KindOf(index) != kind)

@@ -91,6 +91,18 @@ ValueEntry SecondFamilyCode(const char* key, int i) {
   ValueEntry e;
   e.Spec.Key = key;
   e.Spec.Kind = ValueKind::Code;
+  // What the store takes: the QC list's tones and every three-digit octal code.
+  e.Limits = [](int, ValueSpec& spec) {
+    spec.Items.clear();
+    for (int k = 1; k <= 99; ++k)
+      if (!QcTone(k).empty() && QcPositionOfTone(QcTone(k), 99) == k)
+        spec.Items.push_back(QcTone(k));
+    char digits[8];
+    for (int v = 0; v < 512; ++v) {
+      std::snprintf(digits, sizeof digits, "%03o", v);
+      spec.Items.push_back(std::string("DQC ") + digits);
+    }
+  };
   e.Read = [=](int, std::string& text) {
     const int kind = ByteAt(kindAddress);
     if ((kind & 0x80) == 0) {
@@ -174,6 +186,15 @@ ValueEntry ThirdFamilyCallCode() {
   ValueEntry e;
   e.Spec.Key = "call_code";
   e.Spec.Kind = ValueKind::Code;
+  // What the store takes: the QC list's tones and the DQC list's codes.
+  e.Limits = [](int, ValueSpec& spec) {
+    spec.Items.clear();
+    for (int k = 1; k <= 127; ++k)
+      if (!QcTone(k).empty() && QcPositionOfTone(QcTone(k), 127) == k)
+        spec.Items.push_back(QcTone(k));
+    for (const std::string& item : SectionTexts("DPLS"))
+      if (SectionItem("DPLS", DplsPosition(item)) == item) spec.Items.push_back("DQC " + item);
+  };
   e.Read = [](int, std::string& text) {
     const int v = ByteAt(a);
     text = v < 128 ? QcTone(v) : "DQC " + SectionItem("DPLS", v - 127);
