@@ -300,7 +300,7 @@ std::string NotOfferedReason(int model, const std::string& section, const std::s
       return section + " is not offered on " + type + " (its screen is not shown)";
     for (const ValueEntry& e : s.Entries)
       if (e.Spec.Key == key && e.Offered && !e.Offered(model))
-        return key + " is not offered on " + type + " (its field is not shown)";
+        return key + " is not offered on " + type + " (its screen does not take it)";
   }
   return "";
 }

@@ -539,6 +539,13 @@ ValueEntry SectionChoice(const char* key, int offset, int mask, const char* sect
   return e;
 }
 
+// A channel value the channel screen of a system type 0 radio does not offer (it shows the
+// field fixed and stores nothing of it).
+ValueEntry NotOnTypeZero(ValueEntry e) {
+  e.Offered = [](int model) { return SystemTypeOf(model) != 0; };
+  return e;
+}
+
 // The list's type by its ChanType text, as the channel screen shows it; the marker's low digit.
 // Vote and dual priority lists exist only on system type 2 with the full channel types.
 struct ListType {
@@ -683,8 +690,8 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       // standard, 10 squelch tail, 01 reverse burst) by their texts.
       ChannelValue(SectionChoice("talkaround_type", R::CodeFlags.Offset, 0xC0, "ChanType",
                                  {{2, 3}, {7, 2}})),
-      ChannelValue(SectionChoice("transmit_release", R::CodeFlags.Offset, 0x30, "PttRel",
-                                 {{1, 3}, {2, 2}, {3, 1}})),
+      NotOnTypeZero(ChannelValue(SectionChoice("transmit_release", R::CodeFlags.Offset, 0x30,
+                                               "PttRel", {{1, 3}, {2, 2}, {3, 1}}))),
       ChannelDigit(),
       ChannelValue(RecordFlag("busy_lockout", R::BusyLockout)),
       ChannelValue(RecordFlag("no_time_out", R::TimeOutTimerOff)),

@@ -267,6 +267,7 @@ TEST_F(YamlImage, AValueTheRadioDoesNotOfferIsRefused) {
       {11, "parameters:\n  call_code: \"51\"\n", "", 51, "51"},
       {11, "parameters:\n  call_code: \"FF\"\n", "", 51, "FF"},
       {11, "system_parameters:\n  stun: \"Y\"\n", "", -1, ""},
+      {1, "channels:\n- channel: 0\n  transmit_release: \"Standard\"\n", "not offered", 0, ""},
       // A base station that always stores 6.25 kHz.
       {25, "settings:\n  synthesizer_step: \"5.0 kHz\"\n", "not in the list", 0, ""},
   };
