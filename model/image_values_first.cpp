@@ -2,6 +2,7 @@
 // of their screens, with the units the editors show.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "model/channel_record.h"
@@ -93,9 +94,24 @@ ValueEntry Tone(const char* key, int address) {
   };
   e.Store = [=](int, const std::string& text) {
     ToneToCode(text, address);
+    // On system type 2 the parameters screen sets the alert tone filter from both tones: the
+    // narrow one for two tones above 1000 Hz less than 105 Hz apart.
+    if (Program.SystemType == 2) {
+      const long long first = RoundHalfEven(NumericValue(Trim(CodeToTone(F::AlertTones.At(0)))));
+      const long long second = RoundHalfEven(NumericValue(Trim(CodeToTone(F::AlertTones.At(1)))));
+      const bool close = std::llabs(first - second) < 105 && first > 1000 && second > 1000;
+      SetImageByteValue(F::AlertToneFilter.At(), close ? 0x20 : 0x0F);
+      SetImageByteValue(F::AlertToneFilter.At() + 1, close ? 0x7F : 0x70);
+    }
     return std::string();
   };
-  e.Covers = [=](int) { return std::vector<Bits>{{address, 0xFF}, {address + 1, 0xFF}}; };
+  e.Covers = [=](int) {
+    std::vector<Bits> bits{{address, 0xFF}, {address + 1, 0xFF}};
+    if (Program.SystemType == 2)
+      bits.insert(bits.end(),
+                  {{F::AlertToneFilter.At(), 0xFF}, {F::AlertToneFilter.At() + 1, 0xFF}});
+    return bits;
+  };
   return e;
 }
 

@@ -338,8 +338,13 @@ TEST_F(YamlImage, AnEditOfOneValueChangesExactlyItsBytes) {
   const Case cases[] = {
       // Channel 0's receive frequency: record bytes 63..65 hold 151625 (12.5 kHz raster).
       {11, "receive_mhz: 151.6250", "receive_mhz: 152.0125", {{63, "15"}, {64, "20"}, {65, "12"}}},
-      // A tone: 500000 / 1250 = 400 = 0190.
+      // A tone: 500000 / 1250 = 400 = 0190; on system type 2 the alert tone filter (bytes 28
+      // and 29) is set from both tones as the parameters screen sets it.
       {11, "first_alert_tone: 1000.0", "first_alert_tone: 1250", {{52, "01"}, {53, "90"}}},
+      {11,
+       "first_alert_tone: 1000.0\n  second_alert_tone: 1501.5",
+       "first_alert_tone: 1250\n  second_alert_tone: 1250",
+       {{52, "01"}, {53, "90"}, {54, "01"}, {55, "90"}, {28, "20"}, {29, "7F"}}},
       {11, "time_out_timer: 30", "time_out_timer: 60", {{23, "3C"}}},
       // The scan dwell: a count of half seconds on system type 2, one bit of eight on type 1.
       {11, "scan_dwell: 0.5", "scan_dwell: 2", {{32, "04"}}},
