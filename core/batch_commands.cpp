@@ -122,7 +122,9 @@ bool LoadEepFile(const std::string& path, int fallback, int& model, std::string&
                  TerminalSafeText(path).c_str(), TerminalSafeText(KeyList(leftOut)).c_str());
   model = fileModel != 0 ? fileModel : fallback;
   if (!IsKnownModel(model)) {
-    error = path + " has no model line; give --model N";
+    error = fileModel != 0 ? path + " has a model line that is not a model 1 to " +
+                                 std::to_string(LastModelNumber())
+                           : path + " has no model line; give --model N";
     return false;
   }
   for (int a = 0; a < 256; ++a) ImageStore[a][WorkingImage] = cells[static_cast<size_t>(a)];
@@ -437,11 +439,25 @@ int ExportYaml(const BatchOptions& o, std::string& error) {
 // radio data file: every refusal is told with its line and column, and then nothing is written.
 int ImportYaml(const BatchOptions& o, std::string& error) {
   const std::string yamlPath = o.Files[0];
-  if (o.Files.size() > 2 || o.Output.empty() ||
-      (o.Files.size() == 2 && IsYamlFileName(o.Files[1]))) {
-    error =
-        "give the YAML file, the base radio data file if any, and the output: bexprog import "
-        "RADIO.yaml [BASE.EEP] -o OUT.EEP";
+  const std::string usage =
+      "give the YAML file, the base radio data file if any, and the output: bexprog import "
+      "RADIO.yaml [BASE.EEP] -o OUT.EEP";
+  if (o.Csv) {
+    error = "--csv is no option of a YAML import: " + yamlPath +
+            " is read as YAML by its name's ending";
+    return 2;
+  }
+  if (o.Files.size() == 2 && IsYamlFileName(o.Files[1])) {
+    error = "the base " + o.Files[1] + " is a YAML document: give a radio data file as the base; " +
+            usage;
+    return 2;
+  }
+  if (o.Files.size() > 2) {
+    error = "more than a document and a base given; " + usage;
+    return 2;
+  }
+  if (o.Output.empty()) {
+    error = "no output given (-o OUT.EEP); " + usage;
     return 2;
   }
   const std::string path = o.Output;
@@ -481,9 +497,17 @@ int ImportYaml(const BatchOptions& o, std::string& error) {
   if (!imported.Unknown.empty())
     std::fprintf(stderr, "bexprog import: %s: unknown keys passed over: %s\n", shown.c_str(),
                  TerminalSafeText(KeyList(imported.Unknown)).c_str());
+  for (const std::string& notice : imported.Notices)
+    std::fprintf(stderr, "bexprog import: %s: %s\n", shown.c_str(),
+                 TerminalSafeText(notice).c_str());
   if (!imported.Missing.empty())
     std::fprintf(stderr, "bexprog import: %s: left out, kept from the base: %s\n", shown.c_str(),
                  TerminalSafeText(KeyList(imported.Missing)).c_str());
+  if (!imported.Defaulted.empty())
+    std::fprintf(stderr,
+                 "bexprog import: %s: left out of a record made afresh, taken as the new "
+                 "record's defaults: %s\n",
+                 shown.c_str(), TerminalSafeText(KeyList(imported.Defaulted)).c_str());
   std::string written = path;
   if (!WriteImageFile(written, "", why)) {
     error = path + " cannot be written: " + why;
@@ -574,6 +598,18 @@ int RunBatchCommand(const std::vector<std::string>& args, const std::string& tra
   const bool radioCommand = TalksToRadio(command);
   if (ParseOptions(args, options, error)) {
     if (radioCommand && IsFleet(options)) {
+      // A document is read once before the radios start: what it leaves out (taken from the
+      // default image) is said once, and a refused one touches no radio.
+      if ((command == "program" || command == "verify") && options.Files.size() == 1 &&
+          IsYamlFileName(options.Files[0])) {
+        int model = 0;
+        if (!PrepareSettings(options, error) ||
+            !LoadEepFile(options.Files[0], options.Model, model, error)) {
+          std::fprintf(stderr, "bexprog %s: %s; no radio was touched\n", command.c_str(),
+                       TerminalSafeText(error).c_str());
+          return 1;
+        }
+      }
       Platform = PlatformServices{};
       return RunFleet(args, options.Ports, options.Fleet, traceFile, progressBar);
     }

@@ -30,7 +30,8 @@ const std::vector<CommandSpec> Commands = {
      "import CHANNELS.csv FILE.EEP -o OUT.EEP [--strict]\n"
      "import RADIO.yaml [BASE.EEP] -o OUT.EEP [--strict]",
      "the channels of a CSV file into a copy of FILE.EEP, or a\n"
-     "YAML configuration over BASE.EEP (default: the model's DEFLT file)"},
+     "YAML configuration over BASE.EEP (default: the model's\n"
+     "DEFLT file)"},
     {ForReport, "report", "report FILE.EEP [--model N] [--list]",
      "the channel report of a radio data file"},
 };
@@ -263,7 +264,10 @@ std::string UsageText() {
     text += "  bexprog ";
     for (const char* s = c.Synopsis; *s != '\0'; ++s)
       text += *s == '\n' ? "\n" + std::string(22, ' ') : std::string(1, *s);
-    text += "\n" + std::string(22, ' ') + c.Summary + "\n";
+    text += "\n" + std::string(22, ' ');
+    for (const char* s = c.Summary; *s != '\0'; ++s)
+      text += *s == '\n' ? "\n" + std::string(22, ' ') : std::string(1, *s);
+    text += "\n";
   }
   text += GroupLines(OptionGroup::Command);
   text +=

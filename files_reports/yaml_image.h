@@ -29,7 +29,11 @@ struct YamlImport {
   std::vector<std::string> Cells;     // the 256 bytes as two hex digits, when no refusal
   std::vector<YamlRefusal> Refusals;  // every refusal of the document, in document order
   std::vector<std::string> Missing;  // keys of the table the document left out ("channels[3].scan")
-  std::vector<std::string> Unknown;  // keys the table does not know, with their line (not strict)
+  // keys a record made of another kind left out, which take the new record's defaults
+  std::vector<std::string> Defaulted;
+  std::vector<std::string> Unknown;
+  std::vector<std::string> Notices;  // what else was passed over (a model_name not the model's)  //
+                                     // keys the table does not know, with their line (not strict)
 };
 
 // Reads a document over a base image. base: 256 cells of two hex digits, or empty for the
@@ -44,8 +48,8 @@ bool IsYamlFileName(const std::string& name);
 
 // Reads a radio data file by its name's ending: a YAML document (IsYamlFileName) over its
 // model's default image, else 256 byte lines. cells gets the 256 bytes, fileModel the file's
-// model (0 when an image file has no model line). False with the reason, the first refusal of a
-// document with its line and column. leftOut, when given, gets the keys a document left out,
-// which keep the default image's values.
+// model (0 when an image file has no model line). False with the reason: every refusal of a
+// document with its line and column, one a line. leftOut, when given, gets the keys a document left
+// out, which keep the default image's values.
 bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells, int& fileModel,
                        std::string& error, std::vector<std::string>* leftOut = nullptr);

@@ -25,6 +25,9 @@ constexpr int DeepestLevel = 4;
 constexpr size_t LargestDocument = 1 << 20;
 // The value of a record that says what the record holds.
 const std::string RecordKey = "record";
+// The value a record made a channel cannot be without.
+const std::string NewChannelKey = "receive_mhz";
+const std::string SimplexKey = "transmit_mhz";
 
 struct Node {
   enum class Kind { Scalar, Mapping, Sequence } Type = Kind::Scalar;
@@ -172,6 +175,12 @@ const Node* ValueOf(const Node& mapping, const std::string& key) {
   return nullptr;
 }
 
+// A document's text as a message shows it: cut after forty characters.
+std::string Echo(const std::string& text) {
+  constexpr size_t Longest = 40;
+  return text.size() <= Longest ? text : text.substr(0, Longest) + "...";
+}
+
 bool WholeNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 6) return false;
   value = 0;
@@ -206,7 +215,7 @@ class Import {
 
   void Unknown(const Node& key, const std::string& where) {
     if (strict_)
-      Refuse(key, "unknown key \"" + key.Text + "\"" + where);
+      Refuse(key, "unknown key \"" + Echo(key.Text) + "\"" + where);
     else
       result_.Unknown.push_back(key.Text + where + " (line " + std::to_string(key.Line) + ")");
   }
@@ -226,7 +235,7 @@ class Import {
     for (const auto& [key, value] : raw.Pairs) {
       int address = 0;
       if (!WholeNumber(key->Text, address) || address > 255) {
-        Refuse(*key, "raw address \"" + key->Text + "\" is not 0 to 255");
+        Refuse(*key, "raw address \"" + Echo(key->Text) + "\" is not 0 to 255");
         continue;
       }
       std::string text;
@@ -266,7 +275,12 @@ class Import {
       if (key->Text != section.IndexKey || section.IndexKey.empty()) {
         bool known = false;
         for (const ValueSpec& spec : section.Values) known = known || spec.Key == key->Text;
-        if (!known) Unknown(*key, where);
+        const std::string offered =
+            known ? std::string() : NotOfferedReason(result_.Model, section.Key, key->Text);
+        if (!offered.empty())
+          Refuse(*key, prefix + "." + key->Text + ": " + offered);
+        else if (!known)
+          Unknown(*key, where);
       }
     for (const ValueSpec& each : section.Values) {
       const ValueSpec* spec = &each;
@@ -275,7 +289,22 @@ class Import {
       if (value != nullptr && spec->Key == RecordKey) continue;
       if (value == nullptr) {
         std::string shown;
-        if (ReadImageValue(section, index, *spec, shown))
+        const auto made = made_.find({section.Key, index});
+        const bool fresh = made != made_.end();
+        if (!ReadImageValue(section, index, *spec, shown)) continue;
+        // A new channel transmits on its receive frequency unless told otherwise.
+        std::string receive;
+        if (fresh && made->second == "channel" && spec->Key == SimplexKey) {
+          for (const ValueSpec& other : section.Values)
+            if (other.Key == NewChannelKey && ReadImageValue(section, index, other, receive))
+              StoreImageValue(section, index, *spec, receive);
+        }
+        // A new channel is nothing without its frequency, as on the channel screen.
+        if (fresh && made->second == "channel" && spec->Key == NewChannelKey)
+          Refuse(mapping, prefix + " is made a channel here: a new channel needs " + NewChannelKey);
+        else if (fresh && !strict_)
+          result_.Defaulted.push_back(prefix + "." + spec->Key);
+        else
           LeftOut(mapping, prefix + "." + spec->Key);
         continue;
       }
@@ -301,9 +330,15 @@ class Import {
       if (at == nullptr || value == nullptr || !WholeNumber(at->Text, index) ||
           index >= section.Count)
         continue;
-      std::string text;
+      std::string text, was;
       if (!ScalarText(*value, RecordKey, text)) continue;
+      ReadImageValue(section, index, *kind, was);
       const std::string why = StoreImageValue(section, index, *kind, text);
+      std::string now;
+      ReadImageValue(section, index, *kind, now);
+      // A record of another kind than the base's is made afresh: what the document leaves out
+      // of it is the new record's defaults, not the base's.
+      if (why.empty() && now != was && now != "blank") made_[{section.Key, index}] = now;
       if (!why.empty())
         Refuse(*value, section.Key + "[" + std::to_string(index) + "]." + RecordKey + ": " + why);
     }
@@ -352,6 +387,7 @@ class Import {
  private:
   bool strict_;
   YamlImport& result_;
+  std::map<std::pair<std::string, int>, std::string> made_;  // records made afresh, by kind
 };
 
 bool LoadBase(int model, std::vector<std::string>& cells, std::string& why) {
@@ -423,12 +459,28 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
     for (const auto& [key, value] : root->Pairs) {
       bool known = key->Text == "model" || key->Text == "model_name" || key->Text == "raw";
       for (const ValueSection& s : sections) known = known || s.Key == key->Text;
-      if (!known) import.Unknown(*key, "");
+      const std::string offered = known ? std::string() : NotOfferedReason(model, key->Text, "");
+      if (!offered.empty())
+        import.Refuse(*key, offered);
+      else if (!known)
+        import.Unknown(*key, "");
     }
     for (const ValueSection& section : sections)
       if (const Node* node = ValueOf(*root, section.Key); node && section.Count > 0)
         import.RecordKinds(section, *node);
-    if (const Node* raw = ValueOf(*root, "raw")) import.Raw(*raw);
+    if (const Node* name = ValueOf(*root, "model_name")) {
+      const std::string own = ModelNameOf(model);
+      if (name->Type != Node::Kind::Scalar || name->Text != own) {
+        const std::string said = "model_name \"" + Echo(name->Text) + "\" is not model " +
+                                 std::to_string(model) + "'s name \"" + own + "\"";
+        if (strict)
+          import.Refuse(*name, said);
+        else
+          result.Notices.push_back(said + " (line " + std::to_string(name->Line) + ")");
+      }
+    }
+    const Node* raw = ValueOf(*root, "raw");
+    if (raw != nullptr) import.Raw(*raw);
     RefreshImageSettings();
     for (const ValueSection& section : sections) {
       const Node* node = ValueOf(*root, section.Key);
@@ -438,6 +490,8 @@ bool ImportImageYaml(const std::string& yaml, const std::vector<std::string>& ba
         import.Section(section, *node);
       RefreshImageSettings();
     }
+    // Bytes no value gives come from the base when the document carries no raw.
+    if (raw == nullptr && !RawBytesOf(model).empty()) import.LeftOut(*root, "raw");
   }
   if (!result.Refusals.empty()) {
     // Told in the order of the document, whatever order the sections were stored in.
@@ -467,11 +521,10 @@ bool ReadRadioDataFile(const std::string& path, std::vector<std::string>& cells,
   if (IsYamlFileName(path)) {
     YamlImport imported;
     if (!ImportImageYaml(bytes, {}, false, imported)) {
-      const YamlRefusal& r = imported.Refusals.front();
-      error =
-          path + ":" + std::to_string(r.Line) + ":" + std::to_string(r.Column) + ": " + r.Message;
-      if (imported.Refusals.size() > 1)
-        error += " (and " + std::to_string(imported.Refusals.size() - 1) + " more)";
+      error.clear();
+      for (const YamlRefusal& r : imported.Refusals)
+        error += (error.empty() ? "" : "\n") + path + ":" + std::to_string(r.Line) + ":" +
+                 std::to_string(r.Column) + ": " + r.Message;
       return false;
     }
     cells = imported.Cells;

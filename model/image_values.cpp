@@ -76,6 +76,12 @@ std::vector<std::string> ItemsText(const std::vector<std::string>& items) {
   return {all};
 }
 
+// A text of the document as a message shows it: cut after forty characters.
+std::string Echo(const std::string& text) {
+  constexpr size_t Longest = 40;
+  return text.size() <= Longest ? text : text.substr(0, Longest) + "...";
+}
+
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
@@ -106,7 +112,7 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
       const std::string range = NumberText(spec.Low) + " to " + NumberText(spec.High) +
                                 (spec.Unit.empty() ? "" : " " + spec.Unit);
       if (!ParseDecimal(text, v))
-        return "\"" + text + "\" is no number: give " + range +
+        return "\"" + Echo(text) + "\" is no number: give " + range +
                (spec.Items.empty() ? "" : " or \"" + spec.Items[0] + "\"");
       if (v < spec.Low - 1e-9 || v > spec.High + 1e-9)
         return NumberText(v) + " is outside " + range;
@@ -124,7 +130,7 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
         normal = UpperCase(text);
         return "";
       }
-      return "\"" + text + "\" is no flag: give \"Y\" or \"N\"";
+      return "\"" + Echo(text) + "\" is no flag: give \"Y\" or \"N\"";
     case ValueKind::Choice:
     case ValueKind::Code:
       for (const std::string& item : spec.Items)
@@ -136,10 +142,11 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
         normal = text;
         return "";
       }
-      return "\"" + text + "\" is not in the list: " + ItemsText(spec.Items)[0];
+      return "\"" + Echo(text) + "\" is not in the list: " + ItemsText(spec.Items)[0];
     case ValueKind::Text:
       if (static_cast<int>(text.size()) > spec.Length)
-        return "\"" + text + "\" is longer than " + std::to_string(spec.Length) + " characters";
+        return "\"" + Echo(text) + "\" is longer than " + std::to_string(spec.Length) +
+               " characters";
       for (char c : text)
         if (c < 0x20 || c > 0x7E)
           return "the text holds a character the radio cannot show (printable ASCII only)";
@@ -148,9 +155,13 @@ std::string Normalized(const ValueSpec& spec, const std::string& text, std::stri
     case ValueKind::Hex: {
       const std::string upper = UpperCase(text);
       if (static_cast<int>(upper.size()) > spec.Length)
-        return "\"" + text + "\" is longer than " + std::to_string(spec.Length) + " hex digits";
+        return "\"" + Echo(text) + "\" is longer than " + std::to_string(spec.Length) +
+               " hex digits";
+      if (spec.ExactLength && static_cast<int>(upper.size()) != spec.Length)
+        return "\"" + Echo(text) + "\" is not " + std::to_string(spec.Length) +
+               " hex digits: give exactly " + std::to_string(spec.Length);
       for (char c : upper)
-        if (!IsHexDigit(c)) return "\"" + text + "\" is not hex digits (0-9, A-F)";
+        if (!IsHexDigit(c)) return "\"" + Echo(text) + "\" is not hex digits (0-9, A-F)";
       normal = upper;
       return "";
     }
@@ -219,9 +230,11 @@ const std::vector<ValueSection>& ValueSectionsOf(int model) {
   if (found != built.end()) return found->second;
   std::vector<ValueSection> sections;
   for (const SectionEntries& s : EntriesOf(row->Family)) {
+    if (s.Offered && !s.Offered(model)) continue;
     ValueSection section = s.Section;
     section.Values.clear();
     for (const ValueEntry& e : s.Entries) {
+      if (e.Offered && !e.Offered(model)) continue;
       ValueSpec spec = e.Spec;
       if (e.Limits) e.Limits(model, spec);
       section.Values.push_back(spec);
@@ -270,24 +283,38 @@ std::string StoreImageValue(const ValueSection& section, int index, const ValueS
   std::string back;
   if (!e->Read(index, back) || !SameValue(value, back, normal)) {
     PutBack(before);
-    return normal + " cannot be held exactly" +
-           (back.empty() ? std::string() : ": the radio would hold " + back);
+    // A text is quoted, so that blanks and an empty text show.
+    const bool number = value.Kind == ValueKind::Number || value.Kind == ValueKind::Frequency;
+    const auto shown = [&](const std::string& t) { return number ? t : "\"" + Echo(t) + "\""; };
+    return shown(normal) + " cannot be held exactly" +
+           (back.empty() && number ? std::string() : ": the radio would hold " + shown(back));
+  }
+  return "";
+}
+
+std::string NotOfferedReason(int model, const std::string& section, const std::string& key) {
+  for (const SectionEntries& s : EntriesOf(FamilyOf(model))) {
+    if (s.Section.Key != section) continue;
+    const std::string type = "a radio of system type " + std::to_string(SystemTypeOf(model));
+    if (s.Offered && !s.Offered(model))
+      return section + " is not offered on " + type + " (its screen is not shown)";
+    for (const ValueEntry& e : s.Entries)
+      if (e.Spec.Key == key && e.Offered && !e.Offered(model))
+        return key + " is not offered on " + type + " (its screen does not take it)";
   }
   return "";
 }
 
 std::vector<RawBytes> RawBytesOf(int model) {
   int covered[256] = {};
-  const std::vector<ValueSection>& sections = ValueSectionsOf(model);
-  const std::vector<SectionEntries>& entries = EntriesOf(FamilyOf(model));
-  for (size_t s = 0; s < sections.size() && s < entries.size(); ++s) {
-    const ValueSection& section = sections[s];
+  for (const ValueSection& section : ValueSectionsOf(model)) {
     const int count = section.Count == 0 ? 1 : section.Count;
     for (int index = 0; index < count; ++index)
-      for (size_t v = 0; v < section.Values.size(); ++v) {
+      for (const ValueSpec& value : section.Values) {
         std::string text;
-        if (!ReadImageValue(section, index, section.Values[v], text)) continue;
-        for (const Bits& b : entries[s].Entries[v].Covers(index))
+        const ValueEntry* e = FindEntry(section, value);
+        if (e == nullptr || !ReadImageValue(section, index, value, text)) continue;
+        for (const Bits& b : e->Covers(index))
           if (b.Address >= 0 && b.Address < 256) covered[b.Address] |= b.Mask;
       }
   }

@@ -23,7 +23,7 @@ enum class ValueKind {
   Frequency,  // MHz with up to four decimals, Low..High MHz; Items: words also taken ("none")
   Code,       // a tone in Hz or a code's text, one of Items when Items is not empty
   Text,       // at most Length characters of printable ASCII
-  Hex,        // at most Length hex digits (upper case when written)
+  Hex,  // at most Length hex digits, exactly Length when ExactLength (upper case when written)
 };
 
 struct ValueSpec {
@@ -33,6 +33,10 @@ struct ValueSpec {
   double Low = 0, High = 0, Step = 1;
   std::vector<std::string> Items;
   int Length = 0;
+  bool ExactLength = false;  // a Hex value of exactly Length digits
+  // The record kinds ("channel", "list") whose records show the value; empty for every record
+  // (and for a section of no records).
+  std::vector<std::string> RecordKinds;
 };
 
 // A section is a mapping of values (Count 0) or a sequence of Count items, item i being
@@ -49,6 +53,10 @@ struct ValueSection {
 // The sections of a document of `model`, in the order of the screens; empty for a number that
 // is no model. Choice items come from the choice list, which must be loaded.
 const std::vector<ValueSection>& ValueSectionsOf(int model);
+
+// Why a section (key empty) or a value of the model's family is not in the model's document:
+// its screens do not offer it. "" when the model offers it or the family has no such key.
+std::string NotOfferedReason(int model, const std::string& section, const std::string& key);
 
 // The value `key` of a section (item `index` of a sequence, else 0) of the working image.
 // False, with text empty, when the value is not shown for this record (a list record's

@@ -1,6 +1,9 @@
 // The first family's values: the two parameters screens and the channel records, in the order
 // of their screens, with the units the editors show.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "model/channel_record.h"
 #include "model/choices.h"
@@ -8,6 +11,7 @@
 #include "model/image.h"
 #include "model/image_fields.h"
 #include "model/image_values_internal.h"
+#include "model/model_table.h"
 #include "model/models.h"
 #include "model/numbers.h"
 #include "model/parameter_units.h"
@@ -90,9 +94,24 @@ ValueEntry Tone(const char* key, int address) {
   };
   e.Store = [=](int, const std::string& text) {
     ToneToCode(text, address);
+    // On system type 2 the parameters screen sets the alert tone filter from both tones: the
+    // narrow one for two tones above 1000 Hz less than 105 Hz apart.
+    if (Program.SystemType == 2) {
+      const long long first = RoundHalfEven(NumericValue(Trim(CodeToTone(F::AlertTones.At(0)))));
+      const long long second = RoundHalfEven(NumericValue(Trim(CodeToTone(F::AlertTones.At(1)))));
+      const bool close = std::llabs(first - second) < 105 && first > 1000 && second > 1000;
+      SetImageByteValue(F::AlertToneFilter.At(), close ? 0x20 : 0x0F);
+      SetImageByteValue(F::AlertToneFilter.At() + 1, close ? 0x7F : 0x70);
+    }
     return std::string();
   };
-  e.Covers = [=](int) { return std::vector<Bits>{{address, 0xFF}, {address + 1, 0xFF}}; };
+  e.Covers = [=](int) {
+    std::vector<Bits> bits{{address, 0xFF}, {address + 1, 0xFF}};
+    if (Program.SystemType == 2)
+      bits.insert(bits.end(),
+                  {{F::AlertToneFilter.At(), 0xFF}, {F::AlertToneFilter.At() + 1, 0xFF}});
+    return bits;
+  };
   return e;
 }
 
@@ -135,6 +154,33 @@ ValueEntry Identification() {
   return e;
 }
 
+// A value of the parameters screen the radios of system type 0 do not show (their field is "*").
+ValueEntry TypeOneOrTwo(ValueEntry e) {
+  e.Offered = [](int model) { return SystemTypeOf(model) == 1 || SystemTypeOf(model) == 2; };
+  return e;
+}
+
+// The call's QC code as the parameters screen takes it: 01 to 51, stored as those two digits;
+// FF for none (the screen stores FF for any other number).
+ValueEntry CallCode() {
+  ValueEntry e;
+  e.Spec.Key = "call_code";
+  e.Spec.Kind = ValueKind::Code;
+  for (int k = 1; k <= 51; ++k) e.Spec.Items.push_back(HexDigits(k / 10 * 16 + k % 10, 2));
+  e.Spec.Items.push_back("FF");
+  const std::vector<std::string> items = e.Spec.Items;
+  e.Read = [items](int, std::string& text) {
+    text = ImageByte(F::CallCode.Address);
+    return std::find(items.begin(), items.end(), text) != items.end();
+  };
+  e.Store = [](int, const std::string& text) {
+    ImageByte(F::CallCode.Address) = text;
+    return std::string();
+  };
+  e.Covers = [](int) { return std::vector<Bits>{{F::CallCode.Address, 0xFF}}; };
+  return e;
+}
+
 // The channel step; a store sets the synthesizer bytes for it as the parameters screen does.
 ValueEntry ChannelStep() {
   ValueEntry e;
@@ -167,8 +213,37 @@ RecordKind KindOf(int index) {
   if (first >= 0x81 && first <= 0x88) return RecordKind::List;
   return RecordKind::Channel;
 }
+// The marker of a new list: the first list type the channel screen offers.
+constexpr int NewListMarker = 0x82;
 const char* KindName(RecordKind k) {
   return k == RecordKind::Channel ? "channel" : k == RecordKind::List ? "list" : "blank";
+}
+
+void BandOfModel(int model, ValueSpec& spec);
+std::string WriteCodes(int index, const SignallingCodes& c);
+
+// A record made afresh as the channel screen makes one of a new kind: all FF, then for a list
+// the first list type with no members, for a channel the band's lowest frequency (to be given
+// by the document), simplex, normal type, standard release, digit F, no signalling, scan on and
+// every other flag off.
+void NewRecord(int index, RecordKind kind) {
+  const int a = ChannelRecordAddress(index);
+  for (int k = 0; k < ChannelRecordLength; ++k) SetImageByteValue(a + k, 0xFF);
+  if (kind == RecordKind::List) SetImageByteValue(a, NewListMarker);
+  if (kind != RecordKind::Channel) return;
+  ValueSpec band;
+  BandOfModel(Program.ModelNumber, band);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%07lld", static_cast<long long>(band.Low * 10000));
+  for (FrequencyKind which : {FrequencyKind::Receive, FrequencyKind::Transmit})
+    WriteChannelFrequency(a, which, std::string(digits).substr(0, 3),
+                          std::string(digits).substr(3, 4));
+  SetImageByteValue(a + R::CodeFlags.Offset, 0xFF);
+  SetImageByteValue(a + R::Flags.Offset, R::Priority.Mask | R::LowPower.Mask | R::BusyLockout.Mask |
+                                             R::TimeOutTimerOff.Mask);
+  SignallingCodes none;
+  none.Mode = 1;
+  WriteCodes(index, none);
 }
 
 ValueEntry Record() {
@@ -181,14 +256,12 @@ ValueEntry Record() {
     return true;
   };
   e.Store = [](int index, const std::string& text) {
-    const int a = ChannelRecordAddress(index);
-    if (text == KindName(KindOf(index))) return std::string();
-    // A blank record is all FF; a record becomes a list or a channel by its first byte, the
-    // rest as it was until the record's values are stored.
-    if (text == "blank")
-      for (int k = 0; k < ChannelRecordLength; ++k) SetImageByteValue(a + k, 0xFF);
-    else
-      SetImageByteValue(a, text == "list" ? 0x81 : 0x00);
+    const RecordKind kind = text == "blank"  ? RecordKind::Blank
+                            : text == "list" ? RecordKind::List
+                                             : RecordKind::Channel;
+    // A blank record is all FF whatever it held; a record of another kind is made afresh, one
+    // of its kind is kept for its values.
+    if (kind == RecordKind::Blank || kind != KindOf(index)) NewRecord(index, kind);
     return std::string();
   };
   e.Covers = [](int index) {
@@ -211,6 +284,7 @@ ValueEntry OnlyFor(RecordKind kind, ValueEntry e) {
   const auto store = e.Store;
   const auto covers = e.Covers;
   const std::string key = e.Spec.Key;
+  e.Spec.RecordKinds = {KindName(kind)};
   e.Read = [=](int index, std::string& text) { return KindOf(index) == kind && read(index, text); };
   e.Store = [=](int index, const std::string& text) {
     if (KindOf(index) != kind)
@@ -232,6 +306,10 @@ ValueEntry ListMembers() {
     return true;
   };
   e.Store = [](int index, const std::string& text) {
+    // The channel screen ends the list at an F: what follows it is not kept.
+    if (text.find('F') != std::string::npos)
+      return "\"" + text + "\": an F ends the list, so the members are the digits before it " +
+             "(give \"\" for none)";
     StoreListMemberDigits(ChannelRecordAddress(index), text);
     return std::string();
   };
@@ -443,6 +521,108 @@ ValueEntry Signalling(const char* key, CodePart part) {
   return OnlyFor(RecordKind::Channel, e);
 }
 
+// Bits of a record shown as texts of a choice-list section: each item its section position
+// and the bits that stand for it; bits of no item are not shown.
+ValueEntry SectionChoice(const char* key, int offset, int mask, const char* section,
+                         std::vector<std::pair<int, int>> items) {
+  ValueEntry e;
+  e.Spec.Key = key;
+  e.Spec.Kind = ValueKind::Choice;
+  e.Limits = [=](int, ValueSpec& spec) {
+    spec.Items.clear();
+    for (const auto& [position, bits] : items) spec.Items.push_back(SectionItem(section, position));
+  };
+  e.Read = [=](int index, std::string& text) {
+    const int v = FieldBits(ChannelRecordAddress(index) + offset, mask);
+    for (const auto& [position, bits] : items)
+      if (bits == v) {
+        text = SectionItem(section, position);
+        return true;
+      }
+    return false;
+  };
+  e.Store = [=](int index, const std::string& text) {
+    for (const auto& [position, bits] : items)
+      if (SectionItem(section, position) == text) {
+        SetFieldBits(ChannelRecordAddress(index) + offset, mask, bits);
+        return std::string();
+      }
+    return text + " is not in the list";
+  };
+  e.Covers = [=](int index) {
+    return std::vector<Bits>{{ChannelRecordAddress(index) + offset, mask}};
+  };
+  return e;
+}
+
+// A channel value the channel screen of a system type 0 radio does not offer (it shows the
+// field fixed and stores nothing of it).
+ValueEntry NotOnTypeZero(ValueEntry e) {
+  e.Offered = [](int model) { return SystemTypeOf(model) != 0; };
+  return e;
+}
+
+// The list's type by its ChanType text, as the channel screen shows it; the marker's low digit.
+// Vote and dual priority lists exist only on system type 2 with the full channel types.
+struct ListType {
+  int Position;  // in ChanType
+  int Marker;
+  bool Full;  // offered only with the full channel types
+};
+constexpr ListType ListTypes[] = {
+    {3, 0x82, false}, {4, 0x81, false}, {6, 0x83, false}, {8, 0x87, true}, {9, 0x88, true}};
+
+ValueEntry ListTypeValue() {
+  ValueEntry e;
+  e.Spec.Key = "list_type";
+  e.Spec.Kind = ValueKind::Choice;
+  e.Limits = [](int model, ValueSpec& spec) {
+    spec.Items.clear();
+    for (const ListType& t : ListTypes)
+      if (!t.Full || SystemTypeOf(model) == 2)
+        spec.Items.push_back(SectionItem("ChanType", t.Position));
+  };
+  e.Read = [](int index, std::string& text) {
+    const int marker = ByteAt(ChannelRecordAddress(index));
+    for (const ListType& t : ListTypes)
+      if (t.Marker == marker) {
+        text = SectionItem("ChanType", t.Position);
+        return true;
+      }
+    return false;
+  };
+  e.Store = [](int index, const std::string& text) {
+    for (const ListType& t : ListTypes)
+      if (SectionItem("ChanType", t.Position) == text) {
+        if (t.Full && !FullChannelTypes())
+          return text + " is offered only on a radio of system type 2 with the full channel types";
+        SetImageByteValue(ChannelRecordAddress(index), t.Marker);
+        return std::string();
+      }
+    return text + " is no list type";
+  };
+  e.Covers = [](int index) { return std::vector<Bits>{{ChannelRecordAddress(index), 0x0F}}; };
+  return OnlyFor(RecordKind::List, e);
+}
+
+// The channel digit as the channel screen shows it: 1 to 14, and 0 for F, which it stores for
+// 0 (a stored 0 is no value of the field and stays raw).
+ValueEntry ChannelDigit() {
+  ValueEntry e =
+      BitsNumber("channel_digit", ChannelRecordAddress, R::CodeFlags.Offset, 0x0F, "", 0, 14);
+  e.Read = [](int index, std::string& text) {
+    const int digit = FieldBits(ChannelRecordAddress(index) + R::CodeFlags.Offset, 0x0F);
+    text = std::to_string(digit == 15 ? 0 : digit);
+    return true;
+  };
+  e.Store = [](int index, const std::string& text) {
+    const int digit = static_cast<int>(RoundHalfEven(NumericValue(text)));
+    SetFieldBits(ChannelRecordAddress(index) + R::CodeFlags.Offset, 0x0F, digit <= 0 ? 15 : digit);
+    return std::string();
+  };
+  return ChannelValue(e);
+}
+
 }  // namespace
 
 std::vector<SectionEntries> FirstFamilyEntries() {
@@ -457,15 +637,15 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       Milliseconds("key_up_delay", F::KeyUpDelay.Address, F::KeyUpDelay.Mask),
       Milliseconds("squelch_tail_time", F::SquelchTail.Address, 0xFF),
       Flag("key_up_delay_every_call", F::KeyUpOnEveryCall),
-      HexBytes("call_code", NoRecord, F::CallCode.Address, 1),
-      Tone("first_alert_tone", F::AlertTones.At(0)),
-      Tone("second_alert_tone", F::AlertTones.At(1)),
-      Flag("busy_lockout", F::BusyLockout),
+      TypeOneOrTwo(CallCode()),
+      TypeOneOrTwo(Tone("first_alert_tone", F::AlertTones.At(0))),
+      TypeOneOrTwo(Tone("second_alert_tone", F::AlertTones.At(1))),
+      TypeOneOrTwo(Flag("busy_lockout", F::BusyLockout)),
       ScanDwell(),
       Milliseconds("scan_hang_time", F::ScanHangTime.Address, 0xFF),
       ScaledNumber("scan_resume_delay", F::ScanResumeDelay.Address, 1, 0xFF, 0.5, "s", 0, 127.5,
                    0.5),
-      Flag("battery_saver", F::BatterySaver),
+      TypeOneOrTwo(Flag("battery_saver", F::BatterySaver)),
       HexBytes("firmware_level", NoRecord, F::FirmwareMark.Address, 1),
       Date("programmed_date", F::ProgrammedDate.Address),
       HexBytes("programmer_id", NoRecord, F::ProgrammerId.Address, 2),
@@ -474,11 +654,11 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       BitsChoice("transmitter_type", NoRecord, F::TransmitterTypeM.Address,
                  F::TransmitterTypeM.Mask, {"T", "M"}),
       ChannelStep(),
-      Flag("option_board", F::OptionBoardFitted),
-      BitsNumber("option_board_type", NoRecord, F::OptionBoardType.Address, F::OptionBoardType.Mask,
-                 "", 0, 15),
-      Flag("fast_qc_decode", F::FastQcDecode),
-      Flag("priority_revert", F::PriorityRevert),
+      TypeOneOrTwo(Flag("option_board", F::OptionBoardFitted)),
+      TypeOneOrTwo(BitsNumber("option_board_type", NoRecord, F::OptionBoardType.Address,
+                              F::OptionBoardType.Mask, "", 0, 15)),
+      TypeOneOrTwo(Flag("fast_qc_decode", F::FastQcDecode)),
+      TypeOneOrTwo(Flag("priority_revert", F::PriorityRevert)),
   };
   sections.push_back(params);
 
@@ -503,6 +683,8 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       ScaledNumber("low_battery_off", F::LowBatteryShutdown.Address, 1, 0xFF, 1.0 / 51.0, "V", 0, 5,
                    0),
   };
+  // The system parameters screen is shown on system type 2 only.
+  system.Offered = [](int model) { return SystemTypeOf(model) == 2; };
   sections.push_back(system);
 
   SectionEntries channels;
@@ -511,7 +693,7 @@ std::vector<SectionEntries> FirstFamilyEntries() {
                       "channel",   {}};
   channels.Entries = {
       Record(),
-      OnlyFor(RecordKind::List, BitsNumber("list_type", ChannelRecordAddress, 0, 0x0F, "", 1, 8)),
+      ListTypeValue(),
       OnlyFor(RecordKind::List, ListMembers()),
       ChannelFrequency("receive_mhz", FrequencyKind::Receive),
       ChannelFrequency("transmit_mhz", FrequencyKind::Transmit),
@@ -520,12 +702,13 @@ std::vector<SectionEntries> FirstFamilyEntries() {
       Signalling("second_qc_code", CodePart::SecondQc),
       Signalling("dqc_code", CodePart::Dqc),
       Signalling("pqc_code", CodePart::Pqc),
-      ChannelValue(
-          BitsNumber("talkaround_type", ChannelRecordAddress, R::CodeFlags.Offset, 0xC0, "", 0, 3)),
-      ChannelValue(BitsNumber("transmit_release", ChannelRecordAddress, R::CodeFlags.Offset, 0x30,
-                              "", 0, 3)),
-      ChannelValue(
-          BitsNumber("channel_digit", ChannelRecordAddress, R::CodeFlags.Offset, 0x0F, "", 0, 15)),
+      // The channel's type (bits 7..6: 11 normal, 10 talkaround) and its release (5..4: 11
+      // standard, 10 squelch tail, 01 reverse burst) by their texts.
+      ChannelValue(SectionChoice("talkaround_type", R::CodeFlags.Offset, 0xC0, "ChanType",
+                                 {{2, 3}, {7, 2}})),
+      NotOnTypeZero(ChannelValue(SectionChoice("transmit_release", R::CodeFlags.Offset, 0x30,
+                                               "PttRel", {{1, 3}, {2, 2}, {3, 1}}))),
+      ChannelDigit(),
       ChannelValue(RecordFlag("busy_lockout", R::BusyLockout)),
       ChannelValue(RecordFlag("no_time_out", R::TimeOutTimerOff)),
       ChannelValue(RecordFlag("compander", R::Compander)),

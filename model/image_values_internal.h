@@ -25,11 +25,14 @@ struct ValueEntry {
   std::function<std::vector<Bits>(int index)> Covers;
   // Sets the value's range or list for one model (the band of its frequencies); may be empty.
   std::function<void(int model, ValueSpec& spec)> Limits;
+  // Whether the model's screens offer the value at all; always when empty.
+  std::function<bool(int model)> Offered;
 };
 
 struct SectionEntries {
   ValueSection Section;  // its Values are taken from the entries
   std::vector<ValueEntry> Entries;
+  std::function<bool(int model)> Offered;  // whether the model has the screen; always when empty
 };
 
 const std::vector<SectionEntries>& EntriesOf(int family);

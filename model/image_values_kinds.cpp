@@ -130,6 +130,7 @@ ValueEntry HexBytes(const char* key, RecordBase base, int address, int length) {
   e.Spec.Key = key;
   e.Spec.Kind = ValueKind::Hex;
   e.Spec.Length = 2 * length;
+  e.Spec.ExactLength = true;
   e.Read = [=](int index, std::string& text) {
     text.clear();
     for (int k = 0; k < length; ++k) text += HexDigits(ByteAt(base(index) + address + k), 2);

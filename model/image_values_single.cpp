@@ -1,5 +1,7 @@
 // The values of the single-screen families: the second family's screen and the third family's,
 // in the order of their screens and in the units they show.
+#include <algorithm>
+
 #include "model/choices.h"
 #include "model/frequency.h"
 #include "model/image.h"
@@ -89,6 +91,18 @@ ValueEntry SecondFamilyCode(const char* key, int i) {
   ValueEntry e;
   e.Spec.Key = key;
   e.Spec.Kind = ValueKind::Code;
+  // What the store takes: the QC list's tones and every three-digit octal code.
+  e.Limits = [](int, ValueSpec& spec) {
+    spec.Items.clear();
+    for (int k = 1; k <= 99; ++k)
+      if (!QcTone(k).empty() && QcPositionOfTone(QcTone(k), 99) == k)
+        spec.Items.push_back(QcTone(k));
+    char digits[8];
+    for (int v = 0; v < 512; ++v) {
+      std::snprintf(digits, sizeof digits, "%03o", v);
+      spec.Items.push_back(std::string("DQC ") + digits);
+    }
+  };
   e.Read = [=](int, std::string& text) {
     const int kind = ByteAt(kindAddress);
     if ((kind & 0x80) == 0) {
@@ -172,6 +186,15 @@ ValueEntry ThirdFamilyCallCode() {
   ValueEntry e;
   e.Spec.Key = "call_code";
   e.Spec.Kind = ValueKind::Code;
+  // What the store takes: the QC list's tones and the DQC list's codes.
+  e.Limits = [](int, ValueSpec& spec) {
+    spec.Items.clear();
+    for (int k = 1; k <= 127; ++k)
+      if (!QcTone(k).empty() && QcPositionOfTone(QcTone(k), 127) == k)
+        spec.Items.push_back(QcTone(k));
+    for (const std::string& item : SectionTexts("DPLS"))
+      if (SectionItem("DPLS", DplsPosition(item)) == item) spec.Items.push_back("DQC " + item);
+  };
   e.Read = [](int, std::string& text) {
     const int v = ByteAt(a);
     text = v < 128 ? QcTone(v) : "DQC " + SectionItem("DPLS", v - 127);
@@ -261,6 +284,129 @@ std::vector<SectionEntries> SecondFamilyEntries() {
   return {settings, service};
 }
 
+// The base station's identification, bytes 23 to 31, as its screen shows and stores it: capital
+// letters and digits as themselves, "/" as 91 and "-" as 92; a byte of no character shows as a
+// blank. Stored padded with FF, an empty text as 00 and FF.
+ValueEntry ThirdFamilyIdentification() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "identification";
+  e.Spec.Kind = ValueKind::Text;
+  e.Spec.Length = T::Identification.Length;
+  e.Read = [](int, std::string& text) {
+    text.clear();
+    for (int k = 0; k < T::Identification.Length; ++k) {
+      const int v = ByteAt(T::Identification.Address + k);
+      text += v == 91 ? '/' : v == 92 ? '-' : v < 32 || v == 255 ? ' ' : static_cast<char>(v);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    for (int k = 0; k < T::Identification.Length; ++k) {
+      int v = k == 0 && text.empty() ? 0 : 255;
+      if (k < static_cast<int>(text.size())) {
+        const char c = text[static_cast<size_t>(k)];
+        if (c == '/') v = 91;
+        if (c == '-') v = 92;
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) v = static_cast<unsigned char>(c);
+      }
+      SetImageByteValue(T::Identification.Address + k, v);
+    }
+    return std::string();
+  };
+  e.Covers = [](int) {
+    std::vector<Bits> bits;
+    for (int k = 0; k < T::Identification.Length; ++k)
+      bits.push_back({T::Identification.Address + k, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
+// The call tone in Hz as the base station screen shows it (to a tenth): a count of
+// 500000 / (6 f) in bytes 19 and 20 and its scale 6 f / 32 in byte 18, f a whole number of Hz
+// from 2 to 1360.
+ValueEntry CallTone() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "call_tone";
+  e.Spec.Kind = ValueKind::Number;
+  e.Spec.Unit = "Hz";
+  e.Spec.Low = 2;
+  e.Spec.High = 1360;
+  e.Spec.Step = 0.1;
+  e.Read = [](int, std::string& text) {
+    const int count = ByteAt(T::CallTone.Address) << 8 | ByteAt(T::CallTone.Address + 1);
+    if (count == 0 || count == 0xFFFF) return false;
+    text = NumberText(static_cast<double>(RoundHalfEven(500000.0 / (count * 6.0) * 10)) / 10);
+    return true;
+  };
+  e.Store = [](int, const std::string& text) {
+    const long long f = std::clamp<long long>(RoundHalfEven(NumericValue(text)), 2, 1360);
+    const long long count = RoundHalfEven(500000.0 / static_cast<double>(f * 6));
+    SetImageByteValue(T::CallTone.Address, static_cast<int>(count >> 8));
+    SetImageByteValue(T::CallTone.Address + 1, static_cast<int>(count & 0xFF));
+    SetImageByteValue(T::CallToneScale.Address,
+                      static_cast<int>(RoundHalfEven(static_cast<double>(f * 6) / 32.0)));
+    return std::string();
+  };
+  e.Covers = [](int) {
+    return std::vector<Bits>{{T::CallToneScale.Address, 0xFF},
+                             {T::CallTone.Address, 0xFF},
+                             {T::CallTone.Address + 1, 0xFF}};
+  };
+  return e;
+}
+
+// The synthesizer step by its Hnsynths text, as the base station screen stores it: the model's
+// code and the grid bit of byte 116 with the synthesizer constants of bytes 6 to 9 from the
+// model's synthesizer rows. A model with one row always holds that one; a model with none has
+// no such choice on its screen.
+ValueEntry SynthesizerStep() {
+  namespace T = ThirdFamilyImage;
+  ValueEntry e;
+  e.Spec.Key = "synthesizer_step";
+  e.Spec.Kind = ValueKind::Choice;
+  // The choice (1 coarse, 2 fine) a row stands for.
+  auto choiceOf = [](const SynthesizerRow& row) {
+    return row.Choice != 0 ? row.Choice : row.Grid != 0 ? 2 : 1;
+  };
+  e.Offered = [](int model) { return !ThirdFamilySynthesizers(model).empty(); };
+  e.Limits = [=](int model, ValueSpec& spec) {
+    spec.Items.clear();
+    for (const SynthesizerRow& row : ThirdFamilySynthesizers(model))
+      spec.Items.push_back(SectionItem("Hnsynths", choiceOf(row)));
+  };
+  e.Read = [](int, std::string& text) {
+    text = SectionItem("Hnsynths", FieldBits(T::FineStep.Address, T::FineStep.Mask) != 0 ? 2 : 1);
+    return !text.empty();
+  };
+  e.Store = [=](int, const std::string& text) {
+    const int mask = JoinedMask({T::ModelCode, T::FineStep});
+    for (const SynthesizerRow& row : ThirdFamilySynthesizers(Program.ModelNumber)) {
+      if (SectionItem("Hnsynths", choiceOf(row)) != text) continue;
+      SetImageByteValue(T::ModelCode.Address, (ByteAt(T::ModelCode.Address) & ~mask) |
+                                                  ThirdFamilyModelCodeOf(Program.ModelNumber)
+                                                      << T::ModelCode.Shift() |
+                                                  row.Grid);
+      for (int b = 0; b < 4; ++b) SetImageByteValue(T::SynthesizerConstants.At() + b, row.Bytes[b]);
+      return std::string();
+    }
+    return text + " is not offered on this model (its screen stores " +
+           (ThirdFamilySynthesizers(Program.ModelNumber).size() == 1
+                ? SectionItem("Hnsynths", choiceOf(ThirdFamilySynthesizers(Program.ModelNumber)[0]))
+                : std::string("another")) +
+           ")";
+  };
+  e.Covers = [](int) {
+    std::vector<Bits> bits{{T::ModelCode.Address, JoinedMask({T::ModelCode, T::FineStep})}};
+    for (int b = 0; b < 4; ++b) bits.push_back({T::SynthesizerConstants.At() + b, 0xFF});
+    return bits;
+  };
+  return e;
+}
+
 std::vector<SectionEntries> ThirdFamilyEntries() {
   namespace T = ThirdFamilyImage;
   SectionEntries settings;
@@ -271,7 +417,8 @@ std::vector<SectionEntries> ThirdFamilyEntries() {
       ThirdFamilyCallCode(),
       Flag("busy_lockout", T::BusyLockout),
       Flag("talkaround", T::Talkaround),
-      TextBytes("identification", T::Identification.Address, T::Identification.Length),
+      ThirdFamilyIdentification(),
+      CallTone(),
       // Times held in 1/1920 s and shown to a tenth of a second; audio levels in 1/32.
       ScaledNumber("hang_time", T::HangTime.Address, 2, 0xFF, 1.0 / 1920.0, "s", 0, 34.1, 0.1),
       Flag("low_power", T::LowPower),
@@ -283,7 +430,7 @@ std::vector<SectionEntries> ThirdFamilyEntries() {
       Fan(),
       TextBytes("free_text", T::FreeText.Address, T::FreeText.Length),
       HexBytes("serial_number", NoRecord, T::SerialNumber.Address, T::SerialNumber.Length),
-      ListChoice("synthesizer_step", T::FineStep, "Hnsynths"),
+      SynthesizerStep(),
   };
   return {settings};
 }

@@ -9,6 +9,7 @@
 // every top-level key and refuses any other; each section is a mapping of its values or a
 // sequence of records, each value with its type and its list, range or pattern, and a
 // description naming the screen field it is.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -136,8 +137,10 @@ Json ValueSchema(const ValueSpec& v, const std::string& label) {
       break;
     case ValueKind::Hex:
       j.Set("type", Json::Text("string"));
-      j.Set("pattern", Json::Text("^[0-9A-Fa-f]{0," + std::to_string(v.Length) + "}$"));
-      description += ": up to " + std::to_string(v.Length) + " hex digits";
+      j.Set("pattern", Json::Text("^[0-9A-Fa-f]{" + std::string(v.ExactLength ? "" : "0,") +
+                                  std::to_string(v.Length) + "}$"));
+      description +=
+          (v.ExactLength ? ": exactly " : ": up to ") + std::to_string(v.Length) + " hex digits";
       break;
   }
   Json out = Json::Object();
@@ -167,6 +170,41 @@ Json MappingSchema(const std::string& screen, const std::string& description,
   j.Set("properties", properties);
   if (!indexKey.empty()) j.Set("required", Json::TextArray({indexKey}));
   j.Set("additionalProperties", Json::Boolean(false));
+  // A record that says its kind takes only the values of that kind (if/then per kind).
+  std::vector<std::string> kinds;
+  for (const ValueSpec& v : values)
+    for (const std::string& k : v.RecordKinds)
+      if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  const ValueSpec* kindValue = nullptr;
+  for (const ValueSpec& v : values)
+    if (v.Key == "record") kindValue = &v;
+  if (kindValue != nullptr && !kinds.empty()) {
+    Json all = Json::Array();
+    for (const std::string& kind : kindValue->Items) {
+      std::vector<std::string> others;
+      for (const ValueSpec& v : values)
+        if (!v.RecordKinds.empty() &&
+            std::find(v.RecordKinds.begin(), v.RecordKinds.end(), kind) == v.RecordKinds.end())
+          others.push_back(v.Key);
+      if (others.empty()) continue;
+      Json isKind = Json::Object();
+      Json kindProperty = Json::Object();
+      Json constant = Json::Object();
+      constant.Set("const", Json::Text(kind));
+      kindProperty.Set("record", constant);
+      isKind.Set("properties", kindProperty);
+      isKind.Set("required", Json::TextArray({"record"}));
+      Json forbidden = Json::Object();
+      for (const std::string& key : others) forbidden.Set(key, Json::Boolean(false));
+      Json then = Json::Object();
+      then.Set("properties", forbidden);
+      Json rule = Json::Object();
+      rule.Set("if", isKind);
+      rule.Set("then", then);
+      all.Push(rule);
+    }
+    j.Set("allOf", all);
+  }
   return j;
 }
 

@@ -113,6 +113,34 @@ TEST_F(Fleet, EveryRadioPassesWithItsOwnStampAndALogRow) {
   }
 }
 
+// A partial document is read once before the radios start: what it takes from the default image
+// is said once, not per radio; a refused document touches no radio.
+TEST_F(Fleet, APartialDocumentIsToldOnceBeforeTheRadiosStart) {
+  Start(Good, "good", 2);
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically("part.yaml", "model: 3\nparameters:\n  time_out_timer: 5\n", error));
+  ASSERT_TRUE(WriteFileAtomically("bad.yaml",
+                                  "model: 3\nparameters:\n  time_out_timer: 999\n  "
+                                  "scan_dwell: 9\n",
+                                  error));
+  std::vector<std::string> args{"program", "part.yaml", "--what", "P"};
+  const std::vector<std::string> ports = PortArgs(Good.Paths);
+  args.insert(args.end(), ports.begin(), ports.end());
+  const ProgramRun run = Run(args);
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  const std::string told = "part.yaml: left out, kept from the model's default image: ";
+  const size_t first = run.Err.find(told);
+  EXPECT_NE(first, std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find(told, first + 1), std::string::npos) << run.Err;
+  args[1] = "bad.yaml";
+  const ProgramRun bad = Run(args);
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_NE(bad.Err.find("bad.yaml:3:19:"), std::string::npos) << bad.Err;
+  EXPECT_NE(bad.Err.find("bad.yaml:4:15:"), std::string::npos) << bad.Err;
+  EXPECT_NE(bad.Err.find("no radio was touched"), std::string::npos) << bad.Err;
+}
+
 // Radios whose dump never carries address 0: each passes, and the summary and the log say
 // that address 0, which the write stored, could not be read back.
 TEST_F(Fleet, APassNamesTheAddressItCouldNotReadBack) {

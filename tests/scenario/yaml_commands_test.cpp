@@ -86,16 +86,17 @@ TEST_F(YamlCommands, ABadValueIsToldWithItsPlaceAndNothingIsWritten) {
 }
 
 TEST_F(YamlCommands, AKeyLeftOutIsToldOnceAndStrictRefusesIt) {
-  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml", "  stun: \"N\"\n", ""));
+  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml", "  time_out_timer: 30\n", ""));
   const Result told = Run({"import", "radio.yaml", "FILE.EEP", "-o", "OUT.EEP"});
   ASSERT_EQ(told.Status, 0) << told.Err;
-  EXPECT_NE(told.Err.find("left out, kept from the base: system_parameters.stun"),
+  EXPECT_NE(told.Err.find("left out, kept from the base: parameters.time_out_timer"),
             std::string::npos)
       << told.Err;
   std::remove("OUT.EEP");
   const Result strict = Run({"import", "radio.yaml", "FILE.EEP", "-o", "OUT.EEP", "--strict"});
   EXPECT_EQ(strict.Status, 1);
-  EXPECT_NE(strict.Err.find("system_parameters.stun is left out"), std::string::npos) << strict.Err;
+  EXPECT_NE(strict.Err.find("parameters.time_out_timer is left out"), std::string::npos)
+      << strict.Err;
   EXPECT_TRUE(Bytes("OUT.EEP").empty());
 }
 
@@ -139,7 +140,64 @@ TEST_F(YamlCommands, APartialDocumentSaysWhatComesFromTheDefaultImage) {
                        "parameters.identification"),
             std::string::npos)
       << r.Err;
-  EXPECT_NE(r.Err.find("system_parameters, channels"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("parameters.priority_revert, channels"), std::string::npos) << r.Err;
+}
+
+// A document that is refused where a radio data file is read is told with every refusal, as
+// import tells it.
+TEST_F(YamlCommands, EveryRefusalOfADocumentIsToldWhereverItIsRead) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically("bad.yaml",
+                                  "model: 3\nparameters:\n  time_out_timer: 999\n  "
+                                  "scan_dwell: 9\n  channel_step: \"7\"\n  busy_lockout: maybe\n",
+                                  error));
+  const Result diff = Run({"diff", "FILE.EEP", "bad.yaml"});
+  EXPECT_NE(diff.Status, 0);
+  std::string report, reportError;
+  EXPECT_NE(RunReportCommand({"bad.yaml", "--list"}, report, reportError), 0);
+  for (const std::string& told : {diff.Err, reportError}) {
+    for (const char* line :
+         {"bad.yaml:3:19:", "bad.yaml:4:15:", "bad.yaml:5:17:", "bad.yaml:6:17:"})
+      EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+    EXPECT_EQ(told.find("more)"), std::string::npos) << told;
+  }
+}
+
+// A command line that cannot be run says why, not only how the command goes.
+TEST_F(YamlCommands, AnImportThatCannotRunSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(WriteDocument("radio.yaml"));
+  std::string text, error;
+  ASSERT_TRUE(ReadWholeFile("FILE.EEP", text));
+  std::vector<std::string> lines = SplitLines(text);
+  lines.resize(256);
+  lines.push_back(" 30 ");
+  std::string thirty;
+  for (const std::string& l : lines) thirty += l + "\r\n";
+  ASSERT_TRUE(WriteFileAtomically("M30.EEP", thirty, error)) << error;
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"import", "radio.yaml", "--csv", "-o", "OUT.EEP"},
+       2,
+       "--csv is no option of a YAML import"},
+      {{"import", "radio.yaml", "radio.yaml", "-o", "OUT.EEP"},
+       2,
+       "is a YAML document: give a radio"},
+      {{"import", "radio.yaml"}, 2, "no output given"},
+      {{"import", "radio.yaml", "M30.EEP", "-o", "OUT.EEP"},
+       1,
+       "model line that is not a model 1 to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Says);
+    const Result r = Run(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_TRUE(Bytes("OUT.EEP").empty());
+  }
 }
 
 TEST_F(YamlCommands, ABaseOfAnotherModelIsRefused) {

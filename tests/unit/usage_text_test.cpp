@@ -24,6 +24,13 @@ TEST(UsageText, NamesEveryBatchCommandAndTheTrace) {
   for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << "a line wider than a terminal: "
                                 << usage.substr(start, end - start);
+  // Each command's lines, from its synopsis to the next heading, are indented under it.
+  const size_t commands = usage.find("\n  bexprog ");
+  const size_t after = usage.find("\n\n", commands);
+  ASSERT_NE(commands, std::string::npos);
+  for (size_t start = commands + 1, end;
+       (end = usage.find('\n', start)) != std::string::npos && start < after; start = end + 1)
+    EXPECT_EQ(usage.substr(start, 2), "  ") << usage.substr(start, end - start);
 }
 
 // Every option that takes a port names its value as the system names ports: a device path, or

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -300,6 +301,11 @@ const std::vector<BadForm>& BadForms() {
        [](const ValueSpec&) { return Quoted("A\\tB"); }},
       {"a letter past F", [](const ValueSpec& v) { return v.Kind == ValueKind::Hex; },
        [](const ValueSpec&) { return Quoted("G"); }},
+      {"too few hex digits",
+       [](const ValueSpec& v) { return v.Kind == ValueKind::Hex && v.ExactLength; },
+       [](const ValueSpec& v) {
+         return Quoted(std::string(static_cast<size_t>(v.Length - 1), '1'));
+       }},
       {"too many hex digits", [](const ValueSpec& v) { return v.Kind == ValueKind::Hex; },
        [](const ValueSpec& v) {
          return Quoted(std::string(static_cast<size_t>(v.Length + 1), '1'));
@@ -358,6 +364,23 @@ TEST_F(YamlSchema, RefusesWhatTheImportRefusesForItsForm) {
           lines.erase(lines.begin() + static_cast<long>(span.First) + 1);
           add(section.Key + ": a record without its " + section.IndexKey, Joined(lines));
         }
+        // A value of one record kind on a record of another kind.
+        const ValueSpec* kind = nullptr;
+        for (const ValueSpec& v : section.Values)
+          if (v.Key == "record") kind = &v;
+        for (const ValueSpec& value : section.Values)
+          for (const std::string& other : kind != nullptr && !value.RecordKinds.empty()
+                                              ? kind->Items
+                                              : std::vector<std::string>{}) {
+            if (std::find(value.RecordKinds.begin(), value.RecordKinds.end(), other) !=
+                value.RecordKinds.end())
+              continue;
+            const std::string given = value.Items.empty() ? "1" : Quoted(value.Items[0]);
+            add(section.Key + "." + value.Key + " on a " + other + " record",
+                "model: " + std::to_string(model) + "\n" + section.Key + ":\n- " +
+                    section.IndexKey + ": 0\n  record: " + Quoted(other) + "\n  " + value.Key +
+                    ": " + given + "\n");
+          }
         for (const int index : {section.Count, -1}) {
           text = document;
           if (ReplaceValue(text, section.Key, section.IndexKey, std::to_string(index)))
