@@ -32,32 +32,9 @@ done
 crlf "$source/README.md" "$stage/README.txt"
 crlf "$source/docs/debian/copyright" "$stage/LICENSE.txt"
 
-# The site settings as a Windows installation reads them: where the file is looked for, the
-# COM ports by their Windows names and the printers by theirs; every key of the supplied file.
-{
-  cat <<'HEAD'
-# bexprog site settings. The program reads this file and never writes it or shows its values.
-# It is looked for in %PROGRAMDATA%\bexprog\ (where the installer puts it), then beside the
-# program. It holds the site's access codes: let only the technicians' group read it. A
-# bexprog.ini in the working folder may set com1, com2, lpt1, lpt2 and full_write only.
-HEAD
-  sed -n '/^#$/,$p' "$source/data/bexprog.ini" |
-    sed -e 's|^com1 = /dev/ttyS0$|com1 = COM1|' -e 's|^com2 = /dev/ttyS1$|com2 = COM2|' \
-      -e 's|^# Serial device of each COM port\.$|# Serial port of each COM port: COM1 .. COM256.|' \
-      -e 's|^# Printer destination of each LPT port: empty for the default CUPS queue, "queue:NAME" for a$|# Printer destination of each LPT port: empty for the default Windows printer, "queue:NAME" for|' \
-      -e 's|^# named queue, or a path (a device file or a file, appended to)\.$|# a named printer, or a path (a file, appended to).|'
-} >"$stage/bexprog.ini.lf"
-crlf "$stage/bexprog.ini.lf" "$stage/bexprog.ini"
-rm "$stage/bexprog.ini.lf"
-for key in $(sed -n 's/^\([a-z0-9_]*\) *=.*/\1/p' "$source/data/bexprog.ini"); do
-  grep -q "^$key *=" "$stage/bexprog.ini" ||
-    { echo "windows_package: $key is missing from the Windows site settings" >&2; exit 1; }
-done
-if grep -q '/dev/\|/etc/' "$stage/bexprog.ini"; then
-  echo "windows_package: the Windows site settings still name a Linux path:" >&2
-  grep -n '/dev/\|/etc/' "$stage/bexprog.ini" >&2
-  exit 1
-fi
+# The site settings: the cross build's share folder holds them as a Windows installation reads
+# them (tools/windows_site_settings.sh).
+cp "$build/share/bexprog.ini" "$stage/bexprog.ini"
 
 # The zip: one folder bexprog-<version> with everything in it.
 zipfile="$build/$name-windows-x64.zip"
