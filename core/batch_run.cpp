@@ -33,7 +33,7 @@ constexpr int64_t BatchGiveUpMicros = 600LL * 1000000;
 BatchRunState Batch;
 
 void ClearProgressLine() {
-  if (Batch.ProgressBar && Batch.LastPercent >= 0) std::fputs("\r\033[K", stderr);
+  if (Batch.ProgressBar && Batch.LastPercent >= 0) WriteTerminalText("\r\033[K");
   Batch.LastPercent = -1;
 }
 
