@@ -151,6 +151,10 @@ void Conclude(FleetRadio& r) {
                                     : "the command ended with status " + std::to_string(r.Status);
     }
   }
+  // The plan's count of bytes is what a write stores once every store is confirmed; a write
+  // that did not pass and stopped short of that stored an unknown part of it, and says none.
+  if (r.Row.Result != "passed" && (r.StoresTotal == 0 || r.StoresDone < r.StoresTotal))
+    r.Row.BytesStored = -1;
 }
 
 std::string Bar(int percent) {

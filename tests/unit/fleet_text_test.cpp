@@ -238,6 +238,17 @@ TEST(FleetText, BytesStoredFromProgressToLog) {
   EXPECT_EQ(row.BytesStored, -1);
   const std::string none = FleetLogText({row}, "2026-12-24 16:20:00", false);
   EXPECT_EQ(none.substr(none.size() - 11), "16:20:00,\r\n") << none;
+  // A write that did not pass tells the plan's count only when every store was confirmed.
+  row = FleetRowFromProgress(
+      "/dev/ttyUSB0",
+      {"stores 0 5\nstored 229 229\nphase writing\nstores 1 5\nresult interrupted partly\n"}, 130,
+      line);
+  EXPECT_EQ(row.BytesStored, -1);
+  row = FleetRowFromProgress("/dev/ttyUSB0",
+                             {"stores 0 5\nstored 229 229\nphase writing\nstores 5 5\n"
+                              "phase comparing\nresult failed done\n"},
+                             1, line);
+  EXPECT_EQ(row.BytesStored, 229);
 }
 
 }  // namespace
