@@ -153,7 +153,9 @@ int ReadCommand(const BatchOptions& o, std::string& error) {
     return 2;
   }
   if (o.Output.size() < 5 || UpperCased(o.Output.substr(o.Output.size() - 4)) != ".EEP") {
-    error = "give the radio data file to write: -o FILE.EEP";
+    error = o.Output.empty() ? "give the radio data file to write: -o FILE.EEP"
+                             : "-o " + EscapedName(o.Output) +
+                                   ": a read writes a radio data file, whose name ends in .EEP";
     return 2;
   }
   if (!OpenBatchPort(o, error)) return 1;

@@ -298,8 +298,8 @@ TEST_F(BatchCommands, ADamagedConfigurationIsNamedAndTheRadioStillRecognised) {
   }
 }
 
-// An empty --port would open COM1's device, and a folder is no radio data file: both are
-// refused with status 2 before any port is opened, each with its own reason.
+// An empty --port would open COM1's device, and a folder or a name without .EEP is no radio
+// data file: each is refused with status 2 before any port is opened, with its own reason.
 TEST_F(BatchCommands, AnEmptyValueOrAFolderOutputIsAUsageError) {
   std::filesystem::create_directory("radios");
   const struct {
@@ -313,6 +313,8 @@ TEST_F(BatchCommands, AnEmptyValueOrAFolderOutputIsAUsageError) {
       {{"read", "--port", "/dev/null", "-o", "radios"}, "-o radios is a folder: give the radio"},
       {{"read", "--port", "/dev/null", "-o", "radios/"}, "-o radios/ is a folder: give the radio"},
       {{"import", "in.csv", Default, "-o", "radios"}, "-o radios is a folder: give the radio"},
+      {{"read", "--port", "/dev/null", "-o", "radio.yaml"},
+       "-o radio.yaml: a read writes a radio data file, whose name ends in .EEP"},
       {{"verify", Default, "--port", "/dev/null", "--trace", ""},
        "option --trace needs a file name, not an empty one"},
       {{"verify", Default, "--port", "/dev/null", "--trace="},
