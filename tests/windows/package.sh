@@ -40,8 +40,8 @@ grep -q '/dev/\|/etc/' "$ini" && fail "the packaged site settings name Linux pat
 head -1 "$ini" | od -c | grep -q '\\r  \\n' || fail "the packaged site settings have no CR LF line ends"
 # The program reads them as the Linux program reads the supplied ones: same codes.
 for key in level1_code level3_code challenge_constant tune_unlock_code tune_marker full_write; do
-  [ "$(grep "^$key" "$ini" | tr -d '\r')" = "$(grep "^$key" "$winbuild/share/bexprog.ini" 2>/dev/null ||
-    grep "^$key" "$(dirname "$0")/../../data/bexprog.ini")" ] || fail "the packaged $key differs"
+  [ "$(grep "^$key" "$ini" | tr -d '\r')" = "$(grep "^$key" "$(dirname "$0")/../../data/bexprog.ini")" ] ||
+    fail "the packaged $key differs"
 done
 
 # --- the installer, silent, with the PATH component ---
