@@ -10,7 +10,15 @@ set -u
 winbuild=$(cd "${1:?usage: package.sh WINDOWS_BUILD_DIR VERSION}" && pwd)
 version=${2:?usage: package.sh WINDOWS_BUILD_DIR VERSION}
 hostbuild=$winbuild
-. "$(dirname "$0")/wine.inc"
+here=$(cd "$(dirname "$0")" && pwd)
+# The installer puts the site settings into ProgramData, where the other tests of the run would
+# find them: it runs in a Wine prefix of its own.
+own=$(mktemp -d "${TMPDIR:-/tmp}/bexwin-package.XXXXXX")
+"$here/wine_prefix.sh" start "$own/prefix" >/dev/null ||
+  { echo "FAIL: no Wine prefix for the installer"; rm -rf "$own"; exit 1; }
+BEX_WINEPREFIX=$own/prefix
+. "$here/wine.inc"
+trap 'wine_cleanup; "$here/wine_prefix.sh" stop "$own/prefix"; rm -rf "$own"' EXIT
 
 zipfile=$winbuild/bexprog-$version-windows-x64.zip
 setup=$winbuild/bexprog-$version-setup.exe
