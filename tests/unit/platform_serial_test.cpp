@@ -151,8 +151,11 @@ TEST_F(SerialPty, FarEndGoingAwayIsLost) {
   EXPECT_FALSE(Port.WaitReadable(Clock.NowMicros() + 500000));
   EXPECT_TRUE(Port.Lost());
   EXPECT_FALSE(Port.Write("x"));
+  // The pty is gone; its number may already serve a new pty of a test running beside this one,
+  // so the open is tried only while the name stands for none.
   std::string error;
-  EXPECT_FALSE(Port.Open(SlavePath, error));  // the pty is gone
+  std::error_code gone;
+  if (!std::filesystem::exists(SlavePath, gone)) EXPECT_FALSE(Port.Open(SlavePath, error));
 }
 
 struct OpenErrorCase {
