@@ -155,7 +155,9 @@ TEST_F(SerialPty, FarEndGoingAwayIsLost) {
   // so the open is tried only while the name stands for none.
   std::string error;
   std::error_code gone;
-  if (!std::filesystem::exists(SlavePath, gone)) EXPECT_FALSE(Port.Open(SlavePath, error));
+  if (!std::filesystem::exists(SlavePath, gone)) {
+    EXPECT_FALSE(Port.Open(SlavePath, error));
+  }
 }
 
 struct OpenErrorCase {
