@@ -20,7 +20,7 @@ struct ValueEntry {
   ValueSpec Spec;
   // The text of record `index`; false when the value is not shown for it.
   std::function<bool(int index, std::string& text)> Read;
-  // Stores a text already checked against the spec; "" or why refused.
+  // Stores a text already checked against its kind, range and list; "" or why refused.
   std::function<std::string(int index, const std::string& text)> Store;
   std::function<std::vector<Bits>(int index)> Covers;
   // Sets the value's range or list for one model (the band of its frequencies); may be empty.
